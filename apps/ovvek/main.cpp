@@ -1,0 +1,31 @@
+#include <cstdio>
+#include <memory>
+
+#include "frontends/launch.h"
+#include "game/game.h"
+#include "game/world/startup.h"
+
+int main(int argc, char** argv) {
+  frontends::Options options = frontends::ParseOptions(argc, argv);
+  const std::string usage = frontends::UsageText("ovvek", "[/T] [WORLD]");
+  if (options.help) {
+    std::fputs(usage.c_str(), stdout);
+    return 0;
+  }
+  if (options.version) {
+    std::puts("ovvek 1.0");
+    return 0;
+  }
+  if (!options.error.empty()) {
+    std::fprintf(stderr, "ovvek: %s\n%s", options.error.c_str(), usage.c_str());
+    return 2;
+  }
+  std::string error;
+  std::unique_ptr<pc::Machine> machine = frontends::CreateMachine(options, error);
+  if (!machine) {
+    std::fprintf(stderr, "ovvek: %s\n", error.c_str());
+    return 2;
+  }
+  auto game = std::make_unique<game::Game>(*machine);
+  return game::RunGameProgram(*game, options.args);
+}

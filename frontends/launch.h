@@ -1,0 +1,30 @@
+#pragma once
+// The options both programs share, and building the machine for the chosen display.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "pc/machine.h"
+
+namespace frontends {
+
+struct Options {
+  std::string display;  // "sdl", "terminal", "none"; empty picks sdl when a display is there
+  std::string script;   // --script FILE (headless)
+  bool haveSeed = false;
+  uint32_t seed = 0;
+  std::string font;     // --font FILE
+  bool help = false;
+  bool version = false;
+  std::vector<std::string> args;  // what is left for the program itself
+  std::string error;              // set when the options cannot be used
+};
+
+Options ParseOptions(int argc, char** argv);
+std::string UsageText(const std::string& program, const std::string& programArgs);
+// The machine for the options' display (with the font and seed applied), or null with a
+// message in error.
+std::unique_ptr<pc::Machine> CreateMachine(const Options& options, std::string& error);
+
+}  // namespace frontends

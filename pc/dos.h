@@ -1,0 +1,57 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace pc {
+
+// DOS error numbers the programs show ("Error # N").
+namespace doserr {
+constexpr int None = 0, FileNotFound = 2, PathNotFound = 3, AccessDenied = 5, InvalidData = 13,
+              WriteFault = 29, ReadFault = 30, DiskFull = 39;
+}
+
+// DOS-style file access in the current directory (or the directory a name names). Names are
+// found case-insensitively, as on a DOS disk: "town.ovv" finds TOWN.OVV. Every write replaces
+// the file through a temporary file and a rename, so a failed write never harms the old file.
+class Dos {
+ public:
+  // Where relative names are looked up; empty means the process's current directory.
+  std::string root;
+
+  // The path of an existing file matching name case-insensitively, or empty.
+  std::string Find(const std::string& name) const;
+  bool Exists(const std::string& name) const { return !Find(name).empty(); }
+  // Size in bytes, or -1.
+  long Size(const std::string& name) const;
+
+  // Whole-file read. On failure returns false and sets lastError.
+  bool ReadFile(const std::string& name, std::vector<uint8_t>& out);
+  // Writes bytes to a temporary file beside the target and renames it into place.
+  bool ReplaceFile(const std::string& name, const std::vector<uint8_t>& bytes);
+  bool Delete(const std::string& name);
+
+  // Names (as stored on disk) of the files matching a DOS pattern such as "*.OVV", in
+  // directory order.
+  std::vector<std::string> List(const std::string& pattern) const;
+
+  // Error of the last operation (0 when it succeeded).
+  int lastError = 0;
+
+  // Tests inject faults here: given the operation ("read", "write", "delete") and the name,
+  // return a DOS error number to fail with, or 0 to go ahead.
+  std::function<int(const std::string& op, const std::string& name)> fault;
+
+  // Writes shorter than this many bytes fail with DiskFull when set (a full disk in tests).
+  long diskFreeBytes = -1;
+
+ private:
+  std::string PathFor(const std::string& name) const;
+  int Inject(const char* op, const std::string& name) const;
+};
+
+// True when a DOS pattern ("*.OVV", "BOARD?.TMP") matches a name, ignoring case.
+bool MatchesPattern(const std::string& pattern, const std::string& name);
+
+}  // namespace pc

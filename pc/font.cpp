@@ -1,0 +1,33 @@
+#include "pc/font.h"
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+namespace pc {
+
+Font::Font() { Reset(); }
+
+void Font::Reset() { Set(kStandardFont); }
+
+void Font::Set(const uint8_t* table) {
+  std::memcpy(glyphs_.data(), table, kBytes);
+  ++version;
+}
+
+void Font::SetGlyph(uint8_t ch, const uint8_t* rows) {
+  std::memcpy(glyphs_.data() + ch * kHeight, rows, kHeight);
+  ++version;
+}
+
+std::vector<uint8_t> Font::ReadFontFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return {};
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (bytes.size() == static_cast<size_t>(kBytes)) return bytes;
+  if (bytes.size() < static_cast<size_t>(kBytes) + 1) return {};
+  const size_t start = bytes.size() - kBytes - 1;
+  return std::vector<uint8_t>(bytes.begin() + static_cast<long>(start), bytes.begin() + static_cast<long>(start) + kBytes);
+}
+
+}  // namespace pc

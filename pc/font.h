@@ -1,0 +1,35 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace pc {
+
+// The 256 glyphs of 8x14 pixels the text adapter draws with: 14 bytes per character, top row
+// first, most significant bit on the left.
+class Font {
+ public:
+  static constexpr int kHeight = 14;
+  static constexpr int kBytes = 256 * kHeight;  // 3584
+
+  Font();  // the built-in standard font
+  const uint8_t* Glyph(uint8_t ch) const { return glyphs_.data() + ch * kHeight; }
+  void SetGlyph(uint8_t ch, const uint8_t* rows);
+  void Set(const uint8_t* table);  // all 3584 bytes
+  const std::array<uint8_t, kBytes>& Table() const { return glyphs_; }
+  void Reset();  // back to the standard font
+  uint64_t version = 0;
+
+  // Reads a font file: a 3584-byte table, or a font program (the table ends one byte before
+  // the end of the file). Empty on failure.
+  static std::vector<uint8_t> ReadFontFile(const std::string& path);
+
+ private:
+  std::array<uint8_t, kBytes> glyphs_{};
+};
+
+// The standard font compiled into the programs (built from data/STANDARD.CHR).
+extern const uint8_t kStandardFont[Font::kBytes];
+
+}  // namespace pc

@@ -1,0 +1,101 @@
+#include "pc/machine.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+
+namespace pc {
+
+namespace {
+constexpr double kFrameSeconds = 1.0 / 60.0;
+constexpr int kTickMicros = 54925;  // one timer tick
+
+double Seconds() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+}  // namespace
+
+Machine::Machine(std::unique_ptr<Frontend> frontend)
+    : clock(frontend ? frontend->RealTime() : false), frontend_(std::move(frontend)) {
+  onQuit = [this](int code) {
+    if (frontend_) frontend_->Shutdown();
+    std::exit(code);
+  };
+}
+
+Machine::~Machine() {
+  if (frontend_) frontend_->Shutdown();
+}
+
+void Machine::RequestQuit(int code) {
+  quitRequested = true;
+  quitCode_ = code;
+}
+
+void Machine::CheckQuit() {
+  if (!quitRequested) return;
+  quitRequested = false;
+  if (onQuit) onQuit(quitCode_);
+}
+
+void Machine::PresentIfChanged(bool force) {
+  if (!frontend_) return;
+  if (shownScreen_ == screen.version && shownFont_ == font.version && !force) return;
+  if (clock.RealTime()) {
+    const double now = Seconds();
+    if (!force && now - lastPresent_ < kFrameSeconds) return;
+    lastPresent_ = now;
+  }
+  shownScreen_ = screen.version;
+  shownFont_ = font.version;
+  frontend_->Present(*this);
+}
+
+void Machine::Poll() {
+  if (frontend_) frontend_->Pump(*this);
+  CheckQuit();
+  clock.Sync();
+  PresentIfChanged(false);
+}
+
+void Machine::Idle() {
+  if (!clock.RealTime()) {
+    if (frontend_) frontend_->Wait(*this, 0.0);
+    CheckQuit();
+    clock.Advance(1);
+    return;
+  }
+  PresentIfChanged(false);
+  double wait = clock.SecondsToNextTick();
+  // Keep showing changes (the blink, animations) even when the program only waits.
+  if (shownScreen_ != screen.version) wait = std::min(wait, kFrameSeconds);
+  if (frontend_) frontend_->Wait(*this, wait);
+  Poll();
+}
+
+void Machine::Delay(int ms) {
+  if (ms <= 0) return;
+  if (!clock.RealTime()) {
+    delayRemainderUs_ += ms * 1000;
+    while (delayRemainderUs_ >= kTickMicros) {
+      delayRemainderUs_ -= kTickMicros;
+      Idle();
+    }
+    Poll();
+    return;
+  }
+  const double until = Seconds() + ms / 1000.0;
+  for (;;) {
+    Poll();
+    const double left = until - Seconds();
+    if (left <= 0) break;
+    if (frontend_) frontend_->Wait(*this, std::min(left, kFrameSeconds));
+  }
+}
+
+void Machine::WaitTicks(int n) {
+  const uint64_t target = clock.Ticks() + static_cast<uint64_t>(n > 0 ? n : 0);
+  while (clock.Ticks() < target) Idle();
+}
+
+}  // namespace pc

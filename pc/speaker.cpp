@@ -1,0 +1,12 @@
+#include "pc/speaker.h"
+
+namespace pc {
+
+void Speaker::Tone(uint16_t hz) {
+  frequency_.store(hz, std::memory_order_relaxed);
+  changes_.fetch_add(1, std::memory_order_relaxed);
+}
+
+void Speaker::Off() { Tone(0); }
+
+}  // namespace pc

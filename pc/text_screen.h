@@ -1,0 +1,44 @@
+#pragma once
+#include <array>
+#include <cstdint>
+
+namespace pc {
+
+// The colour text adapter: pages of 80x25 cells, each a character byte followed by an
+// attribute byte, exactly as in video memory. 40-column mode uses the first 40 columns of
+// each row of 80 (the frontends show those doubled in width).
+class TextScreen {
+ public:
+  static constexpr int kColumns = 80;
+  static constexpr int kRows = 25;
+  static constexpr int kPages = 8;
+  static constexpr int kPageBytes = kColumns * kRows * 2;
+
+  uint8_t Char(int col, int row, int page = -1) const;
+  uint8_t Attr(int col, int row, int page = -1) const;
+  // Writes one cell; cells outside 0..79 x 0..24 are ignored.
+  void Put(int col, int row, uint8_t ch, uint8_t attr, int page = -1);
+  void Clear(uint8_t attr = 0x07, int page = -1);
+  // Raw page memory (char, attr interleaved), for block copies.
+  uint8_t* Page(int page);
+  const uint8_t* Page(int page) const;
+  void CopyPage(int from, int to);
+
+  int writePage = 0;    // page that Put/Char/Attr use when page is -1
+  int visiblePage = 0;  // page the frontend shows
+  int columns = 80;     // 80 or 40
+  bool monochrome = false;
+  bool blinkEnabled = true;  // attribute bit 7 blinks (true) or selects bright background
+  uint8_t border = 0;
+  int cursorCol = 0, cursorRow = 0;
+  bool cursorVisible = false;
+
+  // Bumped on every change a frontend must show.
+  uint64_t version = 0;
+  void Touch() { ++version; }
+
+ private:
+  std::array<uint8_t, kPageBytes * kPages> memory_{};
+};
+
+}  // namespace pc
