@@ -9,4 +9,10 @@ void Speaker::Tone(uint16_t hz) {
 
 void Speaker::Off() { Tone(0); }
 
+void Speaker::Sweep(const uint16_t* hz, int count, int microsEach) {
+  (void)microsEach;
+  for (int i = 0; i < count; ++i) Tone(hz[i]);
+  Off();
+}
+
 }  // namespace pc

@@ -11,6 +11,9 @@ class Speaker {
  public:
   void Tone(uint16_t hz);
   void Off();
+  // A drum: each frequency sounds for microsEach microseconds in turn, then silence; the
+  // whole sweep fits inside one timer tick.
+  void Sweep(const uint16_t* hz, int count, int microsEach);
   uint16_t Frequency() const { return frequency_.load(std::memory_order_relaxed); }
   uint64_t Changes() const { return changes_.load(std::memory_order_relaxed); }
 
