@@ -165,7 +165,7 @@ class Writer {
   void Line(const std::string& s) { out_ += s + "\n"; }
   void Field(const std::string& key, const std::string& value) { Line(key + " " + value); }
   void HexField(const std::string& key, const uint8_t* p, size_t n) {
-    if (n <= kInlineHex) {
+    if (n > 0 && n <= kInlineHex) {
       Line(key + " " + Hex(p, n));
       return;
     }
@@ -422,7 +422,7 @@ std::string DecompileWorld(const std::vector<uint8_t>& bytes) {
     boards.push_back(DecodeBlock(bytes.data() + pos + 2, static_cast<size_t>(n)));
     pos += 2 + static_cast<size_t>(n);
   }
-  if (boardCount != static_cast<int>(boards.size()) - 1) w.Line("boardCount " + std::to_string(boardCount));
+  if (boards.empty() || boardCount != static_cast<int>(boards.size()) - 1) w.Line("boardCount " + std::to_string(boardCount));
   for (const BoardRec& b : boards) WriteBoard(w, b);
   if (pos < bytes.size()) {
     w.Line("");
