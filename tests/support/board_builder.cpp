@@ -14,7 +14,7 @@ BoardBuilder& BoardBuilder::Legend(char c, game::ElementId element, uint8_t colo
   return *this;
 }
 
-BoardBuilder& BoardBuilder::Legend(char c, game::ElementId element, uint8_t colour, const StatSpec& stat) {
+BoardBuilder& BoardBuilder::Legend(char c, game::ElementId element, uint8_t colour, const StatInit& stat) {
   legend_[c] = Entry{element, colour, true, stat};
   return *this;
 }
@@ -51,29 +51,29 @@ void ClearToEmpty(Board& b) {
   b.statCount = -1;
 }
 
-Stat MakeStat(game::Game& g, int16_t x, int16_t y, game::ElementId element, const StatSpec& spec,
+Stat MakeStat(game::Game& g, int16_t x, int16_t y, game::ElementId element, const StatInit& init,
               game::Program& shared) {
   Stat s;
   s.x = static_cast<uint8_t>(x);
   s.y = static_cast<uint8_t>(y);
-  s.cycle = spec.cycle >= 0 ? spec.cycle : (g.elements[element].cycle >= 0 ? g.elements[element].cycle : 1);
-  s.p1 = spec.p1;
-  s.p2 = spec.p2;
-  s.p3 = spec.p3;
-  s.stepX = spec.stepX;
-  s.stepY = spec.stepY;
-  s.underElement = spec.underElement;
-  s.underColour = spec.underColour;
-  s.follower = spec.follower;
-  s.leader = spec.leader;
-  if (!spec.program.empty()) {
-    if (spec.shareProgram && shared) {
+  s.cycle = init.cycle >= 0 ? init.cycle : (g.elements[element].cycle >= 0 ? g.elements[element].cycle : 1);
+  s.p1 = init.p1;
+  s.p2 = init.p2;
+  s.p3 = init.p3;
+  s.stepX = init.stepX;
+  s.stepY = init.stepY;
+  s.underElement = init.underElement;
+  s.underColour = init.underColour;
+  s.follower = init.follower;
+  s.leader = init.leader;
+  if (!init.program.empty()) {
+    if (init.shareProgram && shared) {
       s.program = shared;
     } else {
-      s.program = std::make_shared<std::vector<uint8_t>>(spec.program.begin(), spec.program.end());
-      if (spec.shareProgram) shared = s.program;
+      s.program = std::make_shared<std::vector<uint8_t>>(init.program.begin(), init.program.end());
+      if (init.shareProgram) shared = s.program;
     }
-    s.programLength = static_cast<int16_t>(spec.program.size());
+    s.programLength = static_cast<int16_t>(init.program.size());
   }
   return s;
 }

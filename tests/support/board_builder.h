@@ -2,7 +2,7 @@
 // Builds the current board of a Game from an ASCII picture and a legend, and reads it back.
 //
 //   BoardBuilder(g)
-//       .Legend('L', kLion, 0x0C, StatSpec().Cycle(2).P1(5))
+//       .Legend('L', kLion, 0x0C, StatInit().Cycle(2).P1(5))
 //       .Legend('@', kPlayer, 0x1F)
 //       .Picture({"  L  ",
 //                 " @   "}, 10, 5)  // top-left character at board cell (10, 5)
@@ -22,8 +22,8 @@
 
 namespace testing_support {
 
-// A stat's fields for a legend entry, set in a chain: StatSpec().Cycle(2).P1(5).Step(1, 0).
-struct StatSpec {
+// A stat's fields for a legend entry, set in a chain: StatInit().Cycle(2).P1(5).Step(1, 0).
+struct StatInit {
   int16_t cycle = -1;  // -1: the element table's cycle (1 when the table has none)
   uint8_t p1 = 0, p2 = 0, p3 = 0;
   int16_t stepX = 0, stepY = 0;
@@ -32,14 +32,14 @@ struct StatSpec {
   bool shareProgram = false;  // every stat of this legend character shares one block
   int16_t follower = -1, leader = -1;
 
-  StatSpec& Cycle(int16_t v) { cycle = v; return *this; }
-  StatSpec& P1(uint8_t v) { p1 = v; return *this; }
-  StatSpec& P2(uint8_t v) { p2 = v; return *this; }
-  StatSpec& P3(uint8_t v) { p3 = v; return *this; }
-  StatSpec& Step(int16_t x, int16_t y) { stepX = x; stepY = y; return *this; }
-  StatSpec& Under(uint8_t element, uint8_t colour) { underElement = element; underColour = colour; return *this; }
-  StatSpec& Program(const std::string& text, bool shared = false) { program = text; shareProgram = shared; return *this; }
-  StatSpec& Links(int16_t f, int16_t l) { follower = f; leader = l; return *this; }
+  StatInit& Cycle(int16_t v) { cycle = v; return *this; }
+  StatInit& P1(uint8_t v) { p1 = v; return *this; }
+  StatInit& P2(uint8_t v) { p2 = v; return *this; }
+  StatInit& P3(uint8_t v) { p3 = v; return *this; }
+  StatInit& Step(int16_t x, int16_t y) { stepX = x; stepY = y; return *this; }
+  StatInit& Under(uint8_t element, uint8_t colour) { underElement = element; underColour = colour; return *this; }
+  StatInit& Program(const std::string& text, bool shared = false) { program = text; shareProgram = shared; return *this; }
+  StatInit& Links(int16_t f, int16_t l) { follower = f; leader = l; return *this; }
 };
 
 class BoardBuilder {
@@ -49,7 +49,7 @@ class BoardBuilder {
   // A plain tile.
   BoardBuilder& Legend(char c, game::ElementId element, uint8_t colour);
   // A tile with a stat on it.
-  BoardBuilder& Legend(char c, game::ElementId element, uint8_t colour, const StatSpec& stat);
+  BoardBuilder& Legend(char c, game::ElementId element, uint8_t colour, const StatInit& stat);
   BoardBuilder& Picture(const std::vector<std::string>& rows, int16_t x0 = 1, int16_t y0 = 1);
   BoardBuilder& PlayerAt(int16_t x, int16_t y);
   BoardBuilder& Dark(bool dark = true);
@@ -61,7 +61,7 @@ class BoardBuilder {
     game::ElementId element = 0;
     uint8_t colour = 0;
     bool hasStat = false;
-    StatSpec stat;
+    StatInit stat;
   };
   game::Game& g_;
   std::map<char, Entry> legend_;

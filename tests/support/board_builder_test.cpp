@@ -9,16 +9,16 @@ namespace {
 using namespace game;
 using testing_support::BoardBuilder;
 using testing_support::ReadPicture;
-using testing_support::StatSpec;
+using testing_support::StatInit;
 
 TEST(BoardBuilder, PlacesTilesAndStatsInReadingOrder) {
   testing_support::TestMachine m;
   Game g(*m);
   BoardBuilder(g)
       .Legend('#', kSolid, 0x0E)
-      .Legend('L', kLion, 0x0C, StatSpec().Cycle(2).P1(5))
+      .Legend('L', kLion, 0x0C, StatInit().Cycle(2).P1(5))
       .Legend('@', kPlayer, 0x1F)
-      .Legend('O', kObject, 0x0F, StatSpec().Cycle(3).Program("@me\r#end\r", true))
+      .Legend('O', kObject, 0x0F, StatInit().Cycle(3).Program("@me\r#end\r", true))
       .Picture({"#L O#", " @ O ", "  L  "}, 10, 5)
       .Build();
   const Board& b = g.world.board;
@@ -44,7 +44,7 @@ TEST(BoardBuilder, PlacesTilesAndStatsInReadingOrder) {
 TEST(BoardBuilder, WithoutAPlayerPutsOneInTheCorner) {
   testing_support::TestMachine m;
   Game g(*m);
-  BoardBuilder(g).Legend('L', kLion, 0x0C, StatSpec{}).Picture({"L"}).Build();
+  BoardBuilder(g).Legend('L', kLion, 0x0C, StatInit{}).Picture({"L"}).Build();
   EXPECT_EQ(g.world.board.statCount, 1);
   EXPECT_EQ(g.world.board.stats[0].x, 60);
   EXPECT_EQ(g.world.board.stats[0].y, 25);

@@ -151,7 +151,7 @@ TEST_F(EngineTest, FullStatListRefusesNewStats) {
 }
 
 TEST_F(EngineTest, SharedProgramLivesUntilItsLastStatGoes) {
-  BoardBuilder(g).Legend('O', kObject, 0x0F, StatSpec().Program("#end\r", true)).Picture({"OO"}, 5, 5).Build();
+  BoardBuilder(g).Legend('O', kObject, 0x0F, StatInit().Program("#end\r", true)).Picture({"OO"}, 5, 5).Build();
   std::weak_ptr<std::vector<uint8_t>> block = stat(1).program;
   RemoveStat(g, 1);
   EXPECT_FALSE(block.expired());
@@ -168,7 +168,7 @@ TEST_F(EngineTest, RemoveStatAdjustsTheCurrentStat) {
   const Case cases[] = {{2, 5, 4}, {5, 5, 5}, {6, 5, 5}, {1, 7, 6}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.removed);
-    BoardBuilder(g).Legend('L', kLion, 0x0C, StatSpec()).Picture({"LLLLLL"}, 5, 5).Build();
+    BoardBuilder(g).Legend('L', kLion, 0x0C, StatInit()).Picture({"LLLLLL"}, 5, 5).Build();
     g.state.currentStat = c.currentBefore;
     RemoveStat(g, c.removed);
     EXPECT_EQ(g.state.currentStat, c.currentAfter);
@@ -179,10 +179,10 @@ TEST_F(EngineTest, RemoveStatAdjustsTheCurrentStat) {
 
 TEST_F(EngineTest, RemoveStatRelinksFollowersAndLeaders) {
   BoardBuilder(g)
-      .Legend('a', kHead, 0x0C, StatSpec().Links(2, -1))
-      .Legend('b', kSegment, 0x0C, StatSpec().Links(3, 1))
-      .Legend('c', kSegment, 0x0C, StatSpec().Links(4, 2))
-      .Legend('d', kSegment, 0x0C, StatSpec().Links(900, 3))  // a stray link from a file
+      .Legend('a', kHead, 0x0C, StatInit().Links(2, -1))
+      .Legend('b', kSegment, 0x0C, StatInit().Links(3, 1))
+      .Legend('c', kSegment, 0x0C, StatInit().Links(4, 2))
+      .Legend('d', kSegment, 0x0C, StatInit().Links(900, 3))  // a stray link from a file
       .Picture({"abcd"}, 5, 5)
       .Build();
   RemoveStat(g, 2);
@@ -199,7 +199,7 @@ TEST_F(EngineTest, RemoveStatRelinksFollowersAndLeaders) {
 }
 
 TEST_F(EngineTest, StatIndexAtGivesTheLowestIndexOrMinusOne) {
-  BoardBuilder(g).Legend('L', kLion, 0x0C, StatSpec()).Picture({"L"}, 5, 5).Build();
+  BoardBuilder(g).Legend('L', kLion, 0x0C, StatInit()).Picture({"L"}, 5, 5).Build();
   AddStat(g, 5, 5, kBullet, 0x0F, 1, Stat{});
   EXPECT_EQ(StatIndexAt(g, 5, 5), 1);
   EXPECT_EQ(StatIndexAt(g, 6, 5), -1);
@@ -222,7 +222,7 @@ TEST_F(EngineTest, MoveStatCarriesColourAndUnderTile) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    BoardBuilder(g).Legend('m', c.mover.element, c.mover.colour, StatSpec()).PlayerAt(60, 1).Picture({"m"}, 10, 10)
+    BoardBuilder(g).Legend('m', c.mover.element, c.mover.colour, StatInit()).PlayerAt(60, 1).Picture({"m"}, 10, 10)
         .Build();
     const int16_t id = StatIndexAt(g, 10, 10);
     stat(id).underElement = kWater;
@@ -240,7 +240,7 @@ TEST_F(EngineTest, MoveStatCarriesColourAndUnderTile) {
 }
 
 TEST_F(EngineTest, MoveStatRefusesTargetsOffTheGridAndItsOwnCell) {
-  BoardBuilder(g).Legend('L', kLion, 0x0C, StatSpec()).Picture({"L"}, 10, 10).Build();
+  BoardBuilder(g).Legend('L', kLion, 0x0C, StatInit()).Picture({"L"}, 10, 10).Build();
   MoveStat(g, 1, 10, 10);
   EXPECT_EQ(tile(10, 10).element, kLion);
   MoveStat(g, 1, 70, 10);

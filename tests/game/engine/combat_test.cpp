@@ -48,7 +48,7 @@ TEST_F(EngineTest, DamagingThePlayer) {
 }
 
 TEST_F(EngineTest, DamagingAnotherStatRemovesIt) {
-  BoardBuilder(g).Legend('L', kLion, 0x0C, StatSpec().Under(kFake, 0x2E)).Picture({"L"}, 10, 10).Build();
+  BoardBuilder(g).Legend('L', kLion, 0x0C, StatInit().Under(kFake, 0x2E)).Picture({"L"}, 10, 10).Build();
   DamageStat(g, 1);
   EXPECT_EQ(board().statCount, 0);
   EXPECT_EQ(tile(10, 10), (Tile{kFake, 0x2E}));
@@ -75,7 +75,7 @@ TEST_F(EngineTest, AttacksHurtBothSidesUnlessThePlayerIsEnergized) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    BoardBuilder(g).Legend('@', kPlayer, 0x1F).Legend('L', kLion, 0x0C, StatSpec()).Picture({"@L"}, 10, 10).Build();
+    BoardBuilder(g).Legend('@', kPlayer, 0x1F).Legend('L', kLion, 0x0C, StatInit()).Picture({"@L"}, 10, 10).Build();
     g.world.info.health = 100;
     g.world.info.score = 0;
     g.world.info.energizerTicks = c.energizer;
@@ -242,9 +242,9 @@ TEST_F(EngineTest, EnterBoardSetsTheEntryAndGivesTheDarkHintOnce) {
 TEST_F(EngineTest, PassageLeadsToTheLastPassageOfItsColour) {
   BoardBuilder(g)
       .Legend('@', kPlayer, 0x1F)
-      .Legend('P', kPassage, 0x1F, StatSpec().P3(0))
-      .Legend('Q', kPassage, 0x1F, StatSpec().P3(0))
-      .Legend('r', kPassage, 0x4F, StatSpec().P3(0))
+      .Legend('P', kPassage, 0x1F, StatInit().P3(0))
+      .Legend('Q', kPassage, 0x1F, StatInit().P3(0))
+      .Legend('r', kPassage, 0x4F, StatInit().P3(0))
       .Picture({"@P  r", "     ", "  Q  "}, 10, 10)
       .Build();
   EnterPassage(g, 11, 10);
@@ -261,7 +261,7 @@ TEST_F(EngineTest, PassageWithoutAStatOrDestinationLeadsNowhere) {
   BoardBuilder(g)
       .Legend('@', kPlayer, 0x1F)
       .Legend('P', kPassage, 0x1F)
-      .Legend('F', kPassage, 0x2F, StatSpec().P3(99))
+      .Legend('F', kPassage, 0x2F, StatInit().P3(99))
       .Picture({"@P F"}, 10, 10)
       .Build();
   g.world.boardCount = 3;
@@ -277,7 +277,7 @@ TEST_F(EngineTest, PassageWithoutAStatOrDestinationLeadsNowhere) {
 TEST_F(EngineTest, ClearCellForPlacing) {
   BoardBuilder(g)
       .Legend('@', kPlayer, 0x1F)
-      .Legend('L', kLion, 0x0C, StatSpec())
+      .Legend('L', kLion, 0x0C, StatInit())
       .Legend('#', kNormal, 0x0E)
       .Legend('~', kWater, 0x19)
       .Picture({"@L#~"}, 10, 10)

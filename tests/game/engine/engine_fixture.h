@@ -14,7 +14,7 @@ namespace engine_test {
 
 using namespace game;
 using testing_support::BoardBuilder;
-using testing_support::StatSpec;
+using testing_support::StatInit;
 
 struct Row {
   ElementId id;
