@@ -13,6 +13,12 @@ using TickProc = void (*)(Game& g, int16_t statId);
 using TouchProc = void (*)(Game& g, int16_t x, int16_t y, int16_t sourceStatId, int16_t& stepX, int16_t& stepY);
 using DrawProc = uint8_t (*)(Game& g, int16_t x, int16_t y);
 
+// The default operations: no tick, no touch, and "?" for an element that draws itself but
+// has no drawing of its own.
+void TickNone(Game& g, int16_t statId);
+void TouchNone(Game& g, int16_t x, int16_t y, int16_t sourceStatId, int16_t& stepX, int16_t& stepY);
+uint8_t DrawUnknown(Game& g, int16_t x, int16_t y);
+
 struct ElementDef {
   uint8_t glyph = 32;
   uint8_t colour = 255;
@@ -22,10 +28,10 @@ struct ElementDef {
   bool placeableOnTop = false;
   bool walkable = false;
   bool hasDrawProc = false;
-  DrawProc draw = nullptr;
+  DrawProc draw = DrawUnknown;
   int16_t cycle = -1;
-  TickProc tick = nullptr;
-  TouchProc touch = nullptr;
+  TickProc tick = TickNone;
+  TouchProc touch = TouchNone;
   int16_t editorCategory = 0;
   uint8_t editorKey = 0;
   PString<20> name;
@@ -54,9 +60,10 @@ struct ElementTable {
 // invisible walls and sets forceVisible.
 void BuildElementTable(Game& g, bool editorVariant);
 
-// The default operations.
-void TickNone(Game& g, int16_t statId);
-void TouchNone(Game& g, int16_t x, int16_t y, int16_t sourceStatId, int16_t& stepX, int16_t& stepY);
-uint8_t DrawUnknown(Game& g, int16_t x, int16_t y);
+// Colour codes of 240 and above: the editor or the object language supplies the colour.
+constexpr uint8_t kColourVariableFrom = 240;
+constexpr uint8_t kColourChoiceOnWhite = 253;  // background c - 8, foreground c
+constexpr uint8_t kColourChoiceBackground = 254;  // background c - 8, white foreground
+constexpr uint8_t kColourChoice = 255;  // the chosen colour as the whole attribute
 
 }  // namespace game
