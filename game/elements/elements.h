@@ -2,16 +2,45 @@
 // The element operations named in the element table.
 #include <array>
 #include <cstdint>
+#include <string_view>
 
 namespace game {
 
 struct Game;
 
-// Per-world element state: the one-time hints.
+// The one-time hints, in storage order.
 constexpr int kHintCount = 11;
-struct ElementsState {
-  std::array<bool, kHintCount> hintFlags{};
+enum Hint : int {
+  kHintAmmo = 0,
+  kHintNoAmmo = 1,
+  kHintNoShooting = 2,
+  kHintTorch = 3,
+  kHintNoTorches = 4,
+  kHintNotDark = 5,
+  kHintDarkBoard = 6,
+  kHintForest = 7,
+  kHintFake = 8,
+  kHintGem = 9,
+  kHintEnergizer = 10,
 };
+
+// Per-world element state: the one-time hints and the player's last shot direction.
+struct ElementsState {
+  std::array<bool, kHintCount> hintFlags = [] {
+    std::array<bool, kHintCount> a{};
+    a.fill(true);
+    return a;
+  }();
+  int16_t lastShotX = 0;
+  int16_t lastShotY = 0;
+};
+
+// Colour names of keys, doors, the object language and the editor (entries 1..7 name keys).
+inline constexpr std::array<std::string_view, 8> ColourNames{"Black", "Blue",   "Green",  "Cyan",
+                                                             "Red",   "Purple", "Yellow", "White"};
+
+// Every hint may be shown again; also forgets the last shot direction (both belong to a new world).
+void ResetHints(Game& g);
 
 #define OVV_TICK(name) void name(Game& g, int16_t statId);
 #define OVV_TOUCH(name) void name(Game& g, int16_t x, int16_t y, int16_t sourceStatId, int16_t& stepX, int16_t& stepY);
@@ -48,6 +77,19 @@ OVV_TICK(TickPlayer)
 // Shared by the mechanisms and the object language.
 // Pushes the tile at (x, y) one step (dx, dy), making room; the push routine of the pushers.
 void Push(Game& g, int16_t x, int16_t y, int16_t dx, int16_t dy);
+// Moves the thing at (x, y) through the transporter at (x + dx, y + dy), if it faces that way.
+void Transport(Game& g, int16_t x, int16_t y, int16_t dx, int16_t dy);
+// Moves the stat at from, or else the bare tile, to to.
+void MoveTileOrStat(Game& g, int16_t fromX, int16_t fromY, int16_t toX, int16_t toY);
+
+// The ellipse around (x, y) that bombs and torches share: redraw only (torch light), explode
+// (a bomb going off) or clean up (the debris vanishes).
+enum class BlastMode : uint8_t { Redraw, Explode, CleanUp };
+void BlastEffect(Game& g, int16_t x, int16_t y, BlastMode mode);
+// Kept for callers that only redraw (clear = false) or clean up (clear = true).
 void BlastEffect(Game& g, int16_t x, int16_t y, bool clear);
+
+// Escape or Q in play, and Escape while paused: ends the game after asking (or at once when dead).
+void EndGamePrompt(Game& g);
 
 }  // namespace game
