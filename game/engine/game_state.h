@@ -18,6 +18,7 @@ struct GameState {
   int16_t gameSpeed = 4;
   int16_t startBoard = 0;
   bool firstEntry = true;
+  bool pauseBlinkOn = false;  // phase of the paused player's blink
 };
 
 // State of the board operations (drawing, dissolve, messages).

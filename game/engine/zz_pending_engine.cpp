@@ -105,3 +105,15 @@ OVV_PENDING void ShowHighScores(Game&, int16_t) {}
 OVV_PENDING void NewHighScore(Game&, int16_t) {}
 
 }  // namespace game
+
+namespace game {
+OVV_PENDING std::string BareWorldFileName(const std::string& name) {
+  const size_t slash = name.find_last_of("/\\:");
+  std::string bare = slash == std::string::npos ? name : name.substr(slash + 1);
+  return bare == "." || bare == ".." ? std::string() : bare;
+}
+}  // namespace game
+
+namespace game {
+OVV_PENDING void InstallSound(Game&) {}
+}  // namespace game

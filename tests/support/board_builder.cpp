@@ -87,6 +87,7 @@ void BoardBuilder::Build() {
   ClearToEmpty(b);
   b.info.isDark = dark_ ? 1 : 0;
 
+  if (!legend_.count('@')) legend_['@'] = Entry{game::kPlayer, 0x1F, false, {}};
   std::vector<Stat> others;
   std::map<char, game::Program> sharedPrograms;
   bool havePlayer = false;

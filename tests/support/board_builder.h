@@ -11,8 +11,8 @@
 // Build clears the board first: every cell empty (colour 0), the ring x 0/61, y 0/26 board edge,
 // default board info, no stats. Stat 0 is the first player (or monitor) of the picture; a picture
 // without one gets the player at PlayerAt (default the last playfield cell, 60 x 25). The other
-// stats follow in reading order (row by row, left to right). A space is an empty cell unless the
-// legend names it.
+// stats follow in reading order (row by row, left to right). A space is an empty cell and '@' the
+// player (colour 0x1F) unless the legend names them.
 #include <cstdint>
 #include <map>
 #include <string>
