@@ -1,0 +1,101 @@
+// Editing texts in the line editor: a stat's program and plain text files.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/editor/editor.h"
+#include "game/engine/sidebar.h"
+#include "game/game.h"
+#include "game/platform/input.h"
+#include "game/platform/text_window.h"
+#include "game/platform/video.h"
+
+namespace game {
+
+namespace {
+
+void DrawLineEditorKeys(Game& g) {
+  ClearSidebar(g);
+  struct Help {
+    int16_t column, row;
+    uint8_t colour;
+    const char* text;
+  };
+  static constexpr Help kHelp[] = {
+      {61, 4, 0x30, " Return "},      {64, 5, 0x1F, " Insert Line"},  {61, 7, 0x70, " Ctrl-Y "},
+      {64, 8, 0x1F, " Delete Line"},  {61, 10, 0x30, " Cursor Keys "}, {64, 11, 0x1F, " Move Cursor"},
+      {61, 13, 0x70, " Insert "},     {64, 14, 0x1F, " Insert Mode: "}, {61, 16, 0x30, " Delete "},
+      {64, 17, 0x1F, " Delete Char"}, {61, 19, 0x70, " Escape "},      {64, 20, 0x1F, " Exit Editor"},
+  };
+  for (const auto& h : kHelp) WriteAt(g, h.column, h.row, h.colour, h.text);
+}
+
+// Tells the user that the lines past the longest program were not kept.
+void ReportCutProgram(Game& g, int keptLines, int totalLines) {
+  TextWindow note;
+  InitWindow(note);
+  note.title = "Program Too Long";
+  AddLine(note, "$A program holds at most 32767 characters.");
+  AddLine(note, "");
+  AddLine(note, "Only its first " + std::to_string(keptLines) + " of " + std::to_string(totalLines) +
+                    " lines were kept.");
+  OpenWindow(g, note);
+  RunWindow(g, note, false, false);
+  CloseWindow(g, note);
+  ClearWindow(note);
+}
+
+}  // namespace
+
+void EditProgram(Game& g, int16_t statId, const std::string& title) {
+  auto& b = g.world.board;
+  if (statId < 0 || statId > b.statCount) return;
+  TextWindow w;
+  FillWindowFromProgram(g, statId, w);
+  w.title = title;
+  OpenWindow(g, w);
+  Stat& s = b.stats[static_cast<size_t>(statId)];
+  // Only this stat lets go of the text; other stats sharing it keep theirs.
+  s.program.reset();
+  s.programLength = 0;
+  DrawLineEditorKeys(g);
+  EditWindow(g, w);
+
+  std::vector<uint8_t> text;
+  int kept = 0;
+  for (const auto& line : w.lines) {
+    if (kept >= w.lineCount) break;
+    if (text.size() + line.size() + 1 > static_cast<size_t>(kMaxProgramLength)) break;
+    text.insert(text.end(), line.begin(), line.end());
+    text.push_back(13);
+    ++kept;
+  }
+  bool cut = kept < w.lineCount;
+  int total = w.lineCount;
+  Stat& edited = b.stats[static_cast<size_t>(statId)];
+  if (!text.empty()) {
+    edited.programLength = static_cast<int16_t>(text.size());
+    edited.program = std::make_shared<std::vector<uint8_t>>(std::move(text));
+  }
+  ClearWindow(w);
+  CloseWindow(g, w);
+  if (cut) ReportCutProgram(g, kept, total);
+  g.input.inputKey = 0;
+}
+
+void EditTextFile(Game& g) {
+  std::string name;
+  AskFileName(g, "File to edit", ".TXT", name, 1);
+  if (name.empty()) return;
+  TextWindow w;
+  LoadTextFile(g, "*" + name + ".TXT", w);
+  w.title = "Editing " + name;
+  OpenWindow(g, w);
+  DrawLineEditorKeys(g);
+  EditWindow(g, w);
+  SaveTextFile(g, name + ".TXT", w);
+  ClearWindow(w);
+  CloseWindow(g, w);
+}
+
+}  // namespace game
