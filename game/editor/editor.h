@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "game/world/records.h"
 
@@ -79,5 +80,8 @@ void EditTextFile(Game& g);
 
 // The longest program text a stat can carry (programLength is a signed 16-bit count).
 constexpr int kMaxProgramLength = 32767;
+// The program text of the line editor's lines, each ended by a carriage return. Whole lines are
+// kept while the text stays within kMaxProgramLength; kept tells how many.
+std::vector<uint8_t> ProgramFromLines(const std::vector<std::string>& lines, int lineCount, int& kept);
 
 }  // namespace game

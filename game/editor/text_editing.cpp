@@ -1,4 +1,5 @@
 // Editing texts in the line editor: a stat's program and plain text files.
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -47,6 +48,20 @@ void ReportCutProgram(Game& g, int keptLines, int totalLines) {
 
 }  // namespace
 
+std::vector<uint8_t> ProgramFromLines(const std::vector<std::string>& lines, int lineCount, int& kept) {
+  std::vector<uint8_t> text;
+  kept = 0;
+  int count = std::min<int>(lineCount, static_cast<int>(lines.size()));
+  for (int i = 0; i < count; ++i) {
+    const std::string& line = lines[static_cast<size_t>(i)];
+    if (text.size() + line.size() + 1 > static_cast<size_t>(kMaxProgramLength)) break;
+    text.insert(text.end(), line.begin(), line.end());
+    text.push_back(13);
+    ++kept;
+  }
+  return text;
+}
+
 void EditProgram(Game& g, int16_t statId, const std::string& title) {
   auto& b = g.world.board;
   if (statId < 0 || statId > b.statCount) return;
@@ -61,15 +76,8 @@ void EditProgram(Game& g, int16_t statId, const std::string& title) {
   DrawLineEditorKeys(g);
   EditWindow(g, w);
 
-  std::vector<uint8_t> text;
   int kept = 0;
-  for (const auto& line : w.lines) {
-    if (kept >= w.lineCount) break;
-    if (text.size() + line.size() + 1 > static_cast<size_t>(kMaxProgramLength)) break;
-    text.insert(text.end(), line.begin(), line.end());
-    text.push_back(13);
-    ++kept;
-  }
+  std::vector<uint8_t> text = ProgramFromLines(w.lines, w.lineCount, kept);
   bool cut = kept < w.lineCount;
   int total = w.lineCount;
   Stat& edited = b.stats[static_cast<size_t>(statId)];

@@ -25,88 +25,6 @@ void NotePendingHit(const char* name) { Hits().insert(name); }
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-parameter"
 
-__attribute__((weak)) void DrawTile(Game& g, int16_t x, int16_t y) {
-  NotePendingHit("DrawTile");
-}
-
-__attribute__((weak)) void DrawBoardEdges(Game& g) {
-  NotePendingHit("DrawBoardEdges");
-}
-
-__attribute__((weak)) void DrawBoard(Game& g) {
-  NotePendingHit("DrawBoard");
-}
-
-__attribute__((weak)) int16_t StatIndexAt(Game& g, int16_t x, int16_t y) {
-  NotePendingHit("StatIndexAt");
-  return -1;
-}
-
-__attribute__((weak)) void AddStat(Game& g, int16_t x, int16_t y, ElementId element, uint8_t colour, int16_t cycle, const Stat& templ) {
-  NotePendingHit("AddStat");
-}
-
-__attribute__((weak)) void RemoveStat(Game& g, int16_t statId) {
-  NotePendingHit("RemoveStat");
-}
-
-__attribute__((weak)) void MoveStat(Game& g, int16_t statId, int16_t newX, int16_t newY) {
-  NotePendingHit("MoveStat");
-}
-
-__attribute__((weak)) bool ClearCellForPlacing(Game& g, int16_t x, int16_t y) {
-  NotePendingHit("ClearCellForPlacing");
-  return false;
-}
-
-__attribute__((weak)) void PromptText(Game& g, const std::string& title, std::string& text) {
-  NotePendingHit("PromptText");
-  text = "?";
-}
-
-__attribute__((weak)) Tile& TileAt(Game& g, int16_t x, int16_t y) {
-  NotePendingHit("TileAt");
-  static Tile edge{1, 0}; if (x < 0 || x > 61 || y < 0 || y > 26) return edge; return g.world.board.tiles[x][y];
-}
-
-__attribute__((weak)) void ClearSidebarLine(Game& g, int16_t row) {
-  NotePendingHit("ClearSidebarLine");
-}
-
-__attribute__((weak)) void ClearSidebar(Game& g) {
-  NotePendingHit("ClearSidebar");
-}
-
-__attribute__((weak)) void SpeedSlider(Game& g, bool interactive, int16_t column, int16_t row, const std::string& label, int16_t& value) {
-  NotePendingHit("SpeedSlider");
-}
-
-__attribute__((weak)) void CharPicker(Game& g, bool interactive, int16_t column, int16_t row, const std::string& label, int16_t& value) {
-  NotePendingHit("CharPicker");
-}
-
-__attribute__((weak)) void ChoicePicker(Game& g, bool interactive, int16_t row, const std::string& label, const std::string& options, int16_t& value) {
-  NotePendingHit("ChoicePicker");
-}
-
-__attribute__((weak)) void DirectionPicker(Game& g, bool interactive, int16_t row, const std::string& label, int16_t& stepX, int16_t& stepY) {
-  NotePendingHit("DirectionPicker");
-}
-
-__attribute__((weak)) bool AskYesNo(Game& g, const std::string& prompt) {
-  NotePendingHit("AskYesNo");
-  return false;
-}
-
-__attribute__((weak)) void AskFileName(Game& g, const std::string& prompt, const std::string& extension, std::string& name, int16_t kind) {
-  NotePendingHit("AskFileName");
-  g.input.inputKey = 27;
-}
-
-__attribute__((weak)) void ErrorBeep(Game& g) {
-  NotePendingHit("ErrorBeep");
-}
-
 __attribute__((weak)) bool PickWorldFile(Game& g, const std::string& extension) {
   NotePendingHit("PickWorldFile");
   return false;
@@ -158,10 +76,6 @@ __attribute__((weak)) bool ValidateBoardBlock(const uint8_t* data, size_t size) 
 __attribute__((weak)) std::string BareWorldFileName(const std::string& name) {
   NotePendingHit("BareWorldFileName");
   return name.find_first_of("/\\:.") == std::string::npos ? name : std::string();
-}
-
-__attribute__((weak)) void BuildElementTable(Game& g, bool editorVariant) {
-  NotePendingHit("BuildElementTable");
 }
 
 __attribute__((weak)) int16_t FindFlag(Game& g, const std::string& name) {
