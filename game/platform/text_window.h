@@ -11,6 +11,8 @@ namespace game {
 struct Game;
 
 constexpr int kMaxWindowLines = 1024;
+constexpr int kMaxWindowLineLength = 50;
+constexpr int kMaxLinkLabelLength = 20;
 
 struct TextWindow {
   std::vector<std::string> lines;  // each at most 50 characters; at most kMaxWindowLines
@@ -27,6 +29,8 @@ struct WindowState {
   int16_t x = 5, y = 3, w = 50, h = 18;
   std::string innerBlank, rule, topBorder, bottomBorder, separator, sideBlank, pointerRow, dottedRow;
   bool cancelled = false;
+  // One line telling how the last PrintWindow went (also shown in the window's title row).
+  std::string printResult;
 };
 
 void SetWindowArea(Game& g, int16_t x, int16_t y, int16_t w, int16_t h);
@@ -42,5 +46,17 @@ void SaveTextFile(Game& g, const std::string& name, TextWindow& window);
 void PrintWindow(Game& g, TextWindow& window);
 void ShowHelpFile(Game& g, const std::string& name, const std::string& title);
 void FillWindowFromProgram(Game& g, int16_t statId, TextWindow& window);
+
+// Drawing without running: one line (a may lie outside 1..lineCount: the dotted ends, the hints)
+// and the visible lines around current followed by the title (for callers that show a list
+// without letting the user move in it).
+void DrawWindowLine(Game& g, const TextWindow& window, int16_t a, bool showHints, bool editing);
+void DrawWindowLines(Game& g, const TextWindow& window, bool showHints, bool editing);
+// Writes text centred in the title row, over the title.
+void DrawWindowTitle(Game& g, const std::string& text);
+
+// The text PrintWindow sends to the printer: the lines as printed, the version line after the
+// order form, and the closing form feed.
+std::string PrintedText(Game& g, const TextWindow& window);
 
 }  // namespace game

@@ -1,0 +1,576 @@
+#include "game/platform/text_window.h"
+
+#include <algorithm>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+
+#include "game/game.h"
+#include "game/platform/input.h"
+#include "game/platform/video.h"
+#include "game/world/file_format.h"
+#include "game/world/startup.h"
+
+namespace game {
+
+namespace {
+
+constexpr uint8_t kFrameColour = 0x0F;
+constexpr uint8_t kTitleColour = 0x1E;
+constexpr uint8_t kTextColour = 0x1E;
+constexpr uint8_t kBrightColour = 0x1F;
+constexpr uint8_t kLinkArrowColour = 0x1D;
+constexpr uint8_t kPointerColour = 0x1C;
+constexpr uint8_t kHintColour = 0x1A;
+constexpr uint8_t kCursorColour = 0x70;
+constexpr int kOpenStepMs = 25;
+constexpr int kCloseStepMs = 18;
+constexpr int kJoystickScrollMs = 35;
+constexpr uint8_t kAltP = 153;
+constexpr uint8_t kCtrlY = 25;
+constexpr const char* kPrintFile = "OVVPRINT.TXT";
+constexpr const char* kPrintCommandVariable = "OVV_PRINT_COMMAND";
+
+char Cp(int code) { return static_cast<char>(static_cast<uint8_t>(code)); }
+
+std::string Upper(std::string s) {
+  for (char& c : s)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return s;
+}
+
+std::string Framed(const std::string& text) { return Cp(174) + text + Cp(175); }
+
+bool ValidLine(const TextWindow& window, int a) {
+  return a >= 1 && a <= window.lineCount && a <= static_cast<int>(window.lines.size());
+}
+
+const std::string& Line(const TextWindow& window, int a) {
+  static const std::string empty;
+  return ValidLine(window, a) ? window.lines[static_cast<size_t>(a - 1)] : empty;
+}
+
+// Text inside the frame: anything that would run over the right edge of the frame is cut, so
+// a long line never writes outside the part of the screen the window saved.
+void WriteInside(Game& g, int column, int row, uint8_t colour, const std::string& text) {
+  const WindowState& ws = g.windows;
+  const int left = ws.x + 2;
+  const int right = ws.x + ws.w - 4;  // last column of the inner area
+  std::string shown = text;
+  if (column < left) {
+    const size_t skip = static_cast<size_t>(left - column);
+    shown = skip < shown.size() ? shown.substr(skip) : std::string();
+    column = left;
+  }
+  const int room = right - column + 1;
+  if (room <= 0) return;
+  if (static_cast<int>(shown.size()) > room) shown.resize(static_cast<size_t>(room));
+  if (!shown.empty()) WriteAt(g, static_cast<int16_t>(column), static_cast<int16_t>(row), colour, shown);
+}
+
+int LineRow(const Game& g, const TextWindow& window, int a) {
+  const WindowState& ws = g.windows;
+  return a + ws.y + ws.h / 2 - window.current + 1;
+}
+
+// The text after the first ";" of a "!" or ":" line, or the whole line when it has none.
+std::string AfterSemicolon(const std::string& line) {
+  const size_t semi = line.find(';');
+  return semi == std::string::npos ? line : line.substr(semi + 1);
+}
+
+std::string LinkLabel(const std::string& line) {
+  std::string label = line.substr(1, line.find(';') == std::string::npos ? std::string::npos : line.find(';') - 1);
+  if (label.size() > kMaxLinkLabelLength) label.resize(kMaxLinkLabelLength);
+  return label;
+}
+
+bool StartsWithLabel(const std::string& line, const std::string& label) {
+  if (line.empty() || line[0] != ':' || line.size() < label.size() + 1) return false;
+  return Upper(line.substr(1, label.size())) == Upper(label);
+}
+
+void DrawMarkedLine(Game& g, int row, const std::string& line) {
+  const WindowState& ws = g.windows;
+  if (line.empty()) return;
+  switch (line[0]) {
+    case '!':
+      WriteInside(g, ws.x + 6, row, kLinkArrowColour, std::string(1, Cp(16)));
+      WriteInside(g, ws.x + 9, row, kBrightColour, AfterSemicolon(line));
+      return;
+    case ':':
+      WriteInside(g, ws.x + 4, row, kBrightColour, AfterSemicolon(line));
+      return;
+    case '$': {
+      const std::string text = line.substr(1);
+      WriteInside(g, ws.x + (ws.w - static_cast<int>(text.size())) / 2, row, kBrightColour, text);
+      return;
+    }
+    default:
+      WriteInside(g, ws.x + 4, row, kTextColour, line);
+  }
+}
+
+void ShowLinkHint(Game& g, const TextWindow& window, bool selectMode) {
+  const std::string& line = Line(window, window.current);
+  if (line.empty() || line[0] != '!') return;
+  DrawWindowTitle(g, Framed(selectMode ? "Press ENTER To Select This" : "Press ENTER For More Info"));
+}
+
+// Help files named by links come from the resource file or the current directory, never from
+// a path the text spells out.
+bool SafeLinkedName(const std::string& name) {
+  return !name.empty() && name.find('/') == std::string::npos && name.find('\\') == std::string::npos;
+}
+
+// Lines of a resource entry: a length byte and that many characters each, up to the line "@".
+void ReadResourceLines(Game& g, int16_t index, TextWindow& window) {
+  const ResourceFile& res = g.resources;
+  if (index < 1 || static_cast<size_t>(index) > res.offsets.size()) return;
+  const int32_t offset = res.offsets[static_cast<size_t>(index - 1)];
+  std::vector<uint8_t> bytes;
+  const std::string path = res.path.empty() ? g.settings.resourceFileName : res.path;
+  if (offset < 0 || !g.pc.dos.ReadFile(path, bytes)) return;
+  size_t pos = static_cast<size_t>(offset);
+  while (pos < bytes.size() && window.lineCount < kMaxWindowLines) {
+    const size_t length = bytes[pos++];
+    if (pos + length > bytes.size()) return;  // a short read ends the entry
+    std::string line(bytes.begin() + static_cast<long>(pos), bytes.begin() + static_cast<long>(pos + length));
+    pos += length;
+    if (line == "@") {
+      AddLine(window, "");
+      return;
+    }
+    AddLine(window, line);
+  }
+}
+
+void ReadPlainLines(Game& g, const std::string& name, TextWindow& window) {
+  std::vector<uint8_t> bytes;
+  if (!g.pc.dos.ReadFile(name, bytes)) return;
+  size_t start = 0;
+  while (start < bytes.size() && window.lineCount < kMaxWindowLines) {
+    size_t end = start;
+    while (end < bytes.size() && bytes[end] != '\n') ++end;
+    size_t stop = end;
+    if (stop > start && bytes[stop - 1] == '\r') --stop;
+    const size_t keep = std::min<size_t>(stop - start, kMaxWindowLineLength);
+    AddLine(window, std::string(bytes.begin() + static_cast<long>(start),
+                                bytes.begin() + static_cast<long>(start + keep)));
+    start = end + 1;
+  }
+}
+
+void DeleteLine(TextWindow& window, int a) {
+  if (!ValidLine(window, a)) return;
+  if (window.lineCount == 1) {
+    window.lines[0].clear();
+    return;
+  }
+  window.lines.erase(window.lines.begin() + (a - 1));
+  --window.lineCount;
+  if (window.current > window.lineCount) window.current = window.lineCount;
+}
+
+void InsertLine(TextWindow& window, int after, const std::string& text) {
+  window.lines.insert(window.lines.begin() + after, text);
+  ++window.lineCount;
+}
+
+std::string PrintedLine(const std::string& line) {
+  if (line.empty()) return line;
+  if (line[0] == '!' || line[0] == ':') {
+    const size_t semi = line.find(';');
+    return semi == std::string::npos ? std::string() : line.substr(semi + 1);
+  }
+  if (line[0] == '$') {
+    const std::string text = line.substr(1);
+    return std::string(static_cast<size_t>(std::max(0, (80 - static_cast<int>(text.size())) / 2)), ' ') + text;
+  }
+  return std::string(10, ' ') + line;
+}
+
+// The printer is the user's print command when one is set, otherwise a text file that grows
+// with every printout.
+bool SendToPrinter(Game& g, const std::string& text, std::string& where) {
+  const char* command = std::getenv(kPrintCommandVariable);
+  if (command != nullptr && *command != '\0') {
+    where = "print command";
+    // A command that stops reading must not end the game.
+    void (*previous)(int) = std::signal(SIGPIPE, SIG_IGN);
+    FILE* pipe = popen(command, "w");
+    bool ok = pipe != nullptr;
+    if (pipe != nullptr) {
+      ok = std::fwrite(text.data(), 1, text.size(), pipe) == text.size();
+      ok = (pclose(pipe) == 0) && ok;
+    }
+    std::signal(SIGPIPE, previous);
+    return ok;
+  }
+  where = kPrintFile;
+  std::vector<uint8_t> bytes;
+  if (g.pc.dos.Exists(kPrintFile) && !g.pc.dos.ReadFile(kPrintFile, bytes)) return false;
+  bytes.insert(bytes.end(), text.begin(), text.end());
+  return g.pc.dos.ReplaceFile(kPrintFile, bytes);
+}
+
+}  // namespace
+
+void SetWindowArea(Game& g, int16_t x, int16_t y, int16_t w, int16_t h) {
+  WindowState& ws = g.windows;
+  ws.x = x;
+  ws.y = y;
+  ws.w = w;
+  ws.h = h;
+  const size_t inner = static_cast<size_t>(std::max(0, w - 5));
+  ws.innerBlank.assign(inner, ' ');
+  ws.rule.assign(inner, Cp(205));
+  ws.topBorder = std::string() + Cp(198) + Cp(209) + ws.rule + Cp(209) + Cp(181);
+  ws.bottomBorder = std::string() + Cp(198) + Cp(207) + ws.rule + Cp(207) + Cp(181);
+  ws.separator = std::string(" ") + Cp(198) + ws.rule + Cp(181) + " ";
+  ws.sideBlank = std::string(" ") + Cp(179) + ws.innerBlank + Cp(179) + " ";
+  ws.pointerRow = ws.innerBlank;
+  if (!ws.pointerRow.empty()) {
+    ws.pointerRow.front() = Cp(175);
+    ws.pointerRow.back() = Cp(174);
+  }
+  ws.dottedRow = ws.innerBlank;
+  // Positions count from 1, as the dots are laid out on the frame's columns.
+  for (size_t pos = static_cast<size_t>((w % 5) / 2 + 5); pos >= 1 && pos <= inner; pos += 5)
+    ws.dottedRow[pos - 1] = Cp(7);
+}
+
+void InitWindow(TextWindow& window) {
+  window.lines.clear();
+  window.lineCount = 0;
+  window.current = 1;
+  window.fileName.clear();
+}
+
+void AddLine(TextWindow& window, const std::string& text) {
+  // The line table holds kMaxWindowLines lines: more are dropped.
+  if (window.lineCount >= kMaxWindowLines) return;
+  window.lines.resize(static_cast<size_t>(window.lineCount));
+  window.lines.push_back(text.substr(0, kMaxWindowLineLength));
+  ++window.lineCount;
+}
+
+void ClearWindow(TextWindow& window) {
+  window.lines.clear();
+  window.lines.shrink_to_fit();
+  window.lineCount = 0;
+  window.fileName.clear();
+}
+
+void DrawWindowTitle(Game& g, const std::string& text) {
+  const WindowState& ws = g.windows;
+  WriteAt(g, ws.x + 2, ws.y + 1, kTitleColour, ws.innerBlank);
+  WriteInside(g, ws.x + (ws.w - static_cast<int>(text.size())) / 2, ws.y + 1, kTitleColour, text);
+}
+
+void OpenWindow(Game& g, TextWindow& window) {
+  const WindowState& ws = g.windows;
+  const int cells = std::clamp<int>(ws.w, 0, pc::TextScreen::kColumns - std::clamp<int>(ws.x, 0, 80));
+  window.savedScreen.assign(static_cast<size_t>((ws.h + 1) * cells * 2), 0);
+  for (int i = 0; i <= ws.h; ++i) {
+    const int row = ws.y + i;
+    if (row < 0 || row >= pc::TextScreen::kRows || cells == 0) continue;
+    SaveScreenRow(g, ws.x, static_cast<int16_t>(row), static_cast<int16_t>(cells),
+                  window.savedScreen.data() + static_cast<size_t>(i * cells * 2), false);
+  }
+  for (int n = ws.h / 2; n >= 0; --n) {
+    WriteAt(g, ws.x, static_cast<int16_t>(ws.y + n + 1), kFrameColour, ws.sideBlank);
+    WriteAt(g, ws.x, static_cast<int16_t>(ws.y + ws.h - n - 1), kFrameColour, ws.sideBlank);
+    WriteAt(g, ws.x, static_cast<int16_t>(ws.y + n), kFrameColour, ws.topBorder);
+    WriteAt(g, ws.x, static_cast<int16_t>(ws.y + ws.h - n), kFrameColour, ws.bottomBorder);
+    g.pc.Delay(kOpenStepMs);
+  }
+  WriteAt(g, ws.x, ws.y + 2, kFrameColour, ws.separator);
+  DrawWindowTitle(g, window.title);
+}
+
+void CloseWindow(Game& g, TextWindow& window) {
+  const WindowState& ws = g.windows;
+  const int cells = std::clamp<int>(ws.w, 0, pc::TextScreen::kColumns - std::clamp<int>(ws.x, 0, 80));
+  const bool saved = window.savedScreen.size() == static_cast<size_t>((ws.h + 1) * cells * 2);
+  auto restore = [&](int i) {
+    const int row = ws.y + i;
+    if (!saved || row < 0 || row >= pc::TextScreen::kRows || cells == 0) return;
+    SaveScreenRow(g, ws.x, static_cast<int16_t>(row), static_cast<int16_t>(cells),
+                  window.savedScreen.data() + static_cast<size_t>(i * cells * 2), true);
+  };
+  for (int i = 0; i <= ws.h / 2; ++i) {
+    WriteAt(g, ws.x, static_cast<int16_t>(ws.y + i), kFrameColour, ws.topBorder);
+    WriteAt(g, ws.x, static_cast<int16_t>(ws.y + ws.h - i), kFrameColour, ws.bottomBorder);
+    g.pc.Delay(kCloseStepMs);
+    restore(i);
+    restore(ws.h - i);
+  }
+  window.savedScreen.clear();
+}
+
+void DrawWindowLine(Game& g, const TextWindow& window, int16_t a, bool showHints, bool editing) {
+  const WindowState& ws = g.windows;
+  const int row = LineRow(g, window, a);
+  if (a == window.current)
+    WriteAt(g, ws.x + 2, static_cast<int16_t>(row), kPointerColour, ws.pointerRow);
+  else
+    WriteAt(g, ws.x + 2, static_cast<int16_t>(row), kTextColour, ws.innerBlank);
+  if (a == 0 || a == window.lineCount + 1) {
+    WriteAt(g, ws.x + 2, static_cast<int16_t>(row), kTextColour, ws.dottedRow);
+    return;
+  }
+  if (a == -4 && showHints) {
+    WriteInside(g, ws.x + 2, row, kHintColour, "   Use            To View Text,");
+    WriteInside(g, ws.x + 9, row, kBrightColour, std::string() + Cp(24) + Cp(32) + Cp(25) + ", Enter");
+    return;
+  }
+  if (a == -3 && showHints) {
+    WriteInside(g, ws.x + 3, row, kHintColour, "                 To Print.");
+    WriteInside(g, ws.x + 14, row, kBrightColour, "Alt-P");
+    return;
+  }
+  if (!ValidLine(window, a)) return;
+  if (editing)
+    WriteInside(g, ws.x + 4, row, kTextColour, Line(window, a));
+  else
+    DrawMarkedLine(g, row, Line(window, a));
+}
+
+void DrawWindowLines(Game& g, const TextWindow& window, bool showHints, bool editing) {
+  const WindowState& ws = g.windows;
+  for (int a = window.current - ws.h / 2 + 2; a <= window.current + ws.h / 2 - 2; ++a)
+    DrawWindowLine(g, window, static_cast<int16_t>(a), showHints, editing);
+  DrawWindowTitle(g, window.title);
+}
+
+void RunWindow(Game& g, TextWindow& window, bool selectMode, bool showHints) {
+  WindowState& ws = g.windows;
+  InputState& in = g.input;
+  ws.cancelled = false;
+  window.linkResult.clear();
+  DrawWindowLines(g, window, showHints, false);
+  for (;;) {
+    ReadInput(g);
+    int target = window.current;
+    target += in.inputDY;
+    if (in.inputKey == keys::Enter || in.inputFire) {
+      const std::string line = Line(window, window.current);
+      if (!line.empty() && line[0] == '!') {
+        const std::string label = LinkLabel(line);
+        if (!label.empty() && label[0] == '-') {
+          const std::string name = label.substr(1);
+          ClearWindow(window);
+          if (SafeLinkedName(name)) LoadTextFile(g, name, window);
+          if (window.lineCount == 0) break;
+          showHints = true;
+          DrawWindowLines(g, window, showHints, false);
+          in.inputKey = 0;
+          in.inputFire = false;
+          target = window.current;
+        } else if (selectMode) {
+          window.linkResult = label;
+        } else {
+          for (int a = 1; a <= window.lineCount; ++a) {
+            if (!StartsWithLabel(Line(window, a), label)) continue;
+            target = a;
+            in.inputKey = 0;
+            in.inputFire = false;
+            break;
+          }
+        }
+      }
+    }
+    if (in.inputKey == keys::PgUp) target = window.current - ws.h + 4;
+    if (in.inputKey == keys::PgDn) target = window.current + ws.h - 4;
+    if (in.inputKey == kAltP) PrintWindow(g, window);
+    target = std::clamp(target, 1, std::max<int>(1, window.lineCount));
+    if (target != window.current && window.lineCount > 0) {
+      window.current = static_cast<int16_t>(target);
+      DrawWindowLines(g, window, showHints, false);
+      ShowLinkHint(g, window, selectMode);
+    }
+    if (in.joystickMoved) g.pc.Delay(kJoystickScrollMs);
+    if (in.inputKey == keys::Escape || in.inputKey == keys::Enter || in.inputFire) break;
+    if (in.inputKey == 0 && in.inputDY == 0 && in.inputDX == 0) g.pc.Idle();
+  }
+  if (in.inputKey == keys::Escape) {
+    in.inputKey = 0;
+    ws.cancelled = true;
+  }
+}
+
+void EditWindow(Game& g, TextWindow& window) {
+  const WindowState& ws = g.windows;
+  InputState& in = g.input;
+  if (window.lineCount <= 0) {
+    window.lines.clear();
+    window.lineCount = 0;
+    AddLine(window, "");
+  }
+  window.lines.resize(static_cast<size_t>(window.lineCount));
+  bool insert = true;
+  window.current = 1;
+  int column = 1;
+  DrawWindowLines(g, window, false, true);
+  const int cursorRow = ws.y + ws.h / 2 + 1;
+  for (;;) {
+    WriteAt(g, 77, 14, kTextColour, insert ? "on " : "off");
+    std::string* line = &window.lines[static_cast<size_t>(window.current - 1)];
+    column = std::clamp(column, 1, static_cast<int>(line->size()) + 1);
+    const char under = column <= static_cast<int>(line->size()) ? (*line)[static_cast<size_t>(column - 1)] : ' ';
+    WriteAt(g, static_cast<int16_t>(ws.x + 3 + column), static_cast<int16_t>(cursorRow), kCursorColour,
+            std::string(1, under));
+    WaitKey(g);
+    const uint8_t key = in.inputKey;
+    if (key == keys::Escape) break;
+    const int before = window.current;
+    const int length = static_cast<int>(line->size());
+    if (key == keys::Backspace) {
+      if (column > 1) {
+        line->erase(static_cast<size_t>(column - 2), 1);
+        --column;
+      } else if (line->empty()) {
+        const int removed = window.current;
+        DeleteLine(window, removed);
+        if (removed > 1) {
+          window.current = static_cast<int16_t>(removed - 1);
+          column = static_cast<int>(Line(window, window.current).size()) + 1;
+        }
+      }
+    } else if (key == keys::Enter) {
+      if (window.lineCount < kMaxWindowLines) {
+        const std::string rest = line->substr(static_cast<size_t>(column - 1));
+        line->resize(static_cast<size_t>(column - 1));
+        InsertLine(window, window.current, rest);
+        ++window.current;
+        column = 1;
+      }
+    } else if (key == kCtrlY) {
+      DeleteLine(window, window.current);
+    } else if (key == keys::PgUp) {
+      window.current = static_cast<int16_t>(window.current - (ws.h - 4));
+    } else if (key == keys::PgDn) {
+      window.current = static_cast<int16_t>(window.current + (ws.h - 4));
+    } else if (key == keys::Left) {
+      if (column > 1) {
+        --column;
+      } else if (window.current > 1) {
+        --window.current;
+        column = static_cast<int>(Line(window, window.current).size()) + 1;
+      }
+    } else if (key == keys::Right) {
+      if (column <= length) {
+        ++column;
+      } else if (window.current < window.lineCount) {
+        ++window.current;
+        column = 1;
+      }
+    } else if (key == keys::Up) {
+      --window.current;
+    } else if (key == keys::Down) {
+      ++window.current;
+    } else if (key == keys::Ins) {
+      insert = !insert;
+    } else if (key == keys::Del) {
+      if (column <= length) line->erase(static_cast<size_t>(column - 1), 1);
+    } else if (key >= 32 && column < ws.w - 7) {
+      if (insert) {
+        if (length < ws.w - 8) {
+          line->insert(static_cast<size_t>(column - 1), 1, static_cast<char>(key));
+          ++column;
+        }
+      } else {
+        if (column <= length)
+          (*line)[static_cast<size_t>(column - 1)] = static_cast<char>(key);
+        else
+          line->push_back(static_cast<char>(key));
+        ++column;
+      }
+    }
+    window.current = static_cast<int16_t>(std::clamp<int>(window.current, 1, window.lineCount));
+    if (window.current != before)
+      DrawWindowLines(g, window, false, true);
+    else
+      DrawWindowLine(g, window, window.current, false, true);
+  }
+  if (window.lineCount > 0 && window.lines[static_cast<size_t>(window.lineCount - 1)].empty()) {
+    window.lines.pop_back();
+    --window.lineCount;
+    window.current = static_cast<int16_t>(std::clamp<int>(window.current, 1, std::max<int>(1, window.lineCount)));
+  }
+}
+
+void LoadTextFile(Game& g, const std::string& name, TextWindow& window) {
+  std::string file = name;
+  const bool plainOnly = !file.empty() && file[0] == '*';
+  if (plainOnly) file.erase(0, 1);
+  if (file.find('.') == std::string::npos) file += ".HLP";
+  InitWindow(window);
+  window.fileName = Upper(file).substr(0, kMaxWindowLineLength);
+  const int16_t index = plainOnly ? 0 : FindResource(g, file);
+  if (index > 0)
+    ReadResourceLines(g, index, window);
+  else
+    ReadPlainLines(g, file, window);
+}
+
+void SaveTextFile(Game& g, const std::string& name, TextWindow& window) {
+  std::vector<uint8_t> bytes;
+  for (int a = 1; a <= window.lineCount; ++a) {
+    const std::string& line = Line(window, a);
+    bytes.insert(bytes.end(), line.begin(), line.end());
+    bytes.push_back('\r');
+    bytes.push_back('\n');
+  }
+  // A text that could not be written is reported, not lost without a word.
+  if (!g.pc.dos.ReplaceFile(name, bytes)) CheckIoError(g);
+}
+
+std::string PrintedText(Game& g, const TextWindow& window) {
+  std::string text;
+  for (int a = 1; a <= window.lineCount; ++a) text += PrintedLine(Line(window, a)) + "\r\n";
+  if (window.fileName == "ORDER.HLP") text += g.settings.versionText + "\r\n";
+  text += Cp(12);
+  return text;
+}
+
+void PrintWindow(Game& g, TextWindow& window) {
+  std::string where;
+  const bool ok = SendToPrinter(g, PrintedText(g, window), where);
+  g.windows.printResult = ok ? "Printed to " + where : "Could not print to " + where;
+  DrawWindowTitle(g, Framed(g.windows.printResult));
+}
+
+void ShowHelpFile(Game& g, const std::string& name, const std::string& title) {
+  TextWindow window;
+  window.title = title.substr(0, kMaxWindowLineLength);
+  LoadTextFile(g, name, window);
+  if (window.lineCount > 0) {
+    OpenWindow(g, window);
+    RunWindow(g, window, false, true);
+    CloseWindow(g, window);
+  }
+  ClearWindow(window);
+}
+
+void FillWindowFromProgram(Game& g, int16_t statId, TextWindow& window) {
+  InitWindow(window);
+  const Board& board = g.world.board;
+  if (statId < 0 || statId > board.statCount || statId > kMaxStat) return;
+  const Stat& stat = board.stats[static_cast<size_t>(statId)];
+  if (!stat.program || stat.programLength <= 0) return;
+  const size_t length = std::min<size_t>(static_cast<size_t>(stat.programLength), stat.program->size());
+  std::string built;
+  for (size_t i = 0; i < length; ++i) {
+    const uint8_t byte = (*stat.program)[i];
+    if (byte == 13) {
+      AddLine(window, built);
+      built.clear();
+    } else {
+      built.push_back(static_cast<char>(byte));
+    }
+  }
+}
+
+}  // namespace game
