@@ -11,14 +11,6 @@
 
 namespace game {
 
-__attribute__((weak)) void WriteAt(Game& g, int16_t column, int16_t row, uint8_t attribute,
-                                   const std::string& text) {
-  int cell = row * 80 + column;
-  for (size_t i = 0; i < text.size() && i < 80; ++i, ++cell)
-    g.pc.screen.Put(cell % 80, cell / 80, static_cast<uint8_t>(text[i]), attribute);
-  g.pc.screen.Touch();
-}
-
 __attribute__((weak)) void SaveScreenRow(Game& g, int16_t column, int16_t row, int16_t count, uint8_t* buffer,
                                          bool restore) {
   for (int i = 0; i < count; ++i) {
@@ -28,29 +20,6 @@ __attribute__((weak)) void SaveScreenRow(Game& g, int16_t column, int16_t row, i
       buffer[2 * i] = g.pc.screen.Char(column + i, row);
       buffer[2 * i + 1] = g.pc.screen.Attr(column + i, row);
     }
-  }
-}
-
-__attribute__((weak)) void ReadInput(Game& g) {
-  InputState& in = g.input;
-  in.inputDX = in.inputDY = 0;
-  in.inputFire = in.joystickMoved = false;
-  in.inputKey = 0;
-  g.pc.Poll();
-  auto key = g.pc.keyboard.Read();
-  if (!key) return;
-  in.inputKey = key->ascii == 0 ? static_cast<uint8_t>(key->scan | 0x80) : key->ascii;
-  if (in.inputKey == keys::Up) in.inputDY = -1;
-  if (in.inputKey == keys::Down) in.inputDY = 1;
-  if (in.inputKey == keys::Left) in.inputDX = -1;
-  if (in.inputKey == keys::Right) in.inputDX = 1;
-}
-
-__attribute__((weak)) void WaitKey(Game& g) {
-  for (;;) {
-    ReadInput(g);
-    if (g.input.inputKey != 0) return;
-    g.pc.Idle();
   }
 }
 
