@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "game/elements/element_ids.h"
+#include "game/elements/elements.h"
 #include "game/engine/sidebar.h"
 #include "game/game.h"
 #include "game/world/world.h"
@@ -199,8 +200,8 @@ void MoveStat(Game& g, int16_t statId, int16_t newX, int16_t newY) {
       for (int16_t y = std::max<int16_t>(1, newY - 8); y <= std::min<int16_t>(kBoardHeight, newY + 8); ++y)
         if (InTorchLight(oldX, oldY, x, y) != InTorchLight(newX, newY, x, y)) DrawTile(g, x, y);
   } else {
-    BlastEffect(g, oldX, oldY, false);
-    BlastEffect(g, newX, newY, false);
+    BlastEffect(g, oldX, oldY, BlastMode::Redraw);
+    BlastEffect(g, newX, newY, BlastMode::Redraw);
   }
 }
 
@@ -241,8 +242,8 @@ void DamagePlayer(Game& g) {
     const int16_t oldX = p.x, oldY = p.y;
     p.x = b.info.entryX;
     p.y = b.info.entryY;
-    BlastEffect(g, oldX, oldY, false);
-    BlastEffect(g, p.x, p.y, false);
+    BlastEffect(g, oldX, oldY, BlastMode::Redraw);
+    BlastEffect(g, p.x, p.y, BlastMode::Redraw);
     g.state.paused = true;
   }
   PlaySound(g, 4, Bytes({0x10, 1, 0x20, 1, 0x13, 1, 0x23, 1}));

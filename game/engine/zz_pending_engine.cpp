@@ -67,11 +67,6 @@ OVV_PENDING void WaitKey(Game& g) {
   } while (g.input.inputKey == 0);
 }
 
-OVV_PENDING void BlastEffect(Game&, int16_t, int16_t, bool) {}
-OVV_PENDING void EndGamePrompt(Game& g) {
-  g.state.endPlay = true;
-  g.input.inputKey = 0;
-}
 
 OVV_PENDING void ChangeBoard(Game&, int16_t) {}
 OVV_PENDING void NewWorld(Game&) {}
