@@ -1,0 +1,156 @@
+#include "game/platform/video.h"
+
+#include <algorithm>
+
+#include "game/game.h"
+
+namespace game {
+
+namespace {
+
+constexpr int kRows = 25;
+constexpr size_t kMaxWriteLength = 80;
+constexpr uint16_t kColourSegment = 0xB800;
+constexpr uint16_t kMonochromeSegment = 0xB000;
+// The game writes on the first display page only.
+constexpr int kGamePage = 0;
+
+bool IsMonochromeWriter(Writer w) { return w == Writer::Monochrome80 || w == Writer::Monochrome40; }
+
+int WriterColumns(Writer w) { return (w == Writer::Colour40 || w == Writer::Monochrome40) ? 40 : 80; }
+
+// The cell at a linear offset of the text memory, laid out with `columns` cells a row; false
+// when the offset lies outside the visible screen.
+bool CellAt(int offset, int columns, int& column, int& row) {
+  if (offset < 0 || offset >= columns * kRows) return false;
+  column = offset % columns;
+  row = offset / columns;
+  return true;
+}
+
+void SetTextMode(Game& g, uint8_t mode) {
+  pc::TextScreen& s = g.pc.screen;
+  s.columns = (mode == video_mode::Grey40 || mode == video_mode::Colour40) ? 40 : 80;
+  s.monochrome = mode == video_mode::Grey40 || mode == video_mode::Grey80 || mode == video_mode::Monochrome;
+  g.video.screenSegment = mode == video_mode::Monochrome ? kMonochromeSegment : kColourSegment;
+  // A mode change shows the cursor again.
+  s.cursorVisible = true;
+  s.Touch();
+}
+
+void ClearScreen(Game& g, uint8_t background) {
+  g.pc.screen.Clear(static_cast<uint8_t>(((background & 0x07) << 4) | 0x07), kGamePage);
+}
+
+}  // namespace
+
+void InitVideo(Game& g) {
+  VideoState& v = g.video;
+  v.startMode = g.pc.screen.monochrome ? video_mode::Monochrome : video_mode::Colour80;
+  v.monochrome = v.startMode == video_mode::Monochrome;
+  v.columns = 80;
+  v.screenSegment = v.monochrome ? kMonochromeSegment : kColourSegment;
+  v.writer = Writer::Monochrome80;
+  v.border = 0;
+  v.cursorVisible = true;
+  v.initialised = true;
+}
+
+uint8_t MonochromeAttribute(uint8_t a) {
+  if (a & 0x08) return (a & 0xF0) == 0 ? 0x0F : 0x7F;
+  return (a & 0x07) != 0 ? 0x07 : 0x70;
+}
+
+void WriteAt(Game& g, int16_t column, int16_t row, uint8_t attribute, const std::string& text) {
+  if (text.empty()) return;
+  const Writer w = g.video.writer;
+  const int columns = WriterColumns(w);
+  const uint8_t attr = IsMonochromeWriter(w) ? MonochromeAttribute(attribute) : attribute;
+  const size_t length = std::min(text.size(), kMaxWriteLength);
+  int offset = row * columns + column;
+  pc::TextScreen& s = g.pc.screen;
+  for (size_t i = 0; i < length; ++i, ++offset) {
+    int c = 0, r = 0;
+    if (CellAt(offset, columns, c, r)) s.Put(c, r, static_cast<uint8_t>(text[i]), attr, kGamePage);
+  }
+}
+
+void SetBorder(Game& g, uint8_t colour) {
+  g.pc.screen.border = colour;
+  g.pc.screen.Touch();
+  g.video.border = colour;
+}
+
+void ShowCursor(Game& g) {
+  g.pc.screen.cursorVisible = true;
+  g.pc.screen.Touch();
+  g.video.cursorVisible = true;
+}
+
+void HideCursor(Game& g) {
+  g.pc.screen.cursorVisible = false;
+  g.pc.screen.Touch();
+  g.video.cursorVisible = false;
+}
+
+void SetVideoMode(Game& g, int16_t columns, uint8_t border) {
+  if (!g.video.initialised) InitVideo(g);
+  VideoState& v = g.video;
+  // The 350-line request and the console background of a colour screen have no separate
+  // effect here: the cells are always 8 x 14, and the clear below paints the background.
+  v.columns = columns == 40 ? 40 : 80;
+  if (v.monochrome) {
+    const bool colourCard = v.startMode <= video_mode::Colour80;
+    if (colourCard && v.columns == 80) {
+      SetTextMode(g, video_mode::Grey80);
+      v.writer = Writer::Monochrome80;
+    } else if (colourCard) {
+      SetTextMode(g, video_mode::Grey40);
+      v.writer = Writer::Monochrome40;
+    } else {
+      SetTextMode(g, video_mode::Monochrome);
+      v.writer = Writer::Monochrome80;
+      v.columns = 80;
+    }
+  } else {
+    if (v.columns == 80) {
+      SetTextMode(g, video_mode::Colour80);
+      v.writer = Writer::Colour80;
+    } else {
+      SetTextMode(g, video_mode::Colour40);
+      v.writer = Writer::Colour40;
+    }
+    ClearScreen(g, border);
+  }
+  if (!v.cursorVisible) HideCursor(g);
+  SetBorder(g, border);
+}
+
+void RestoreVideo(Game& g) {
+  if (!g.video.initialised) InitVideo(g);
+  VideoState& v = g.video;
+  v.columns = 80;
+  SetTextMode(g, v.monochrome ? video_mode::Grey80 : video_mode::Colour80);
+  SetBorder(g, 0);
+  ClearScreen(g, 0);
+}
+
+void SaveScreenRow(Game& g, int16_t column, int16_t row, int16_t count, uint8_t* buffer, bool restore) {
+  if (buffer == nullptr || count <= 0) return;
+  const int columns = g.video.columns == 40 ? 40 : 80;
+  pc::TextScreen& s = g.pc.screen;
+  int offset = row * columns + column;
+  for (int i = 0; i < count; ++i, ++offset) {
+    uint8_t* cell = buffer + 2 * i;
+    int c = 0, r = 0;
+    if (!CellAt(offset, columns, c, r)) continue;
+    if (restore) {
+      s.Put(c, r, cell[0], cell[1], kGamePage);
+    } else {
+      cell[0] = s.Char(c, r, kGamePage);
+      cell[1] = s.Attr(c, r, kGamePage);
+    }
+  }
+}
+
+}  // namespace game
