@@ -1,17 +1,120 @@
 #pragma once
-// Worlds, saved games and board files on disk.
+// Worlds, saved games and board files on disk, and the packed board block that the world also
+// keeps in memory for every board that is not current.
+//
+// The byte-level functions below need no Game: the tools, the fuzzers, the tests and the
+// editor's board import use them on plain buffers. None of them reads outside its buffer.
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
+
+#include "game/world/bytes.h"
+#include "game/world/records.h"
 
 namespace game {
 
 struct Game;
 
+// ---- Game operations ---------------------------------------------------------------------
+
+// Reads name + extension into the world. On any failure the result is false, the error is
+// shown (the disk error window, or the sidebar's "This file isn't compatible!") and the world in
+// memory is left as it was before the call, valid and usable.
 bool LoadWorld(Game& g, const std::string& name, const std::string& extension, bool titleOnly);
+// Writes the whole world to name + extension. The file is replaced only when every byte could be
+// written; a failed save shows the error window and leaves the old file as it was.
 void SaveWorld(Game& g, const std::string& name, const std::string& extension);
 // Asks for a name in the sidebar, then saves; name is updated to the typed name.
 void SaveWorldAs(Game& g, const std::string& prompt, std::string& name, const std::string& extension);
+// True, after showing the error window, when the last file operation (g.pc.dos.lastError) failed.
 bool CheckIoError(Game& g);
 void LoadProgress(Game& g);
+
+// ---- Sizes and limits --------------------------------------------------------------------
+
+constexpr size_t kWorldHeaderSize = 512;
+constexpr size_t kWorldInfoSize = 275;
+constexpr size_t kBoardInfoSize = 86;
+constexpr size_t kStatRecordSize = 33;
+constexpr size_t kTitleSize = 51;
+// A board record's byte count is signed 16-bit: no block may be longer.
+constexpr size_t kMaxBlockSize = 32767;
+
+// Error numbers shown in the error window for files that are read but not usable.
+constexpr int kErrorTruncated = 30;   // the file ends inside a record (a read fault)
+constexpr int kErrorBadContents = 13; // a record breaks the format's limits (invalid data)
+
+// ---- Records -----------------------------------------------------------------------------
+
+void WriteWorldInfo(ByteWriter& w, const WorldInfo& info);
+bool ReadWorldInfo(ByteReader& r, WorldInfo& info);
+void WriteBoardInfo(ByteWriter& w, const BoardInfo& info);
+bool ReadBoardInfo(ByteReader& r, BoardInfo& info);
+// The 33-byte record; programLength is written as given (the block writer decides it).
+void WriteStat(ByteWriter& w, const Stat& stat, int16_t programLength);
+// Reads the 33-byte record; the program reference is left alone.
+bool ReadStat(ByteReader& r, Stat& stat);
+
+// ---- Board blocks ------------------------------------------------------------------------
+
+// True when the bytes are one complete board block: a title, tile runs covering the 1500
+// playfield cells, BoardInfo, a statCount of 0..150, and every stat record with its program
+// text inside the block, each negative programLength naming an earlier stat. Bytes after the
+// last stat are allowed (and ignored).
+bool ValidateBoardBlock(const uint8_t* data, size_t size);
+
+// Expands a block into board: title, playfield tiles, info, statCount and stats 0..statCount
+// with fresh program blocks (shared where the block says so). The border ring is not touched.
+// Program references of every stat slot are dropped first. Stat positions outside the grid are
+// pulled onto its nearest cell and chain indices outside -1..150 become -1, so a stat read from
+// any file can index the grid and the stat list directly. On an invalid block the result is
+// false and board is not changed.
+bool ReadBoardBlock(const uint8_t* data, size_t size, Board& board);
+
+// The packed form of board. A stat whose program is the same block as that of an earlier stat
+// (from stat 1 on; the last such stat wins) is written with programLength -index of that stat
+// and no text. Should the block pass kMaxBlockSize, program texts that would not fit are left
+// out (those stats are written with no program), so the block always fits its record. The board
+// itself is not changed.
+std::vector<uint8_t> BoardBytes(const Board& board);
+
+// ---- World and board files ---------------------------------------------------------------
+
+enum class WorldFileError {
+  None,
+  Truncated,     // the header or a board record runs past the end of the file
+  Incompatible,  // first word negative and not -1
+  TooManyBoards, // boardCount above 100
+  BadBoard,      // a board record's size or block breaks the format
+};
+
+struct WorldFile {
+  int16_t boardCount = 0;
+  WorldInfo info;
+  std::vector<std::vector<uint8_t>> boards;  // boardCount + 1 validated blocks
+};
+
+// Reads the bytes of a world file (either header form). With titleOnly only board 0 is read and
+// boardCount, currentBoard and playedFlag are set as for the title screen. A currentBoard outside
+// 0..boardCount is read as 0. onBoard, when given, is called before each board record is read.
+WorldFileError ParseWorldBytes(const std::vector<uint8_t>& bytes, bool titleOnly, WorldFile& out,
+                               const std::function<void()>& onBoard = {});
+// The bytes of a world file: the 512-byte header with marker -1, then a record per board.
+// boards must hold boardCount + 1 blocks.
+std::vector<uint8_t> WorldBytes(int16_t boardCount, const WorldInfo& info,
+                                const std::vector<uint8_t>* boards);
+std::vector<uint8_t> WorldBytes(const World& world);
+
+// A board file (".OVB"): one board record. The block is returned when it is valid.
+bool ParseBoardFile(const std::vector<uint8_t>& bytes, std::vector<uint8_t>& block);
+std::vector<uint8_t> BoardFileBytes(const std::vector<uint8_t>& block);
+
+// A name taken from a world file (worldName) made safe to use as a file name: only the last
+// path component is kept (after the last '/', '\\' or ':'), and what is left is "" when it is
+// "." or "..", or holds a control character. The result names a file in the current directory
+// or is empty.
+std::string BareWorldFileName(const std::string& name);
 
 }  // namespace game
