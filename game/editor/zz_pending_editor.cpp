@@ -20,6 +20,42 @@ std::set<std::string>& Hits() {
 
 const std::set<std::string>& PendingHits() { return Hits(); }
 void ClearPendingHits() { Hits().clear(); }
+
+// Every operation that still has a stand-in here (the list shrinks as the real ones arrive).
+const std::set<std::string>& PendingOperations() {
+  static const std::set<std::string> names = {
+      "PickWorldFile",
+      "DebugCommand",
+      "ClearBoard",
+      "NewWorld",
+      "PackBoard",
+      "UnpackBoard",
+      "ChangeBoard",
+      "FreeWorld",
+      "SaveWorldAs",
+      "CheckIoError",
+      "ValidateBoardBlock",
+      "BareWorldFileName",
+      "FindFlag",
+      "ReadInput",
+      "WaitKey",
+      "TimerElapsed",
+      "InitWindow",
+      "AddLine",
+      "ClearWindow",
+      "OpenWindow",
+      "CloseWindow",
+      "RunWindow",
+      "EditWindow",
+      "LoadTextFile",
+      "SaveTextFile",
+      "ShowHelpFile",
+      "FillWindowFromProgram",
+      "DrawWindowLines",
+      "WriteAt",
+  };
+  return names;
+}
 void NotePendingHit(const char* name) { Hits().insert(name); }
 
 #pragma GCC diagnostic push

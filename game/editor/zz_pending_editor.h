@@ -19,6 +19,8 @@ void DrawWindowLines(Game& g, TextWindow& window, bool showHints, bool editMode)
 
 // Names of the stand-ins that ran since the last ClearPendingHits.
 const std::set<std::string>& PendingHits();
+// Names of the operations that still have a stand-in.
+const std::set<std::string>& PendingOperations();
 void ClearPendingHits();
 void NotePendingHit(const char* name);
 

@@ -11,6 +11,7 @@
 #include "game/elements/element_ids.h"
 #include "game/elements/element_table.h"
 #include "game/engine/board_ops.h"
+#include "game/world/world.h"
 #include "game/game.h"
 #include "pc/keyboard.h"
 #include "tests/support/board_builder.h"
@@ -26,7 +27,8 @@ using testing_support::StatInit;
 #define SKIP_IF_PENDING(...)                                                               \
   do {                                                                                     \
     for (const char* pendingName : {__VA_ARGS__})                                          \
-      if (game::PendingHits().count(pendingName)) GTEST_SKIP() << pendingName << " pending"; \
+      if (game::PendingHits().count(pendingName) || game::PendingOperations().count(pendingName)) \
+        GTEST_SKIP() << pendingName << " pending";                                           \
   } while (0)
 
 class EditorTest : public ::testing::Test {

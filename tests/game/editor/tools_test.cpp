@@ -24,6 +24,7 @@ TEST_F(EditorTest, PatternsPlaceTheirElementInTheEditorColour) {
 }
 
 TEST_F(EditorTest, CopySlotPlacesThePickedUpTileOrCopiesOfTheStat) {
+  SKIP_IF_PENDING("EditWindow", "FillWindowFromProgram");
   BoardBuilder(g)
       .Legend('~', kWater, 0xF9)
       .Legend('O', kObject, 0x0E, StatInit().Cycle(3).P1(65).Program("@bob\r#end\r"))
@@ -41,7 +42,6 @@ TEST_F(EditorTest, CopySlotPlacesThePickedUpTileOrCopiesOfTheStat) {
   m.Key('\r');     // keeps the character
   m.Key('\x1b');   // leaves the program as it is
   EditorCommand(g, keys::Enter);  // opens the stat dialog
-  SKIP_IF_PENDING("EditWindow", "FillWindowFromProgram");
   ASSERT_TRUE(g.editor.copyIsStat);
   Plot(g, 20, 20);
   ASSERT_EQ(board().statCount, 2);
@@ -137,7 +137,6 @@ TEST_F(EditorTest, SpaceErasesAnOccupiedCellAndPlotsOnAnEmptyOne) {
   Arrow(pc::scan::Right);
   m.Key(' ');  // plots the first pattern
   RunWithKeys();
-  SKIP_IF_PENDING("ReadInput");
   EXPECT_FALSE(ranOut);
   EXPECT_EQ(tile(30, 12).element, kEmpty);
   EXPECT_EQ(tile(31, 12), (Tile{kSolid, 14}));
@@ -242,11 +241,11 @@ TEST_F(EditorTest, ItemsAndTerrainFromTheMenus) {
 }
 
 TEST_F(EditorTest, ClearBoardRemovesEveryStatButThePlayer) {
+  SKIP_IF_PENDING("ClearBoard");
   BoardBuilder(g).Legend('L', kLion, 0x0C).Legend('#', kSolid, 0x0E).Picture({"L#L"}, 3, 3).Build();
   m.Key('z');
   m.Key('y');
   RunWithKeys();
-  SKIP_IF_PENDING("ClearBoard");
   EXPECT_EQ(board().statCount, 0);
   EXPECT_EQ(tile(4, 3).element, kEmpty);
 }

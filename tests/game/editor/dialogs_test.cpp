@@ -1,0 +1,212 @@
+// The board dialogs, board transfer and program editing.
+#include <fstream>
+#include <iterator>
+
+#include "tests/game/editor/editor_fixture.h"
+
+namespace editor_test {
+namespace {
+
+class DialogTest : public EditorTest {
+ protected:
+  // Boards 0..3 with titles in their packed blocks, standing on board 0.
+  void FourBoards() {
+    BoardBuilder(g).Build();
+    g.world.boardCount = 3;
+    board().title = "Title Screen";
+    const char* titles[] = {"", "Cave", "Town", "Lake"};
+    for (int i = 1; i <= 3; ++i) {
+      std::string t = titles[i];
+      std::vector<uint8_t> block(51, 0);
+      block[0] = static_cast<uint8_t>(t.size());
+      std::copy(t.begin(), t.end(), block.begin() + 1);
+      g.world.boardData[static_cast<size_t>(i)] = block;
+      g.world.boardSize[static_cast<size_t>(i)] = 51;
+    }
+  }
+  size_t KeysLeft() { return m.frontend->keys.size() + m->keyboard.Pending(); }
+};
+
+TEST_F(DialogTest, BoardNamesComeFromTheCurrentBoardOrThePackedTitles) {
+  FourBoards();
+  EXPECT_EQ(BoardName(g, 0, true), "None");
+  EXPECT_EQ(BoardName(g, 0, false), "Title Screen");
+  EXPECT_EQ(BoardName(g, 2, true), "Town");
+  EXPECT_EQ(BoardName(g, 9, true), "");  // past the last board
+  g.world.boardData[1] = {200, 'A'};    // a length byte past the block's end
+  EXPECT_EQ(BoardName(g, 1, true), "A");
+}
+
+TEST_F(DialogTest, BoardInfoStaysOpenForSettingsAndClosesAfterTheTitle) {
+  SKIP_IF_PENDING("RunWindow", "OpenWindow");
+  FourBoards();
+  Arrow(pc::scan::Down, 2);
+  m.Key('\r');  // dark: the dialog stays
+  Arrow(pc::scan::Down, 5);
+  m.Key('\r');  // re-enter when zapped: stays
+  Arrow(pc::scan::Up, 6);
+  m.Key('\r');  // maximum shots
+  m.Type("12\r");
+  Arrow(pc::scan::Down, 7);
+  m.Key('\r');  // time limit
+  m.Type("300\r");
+  Arrow(pc::scan::Up, 8);
+  m.Key('\r');  // the title: asked, then the dialog closes
+  m.Type("Hall\r");
+  m.Key('x');  // left over
+  BoardInfoDialog(g);
+  EXPECT_EQ(board().info.isDark, 1);
+  EXPECT_EQ(board().info.reenterWhenZapped, 1);
+  EXPECT_EQ(board().info.maxShots, 12);
+  EXPECT_EQ(board().info.timeLimit, 300);
+  EXPECT_EQ(board().title, "Hall");
+  EXPECT_TRUE(g.editor.modified);
+  EXPECT_EQ(KeysLeft(), 1u);
+}
+
+TEST_F(DialogTest, ExitsArePickedAndClearedByEscape) {
+  SKIP_IF_PENDING("RunWindow", "OpenWindow");
+  FourBoards();
+  board().info.exits = {3, 2, 1, 0};
+  Arrow(pc::scan::Down, 3);
+  m.Key('\r');   // board to north
+  m.Key('\x1b');  // Escape in the picker clears it and ends the dialog
+  BoardInfoDialog(g);
+  EXPECT_EQ(board().info.exits[0], 0);
+
+  Arrow(pc::scan::Down, 4);
+  m.Key('\r');  // board to south, the picker on board 2
+  Arrow(pc::scan::Down);
+  m.Key('\r');  // Lake
+  BoardInfoDialog(g);
+  EXPECT_EQ(board().info.exits[1], 3);
+  EXPECT_EQ(board().info.exits[2], 1);
+}
+
+TEST_F(DialogTest, BoardPickerGivesTheLineOrAddNewBoard) {
+  SKIP_IF_PENDING("RunWindow", "OpenWindow");
+  FourBoards();
+  Arrow(pc::scan::Down, 2);
+  m.Key('\r');
+  EXPECT_EQ(BoardPicker(g, "Switch Boards", 1, false), 3);
+  Arrow(pc::scan::PgDn);
+  m.Key('\r');
+  EXPECT_EQ(BoardPicker(g, "Switch Boards", 0, false), 4);  // "Add New Board"
+  m.Key('\x1b');
+  EXPECT_EQ(BoardPicker(g, "Switch Boards", 2, false), 0);
+  EXPECT_TRUE(g.windows.cancelled);
+}
+
+TEST_F(DialogTest, APassageToANewBoardAddsItAndTheEditorStandsOnIt) {
+  SKIP_IF_PENDING("RunWindow", "PackBoard", "UnpackBoard", "ClearBoard", "ChangeBoard");
+  FourBoards();
+  F(1);
+  m.Key('p');
+  Arrow(pc::scan::PgDn);
+  m.Key('\r');  // "Add New Board"
+  m.Type("Cellar\r");
+  RunWithKeys();
+  EXPECT_EQ(g.world.boardCount, 4);
+  EXPECT_EQ(g.world.info.currentBoard, 4);
+  EXPECT_EQ(board().title, "Cellar");
+  EXPECT_FALSE(g.editor.copyIsStat);
+  EXPECT_EQ(g.editor.copyTile, (Tile{kEmpty, 15}));
+  ChangeBoard(g, 0);
+  int16_t passage = StatIndexAt(g, 30, 12);
+  ASSERT_GT(passage, 0);
+  EXPECT_EQ(stat(passage).p3, 4);
+  EXPECT_EQ(TileAt(g, 30, 12).element, kPassage);
+}
+
+TEST_F(DialogTest, ExportedBoardImportsWithItsContentAndNoExits) {
+  SKIP_IF_PENDING("PackBoard", "UnpackBoard", "ValidateBoardBlock", "ClearBoard");
+  BoardBuilder(g)
+      .Legend('#', kNormal, 0x0E)
+      .Legend('O', kObject, 0x0F, StatInit().Cycle(3).P1(1).Program("#end\r"))
+      .Picture({"#O#"}, 10, 10)
+      .PlayerAt(5, 5)
+      .Build();
+  board().title = "Vault";
+  board().info.exits = {1, 2, 3, 4};
+  board().info.timeLimit = 77;
+  m.Key('\r');  // Export, the first choice offered
+  m.Type("VAULT\r");
+  TransferBoard(g);
+  ASSERT_TRUE(std::filesystem::exists(dir / "VAULT.OVB"));
+  std::ifstream in(dir / "VAULT.OVB", std::ios::binary);
+  std::vector<uint8_t> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_GE(file.size(), 2u);
+  EXPECT_EQ(file.size(), static_cast<size_t>(file[0] | (file[1] << 8)) + 2);
+  EXPECT_EQ(board().info.exits[0], 1);  // exporting changes nothing
+
+  BoardBuilder(g).Build();
+  Arrow(pc::scan::Left);
+  m.Key('\r');  // Import
+  m.Key('\r');  // the name is kept from the export
+  TransferBoard(g);
+  EXPECT_EQ(board().title, "Vault");
+  EXPECT_EQ(tile(10, 10), (Tile{kNormal, 0x0E}));
+  EXPECT_EQ(tile(11, 10).element, kObject);
+  EXPECT_EQ(board().info.timeLimit, 77);
+  EXPECT_EQ(board().info.exits, (std::array<uint8_t, 4>{0, 0, 0, 0}));
+  int16_t object = StatIndexAt(g, 11, 10);
+  ASSERT_GT(object, 0);
+  ASSERT_TRUE(stat(object).program);
+  EXPECT_EQ(std::string(stat(object).program->begin(), stat(object).program->end()), "#end\r");
+}
+
+TEST_F(DialogTest, ABadBoardFileLeavesTheBoardClearedAndShowsTheError) {
+  SKIP_IF_PENDING("PackBoard", "ClearBoard", "ValidateBoardBlock", "RunWindow");
+  BoardBuilder(g).Legend('#', kSolid, 0x0E).Picture({"###"}, 3, 3).Build();
+  board().title = "Keep?";
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> bytes;
+  };
+  std::vector<uint8_t> truncated = {200, 0, 1, 2, 3};
+  std::vector<uint8_t> garbage(60, 0xFF);
+  garbage[0] = 58;
+  garbage[1] = 0;
+  const Case cases[] = {{"SHORT", truncated}, {"JUNK", garbage}, {"ONE", {7}}};
+  for (const Case& c : cases) {
+    std::ofstream(dir / (std::string(c.name) + ".OVB"), std::ios::binary)
+        .write(reinterpret_cast<const char*>(c.bytes.data()), static_cast<std::streamsize>(c.bytes.size()));
+    BoardBuilder(g).Legend('#', kSolid, 0x0E).Picture({"###"}, 3, 3).Build();
+    Arrow(pc::scan::Left);
+    m.Key('\r');
+    m.Type(std::string(c.name) + "\r");
+    m.Key('\x1b');  // leaves the error window
+    TransferBoard(g);
+      EXPECT_EQ(tile(3, 3).element, kEmpty) << c.name;
+    EXPECT_EQ(board().statCount, 0) << c.name;
+    EXPECT_EQ(g.world.boardSize[0], 0) << c.name;
+  }
+}
+
+TEST_F(DialogTest, EditingAProgramKeepsItsTextAndAnEmptyOneLeavesNoProgram) {
+  SKIP_IF_PENDING("EditWindow", "FillWindowFromProgram");
+  BoardBuilder(g)
+      .Legend('O', kObject, 0x0F, StatInit().Cycle(3).P1(1).Program("@guard\r#end\r"))
+      .Legend('S', kScroll, 0x0F, StatInit().Cycle(1))
+      .Picture({"O S"}, 10, 10)
+      .Build();
+  m.Key('\x1b');
+  EditProgram(g, 1, "Edit Program");
+  ASSERT_TRUE(stat(1).program);
+  EXPECT_EQ(stat(1).programLength, 12);
+  EXPECT_EQ(std::string(stat(1).program->begin(), stat(1).program->end()), "@guard\r#end\r");
+
+  m.Key('\x1b');
+  EditProgram(g, 2, "Edit Text of Scroll");
+  EXPECT_EQ(stat(2).programLength, 0);
+  EXPECT_FALSE(stat(2).program);
+
+  m.Type("#char 3\r");
+  m.Key('\x1b');
+  EditProgram(g, 2, "Edit Text of Scroll");
+  ASSERT_TRUE(stat(2).program);
+  EXPECT_EQ(std::string(stat(2).program->begin(), stat(2).program->end()), "#char 3\r");
+}
+
+}  // namespace
+}  // namespace editor_test
