@@ -148,11 +148,12 @@ void PlotOrErase(Game& g) {
 
 void MoveCursor(Game& g) {
   auto& e = g.editor;
-  const auto& in = g.input;
+  auto& in = g.input;
   e.cursorX = std::clamp<int16_t>(static_cast<int16_t>(e.cursorX + in.inputDX), 1, kBoardWidth);
   e.cursorY = std::clamp<int16_t>(static_cast<int16_t>(e.cursorY + in.inputDY), 1, kBoardHeight);
   DrawCursorBlock(g);
   if (in.inputKey == 0 && in.joystickMoved) g.pc.Delay(70);
+  in.buttonHeld = false;
 }
 
 void Blink(Game& g) {
@@ -414,7 +415,10 @@ void RunEditor(Game& g) {
       g.pc.Idle();
     }
     if (e.mode == kEditorModeText) TextEntryKey(g);
-    if (in.inputKey == keys::Space || in.inputFire) PlotOrErase(g);
+    if (in.inputKey == keys::Space || in.inputFire) {
+      in.buttonHeld = true;
+      PlotOrErase(g);
+    }
     if (in.inputDX != 0 || in.inputDY != 0) MoveCursor(g);
     if (in.inputKey != 0) EditorCommand(g, UpperCase(in.inputKey));
     if (e.quit) {

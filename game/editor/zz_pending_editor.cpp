@@ -24,8 +24,6 @@ void ClearPendingHits() { Hits().clear(); }
 // Every operation that still has a stand-in here (the list shrinks as the real ones arrive).
 const std::set<std::string>& PendingOperations() {
   static const std::set<std::string> names = {
-      "PickWorldFile",
-      "DebugCommand",
       "ClearBoard",
       "NewWorld",
       "PackBoard",
@@ -37,22 +35,6 @@ const std::set<std::string>& PendingOperations() {
       "ValidateBoardBlock",
       "BareWorldFileName",
       "FindFlag",
-      "ReadInput",
-      "WaitKey",
-      "TimerElapsed",
-      "InitWindow",
-      "AddLine",
-      "ClearWindow",
-      "OpenWindow",
-      "CloseWindow",
-      "RunWindow",
-      "EditWindow",
-      "LoadTextFile",
-      "SaveTextFile",
-      "ShowHelpFile",
-      "FillWindowFromProgram",
-      "DrawWindowLines",
-      "WriteAt",
   };
   return names;
 }
@@ -60,15 +42,6 @@ void NotePendingHit(const char* name) { Hits().insert(name); }
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-parameter"
-
-__attribute__((weak)) bool PickWorldFile(Game& g, const std::string& extension) {
-  NotePendingHit("PickWorldFile");
-  return false;
-}
-
-__attribute__((weak)) void DebugCommand(Game& g) {
-  NotePendingHit("DebugCommand");
-}
 
 __attribute__((weak)) void ClearBoard(Game& g) {
   NotePendingHit("ClearBoard");
@@ -117,77 +90,6 @@ __attribute__((weak)) std::string BareWorldFileName(const std::string& name) {
 __attribute__((weak)) int16_t FindFlag(Game& g, const std::string& name) {
   NotePendingHit("FindFlag");
   return -1;
-}
-
-__attribute__((weak)) void ReadInput(Game& g) {
-  NotePendingHit("ReadInput");
-  g.input.inputKey = 0; g.input.inputDX = g.input.inputDY = 0; g.input.inputFire = false; g.pc.Poll(); if (auto k = g.pc.keyboard.Read()) g.input.inputKey = k->ascii != 0 ? k->ascii : static_cast<uint8_t>(128 + k->scan);
-}
-
-__attribute__((weak)) void WaitKey(Game& g) {
-  NotePendingHit("WaitKey");
-  do { ReadInput(g); if (g.input.inputKey == 0) g.pc.Idle(); } while (g.input.inputKey == 0);
-}
-
-__attribute__((weak)) bool TimerElapsed(Game& g, int16_t& stamp, int16_t interval) {
-  NotePendingHit("TimerElapsed");
-  return false;
-}
-
-__attribute__((weak)) void InitWindow(TextWindow& window) {
-  NotePendingHit("InitWindow");
-  window.lines.clear(); window.lineCount = 0; window.current = 1;
-}
-
-__attribute__((weak)) void AddLine(TextWindow& window, const std::string& text) {
-  NotePendingHit("AddLine");
-  window.lines.push_back(text.substr(0, 50)); window.lineCount = static_cast<int16_t>(window.lines.size());
-}
-
-__attribute__((weak)) void ClearWindow(TextWindow& window) {
-  NotePendingHit("ClearWindow");
-  window.lines.clear(); window.lineCount = 0;
-}
-
-__attribute__((weak)) void OpenWindow(Game& g, TextWindow& window) {
-  NotePendingHit("OpenWindow");
-}
-
-__attribute__((weak)) void CloseWindow(Game& g, TextWindow& window) {
-  NotePendingHit("CloseWindow");
-}
-
-__attribute__((weak)) void RunWindow(Game& g, TextWindow& window, bool selectMode, bool showHints) {
-  NotePendingHit("RunWindow");
-  g.windows.cancelled = true;
-}
-
-__attribute__((weak)) void EditWindow(Game& g, TextWindow& window) {
-  NotePendingHit("EditWindow");
-}
-
-__attribute__((weak)) void LoadTextFile(Game& g, const std::string& name, TextWindow& window) {
-  NotePendingHit("LoadTextFile");
-}
-
-__attribute__((weak)) void SaveTextFile(Game& g, const std::string& name, TextWindow& window) {
-  NotePendingHit("SaveTextFile");
-}
-
-__attribute__((weak)) void ShowHelpFile(Game& g, const std::string& name, const std::string& title) {
-  NotePendingHit("ShowHelpFile");
-}
-
-__attribute__((weak)) void FillWindowFromProgram(Game& g, int16_t statId, TextWindow& window) {
-  NotePendingHit("FillWindowFromProgram");
-}
-
-__attribute__((weak)) void DrawWindowLines(Game& g, TextWindow& window, bool showHints, bool editMode) {
-  NotePendingHit("DrawWindowLines");
-}
-
-__attribute__((weak)) void WriteAt(Game& g, int16_t column, int16_t row, uint8_t attribute, const std::string& text) {
-  NotePendingHit("WriteAt");
 }
 
 #pragma GCC diagnostic pop

@@ -9,13 +9,10 @@
 namespace game {
 
 struct Game;
-struct TextWindow;
 
 // World files: a board block as the world reader would accept it; a world name as a bare file name.
 bool ValidateBoardBlock(const uint8_t* data, size_t size);
 std::string BareWorldFileName(const std::string& name);
-// Text windows: draws the window's lines around its current line without running it.
-void DrawWindowLines(Game& g, TextWindow& window, bool showHints, bool editMode);
 
 // Names of the stand-ins that ran since the last ClearPendingHits.
 const std::set<std::string>& PendingHits();
