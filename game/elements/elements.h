@@ -89,4 +89,7 @@ void BlastEffect(Game& g, int16_t x, int16_t y, BlastMode mode);
 // Kept for callers that only redraw (clear = false) or clean up (clear = true).
 void BlastEffect(Game& g, int16_t x, int16_t y, bool clear);
 
+// Escape or Q in play, and Escape while paused: ends the game after asking (or at once when dead).
+void EndGamePrompt(Game& g);
+
 }  // namespace game

@@ -4,7 +4,6 @@
 #include "game/elements/element_support.h"
 #include "game/elements/elements.h"
 #include "game/engine/board_ops.h"
-#include "game/engine/game_loop.h"
 #include "game/engine/sidebar.h"
 #include "game/game.h"
 #include "game/platform/input.h"
@@ -159,6 +158,40 @@ void CommandKey(Game& g) {
   }
 }
 
+void RunClocks(Game& g) {
+  WorldInfo& w = g.world.info;
+  if (w.torchTicks > 0) {
+    --w.torchTicks;
+    if (w.torchTicks <= 0) {
+      const Stat& p = StatAt(g, 0);
+      BlastEffect(g, p.x, p.y, BlastMode::Redraw);
+      PlaySound(g, 3, Tune({0x30, 0x01, 0x20, 0x01, 0x10, 0x01}));
+    }
+    if (w.torchTicks % 40 == 0) UpdateSidebar(g);
+  }
+  if (w.energizerTicks > 0) {
+    --w.energizerTicks;
+    if (w.energizerTicks == 10) {
+      PlaySound(g, 9, Tune({0x20, 0x03, 0x1A, 0x03, 0x17, 0x03, 0x16, 0x03, 0x15, 0x03, 0x13, 0x03, 0x10, 0x03}));
+    } else if (w.energizerTicks <= 0) {
+      const Stat& p = StatAt(g, 0);
+      SetColour(g, p.x, p.y, DefOf(g, kPlayer).colour);
+      Draw(g, p.x, p.y);
+    }
+  }
+  const int16_t limit = g.world.board.info.timeLimit;
+  if (limit > 0 && w.health > 0 && TimerElapsed(g, w.boardTimeStamp, 100)) {
+    w.boardTime = static_cast<int16_t>(w.boardTime + 1);
+    if (w.boardTime == limit - 10) {
+      DisplayMessage(g, 200, "");
+      PlaySound(g, 3, Tune({0x40, 0x06, 0x45, 0x06, 0x40, 0x06, 0x35, 0x06, 0x40, 0x06, 0x45, 0x06, 0x40, 0x0A}));
+    } else if (w.boardTime > limit) {
+      DamageStat(g, 0);
+    }
+    UpdateSidebar(g);
+  }
+}
+
 }  // namespace
 
 void TickPlayer(Game& g, int16_t) {
@@ -171,7 +204,7 @@ void TickPlayer(Game& g, int16_t) {
     Walk(g);
   }
   CommandKey(g);
-  PlayerCountdowns(g);
+  RunClocks(g);
 }
 
 void EndGamePrompt(Game& g) {
