@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "game/game.h"
+#include "game/world/console.h"
 
 namespace game {
 
@@ -13,6 +14,8 @@ constexpr uint8_t kExtendedBit = 0x80;
 constexpr int kMouseLeft = 0x01, kMouseRight = 0x02, kMouseMiddle = 0x04;
 // A game port that never answers runs the count to its time-out.
 constexpr int16_t kJoystickTimeoutTicks = 4;
+constexpr uint8_t kEscape = 27;
+constexpr int kSettleMs = 25;
 
 int16_t Sign(int v) { return static_cast<int16_t>((v > 0) - (v < 0)); }
 
@@ -110,6 +113,31 @@ void ReadMouseInput(Game& g) {
   }
 }
 
+uint8_t UpperKey(const pc::Key& k) {
+  return k.ascii >= 'a' && k.ascii <= 'z' ? static_cast<uint8_t>(k.ascii - 'a' + 'A') : k.ascii;
+}
+
+// One calibration reading: the stick's position when the button goes down. False on Escape.
+bool TakeReading(Game& g, const char* prompt, JoystickReading& reading) {
+  ConsoleWrite(g, prompt);
+  bool escape = false;
+  for (;;) {
+    reading = ReadJoystick(g);
+    if (ConsoleKeyPressed(g) && ConsoleReadKey(g).ascii == kEscape) escape = true;
+    if (escape || JoystickButton(g)) break;
+    g.pc.Idle();
+  }
+  g.pc.Delay(kSettleMs);
+  while (!escape && JoystickButton(g)) {
+    if (ConsoleKeyPressed(g) && ConsoleReadKey(g).ascii == kEscape) escape = true;
+    else g.pc.Idle();
+  }
+  g.pc.Delay(kSettleMs);
+  ConsoleWriteLine(g);
+  ConsoleWriteLine(g);
+  return !escape;
+}
+
 }  // namespace
 
 void InitInput(Game& g) {
@@ -175,6 +203,68 @@ void DetectControllers(Game& g) {
   const JoystickReading r = ReadJoystick(g);
   g.input.joystickEnabled = r.x > 0 && r.y > 0;
   g.input.mouseEnabled = g.pc.mouse.present;
+}
+
+}  // namespace game
+
+namespace game {
+
+bool ChooseController(Game& g) {
+  InputState& in = g.input;
+  const bool joystick = in.joystickEnabled, mouse = in.mouseEnabled;
+  if (!joystick && !mouse) return true;
+  ConsoleWriteLine(g);
+  std::string question = "  Game Controller:  K)eyboard";
+  if (joystick) question += ",  J)oystick";
+  if (mouse) question += ",  M)ouse";
+  ConsoleWrite(g, question + "?  ");
+
+  uint8_t choice = 0;
+  while (choice == 0) {
+    const uint8_t key = UpperKey(ConsoleReadKey(g));
+    if (key == 'K' || key == kEscape || (key == 'J' && joystick) || (key == 'M' && mouse)) choice = key;
+  }
+  ConsoleWriteLine(g);
+  in.joystickEnabled = false;
+  in.mouseEnabled = false;
+  if (choice == 'J') {
+    in.joystickEnabled = true;
+    CalibrateJoystick(g);
+  } else if (choice == 'M') {
+    in.mouseEnabled = true;
+  }
+  ConsoleWriteLine(g);
+  return choice != kEscape;
+}
+
+void CalibrateJoystick(Game& g) {
+  InputState& in = g.input;
+  for (;;) {
+    in.joystickEnabled = false;
+    ConsoleWriteLine(g);
+    ConsoleWriteLine(g, "  Joystick calibration:  Press ESCAPE to abort.");
+    ConsoleWriteLine(g);
+    JoystickReading centre, upperLeft, lowerRight;
+    if (!TakeReading(g, "  Center joystick and press button: ", centre)) return;
+    if (!TakeReading(g, "  Move joystick to UPPER LEFT corner and press button: ", upperLeft)) return;
+    if (!TakeReading(g, "  Move joystick to LOWER RIGHT corner and press button: ", lowerRight)) return;
+
+    JoystickCalibration& cal = in.calibration;
+    cal.centreX = centre.x;
+    cal.centreY = centre.y;
+    cal.left = static_cast<int16_t>(upperLeft.x - centre.x);
+    cal.right = static_cast<int16_t>(lowerRight.x - centre.x);
+    cal.up = static_cast<int16_t>(upperLeft.y - centre.y);
+    cal.down = static_cast<int16_t>(lowerRight.y - centre.y);
+    if (cal.left <= 0 && cal.right > 1 && cal.up <= 0 && cal.down > 1) {
+      in.joystickEnabled = true;
+      return;
+    }
+    ConsoleWrite(g, "  Calibration failed - try again (y/N)? ");
+    const uint8_t answer = UpperKey(ConsoleReadKey(g));
+    ConsoleWriteLine(g);
+    if (answer != 'Y') return;
+  }
 }
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/game.h"
+#include "game/world/console.h"
 
 namespace game {
 
@@ -38,8 +39,16 @@ void SetTextMode(Game& g, uint8_t mode) {
   s.Touch();
 }
 
+// A mode change leaves the console a full-screen window; the clear paints it in the console's
+// colours.
 void ClearScreen(Game& g, uint8_t background) {
-  g.pc.screen.Clear(static_cast<uint8_t>(((background & 0x07) << 4) | 0x07), kGamePage);
+  ConsoleTextBackground(g, background);
+  ConsoleWindow(g, 1, 1, pc::TextScreen::kColumns, kRows);
+  ConsoleClear(g);
+}
+
+uint8_t UpperKey(const pc::Key& k) {
+  return k.ascii >= 'a' && k.ascii <= 'z' ? static_cast<uint8_t>(k.ascii - 'a' + 'A') : k.ascii;
 }
 
 }  // namespace
@@ -72,6 +81,35 @@ void WriteAt(Game& g, int16_t column, int16_t row, uint8_t attribute, const std:
   for (size_t i = 0; i < length; ++i, ++offset) {
     int c = 0, r = 0;
     if (CellAt(offset, columns, c, r)) s.Put(c, r, static_cast<uint8_t>(text[i]), attr, kGamePage);
+  }
+}
+
+bool ChooseVideoMode(Game& g) {
+  if (!g.video.initialised) InitVideo(g);
+  VideoState& v = g.video;
+  const bool monochromeAdapter = v.startMode == video_mode::Monochrome;
+  if (monochromeAdapter) {
+    v.monochrome = true;
+    v.writer = Writer::Monochrome80;
+    return true;
+  }
+  ConsoleWriteLine(g);
+  ConsoleWrite(g, "  Video Mode:  C)olor,  M)onochrome?  ");
+  for (;;) {
+    const pc::Key key = ConsoleReadKey(g);
+    switch (UpperKey(key)) {
+      case 'C':
+        v.monochrome = false;
+        return true;
+      case 'M':
+        v.monochrome = true;
+        return true;
+      case 27:
+        v.monochrome = monochromeAdapter;
+        return false;
+      default:
+        break;
+    }
   }
 }
 
