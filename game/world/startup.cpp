@@ -19,10 +19,6 @@
 
 namespace game {
 
-// The platform's start-of-program set-up of the video state and of the input state.
-void InitVideo(Game& g);
-void InitInput(Game& g);
-
 namespace {
 
 constexpr size_t kMaxNameLength = 50;
