@@ -355,6 +355,7 @@ void RunWindow(Game& g, TextWindow& window, bool selectMode, bool showHints) {
     int target = window.current;
     target += in.inputDY;
     if (in.inputKey == keys::Enter || in.inputFire) {
+      in.buttonHeld = true;
       const std::string line = Line(window, window.current);
       if (!line.empty() && line[0] == '!') {
         const std::string label = LinkLabel(line);
