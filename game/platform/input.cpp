@@ -140,14 +140,7 @@ bool TakeReading(Game& g, const char* prompt, JoystickReading& reading) {
 
 }  // namespace
 
-void InitInput(Game& g) {
-  InputState& in = g.input;
-  const bool joystick = in.joystickEnabled, mouse = in.mouseEnabled;
-  in = InputState{};
-  // The chosen controller survives a reset of the rest.
-  in.joystickEnabled = joystick;
-  in.mouseEnabled = mouse;
-}
+void InitInput(Game& g) { g.input = InputState{}; }
 
 bool ShiftHeld(Game& g) { return (g.pc.keyboard.shiftFlags & pc::shift::Either) != 0; }
 

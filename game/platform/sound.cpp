@@ -113,7 +113,8 @@ void SoundTimerTick(Game& g) {
 
   if (!s.soundEnabled) {
     s.isPlaying = false;
-    g.pc.speaker.Off();
+    // Only a change is passed on, so that a silent game does not busy the audio side.
+    if (g.pc.speaker.Frequency() != 0) g.pc.speaker.Off();
     return;
   }
   if (!s.isPlaying) return;
