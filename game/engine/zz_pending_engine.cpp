@@ -72,32 +72,10 @@ OVV_PENDING void ChangeBoard(Game&, int16_t) {}
 OVV_PENDING void NewWorld(Game&) {}
 OVV_PENDING bool LoadWorld(Game&, const std::string&, const std::string&, bool) { return false; }
 
-OVV_PENDING void ShowHelpFile(Game&, const std::string&, const std::string&) {}
-OVV_PENDING void InitWindow(TextWindow& w) {
-  w.lines.clear();
-  w.lineCount = 0;
-  w.current = 1;
-}
-OVV_PENDING void AddLine(TextWindow& w, const std::string& text) {
-  w.lines.push_back(text.substr(0, 50));
-  w.lineCount = static_cast<int16_t>(w.lines.size());
-}
-OVV_PENDING void ClearWindow(TextWindow& w) {
-  w.lines.clear();
-  w.lineCount = 0;
-}
-OVV_PENDING void OpenWindow(Game&, TextWindow&) {}
-OVV_PENDING void CloseWindow(Game&, TextWindow&) {}
-OVV_PENDING void RunWindow(Game& g, TextWindow&, bool, bool) { g.windows.cancelled = true; }
-
 OVV_PENDING void SetFlag(Game&, const std::string&) {}
 OVV_PENDING void ClearFlag(Game&, const std::string&) {}
 OVV_PENDING int16_t FindFlag(Game&, const std::string&) { return -1; }
 
-OVV_PENDING void RunEditor(Game&) {}
-OVV_PENDING void LoadHighScores(Game&) {}
-OVV_PENDING void ShowHighScores(Game&, int16_t) {}
-OVV_PENDING void NewHighScore(Game&, int16_t) {}
 
 }  // namespace game
 
