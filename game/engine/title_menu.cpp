@@ -20,8 +20,6 @@
 
 namespace game {
 
-std::string BareWorldFileName(const std::string& name);
-
 namespace {
 
 std::string Upper(std::string s) {
