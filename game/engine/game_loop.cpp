@@ -26,7 +26,6 @@ constexpr int16_t kBlinkInterval = 25;
 // stats below themselves and adding new ones) would otherwise hold the tick open for ever.
 constexpr int kMaxPassesPerTick = 64 * kStatSlots;
 
-std::string Bytes(std::initializer_list<uint8_t> b) { return std::string(b.begin(), b.end()); }
 
 void PutElementOnPlayer(Game& g, ElementId element) {
   const Stat& p = g.world.board.stats[0];
@@ -170,38 +169,6 @@ void GameLoop(Game& g, bool transition) {
   }
   PutElementOnPlayer(g, kPlayer);
   g.sound.soundBlocked = false;
-}
-
-void PlayerCountdowns(Game& g) {
-  WorldInfo& w = g.world.info;
-  Board& b = g.world.board;
-  const Stat& p = b.stats[0];
-  if (w.torchTicks > 0) {
-    if (--w.torchTicks <= 0) {
-      BlastEffect(g, p.x, p.y, BlastMode::Redraw);
-      PlaySound(g, 3, Bytes({0x30, 1, 0x20, 1, 0x10, 1}));
-    }
-    if (w.torchTicks % 40 == 0) UpdateSidebar(g);
-  }
-  if (w.energizerTicks > 0) {
-    --w.energizerTicks;
-    if (w.energizerTicks == 10) {
-      PlaySound(g, 9, Bytes({0x20, 3, 0x1A, 3, 0x17, 3, 0x16, 3, 0x15, 3, 0x13, 3, 0x10, 3}));
-    } else if (w.energizerTicks <= 0) {
-      TileAt(g, p.x, p.y).colour = g.elements[kPlayer].colour;
-      DrawTile(g, p.x, p.y);
-    }
-  }
-  if (b.info.timeLimit > 0 && w.health > 0 && TimerElapsed(g, w.boardTimeStamp, 100)) {
-    ++w.boardTime;
-    if (w.boardTime == b.info.timeLimit - 10) {
-      DisplayMessage(g, 200, "");
-      PlaySound(g, 3, Bytes({0x40, 6, 0x45, 6, 0x40, 6, 0x35, 6, 0x40, 6, 0x45, 6, 0x40, 10}));
-    } else if (w.boardTime > b.info.timeLimit) {
-      DamageStat(g, 0);
-    }
-    UpdateSidebar(g);
-  }
 }
 
 }  // namespace game

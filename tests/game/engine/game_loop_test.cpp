@@ -187,43 +187,5 @@ TEST_F(GameLoopTest, TitleScreenShowsTheMonitorAndThePrompt) {
   EXPECT_EQ(testing_support::ScreenRow(m->screen, 5).substr(60, 20), "\xB3                   ");
 }
 
-// ---- The player's countdowns ------------------------------------------------------------------
-
-TEST_F(EngineTest, PlayerCountdownsRunTheTorchEnergizerAndBoardClock) {
-  InstallSound(g);
-  g.sound.useTimerClock = true;  // count timer ticks only, as with the /T switch
-  BoardBuilder(g).PlayerAt(10, 10).Build();
-  WorldInfo& w = g.world.info;
-  w.torchTicks = 2;
-  w.energizerTicks = 11;
-  PlayerCountdowns(g);
-  EXPECT_EQ(w.torchTicks, 1);
-  EXPECT_EQ(w.energizerTicks, 10);
-  tile(10, 10).colour = 0x5F;
-  w.energizerTicks = 1;
-  PlayerCountdowns(g);
-  EXPECT_EQ(w.torchTicks, 0);
-  EXPECT_EQ(w.energizerTicks, 0);
-  EXPECT_EQ(tile(10, 10).colour, 0x1F);
-  PlayerCountdowns(g);
-  EXPECT_EQ(w.torchTicks, 0);
-
-  struct Case {
-    int16_t boardTime, wantTime, wantHealth;
-  };
-  const Case cases[] = {{5, 6, 100}, {9, 10, 100}, {20, 0, 90}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.boardTime);
-    board().info.timeLimit = 20;
-    w.health = 100;
-    w.boardTime = c.boardTime;
-    TimerElapsed(g, w.boardTimeStamp, -1);  // the clock's second starts now
-    m->WaitTicks(20);                        // more than a second
-    PlayerCountdowns(g);
-    EXPECT_EQ(w.boardTime, c.wantTime);
-    EXPECT_EQ(w.health, c.wantHealth);
-  }
-}
-
 }  // namespace
 }  // namespace engine_test
