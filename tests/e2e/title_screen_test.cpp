@@ -1,0 +1,109 @@
+// The whole game program, headless: configuration answers, the title screen and its menu keys.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <deque>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/game.h"
+#include "game/world/startup.h"
+#include "tests/support/test_machine.h"
+
+namespace {
+
+// Keys, and pauses until the screen shows a text; each pause records whether the text came.
+class TitleScript : public pc::Frontend {
+ public:
+  struct Step {
+    bool waitFor = false;
+    pc::Key key;
+    std::string text;
+  };
+  bool RealTime() const override { return false; }
+  void Pump(pc::Machine&) override {}
+  void Present(pc::Machine&) override {}
+  void Wait(pc::Machine& m, double) override {
+    if (m.keyboard.Available()) return;
+    if (steps.empty()) {
+      if (++idleAfterEnd > 5000) m.RequestQuit();
+      return;
+    }
+    Step& s = steps.front();
+    if (!s.waitFor) {
+      m.keyboard.Push(s.key);
+      steps.pop_front();
+      return;
+    }
+    if (testing_support::ScreenText(m.screen).find(s.text) != std::string::npos) {
+      seen.push_back(s.text);
+      screens.push_back(testing_support::ScreenText(m.screen));
+      steps.pop_front();
+      waited = 0;
+    } else if (++waited > 2000) {
+      missed.push_back(s.text);
+      steps.pop_front();
+      waited = 0;
+    }
+  }
+  void Key(char c) { steps.push_back({false, {static_cast<uint8_t>(c), 0}, {}}); }
+  void WaitFor(const std::string& text) { steps.push_back({true, {}, text}); }
+
+  std::deque<Step> steps;
+  std::vector<std::string> seen, missed, screens;
+  int waited = 0, idleAfterEnd = 0;
+};
+
+struct TempDir {
+  TempDir() {
+    path = std::filesystem::temp_directory_path() / ("ovv_title_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(path);
+  }
+  ~TempDir() { std::filesystem::remove_all(path); }
+  std::filesystem::path path;
+};
+
+TEST(TitleScreen, MenuKeysFromStartToQuit) {
+  TempDir dir;
+  auto frontend = std::make_unique<TitleScript>();
+  TitleScript& script = *frontend;
+  pc::Machine machine(std::move(frontend));
+  machine.onQuit = [](int) { throw testing_support::OutOfKeys{}; };
+  machine.dos.root = dir.path.string();
+  game::Game g(machine);
+  g.settings.dataDir = dir.path.string();  // no resource file: no about window
+
+  script.Key('k');  // keyboard
+  script.Key('c');  // colour
+  script.WaitFor("Pick A Command:");
+  script.Key('s');
+  script.Key('7');
+  script.Key('\r');
+  script.WaitFor("Pick A Command:");
+  script.Key('n');  // ends the monitor's wait and does nothing
+  script.Key('q');
+  script.WaitFor("Quit VEK? ");
+  script.Key('n');
+  script.WaitFor("Pick A Command:");
+  script.Key(27);
+  script.Key('y');
+
+  int code = -1;
+  ASSERT_NO_THROW(code = game::RunGameProgram(g, {}));
+  EXPECT_EQ(code, 0);
+  EXPECT_TRUE(script.missed.empty()) << "never shown: " << (script.missed.empty() ? "" : script.missed[0]);
+  ASSERT_EQ(script.screens.size(), 4u);
+  const std::string& title = script.screens[0];
+  for (const char* text : {"   OVVEK 1.0   ", " W  World:", "Untitled", " P  Play", " R  Restore Game", " Q  Quit",
+                           " A  About VEK!", " H  High Scores", " E  World Editor", " S  Game Speed:",
+                           "F....:....S"})
+    EXPECT_NE(title.find(text), std::string::npos) << text;
+  EXPECT_EQ(g.state.gameSpeed, 6);
+  // Row 22 of the last title screen: the marker under speed 7.
+  const std::string row22 = script.screens[3].substr(22 * 81, 80);
+  EXPECT_EQ(static_cast<uint8_t>(row22[73]), 31);
+}
+
+}  // namespace
