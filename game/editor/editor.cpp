@@ -5,6 +5,7 @@
 #include <string>
 
 #include "game/elements/element_ids.h"
+#include "game/elements/elements.h"
 #include "game/engine/board_ops.h"
 #include "game/engine/sidebar.h"
 #include "game/game.h"
@@ -23,7 +24,6 @@ namespace {
 constexpr uint8_t kBlock = 219;
 constexpr int16_t kBlinkInterval = 15;  // hundredths of a second
 constexpr int16_t kFirstColour = 9, kLastColour = 15;
-const char* const kColourNames[8] = {"Black", "Blue", "Green", "Cyan", "Red", "Purple", "Yellow", "White"};
 
 Tile& Cell(Game& g, int16_t x, int16_t y) { return g.world.board.tiles[x][y]; }
 
@@ -247,7 +247,7 @@ void DrawEditorModeLine(Game& g) {
     WriteAt(g, 68, 24, 0x9E, "Text Entry ");
   else
     WriteAt(g, 68, 24, 0x1E, "Drawing Off");
-  WriteAt(g, 72, 19, 0x1E, kColourNames[std::clamp<int>(e.colour - 8, 0, 7)]);
+  WriteAt(g, 72, 19, 0x1E, std::string(ColourNames[static_cast<size_t>(std::clamp<int>(e.colour - 8, 0, 7))]));
   WriteChar(g, static_cast<int16_t>(61 + e.patternIndex), 21, 0x1F, 25);
   WriteChar(g, static_cast<int16_t>(61 + e.colour), 21, 0x1F, 25);
 }

@@ -75,6 +75,7 @@ void EditParameters(Game& g, int16_t statId, bool editMode) {
       SpeedSlider(g, editMode, 63, r, def.param1Prompt.str(), value);
     } else {
       if (value == 0) value = memory.p1;
+      s.p1 = static_cast<uint8_t>(value);
       DrawTile(g, s.x, s.y);
       CharPicker(g, editMode, 63, r, def.param1Prompt.str(), value);
       s.p1 = static_cast<uint8_t>(value);

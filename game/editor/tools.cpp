@@ -17,6 +17,8 @@ void ResetElementMemory(Game& g) {
   for (auto& m : g.editor.elementMemory) m = ElementMemoryRecord{};
   g.editor.elementMemory[kBear].p1 = 8;
   g.editor.elementMemory[kObject].p1 = 1;
+  g.elementsState.lastShotX = 0;
+  g.elementsState.lastShotY = 0;
 }
 
 void ResetEditorState(Game& g) {
