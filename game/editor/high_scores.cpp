@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "game/editor/zz_pending_editor.h"
 #include "game/engine/board_ops.h"
 #include "game/game.h"
 #include "game/platform/text_window.h"

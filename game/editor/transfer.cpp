@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "game/editor/editor.h"
-#include "game/editor/zz_pending_editor.h"
 #include "game/engine/board_ops.h"
 #include "game/engine/sidebar.h"
 #include "game/game.h"
@@ -40,21 +39,16 @@ void ImportBoard(Game& g) {
   PackBoard(g);
   w.boardData[slot].clear();
   w.boardSize[slot] = 0;
-  if (bytes.size() < 2) {
-    ClearAfterFailedImport(g);
-    return;
-  }
-  auto size = static_cast<int16_t>(bytes[0] | (bytes[1] << 8));
-  bool fits = size >= 0 && static_cast<size_t>(size) <= bytes.size() - 2;
-  if (!fits || !ValidateBoardBlock(bytes.data() + 2, static_cast<size_t>(size))) {
+  std::vector<uint8_t> block;
+  if (!ParseBoardFile(bytes, block)) {
     // The file is there but does not hold a board the world reader would accept.
-    g.pc.dos.lastError = pc::doserr::InvalidData;
+    g.pc.dos.lastError = kErrorBadContents;
     ClearAfterFailedImport(g);
     CheckIoError(g);
     return;
   }
-  w.boardData[slot].assign(bytes.begin() + 2, bytes.begin() + 2 + size);
-  w.boardSize[slot] = size;
+  w.boardSize[slot] = static_cast<int16_t>(block.size());
+  w.boardData[slot] = std::move(block);
   UnpackBoard(g, w.info.currentBoard);
   for (auto& exit : w.board.info.exits) exit = 0;
   g.editor.modified = true;
@@ -68,12 +62,7 @@ void ExportBoard(Game& g) {
   auto& w = g.world;
   auto slot = static_cast<size_t>(w.info.currentBoard);
   PackBoard(g);
-  const auto& block = w.boardData[slot];
-  auto size = static_cast<uint16_t>(block.size());
-  std::vector<uint8_t> bytes(block.size() + 2);
-  bytes[0] = static_cast<uint8_t>(size & 0xFF);
-  bytes[1] = static_cast<uint8_t>(size >> 8);
-  std::copy(block.begin(), block.end(), bytes.begin() + 2);
+  std::vector<uint8_t> bytes = BoardFileBytes(w.boardData[slot]);
   bool written = g.pc.dos.ReplaceFile(name + ".OVB", bytes);
   UnpackBoard(g, w.info.currentBoard);
   if (!written) CheckIoError(g);

@@ -10,9 +10,6 @@ namespace game {
 
 struct Game;
 
-// World files: a board block as the world reader would accept it; a world name as a bare file name.
-bool ValidateBoardBlock(const uint8_t* data, size_t size);
-std::string BareWorldFileName(const std::string& name);
 
 // Names of the stand-ins that ran since the last ClearPendingHits.
 const std::set<std::string>& PendingHits();

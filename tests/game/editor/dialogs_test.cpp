@@ -180,6 +180,7 @@ TEST_F(DialogTest, ABadBoardFileLeavesTheBoardClearedAndShowsTheError) {
       EXPECT_EQ(tile(3, 3).element, kEmpty) << c.name;
     EXPECT_EQ(board().statCount, 0) << c.name;
     EXPECT_EQ(g.world.boardSize[0], 0) << c.name;
+    EXPECT_EQ(KeysLeft(), 0u) << c.name << ": the error window took the Escape";
   }
 }
 
@@ -206,6 +207,25 @@ TEST_F(DialogTest, EditingAProgramKeepsItsTextAndAnEmptyOneLeavesNoProgram) {
   EditProgram(g, 2, "Edit Text of Scroll");
   ASSERT_TRUE(stat(2).program);
   EXPECT_EQ(std::string(stat(2).program->begin(), stat(2).program->end()), "#char 3\r");
+}
+
+TEST_F(DialogTest, AFailedSaveKeepsTheOldFileAndTheEditorOpen) {
+  BoardBuilder(g).Build();
+  std::ofstream(dir / "W.OVV", std::ios::binary) << "old world";
+  m->dos.fault = [](const std::string& op, const std::string&) { return op == "write" ? pc::doserr::DiskFull : 0; };
+  m.Key(' ');     // a change
+  m.Key('q');     // leave?
+  m.Key('y');     // save first: yes
+  m.Type("W\r");  // as W
+  m.Key('\x1b');  // leaves the error window; the editor stays
+  m.Key(' ');     // still editing: erases what was plotted
+  RunWithKeys();
+  EXPECT_FALSE(ranOut);
+  EXPECT_EQ(tile(30, 12).element, kEmpty);
+  std::ifstream in(dir / "W.OVV", std::ios::binary);
+  std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(content, "old world");
+  EXPECT_EQ(KeysLeft(), 0u);
 }
 
 }  // namespace

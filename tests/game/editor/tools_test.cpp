@@ -265,3 +265,26 @@ TEST_F(EditorTest, ReservedProgramBoundKeepsWholeLines) {
 
 }  // namespace
 }  // namespace editor_test
+
+namespace editor_test {
+namespace {
+
+TEST_F(EditorTest, EnteringAfterPlayDiscardsThePlayedWorld) {
+  BoardBuilder(g).Legend('L', kLion, 0x0C).Picture({"L"}, 3, 3).Build();
+  g.world.boardCount = 0;
+  g.world.info.playedFlag = 1;
+  g.world.info.score = 900;
+  m.Type("First\r");  // a fresh world has only its title board: the editor adds one
+  RunWithKeys();
+  EXPECT_FALSE(ranOut);
+  EXPECT_EQ(g.world.info.playedFlag, 0);
+  EXPECT_EQ(g.world.info.score, 0);
+  EXPECT_EQ(g.world.boardCount, 1);
+  EXPECT_EQ(g.world.info.currentBoard, 1);
+  EXPECT_EQ(board().title, "First");
+  EXPECT_EQ(BoardName(g, 0, false), "Title Screen");
+  EXPECT_FALSE(g.boardOps.forceVisible);  // the play variant of the table is back
+}
+
+}  // namespace
+}  // namespace editor_test
