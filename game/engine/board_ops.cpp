@@ -352,7 +352,8 @@ void DisplayMessage(Game& g, int16_t duration, const std::string& text) {
   Stat empty;
   AddStat(g, 0, 0, kMessenger, 0, 1, empty);
   if (b.statCount == before) return;
-  b.stats[b.statCount].p2 = static_cast<uint8_t>(duration / (g.state.tickInterval + 1));
+  const int divisor = std::max(g.state.tickInterval + 1, 1);
+  b.stats[b.statCount].p2 = static_cast<uint8_t>(duration / divisor);
   b.info.message = text.substr(0, 58);
 }
 

@@ -187,5 +187,64 @@ TEST_F(GameLoopTest, TitleScreenShowsTheMonitorAndThePrompt) {
   EXPECT_EQ(testing_support::ScreenRow(m->screen, 5).substr(60, 20), "\xB3                   ");
 }
 
+
+TEST_F(GameLoopTest, EscapeWhilePausedAsksWhetherToEndTheGame) {
+  BoardBuilder(g).PlayerAt(10, 10).Build();
+  g.world.info.health = 100;
+  g.state.paused = true;
+  m.Key(27);
+  m.Key('n');  // no: still paused, waiting
+  m.frontend->idleBudget = 20;
+  EXPECT_THROW(Run(1, 0), testing_support::OutOfKeys);
+  EXPECT_TRUE(g.state.paused);
+  EXPECT_FALSE(g.state.endPlay);
+  m.Key(27);
+  m.Key('y');
+  Run(1, 0);
+  EXPECT_TRUE(g.state.endPlay);
+  EXPECT_TRUE(turns.empty());
+}
+
+void PullTurnBack(Game& g, int16_t statId) {
+  Record(g, statId);
+  --g.state.currentStat;  // asks for its own turn again, for ever
+}
+
+TEST_F(GameLoopTest, ATickEndsEvenWhenAStatKeepsTakingTheTurnBack) {
+  g.elements[kTiger].tick = PullTurnBack;
+  BoardBuilder(g).Legend('T', kTiger, 0x0B, StatInit().Cycle(1).P1(1)).Picture({"@T"}, 10, 10).Build();
+  Run(3, 0);
+  EXPECT_EQ(TicksOf(1).back(), 3);
+}
+
+TEST_F(GameLoopTest, StatsOffThePlayfieldNeitherCrashNorHang) {
+  struct Case {
+    const char* name;
+    uint8_t x, y;
+  };
+  const Case cases[] = {{"past the grid", 200, 3}, {"on the edge ring", 0, 26}, {"far corner", 255, 255}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    BoardBuilder(g).Legend('L', kLion, 0x0C, StatInit().Cycle(1).P1(1)).Picture({"@L"}, 10, 10).Build();
+    stat(1).x = c.x;
+    stat(1).y = c.y;
+    turns.clear();
+    Run(3, 0);
+    // The cell under a stat off the grid reads as board edge, which does nothing on its turn.
+    EXPECT_TRUE(TicksOf(1).empty());
+    RemoveStat(g, 1);
+    EXPECT_EQ(board().statCount, 0);
+  }
+  // A paused player off the playfield waits without drawing outside the board.
+  BoardBuilder(g).Build();
+  stat(0).x = 70;
+  stat(0).y = 30;
+  g.state.paused = true;
+  m.Extended(pc::scan::Left);
+  m.frontend->idleBudget = 20;
+  EXPECT_THROW(Run(1, 0), testing_support::OutOfKeys);
+  EXPECT_EQ(stat(0).x, 70);
+}
+
 }  // namespace
 }  // namespace engine_test
