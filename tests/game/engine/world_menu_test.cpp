@@ -1,0 +1,92 @@
+// The title menu's world commands on real world files in a scratch directory.
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "game/elements/element_table.h"
+#include "game/engine/sidebar.h"
+#include "game/platform/sound.h"
+#include "game/platform/text_window.h"
+#include "game/world/file_format.h"
+#include "game/world/world.h"
+#include "tests/game/engine/engine_fixture.h"
+
+namespace engine_test {
+namespace {
+
+class WorldMenuTest : public ::testing::Test {
+ protected:
+  WorldMenuTest() : g(*m) {
+    dir = std::filesystem::temp_directory_path() / ("ovv_engine_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    m->dos.root = dir.string();
+    g.settings.dataDir = dir.string();  // no resource file: no about window
+    InstallSound(g);
+    SetWindowArea(g, 5, 3, 50, 18);
+    BuildElementTable(g, false);
+    NewWorld(g);
+  }
+  ~WorldMenuTest() override { std::filesystem::remove_all(dir); }
+
+  void SaveAs(const std::string& name) {
+    g.world.info.worldName = name;
+    SaveWorld(g, name, ".OVV");
+  }
+
+  testing_support::TestMachine m;
+  Game g;
+  std::filesystem::path dir;
+};
+
+TEST_F(WorldMenuTest, WorldListLoadsTheChosenWorldOnly) {
+  SaveAs("ALPHA");
+  struct Case {
+    const char* name;
+    std::vector<pc::Key> keys;
+    bool wantLoaded;
+  };
+  const Case cases[] = {
+      {"first line", {{13, 0}}, true},
+      {"Exit", {{0, pc::scan::Down}, {13, 0}}, false},
+      {"Escape", {{27, 0}}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    g.world.info.worldName = "BEFORE";
+    for (const pc::Key& k : c.keys) m.frontend->keys.push_back(k);
+    EXPECT_EQ(PickWorldFile(g, ".OVV"), c.wantLoaded);
+    EXPECT_EQ(g.world.info.worldName.str(), c.wantLoaded ? "ALPHA" : "BEFORE");
+    // A load fills the board area for the redraw that follows.
+    EXPECT_EQ(m->screen.Char(0, 0) == 219 && m->screen.Attr(0, 0) == 0x44, c.wantLoaded);
+    m->screen.Clear();
+  }
+}
+
+TEST_F(WorldMenuTest, PlayAfterAGameReloadsTheWorldByItsBareName) {
+  SaveAs("TOWN");
+  struct Case {
+    const char* name;
+    bool debug;
+    int16_t wantHealth;
+  };
+  const Case cases[] = {{"reloaded from TOWN.OVV", false, 100}, {"debug mode plays on", true, 5}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    g.world.info.health = 5;
+    g.world.info.playedFlag = 1;
+    g.world.info.worldName = "../TOWN";  // a name from a file may carry a path: only TOWN is used
+    g.settings.debugMode = c.debug;
+    m.Key('p');
+    m.Extended(pc::scan::Right);  // out of the pause
+    m.Key('q');                   // end this game? yes
+    m.Key('y');
+    m.Key('q');                   // quit? yes
+    m.Key('y');
+    TitleMenu(g);
+    EXPECT_EQ(g.world.info.health, c.wantHealth);
+    EXPECT_EQ(g.world.info.playedFlag, 1);
+  }
+}
+
+}  // namespace
+}  // namespace engine_test
