@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -338,6 +339,40 @@ TEST_F(WindowTest, PackerRefusesWhatTheGameCannotRead) {
   game::LoadTextFile(*g, "ok", w);
   ASSERT_GE(w.lineCount, 1);
   EXPECT_EQ(w.lines[0], Cp({176, 205}) + " box");
+}
+
+// Text from outside may hold any bytes: loading, drawing and running it never reads or writes
+// outside the window's lines, whether it comes as a plain file or as a resource entry.
+TEST_F(WindowTest, AnyBytesLoadAndShowSafely) {
+  std::mt19937 random(1234);
+  for (int round = 0; round < 150; ++round) {
+    std::string bytes(random() % 6000, '\0');
+    for (char& c : bytes) c = static_cast<char>(random() % 4 == 0 ? '\n' : random() % 256);
+    WriteFile("R.TXT", bytes);
+    std::string dat(1322, '\0');
+    dat[0] = static_cast<char>(random() % 40);  // counts past the directory's 24 places too
+    dat[1] = static_cast<char>(random() % 3 == 0 ? 0xFF : 0);
+    dat[2] = 5;
+    dat.replace(3, 5, "E.HLP");
+    const uint32_t offset = random() % 3 == 0 ? random() : 1322 + random() % 64;
+    for (int i = 0; i < 4; ++i) dat[static_cast<size_t>(1226 + i)] = static_cast<char>(offset >> (8 * i));
+    WriteFile("OVV.DAT", dat + bytes);
+    for (const char* name : {"*R.TXT", "E.HLP"}) {
+      g = std::make_unique<game::Game>(*tm);
+      game::SetWindowArea(*g, 5, 3, 50, 18);
+      game::TextWindow w;
+      game::LoadTextFile(*g, name, w);
+      ASSERT_LE(w.lineCount, 1024);
+      ASSERT_EQ(w.lines.size(), static_cast<size_t>(w.lineCount));
+      for (const std::string& line : w.lines) ASSERT_LE(line.size(), 50u);
+      tm.Extended(pc::scan::PgDn);
+      tm.Key('\r');
+      tm.Key(27);
+      game::RunWindow(*g, w, round % 2 == 0, true);
+      tm.frontend->keys.clear();
+      tm.machine->keyboard.Clear();
+    }
+  }
 }
 
 struct EditCase {
