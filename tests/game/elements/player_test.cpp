@@ -1,4 +1,6 @@
 // The player's tick: walking, shooting, torches, the keys of play, its clocks; and board edges.
+#include <filesystem>
+
 #include "game/world/world.h"
 #include "tests/game/elements/elements_fixture.h"
 
@@ -224,6 +226,23 @@ TEST_F(Player, CommandKeys) {
   m.Key('y');
   Play(0, 0, false, 27);
   EXPECT_TRUE(g.state.endPlay);
+}
+
+TEST_F(Player, SavingTheGame) {
+  const std::filesystem::path dir = std::filesystem::path(testing::TempDir()) / "elements_player_save";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  m->dos.root = dir.string();
+  Board().Picture({"@"}, 30, 12).Build();
+  m.Key(13);  // take the offered name
+  Play(0, 0, false, 's');
+  EXPECT_TRUE(m->dos.Exists("SAVED.OVS"));
+  m.Type("QUEST");
+  m.Key(13);
+  Play(0, 0, false, 'S');
+  EXPECT_EQ(g.settings.savedGameName, "QUEST");  // typing replaces the offered name
+  EXPECT_TRUE(m->dos.Exists("QUEST.OVS"));
+  std::filesystem::remove_all(dir);
 }
 
 class BoardEdges : public Player {
