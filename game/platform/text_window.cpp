@@ -80,7 +80,8 @@ std::string AfterSemicolon(const std::string& line) {
 }
 
 std::string LinkLabel(const std::string& line) {
-  std::string label = line.substr(1, line.find(';') == std::string::npos ? std::string::npos : line.find(';') - 1);
+  const size_t semi = line.find(';');
+  std::string label = semi == std::string::npos ? line.substr(1) : line.substr(1, semi - 1);
   if (label.size() > kMaxLinkLabelLength) label.resize(kMaxLinkLabelLength);
   return label;
 }

@@ -449,6 +449,18 @@ TEST_F(WindowTest, SaveTextFileWritesDosLines) {
   EXPECT_EQ(back.lines, w.lines);
 }
 
+TEST_F(WindowTest, FailedSaveIsReported) {
+  tm.machine->dos.fault = [](const std::string& op, const std::string&) {
+    return op == "write" ? pc::doserr::DiskFull : 0;
+  };
+  game::TextWindow w = WindowOf({"text"});
+  tm.Key(27);
+  game::SaveTextFile(*g, "OUT.TXT", w);
+  EXPECT_TRUE(g->windows.cancelled) << "the disk error window was shown and closed with Escape";
+  EXPECT_FALSE(tm.machine->keyboard.Available());
+  EXPECT_FALSE(fs::exists(dir / "OUT.TXT"));
+}
+
 TEST_F(WindowTest, PrintedText) {
   game::TextWindow w = WindowOf({"", "!l;Link", "!nosemi", ":x;Label", "$Mid", "plain"});
   const std::string expected = std::string("\r\nLink\r\n\r\nLabel\r\n") + std::string(38, ' ') + "Mid\r\n" +
