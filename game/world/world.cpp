@@ -21,8 +21,9 @@ bool IsBorder(int x, int y) { return x == 0 || x == kBoardWidth + 1 || y == 0 ||
 
 // A slot index the world can expand: n itself, or the current board, or board 0.
 int16_t UsableSlot(const World& w, int16_t n) {
-  if (n >= 0 && n <= w.boardCount) return n;
-  if (w.info.currentBoard >= 0 && w.info.currentBoard <= w.boardCount) return w.info.currentBoard;
+  const int last = std::clamp<int>(w.boardCount, 0, kMaxBoard);
+  if (n >= 0 && n <= last) return n;
+  if (w.info.currentBoard >= 0 && w.info.currentBoard <= last) return w.info.currentBoard;
   return 0;
 }
 
