@@ -198,6 +198,17 @@ TEST_F(Mechanisms, Duplicators) {
   EXPECT_EQ(info().gems, 1);
   EXPECT_EQ(tile(11, 10).element, kEmpty);
 
+  // The player at the output end of a duplicator fed by a still transporter: the touch ends.
+  Board()
+      .Legend('D', kDuplicator, 0x0F, StatInit().Step(1, 0).P1(5))
+      .Legend('0', kTransporter, 0x0E, StatInit().Step(0, 0))
+      .Picture({"@D0"}, 9, 10)
+      .Build();
+  g.input.inputDX = g.input.inputDY = 0;
+  Tick(1);
+  EXPECT_EQ(stat(0).x, 9);
+  EXPECT_EQ(stat(1).p1, 0);
+
   const uint8_t glyphs[7] = {250, 250, 249, 248, 111, 79, 250};
   for (uint8_t p1 = 0; p1 < 7; ++p1) {
     Board().Legend('D', kDuplicator, 0x0F, StatInit().P1(p1)).Picture({"D"}, 10, 10).Build();
