@@ -1,7 +1,9 @@
 // The board dialogs, board transfer and program editing.
 #include <fstream>
+#include <memory>
 #include <iterator>
 
+#include "game/world/file_format.h"
 #include "tests/game/editor/editor_fixture.h"
 
 namespace editor_test {
@@ -226,6 +228,105 @@ TEST_F(DialogTest, AFailedSaveKeepsTheOldFileAndTheEditorOpen) {
   std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_EQ(content, "old world");
   EXPECT_EQ(KeysLeft(), 0u);
+}
+
+}  // namespace
+}  // namespace editor_test
+
+namespace editor_test {
+namespace {
+
+class LoadTest : public DialogTest {
+ protected:
+  // A world file of one title board and one more board, written as the world writer writes it.
+  void WriteWorld(const std::string& name, bool played, const std::string& flag = "") {
+    auto b = std::make_unique<Board>();
+    b->title = "Start";
+    for (int x = 0; x <= 61; ++x)
+      for (int y = 0; y <= 26; ++y) b->tiles[x][y] = Tile{kBoardEdge, 0};
+    for (int x = 1; x <= 60; ++x)
+      for (int y = 1; y <= 25; ++y) b->tiles[x][y] = Tile{kEmpty, 0};
+    b->tiles[30][12] = Tile{kPlayer, 0x1F};
+    b->tiles[5][5] = Tile{kForest, 0x20};
+    b->stats[0].x = 30;
+    b->stats[0].y = 12;
+    std::vector<uint8_t> blocks[2] = {BoardBytes(*b), BoardBytes(*b)};
+    WorldInfo info;
+    info.worldName = name;
+    info.playedFlag = played ? 1 : 0;
+    info.flags[0] = flag;
+    auto bytes = WorldBytes(1, info, blocks);
+    std::ofstream(dir / (name + ".OVV"), std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  }
+};
+
+TEST_F(LoadTest, LoadingAWorldToEditAndRefusingASavedGame) {
+  BoardBuilder(g).Build();
+  WriteWorld("AAA", false);
+  m.Key('l');
+  m.Key('\r');  // the first world of the list
+  RunWithKeys();
+  EXPECT_EQ(g.world.info.worldName, "AAA");
+  EXPECT_EQ(tile(5, 5).element, kForest);
+  EXPECT_FALSE(g.editor.modified);
+
+  std::filesystem::remove(dir / "AAA.OVV");
+  WriteWorld("BBB", true);
+  m.Key('l');
+  m.Key('\r');  // the saved game: shown as not editable and replaced by a new world
+  RunWithKeys();
+  EXPECT_EQ(g.world.info.playedFlag, 0);
+  EXPECT_EQ(g.world.boardCount, 0);
+  EXPECT_EQ(board().title, "Title Screen");
+  EXPECT_EQ(tile(5, 5).element, kEmpty);
+}
+
+TEST_F(LoadTest, ALockedWorldIsNotEdited) {
+  SKIP_IF_PENDING("FindFlag");
+  WriteWorld("SHUT", false, "LOCKED");
+  BoardBuilder(g).Build();
+  m.Key('l');
+  m.Key('\r');
+  RunWithKeys();
+  EXPECT_EQ(g.world.boardCount, 0);
+  EXPECT_EQ(board().title, "Title Screen");
+  EXPECT_EQ(FindFlag(g, "LOCKED"), -1);
+}
+
+TEST_F(DialogTest, TheSidebarShowsTheKeysTheModeAndTheColour) {
+  BoardBuilder(g).Build();
+  m.Key('\t');
+  m.Key('c');
+  m.Key('p');
+  m.Key('`');  // redraw everything
+  m.Key('\t');
+  m.Key('\t');  // drawing on again, shown on the next pass without a key
+  m.Key('x');   // a key that does nothing here, after the mode line was drawn
+  m.Key('x');
+  RunWithKeys();
+  EXPECT_EQ(ScreenText(62, 1, 15), "  VEK Editor   ");
+  EXPECT_EQ(ScreenText(61, 7, 18), " B   Switch Boards");
+  EXPECT_EQ(ScreenText(61, 16, 17), "  Tab   Draw Mode");
+  EXPECT_EQ(ScreenText(68, 24, 11), "Drawing On ");
+  EXPECT_EQ(m->screen.Attr(68, 24), 0x9E);
+  EXPECT_EQ(ScreenText(72, 19, 5), "White");
+  EXPECT_EQ(m->screen.Char(63, 21), 25);  // pattern 2
+  EXPECT_EQ(m->screen.Char(76, 21), 25);  // colour 15
+  EXPECT_EQ(m->screen.Char(62, 21), ' ');
+  EXPECT_EQ(ScreenText(26, 0, 10), " Untitled ");
+}
+
+TEST_F(DialogTest, ATextFileIsEditedAndSaved) {
+  m.Key('!');
+  m.Type("NOTES\r");
+  m.Type("hello");
+  m.Key('\x1b');
+  RunWithKeys();
+  std::ifstream in(dir / "NOTES.TXT");
+  std::string first;
+  std::getline(in, first);
+  EXPECT_EQ(first.substr(0, 5), "hello");
 }
 
 }  // namespace

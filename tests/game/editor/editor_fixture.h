@@ -12,6 +12,7 @@
 #include "game/elements/element_table.h"
 #include "game/engine/board_ops.h"
 #include "game/world/world.h"
+#include "game/oop/oop.h"
 #include "game/game.h"
 #include "pc/keyboard.h"
 #include "tests/support/board_builder.h"
@@ -56,6 +57,9 @@ class EditorTest : public ::testing::Test {
     } catch (const testing_support::OutOfKeys&) {
       ranOut = true;
     }
+    // The answer to a question that was not asked is not left for the next run.
+    m.frontend->keys.clear();
+    m->keyboard.Clear();
   }
   void F(int n) { m.Extended(static_cast<uint8_t>(pc::scan::F1 + n - 1)); }
   void Arrow(uint8_t scan, int times = 1) {
