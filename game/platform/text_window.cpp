@@ -26,7 +26,6 @@ constexpr uint8_t kCursorColour = 0x70;
 constexpr int kOpenStepMs = 25;
 constexpr int kCloseStepMs = 18;
 constexpr int kJoystickScrollMs = 35;
-constexpr uint8_t kAltP = 153;
 constexpr uint8_t kCtrlY = 25;
 constexpr const char* kPrintFile = "OVVPRINT.TXT";
 constexpr const char* kPrintCommandVariable = "OVV_PRINT_COMMAND";
@@ -385,7 +384,7 @@ void RunWindow(Game& g, TextWindow& window, bool selectMode, bool showHints) {
     }
     if (in.inputKey == keys::PgUp) target = window.current - ws.h + 4;
     if (in.inputKey == keys::PgDn) target = window.current + ws.h - 4;
-    if (in.inputKey == kAltP) PrintWindow(g, window);
+    if (in.inputKey == keys::AltP) PrintWindow(g, window);
     target = std::clamp(target, 1, std::max<int>(1, window.lineCount));
     if (target != window.current && window.lineCount > 0) {
       window.current = static_cast<int16_t>(target);
@@ -394,7 +393,8 @@ void RunWindow(Game& g, TextWindow& window, bool selectMode, bool showHints) {
     }
     if (in.joystickMoved) g.pc.Delay(kJoystickScrollMs);
     if (in.inputKey == keys::Escape || in.inputKey == keys::Enter || in.inputFire) break;
-    if (in.inputKey == 0 && in.inputDY == 0 && in.inputDX == 0) g.pc.Idle();
+    // Without a key, wait for the next tick: a mouse held to one side repeats its step every poll.
+    if (in.inputKey == 0 && !in.joystickMoved) g.pc.Idle();
   }
   if (in.inputKey == keys::Escape) {
     in.inputKey = 0;
