@@ -23,8 +23,8 @@ constexpr int16_t kHintTime = 200;
 uint8_t Upper(uint8_t key) { return key >= 'a' && key <= 'z' ? static_cast<uint8_t>(key - 'a' + 'A') : key; }
 
 // Flashes the player while energized; otherwise makes sure it looks itself again.
-void EnergizerLook(Game& g) {
-  const Stat& p = StatAt(g, 0);
+void EnergizerLook(Game& g, int16_t statId) {
+  const Stat& p = StatAt(g, statId);
   ElementDef& def = g.elements[kPlayer];
   const int16_t tick = g.state.tickCounter;
   if (g.world.info.energizerTicks > 0) {
@@ -56,7 +56,7 @@ int PlayerBulletsFlying(Game& g) {
   return count;
 }
 
-void Fire(Game& g) {
+void Fire(Game& g, int16_t statId) {
   InputState& in = g.input;
   ElementsState& es = g.elementsState;
   if (in.inputFire && (in.inputDX != 0 || in.inputDY != 0)) {
@@ -76,7 +76,7 @@ void Fire(Game& g) {
     return;
   }
   if (maxShots <= PlayerBulletsFlying(g)) return;
-  const Stat& p = StatAt(g, 0);
+  const Stat& p = StatAt(g, statId);
   if (!Shoot(g, kBullet, p.x, p.y, es.lastShotX, es.lastShotY, 0)) return;
   w.ammo = static_cast<int16_t>(w.ammo - 1);
   UpdateSidebar(g);
@@ -84,24 +84,25 @@ void Fire(Game& g) {
   in.inputDX = in.inputDY = 0;
 }
 
-void Walk(Game& g) {
+void Walk(Game& g, int16_t statId) {
   InputState& in = g.input;
   g.elementsState.lastShotX = in.inputDX;
   g.elementsState.lastShotY = in.inputDY;
   {
-    const Stat& p = StatAt(g, 0);
+    const Stat& p = StatAt(g, statId);
     const int16_t tx = p.x + in.inputDX, ty = p.y + in.inputDY;
     const ElementDef& def = DefAt(g, tx, ty);
     if (def.touch) def.touch(g, tx, ty, 0, in.inputDX, in.inputDY);
   }
   if (in.inputDX == 0 && in.inputDY == 0) return;
-  // The touch may have changed the board: look at the player afresh.
-  const Stat& p = StatAt(g, 0);
+  // The touch may have changed the board (and with it the stat list): look at the player afresh.
+  if (!ValidStat(g, statId) || ElementAt(g, StatAt(g, statId).x, StatAt(g, statId).y) != kPlayer) statId = 0;
+  const Stat& p = StatAt(g, statId);
   if (g.sound.soundEnabled && !g.sound.isPlaying) g.pc.speaker.Tone(kStepClickHz);
   const int16_t tx = p.x + in.inputDX, ty = p.y + in.inputDY;
   const bool walkable = WalkableAt(g, tx, ty);
   g.pc.speaker.Off();
-  if (walkable) MoveStat(g, 0, tx, ty);
+  if (walkable) MoveStat(g, statId, tx, ty);
 }
 
 void LightTorch(Game& g) {
@@ -194,15 +195,20 @@ void RunClocks(Game& g) {
 
 }  // namespace
 
-void TickPlayer(Game& g, int16_t) {
-  EnergizerLook(g);
+// A player tile with a stat of its own besides stat 0 (a copy of the player) moves and shoots
+// with the player; the command keys and the clocks belong to stat 0 alone, so that one key is
+// acted on once and the clocks run once a tick.
+void TickPlayer(Game& g, int16_t statId) {
+  if (!ValidStat(g, statId)) return;
+  EnergizerLook(g, statId);
   if (g.world.info.health <= 0) DeadPlayer(g);
   const InputState& in = g.input;
   if (in.inputFire || in.inputKey == keys::Space) {
-    Fire(g);
+    Fire(g, statId);
   } else if (in.inputDX != 0 || in.inputDY != 0) {
-    Walk(g);
+    Walk(g, statId);
   }
+  if (statId != 0) return;
   CommandKey(g);
   RunClocks(g);
 }

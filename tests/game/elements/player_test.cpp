@@ -228,6 +228,28 @@ TEST_F(Player, CommandKeys) {
   EXPECT_TRUE(g.state.endPlay);
 }
 
+TEST_F(Player, ACopyOfThePlayerMovesAlongButKeysActOnce) {
+  Board().Legend('c', kPlayer, 0x1F, StatInit()).Picture({"@  ", "   ", "c  "}, 10, 10).Dark().Build();
+  ASSERT_EQ(board().statCount, 1);
+  info().torches = 2;
+  auto bothTick = [&](int16_t dx, uint8_t key) {
+    for (int16_t id : {0, 1}) {
+      g.input.inputDX = dx;
+      g.input.inputDY = 0;
+      g.input.inputFire = false;
+      g.input.inputKey = key;
+      Tick(id);
+    }
+  };
+  bothTick(1, 0);
+  EXPECT_EQ(stat(0).x, 11);
+  EXPECT_EQ(stat(1).x, 11);
+  EXPECT_EQ(tile(11, 12).element, kPlayer);
+  bothTick(0, 't');
+  EXPECT_EQ(info().torches, 1);
+  EXPECT_EQ(info().torchTicks, 199);
+}
+
 TEST_F(Player, SavingTheGame) {
   const std::filesystem::path dir = std::filesystem::path(testing::TempDir()) / "elements_player_save";
   std::filesystem::remove_all(dir);
