@@ -331,3 +331,26 @@ TEST_F(DialogTest, ATextFileIsEditedAndSaved) {
 
 }  // namespace
 }  // namespace editor_test
+
+namespace editor_test {
+namespace {
+
+TEST_F(DialogTest, AProgramGrownPastItsLimitIsCutAtAWholeLineAndTheUserIsTold) {
+  std::string line(50, 'x');
+  line += '\r';
+  std::string program;
+  for (int i = 0; i < 642; ++i) program += line;  // 32742 bytes
+  BoardBuilder(g).Legend('O', kObject, 0x0F, StatInit().Cycle(3).P1(1).Program(program)).Picture({"O"}, 10, 10).Build();
+  for (int i = 0; i < 26; ++i) m.Key('\r');  // 26 new empty lines: one byte too many
+  m.Key('\x1b');  // leaves the line editor
+  m.Key('\x1b');  // leaves the note that the program was cut
+  EditProgram(g, 1, "Edit Program");
+  EXPECT_EQ(KeysLeft(), 0u);
+  ASSERT_TRUE(stat(1).program);
+  EXPECT_EQ(stat(1).programLength, 26 + 641 * 51);
+  EXPECT_EQ(static_cast<size_t>(stat(1).programLength), stat(1).program->size());
+  EXPECT_EQ(stat(1).program->back(), 13);
+}
+
+}  // namespace
+}  // namespace editor_test
