@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "game/elements/element_table.h"
+#include "game/engine/game_loop.h"
 #include "game/engine/sidebar.h"
 #include "game/platform/sound.h"
 #include "game/platform/text_window.h"
@@ -85,6 +86,27 @@ TEST_F(WorldMenuTest, PlayAfterAGameReloadsTheWorldByItsBareName) {
     TitleMenu(g);
     EXPECT_EQ(g.world.info.health, c.wantHealth);
     EXPECT_EQ(g.world.info.playedFlag, 1);
+  }
+}
+
+TEST_F(WorldMenuTest, LeavingPlayDeadStartsTheHighScoreEntry) {
+  struct Case {
+    int16_t health;
+    bool wantList;
+  };
+  const Case cases[] = {{10, false}, {0, true}};
+  g.elements[kPlayer].tick = [](Game& gg, int16_t) { gg.state.endPlay = true; };
+  g.world.info.worldName = "TOWN";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.health);
+    g.world.info.health = c.health;
+    g.world.info.score = 50;
+    g.state.playElement = kPlayer;
+    g.state.paused = false;
+    g.state.firstEntry = false;
+    if (c.wantList) m.Type("ME\r");  // the name it asks for
+    GameLoop(g, false);
+    EXPECT_EQ(m->dos.Exists("TOWN.OH"), c.wantList);
   }
 }
 
