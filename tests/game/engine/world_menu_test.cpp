@@ -110,5 +110,22 @@ TEST_F(WorldMenuTest, LeavingPlayDeadStartsTheHighScoreEntry) {
   }
 }
 
+TEST_F(WorldMenuTest, RestoreLoadsASavedGameAndPlaysIt) {
+  g.world.info.health = 42;
+  g.world.info.worldName = "TOWN";
+  SaveWorld(g, "SAVED", ".OVS");
+  g.world.info.health = 100;
+  m.Key('r');
+  m.Key('\r');                  // the first saved game
+  m.Extended(pc::scan::Right);  // out of the pause
+  m.Key('q');
+  m.Key('y');
+  m.Key('q');
+  m.Key('y');
+  TitleMenu(g);
+  EXPECT_EQ(g.world.info.health, 42);
+  EXPECT_EQ(g.world.info.playedFlag, 1);
+}
+
 }  // namespace
 }  // namespace engine_test
