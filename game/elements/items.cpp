@@ -208,6 +208,11 @@ void TouchBoardEdge(Game& g, int16_t, int16_t, int16_t sourceStatId, int16_t& st
   if (enterable && ElementAt(g, ex, ey) != kPlayer) {
     const ElementDef& def = DefAt(g, ex, ey);
     if (def.touch) def.touch(g, ex, ey, sourceStatId, g.input.inputDX, g.input.inputDY);
+    // A passage at the entry has already taken the player on to a board of its own.
+    if (g.world.info.currentBoard != destination) {
+      stepX = stepY = 0;
+      return;
+    }
   }
   if (enterable && (WalkableAt(g, ex, ey) || ElementAt(g, ex, ey) == kPlayer)) {
     if (ElementAt(g, ex, ey) != kPlayer) MoveStat(g, 0, ex, ey);

@@ -292,6 +292,24 @@ TEST_F(BoardEdges, CrossingToTheNextBoard) {
   EXPECT_EQ(board().info.entryY, 25);
 }
 
+TEST_F(BoardEdges, APassageAtTheEntryTakesThePlayerOn) {
+  g.world.boardCount = 2;
+  Board().Legend('p', kPassage, 0x1F, StatInit().P3(1)).Picture({"p"}, 5, 5).PlayerAt(40, 20).Build();
+  info().currentBoard = 2;
+  PackBoard(g);
+  Board().Legend('p', kPassage, 0x1F, StatInit().P3(2)).Picture({"p"}, 30, 25).PlayerAt(5, 5).Build();
+  info().currentBoard = 1;
+  PackBoard(g);
+  Board().Picture({"@"}, 30, 1).Build();
+  board().info.exits = {1, 0, 0, 0};
+  info().currentBoard = 0;
+  Play(0, -1);
+  EXPECT_EQ(info().currentBoard, 2);
+  EXPECT_EQ(stat(0).x, 5);
+  EXPECT_EQ(stat(0).y, 5);
+  EXPECT_TRUE(g.state.paused);
+}
+
 TEST_F(BoardEdges, BlockedEntryGoesBack) {
   TwoBoards(" x ");
   Play(0, -1);
