@@ -61,6 +61,33 @@ TEST(HighScoreTable, FileBytesRoundTripAndBadFilesGiveAnEmptyTable) {
   }
 }
 
+TEST(HighScoreTable, AnyBytesGiveEitherTheirTableOrAnEmptyOne) {
+  uint32_t seed = 12345;
+  auto next = [&] { return seed = seed * 1103515245u + 12345u, static_cast<uint8_t>(seed >> 16); };
+  for (int round = 0; round < 200; ++round) {
+    std::vector<uint8_t> bytes(1590);
+    for (auto& b : bytes) b = next();
+    for (int i = 0; i < 30; ++i) bytes[static_cast<size_t>(i * 53)] %= (round % 2 == 0) ? 51 : 256;
+    HighScores t;
+    bool ok = ParseHighScores(bytes, t);
+    for (int i = 0; i < 30; ++i) {
+      const auto& e = t.entries[static_cast<size_t>(i)];
+      ASSERT_LE(e.name.size(), 50u);
+      if (!ok) {
+        ASSERT_TRUE(e.name.empty() && e.score == -1);
+      }
+    }
+    if (ok) {
+      HighScores again;
+      ASSERT_TRUE(ParseHighScores(HighScoreBytes(t), again));
+      for (int i = 0; i < 30; ++i) {
+        EXPECT_EQ(again.entries[static_cast<size_t>(i)].name, t.entries[static_cast<size_t>(i)].name);
+        EXPECT_EQ(again.entries[static_cast<size_t>(i)].score, t.entries[static_cast<size_t>(i)].score);
+      }
+    }
+  }
+}
+
 TEST_F(EditorTest, NewHighScoreIsEnteredSavedAndReadBack) {
   SKIP_IF_PENDING("CheckIoError");
   g.world.info.worldName = "TOWN";
