@@ -354,3 +354,33 @@ TEST_F(DialogTest, AProgramGrownPastItsLimitIsCutAtAWholeLineAndTheUserIsTold) {
 
 }  // namespace
 }  // namespace editor_test
+
+namespace editor_test {
+namespace {
+
+TEST_F(DialogTest, WithEveryBoardTakenNoBoardIsAddedAndNothingPointsPastTheLast) {
+  BoardBuilder(g).Build();
+  g.world.boardCount = 100;
+  board().info.exits[3] = 7;
+  Arrow(pc::scan::Down, 6);
+  m.Key('\r');  // board to east
+  Arrow(pc::scan::PgDn, 8);
+  m.Key('\r');  // "Add New Board"
+  BoardInfoDialog(g);
+  EXPECT_EQ(board().info.exits[3], 7);
+  EXPECT_EQ(g.world.boardCount, 100);
+
+  F(1);
+  m.Key('p');
+  Arrow(pc::scan::PgDn, 8);
+  m.Key('\r');  // "Add New Board" again, for a passage
+  RunWithKeys();
+  EXPECT_FALSE(ranOut);
+  EXPECT_EQ(g.world.boardCount, 100);
+  EXPECT_EQ(g.world.info.currentBoard, 0);
+  EXPECT_EQ(tile(30, 12).element, kEmpty);  // the passage was not kept
+  EXPECT_EQ(board().statCount, 0);
+}
+
+}  // namespace
+}  // namespace editor_test
