@@ -1,0 +1,29 @@
+// A world from anywhere, played: the input is a world file followed by keys (its first byte
+// says how many of the last bytes are keys). The game runs a few hundred ticks on the board the
+// world starts on, with those keys, then Escape.
+#include "fuzz/fuzz_support.h"
+#include "game/engine/board_ops.h"
+#include "game/engine/game_loop.h"
+#include "game/world/file_format.h"
+#include "game/world/world.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size < 1) return 0;
+  const size_t keyCount = std::min<size_t>(data[0], size - 1);
+  const size_t worldSize = size - 1 - keyCount;
+  fuzzing::Session& s = fuzzing::TheSession();
+  s.WriteFile("FUZZ.OVV", data + 1, worldSize);
+  const std::vector<uint8_t> keys(data + 1 + worldSize, data + size);
+  game::Game& g = s.NewGame(keys, 800);
+  try {
+    if (!game::LoadWorld(g, "FUZZ", ".OVV", false)) return 0;
+    g.state.firstEntry = false;
+    g.state.playElement = game::kPlayer;
+    g.state.paused = false;
+    game::ChangeBoard(g, g.world.info.currentBoard);
+    game::EnterBoard(g);
+    game::GameLoop(g, false);
+  } catch (const fuzzing::TimeUp&) {
+  }
+  return 0;
+}
