@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "game/platform/sound.h"
+#include "game/platform/text_window.h"
 #include "game/world/world.h"
 
 namespace fuzzing {
@@ -46,6 +48,8 @@ game::Game& Session::NewGame(const std::vector<uint8_t>& keys, long idleTicks) {
   machine->random.Seed(1);
   machine->onQuit = [](int) { throw TimeUp{}; };
   game = std::make_unique<game::Game>(*machine);
+  game::InstallSound(*game);
+  game::SetWindowArea(*game, 5, 3, 50, 18);
   game::NewWorld(*game);
   return *game;
 }

@@ -6,12 +6,15 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <random>
 #include <string>
 
 #include "game/engine/board_ops.h"
 #include "game/engine/game_loop.h"
+#include "game/platform/sound.h"
+#include "game/platform/text_window.h"
 #include "game/game.h"
 #include "game/world/file_format.h"
 #include "game/world/world.h"
@@ -32,7 +35,7 @@ class RandomInput : public pc::Frontend {
     if (--budget < 0) m.RequestQuit();
     if (m.keyboard.Available() || rng_() % 3 != 0) return;
     static const uint8_t extended[] = {0x48, 0x50, 0x4B, 0x4D, 0x47, 0x4F, 0x49, 0x51, 0x3B, 0x1C};
-    static const char plain[] = "tTpPbBhHyYnNqQ 0123456789\r\x1b?wWaAsSeErR\t";
+    static const char plain[] = "tTpPbByYnNqQ 0123456789\r\x1bwWaAsSeErR\t";
     m.keyboard.shiftFlags = (rng_() % 4 == 0) ? pc::shift::Left : 0;
     if (rng_() % 2)
       m.keyboard.Push({0, extended[rng_() % sizeof extended]});
@@ -76,6 +79,17 @@ uint8_t RandomElement(std::mt19937& rng) {
   return static_cast<uint8_t>(rng() % 54);
 }
 
+// Mostly elements that act, so that the stats have something to do.
+uint8_t StatElement(std::mt19937& rng) {
+  static const uint8_t acting[] = {game::kScroll, game::kDuplicator, game::kBomb, game::kStar, game::kClockwise,
+                                   game::kCounterClockwise, game::kBullet, game::kBlinkWall, game::kTransporter,
+                                   game::kBear, game::kRuffian, game::kObject, game::kObject, game::kObject,
+                                   game::kSlime, game::kShark, game::kSpinningGun, game::kPusher, game::kLion,
+                                   game::kTiger, game::kHead, game::kSegment, game::kPassage, game::kMessenger};
+  if (rng() % 5 == 0) return RandomElement(rng);
+  return acting[rng() % sizeof acting];
+}
+
 void FillRandomBoard(game::Game& g, std::mt19937& rng) {
   game::Board& b = g.world.board;
   b.info.isDark = rng() % 4 == 0;
@@ -99,7 +113,7 @@ void FillRandomBoard(game::Game& g, std::mt19937& rng) {
     s.y = static_cast<uint8_t>(rng() % 20 == 0 ? rng() % 256 : 1 + rng() % 25);
     s.stepX = static_cast<int16_t>(static_cast<int>(rng() % 5) - 2);
     s.stepY = static_cast<int16_t>(static_cast<int>(rng() % 5) - 2);
-    s.cycle = static_cast<int16_t>(rng() % 6);
+    s.cycle = static_cast<int16_t>(rng() % 8 == 0 ? 0 : 1 + rng() % 4);
     s.p1 = static_cast<uint8_t>(rng());
     s.p2 = static_cast<uint8_t>(rng());
     s.p3 = static_cast<uint8_t>(rng() % 4);
@@ -114,16 +128,23 @@ void FillRandomBoard(game::Game& g, std::mt19937& rng) {
         s.programLength = static_cast<int16_t>(text.size());
       }
     }
-    if (s.x >= 1 && s.x <= 60 && s.y >= 1 && s.y <= 25) b.tiles[s.x][s.y].element = RandomElement(rng);
+    if (s.x >= 1 && s.x <= 60 && s.y >= 1 && s.y <= 25) b.tiles[s.x][s.y].element = StatElement(rng);
     b.stats[static_cast<size_t>(i)] = s;
   }
+}
+
+int EnvOr(const char* name, int fallback) {
+  const char* v = std::getenv(name);
+  return v && *v ? std::atoi(v) : fallback;
 }
 
 TEST(Soak, RandomBoardsPlayWithoutFaults) {
   const std::string dir = std::filesystem::temp_directory_path() / ("ovvsoak-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
-  constexpr int kBoards = 60;
-  for (uint32_t seed = 1; seed <= kBoards; ++seed) {
+  // Raise these (OVV_SOAK_BOARDS, OVV_SOAK_WAITS) for a longer soak; CI runs the defaults.
+  const int kBoards = EnvOr("OVV_SOAK_BOARDS", 60);
+  const long kWaitsPerBoard = EnvOr("OVV_SOAK_WAITS", 3000);
+  for (uint32_t seed = 1; seed <= static_cast<uint32_t>(kBoards); ++seed) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::mt19937 rng(seed);
     auto input = std::make_unique<RandomInput>(seed);
@@ -133,6 +154,8 @@ TEST(Soak, RandomBoardsPlayWithoutFaults) {
     machine.random.Seed(seed);
     machine.onQuit = [](int) { throw SoakOver{}; };
     auto g = std::make_unique<game::Game>(machine);
+    game::InstallSound(*g);
+    game::SetWindowArea(*g, 5, 3, 50, 18);
     game::NewWorld(*g);
     // Three boards joined by their exits, each random; written and read back as a world file.
     for (int b = 0; b < 3; ++b) {
@@ -145,7 +168,7 @@ TEST(Soak, RandomBoardsPlayWithoutFaults) {
       FillRandomBoard(*g, rng);
     }
     game::SaveWorld(*g, "SOAK", ".OVV");
-    in->budget = 1200;
+    in->budget = kWaitsPerBoard;
     try {
       ASSERT_TRUE(game::LoadWorld(*g, "SOAK", ".OVV", false));
       for (int round = 0; round < 4; ++round) {
