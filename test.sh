@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs the whole test suite: the normal build, then the same tests under
-# AddressSanitizer and UndefinedBehaviorSanitizer.
+# AddressSanitizer and UndefinedBehaviorSanitizer (built with clang), together with the fuzz
+# targets: every corpus replayed and each target run briefly.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 jobs=$(nproc 2>/dev/null || echo 2)
 "$here/scripts/setup.sh" "$here/build"
 (cd "$here/build" && ctest --output-on-failure -j "$jobs")
-"$here/scripts/setup.sh" "$here/build-asan" -DOVV_SANITIZE=ON -DOVV_BENCH=OFF
-(cd "$here/build-asan" && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j "$jobs")
+CC=clang CXX=clang++ "$here/scripts/setup.sh" "$here/build-asan" -DOVV_SANITIZE=ON -DOVV_FUZZ=ON -DOVV_BENCH=OFF
+(cd "$here/build-asan" && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  ctest --output-on-failure -j "$jobs")

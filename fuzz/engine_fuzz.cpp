@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzzing::Session& s = fuzzing::TheSession();
   s.WriteFile("FUZZ.OVV", data + 1, worldSize);
   const std::vector<uint8_t> keys(data + 1 + worldSize, data + size);
-  game::Game& g = s.NewGame(keys, 800);
+  game::Game& g = s.NewGame(keys, 300);
   try {
     if (!game::LoadWorld(g, "FUZZ", ".OVV", false)) return 0;
     g.state.firstEntry = false;

@@ -27,8 +27,11 @@ void FuzzFrontend::Wait(pc::Machine& m, double) {
 }
 
 Session::Session() {
+  // Memory-backed when the machine has it: saves sync to disk, and a disk makes that slow.
   const char* base = std::getenv("TMPDIR");
-  dir = std::string(base && *base ? base : "/tmp") + "/ovvfuzz-" + std::to_string(::getpid());
+  std::string root = base && *base ? base : "/tmp";
+  if (!base && std::filesystem::is_directory("/dev/shm")) root = "/dev/shm";
+  dir = root + "/ovvfuzz-" + std::to_string(::getpid());
   std::filesystem::create_directories(dir);
 }
 
