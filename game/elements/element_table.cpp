@@ -147,6 +147,7 @@ constexpr std::array<uint8_t, kEditorPatternCount> kEditorPatternList = {kSolid,
                                                                           kLine};
 
 constexpr uint8_t kInvisibleEditorGlyph = 176;
+constexpr uint8_t kColourChosenInEditor = 255;
 
 void FillRow(ElementDef& def, const Row& row) {
   def.name = row.name;
@@ -188,7 +189,7 @@ void BuildElementTable(Game& g, bool editorVariant) {
 
   if (editorVariant) {
     table[kInvisible].glyph = kInvisibleEditorGlyph;
-    table[kInvisible].colour = kColourChoice;
+    table[kInvisible].colour = kColourChosenInEditor;
   }
   g.boardOps.forceVisible = editorVariant;
 }

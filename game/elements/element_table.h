@@ -60,10 +60,4 @@ struct ElementTable {
 // invisible walls and sets forceVisible.
 void BuildElementTable(Game& g, bool editorVariant);
 
-// Colour codes of 240 and above: the editor or the object language supplies the colour.
-constexpr uint8_t kColourVariableFrom = 240;
-constexpr uint8_t kColourChoiceOnWhite = 253;  // background c - 8, foreground c
-constexpr uint8_t kColourChoiceBackground = 254;  // background c - 8, white foreground
-constexpr uint8_t kColourChoice = 255;  // the chosen colour as the whole attribute
-
 }  // namespace game

@@ -178,6 +178,7 @@ std::string CompileTune(const std::string& notation) {
 
 bool TimerElapsed(Game& g, int16_t& stamp, int16_t interval) {
   SoundState& s = g.sound;
+  std::lock_guard<std::mutex> guard(s.lock.mutex);  // tickCount and the probe count move in the hook
   if (s.useTimerClock) {
     s.detectCountdown = 0;
     s.useDosClock = false;
