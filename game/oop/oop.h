@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "game/world/records.h"
+
 namespace game {
 
 struct Game;
@@ -12,6 +14,17 @@ struct OopState {
   std::string oopWord;  // at most 20 characters
   int16_t oopValue = -1;
 };
+
+// An element kind for matching and placing: colour 0 means any colour.
+struct Kind {
+  uint8_t element = 0;
+  uint8_t colour = 0;
+};
+
+// Programs are at most this long; a longer block is read only up to here.
+constexpr int16_t kMaxProgramLength = 32767;
+// A call stops after the command that takes the count past this.
+constexpr int kCommandLimit = 32;
 
 // Reader (position by reference).
 void ReadChar(Game& g, int16_t statId, int16_t& position);
@@ -31,8 +44,25 @@ void ClearFlag(Game& g, const std::string& name);
 std::string NormaliseName(const std::string& text);
 void ReportError(Game& g, int16_t statId, const std::string& text);
 
+// The usable length of a stat's program: its programLength, but never past the block or
+// kMaxProgramLength; 0 for an index outside the stat list.
+int16_t ProgramLength(const Game& g, int16_t statId);
+// Reads a direction word and parses it; reports "Bad Direction" when it is none.
+bool ReadDirection(Game& g, int16_t statId, int16_t& position, int16_t& stepX, int16_t& stepY);
+// Reads an optional colour word and an element name.
+bool ParseKind(Game& g, int16_t statId, int16_t& position, Kind& kind);
+uint8_t KindColourOf(const Game& g, const Tile& tile);
+// The next tile of the kind after (x, y), scanning rows 1..25; start from (0, 1).
+bool FindTile(Game& g, int16_t& x, int16_t& y, const Kind& kind);
+// Places a kind on a board cell, making a stat when the element has a cycle.
+void PutTile(Game& g, int16_t x, int16_t y, const Kind& kind);
+
 // Runs a stat's program from its position (objects and scrolls); name is the window title.
+// `position` is normally the stat's own programPos. Stats may be removed while it runs (the
+// object itself among them); the object is followed to its new index.
 void RunObject(Game& g, int16_t statId, int16_t& position, const std::string& name);
+// As RunObject; gives the object's index afterwards, or -1 when it no longer exists.
+int16_t RunObjectTracked(Game& g, int16_t statId, int16_t& position, const std::string& name);
 
 // Element operations of the Object.
 void TickObject(Game& g, int16_t statId);
