@@ -61,6 +61,13 @@ std::string LabelPart(const std::string& text) {
   return colon == std::string::npos ? text : text.substr(colon + 1, 20);
 }
 
+// RESTART names the start of a program, not a label line: there is nothing to zap or restore.
+bool NamesRestart(const std::string& text) {
+  std::string label = LabelPart(text);
+  for (char& c : label) c = static_cast<char>(Upper(static_cast<uint8_t>(c)));
+  return label == "RESTART";
+}
+
 // One call of the interpreter. The object is followed by its cell and program block, because
 // any command that removes stats may move it to a lower index or remove it altogether.
 class Runner {
@@ -140,7 +147,7 @@ bool Runner::Pass(const std::string& defaultTitle) {
   commandCount_ = 0;
   // Every pass through the loop reads on, and jumps are counted commands, so this is never
   // reached by a program; it only bounds the loop should that ever stop being so.
-  long passes = (kCommandLimit + 2L) * (kMaxProgramLength + 2L);
+  long passes = (kCommandLimit + 2L) * (kProgramLimit + 2L);
   int16_t saved = 0;
   do {
     if (!Locate() || --passes < 0) break;
@@ -383,12 +390,14 @@ bool Runner::Counter(const std::string& word, int16_t amount, bool take) {
 }
 
 void Runner::Zap(const std::string& text) {
+  if (NamesRestart(text)) return;
   int16_t index = 0, position = 0;
   while (FindLabelInTargets(g_, id_, text, index, position, kLabelPrefix))
     Remark(g_, index, position, ':', '\'');
 }
 
 void Runner::Restore(const std::string& text) {
+  if (NamesRestart(text)) return;
   const std::string again = kZappedPrefix + LabelPart(text) + "\r";
   int16_t index = 0, position = 0;
   while (FindLabelInTargets(g_, id_, text, index, position, kZappedPrefix)) {
@@ -438,7 +447,7 @@ void Runner::Copy(const std::string& name) {
 std::string Runner::ProgramTitle() const {
   if (!program_) return {};
   const auto& bytes = *program_;
-  const size_t length = std::min<size_t>(bytes.size(), static_cast<size_t>(kMaxProgramLength));
+  const size_t length = std::min<size_t>(bytes.size(), static_cast<size_t>(kProgramLimit));
   std::string title;
   for (size_t i = 1; i < length && bytes[i] != kCarriageReturn && title.size() < kTitleLimit; ++i)
     title += static_cast<char>(bytes[i]);

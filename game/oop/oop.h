@@ -22,7 +22,7 @@ struct Kind {
 };
 
 // Programs are at most this long; a longer block is read only up to here.
-constexpr int16_t kMaxProgramLength = 32767;
+constexpr int16_t kProgramLimit = 32767;
 // A call stops after the command that takes the count past this.
 constexpr int kCommandLimit = 32;
 
@@ -45,7 +45,7 @@ std::string NormaliseName(const std::string& text);
 void ReportError(Game& g, int16_t statId, const std::string& text);
 
 // The usable length of a stat's program: its programLength, but never past the block or
-// kMaxProgramLength; 0 for an index outside the stat list.
+// kProgramLimit; 0 for an index outside the stat list.
 int16_t ProgramLength(const Game& g, int16_t statId);
 // Reads a direction word and parses it; reports "Bad Direction" when it is none.
 bool ReadDirection(Game& g, int16_t statId, int16_t& position, int16_t& stepX, int16_t& stepY);

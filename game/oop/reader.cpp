@@ -65,7 +65,7 @@ int16_t ProgramLength(const Game& g, int16_t statId) {
   if (!ValidStat(g, statId)) return 0;
   const Stat& s = g.world.board.stats[statId];
   if (!s.program || s.programLength <= 0) return 0;
-  const size_t usable = std::min<size_t>(s.program->size(), static_cast<size_t>(kMaxProgramLength));
+  const size_t usable = std::min<size_t>(s.program->size(), static_cast<size_t>(kProgramLimit));
   return static_cast<int16_t>(std::min<size_t>(static_cast<size_t>(s.programLength), usable));
 }
 
