@@ -119,7 +119,8 @@ TEST_F(ElementsTest, ScrollColourCycles) {
 TEST_F(ElementsTest, ReadingAScrollUsesItUp) {
   Board().Legend('S', kScroll, 0x0F, StatInit().Program("Hello\r")).Picture({"@S"}, 10, 10).Build();
   Touch(11, 10, 0, 1, 0);
-  EXPECT_EQ(board().statCount, 0);
+  EXPECT_EQ(board().statCount, 1);  // only the messenger showing the scroll's one line
+  EXPECT_EQ(board().info.message.str(), "Hello");
   EXPECT_EQ(tile(11, 10).element, kEmpty);
 }
 

@@ -286,6 +286,47 @@ TEST_F(InterpreterTest, ASingleTextLineIsAMessage) {
   EXPECT_EQ(stat(1).programPos, -1);  // the end of the text was reached
 }
 
+class ObjectWindowTest : public InterpreterTest {
+ protected:
+  void Guide() {
+    OneObject(Lines({"@Guide", "Pick one:", "!left;Go left", "!right;Go right", "#end", ":left", "#set left", "#end",
+                     ":right", "#set right", "Gone right.", "#end"}));
+  }
+};
+
+TEST_F(ObjectWindowTest, AChosenLinkJumpsAndRunsOnAtOnce) {
+  Guide();
+  m.Extended(0x50);
+  m.Extended(0x50);
+  m.Key('\r');
+  Run();
+  EXPECT_TRUE(m.frontend->keys.empty());
+  EXPECT_GE(FindFlag(g, "RIGHT"), 0);
+  EXPECT_EQ(FindFlag(g, "LEFT"), -1);
+  EXPECT_EQ(Message(), "Gone right.");  // the second run's text
+  EXPECT_EQ(stat(1).programPos, -1);
+}
+
+TEST_F(ObjectWindowTest, EscapeOrAPlainLineChoosesNothing) {
+  for (uint8_t key : {uint8_t{27}, uint8_t{'\r'}}) {
+    Guide();
+    m.Key(static_cast<char>(key));
+    Run();
+    EXPECT_EQ(FindFlag(g, "RIGHT"), -1);
+    EXPECT_EQ(FindFlag(g, "LEFT"), -1);
+    EXPECT_EQ(stat(1).programPos, -1);
+  }
+}
+
+TEST_F(ObjectWindowTest, TheWindowRestoresTheScreen) {
+  OneObject(Lines({"One.", "Two."}));
+  DrawBoard(g);
+  const std::string before = testing_support::ScreenText(m->screen);
+  m.Key(27);
+  Run();
+  EXPECT_EQ(testing_support::ScreenText(m->screen), before);
+}
+
 TEST_F(InterpreterTest, TextStopsAtAMove) {
   OneObject(Lines({"First.", "/i", "Second."}));
   Run();
@@ -569,8 +610,10 @@ TEST_F(InterpreterTest, ThousandsOfTextLinesAreCutToTheWindowsSize) {
   std::string text = "@many\r";
   for (int i = 0; i < 3000; ++i) text += "line " + std::to_string(i) + "\r";
   OneObject(text);
+  m.Key(27);
   Run();
   EXPECT_EQ(stat(1).programPos, -1);
+  EXPECT_TRUE(m.frontend->keys.empty());  // one window, closed with Escape
 }
 
 TEST_F(InterpreterTest, ObjectsOnStrangeCellsDoNotReachOutsideTheBoard) {
