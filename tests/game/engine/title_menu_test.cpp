@@ -272,6 +272,24 @@ TEST_F(EngineTest, ZapAtTheEdgeLeavesTheRing) {
   EXPECT_EQ(tile(1, 0).element, kBoardEdge);
 }
 
+TEST_F(EngineTest, DebugFlagTurnsTheMemoryDisplayOnAndOff) {
+  BoardBuilder(g).Build();
+  g.state.playElement = kPlayer;
+  struct Case {
+    std::string typed;
+    bool want;
+  };
+  const Case cases[] = {{"+debug\r", true}, {"health\r", true}, {"-debug\r", false}, {"debug\r", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    m.Type(c.typed);
+    DebugCommand(g);
+    EXPECT_EQ(g.settings.debugMode, c.want);
+    EXPECT_EQ(m->screen.Char(69, 4) == 'm', c.want);
+    ClearSidebarLine(g, 4);
+  }
+}
+
 // ---- World list ---------------------------------------------------------------------------------
 
 TEST_F(EngineTest, EscapeInTheWorldListLoadsNothing) {
