@@ -191,3 +191,59 @@ TEST_F(ElementsTest, LinesJoinTheirNeighbours) {
 
 }  // namespace
 }  // namespace elements_test
+
+namespace elements_test {
+namespace {
+
+std::string Bytes(std::initializer_list<int> b) {
+  std::string s;
+  for (int v : b) s += static_cast<char>(v);
+  return s;
+}
+
+TEST_F(ElementsTest, TouchSounds) {
+  struct Case {
+    const char* name;
+    ElementId element;
+    uint8_t colour;
+    int heldKey;
+    int16_t priority;
+    std::string tune;
+  };
+  const Case cases[] = {
+      {"ammo", kAmmo, 0x03, 0, 2, Bytes({0x30, 1, 0x31, 1, 0x32, 1})},
+      {"gem", kGem, 0x0D, 0, 2, Bytes({0x40, 1, 0x37, 1, 0x34, 1, 0x30, 1})},
+      {"torch", kTorch, 0x06, 0, 3, Bytes({0x30, 1, 0x39, 1, 0x34, 2})},
+      {"a new key", kKey, 0x09, 0, 2,
+       Bytes({0x40, 1, 0x44, 1, 0x47, 1, 0x40, 1, 0x44, 1, 0x47, 1, 0x40, 1, 0x44, 1, 0x47, 1, 0x50, 2})},
+      {"a key held", kKey, 0x09, 1, 2, Bytes({0x30, 2, 0x20, 2})},
+      {"a door opening", kDoor, 0x1F, 1, 3, Bytes({0x30, 1, 0x37, 1, 0x3B, 1, 0x30, 1, 0x37, 1, 0x3B, 1, 0x40, 4})},
+      {"a locked door", kDoor, 0x1F, 0, 3, Bytes({0x17, 1, 0x10, 1})},
+      {"forest", kForest, 0x20, 0, 3, Bytes({0x39, 1})},
+      {"an invisible wall", kInvisible, 0x0E, 0, 3, Bytes({0x12, 1, 0x10, 1})},
+      {"a boulder", kBoulder, 0x0E, 0, 2, Bytes({0x15, 1})},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Board().Legend('i', c.element, c.colour).Picture({"@i "}, 10, 10).Build();
+    info().keys = {};
+    if (c.heldKey) info().keys[c.heldKey - 1] = 1;
+    StopSound(g);
+    Touch(11, 10, 0, 1, 0);
+    EXPECT_EQ(g.sound.currentPriority, c.priority);
+    EXPECT_EQ(g.sound.tune, c.tune);
+  }
+
+  // The energizer's tune: 56 notes of duration 3, the run played six times and once cut short.
+  Board().Legend('E', kEnergizer, 0x05).Picture({"@E"}, 10, 10).Build();
+  StopSound(g);
+  Touch(11, 10, 0, 1, 0);
+  EXPECT_EQ(g.sound.currentPriority, 9);
+  ASSERT_EQ(g.sound.tune.size(), 112u);
+  EXPECT_EQ(g.sound.tune.substr(0, 4), Bytes({0x20, 3, 0x23, 3}));
+  EXPECT_EQ(g.sound.tune.substr(2, 16), g.sound.tune.substr(18, 16));
+  EXPECT_EQ(g.sound.tune.substr(98), Bytes({0x23, 3, 0x24, 3, 0x25, 3, 0x35, 3, 0x25, 3, 0x23, 3, 0x20, 3}));
+}
+
+}  // namespace
+}  // namespace elements_test
