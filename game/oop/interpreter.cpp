@@ -35,6 +35,7 @@ uint8_t Upper(uint8_t c) { return (c >= 'a' && c <= 'z') ? static_cast<uint8_t>(
 // The first place the text stands in a program, ignoring case; -1 when it does not.
 int FindText(const Game& g, int16_t statId, const std::string& text) {
   const int length = ProgramLength(g, statId);
+  if (length == 0) return -1;
   const auto& bytes = *g.world.board.stats[statId].program;
   const int n = static_cast<int>(text.size());
   for (int i = 0; i + n <= length; ++i) {

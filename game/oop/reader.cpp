@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -37,21 +38,27 @@ uint8_t ProgramByte(const Game& g, int16_t statId, int position) {
   return (*g.world.board.stats[statId].program)[static_cast<size_t>(position)];
 }
 
-// The name of a named object: the word after a leading "@", read as ReadWord reads it but
-// without disturbing the reader state of the program that is running.
-std::string ObjectName(const Game& g, int16_t statId) {
+// Whether a stat is the named object: its program starts with "@" and the word after it, read
+// as ReadWord reads it (upper case, at most 20 characters kept), equals the name. Compared in
+// place, without disturbing the reader state of the program that is running.
+bool NamedAs(const Game& g, int16_t statId, const std::string& name) {
   const int16_t length = ProgramLength(g, statId);
-  if (length < 1 || ProgramByte(g, statId, 0) != '@') return {};
+  if (length < 1 || name.empty()) return false;
+  const uint8_t* bytes = g.world.board.stats[statId].program->data();
+  if (bytes[0] != '@') return false;
   int i = 1;
-  while (i < length && ProgramByte(g, statId, i) == ' ') ++i;
-  std::string name;
+  while (i < length && bytes[i] == ' ') ++i;
+  if (i < length && IsDigit(bytes[i])) return false;
+  size_t kept = 0;
   for (; i < length; ++i) {
-    const uint8_t c = Upper(ProgramByte(g, statId, i));
+    const uint8_t c = Upper(bytes[i]);
     if (!IsWordChar(c)) break;
-    if (name.size() < kWordLimit) name += static_cast<char>(c);
+    if (kept < kWordLimit) {
+      if (kept >= name.size() || static_cast<uint8_t>(name[kept]) != c) return false;
+      ++kept;
+    }
   }
-  if (!name.empty() && IsDigit(static_cast<uint8_t>(name[0]))) return {};
-  return name;
+  return kept == name.size();
 }
 
 std::string UpperText(std::string s) {
@@ -194,12 +201,22 @@ bool ReadDirection(Game& g, int16_t statId, int16_t& position, int16_t& stepX, i
 int16_t FindLabel(Game& g, int16_t statId, const std::string& text) {
   const int length = ProgramLength(g, statId);
   const int n = static_cast<int>(text.size());
+  if (n > length || length == 0) return -1;
   const std::string wanted = UpperText(text);
+  const uint8_t* bytes = g.world.board.stats[statId].program->data();
+  const uint8_t first = n > 0 ? static_cast<uint8_t>(wanted[0]) : 0;
+  const bool caseless = n > 0 && (first < 'a' || first > 'z') && (first < 'A' || first > 'Z');
   for (int i = 0; i + n <= length; ++i) {
+    if (caseless) {
+      // Labels start with a carriage return: jump from one to the next.
+      const void* hit = std::memchr(bytes + i, first, static_cast<size_t>(length - n + 1 - i));
+      if (!hit) return -1;
+      i = static_cast<int>(static_cast<const uint8_t*>(hit) - bytes);
+    }
     int k = 0;
-    while (k < n && Upper(ProgramByte(g, statId, i + k)) == static_cast<uint8_t>(wanted[static_cast<size_t>(k)])) ++k;
+    while (k < n && Upper(bytes[i + k]) == static_cast<uint8_t>(wanted[static_cast<size_t>(k)])) ++k;
     if (k < n) continue;
-    const uint8_t next = i + n < length ? Upper(ProgramByte(g, statId, i + n)) : 0;
+    const uint8_t next = i + n < length ? Upper(bytes[i + n]) : 0;
     if ((next >= 'A' && next <= 'Z') || next == '_') continue;
     return static_cast<int16_t>(i);
   }
@@ -224,7 +241,7 @@ bool NextTarget(Game& g, int16_t sender, int16_t& index, const std::string& name
     return false;
   }
   for (; index <= last; ++index) {
-    if (ObjectName(g, index) == name) return true;
+    if (NamedAs(g, index, name)) return true;
   }
   return false;
 }

@@ -554,9 +554,11 @@ TEST_F(InterpreterTest, ALockedObjectIgnoresTouchesUntilItUnlocks) {
   EXPECT_GE(FindFlag(g, "TOUCHED"), 0);
 }
 
-TEST_F(InterpreterTest, PlayLeavesTheRestOfTheLineToTheTune) {
-  OneObject(Lines({"#play cdefg #set never", "#set after"}));
+TEST_F(InterpreterTest, PlayQueuesTheTuneAndTakesTheWholeLine) {
+  OneObject(Lines({"#play cdefg #set never", "#play", "#set after"}));
   Run();
+  EXPECT_TRUE(g.sound.isPlaying);
+  EXPECT_EQ(g.sound.tune, CompileTune("cdefg #set never"));
   EXPECT_EQ(FindFlag(g, "NEVER"), -1);
   EXPECT_GE(FindFlag(g, "AFTER"), 0);
 }
