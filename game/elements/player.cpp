@@ -28,7 +28,7 @@ void EnergizerLook(Game& g, int16_t statId) {
   ElementDef& def = g.elements[kPlayer];
   const int16_t tick = g.state.tickCounter;
   if (g.world.info.energizerTicks > 0) {
-    def.glyph = def.glyph == 2 ? 1 : 2;
+    if (statId == 0) def.glyph = def.glyph == 2 ? 1 : 2;  // the glyph is shared: turn it once a tick
     const uint8_t colour = (tick % 2 != 0) ? 0x0F : static_cast<uint8_t>((((tick % 7) + 7) % 7 + 1) * 16 + 15);
     SetColour(g, p.x, p.y, colour);
     Draw(g, p.x, p.y);

@@ -195,6 +195,41 @@ TEST_F(Player, EnergizedLook) {
   EXPECT_EQ(g.elements[kPlayer].glyph, 2);
 }
 
+TEST_F(Player, BoardClock) {
+  struct Case {
+    const char* name;
+    int16_t limit, boardTime, health, stamp;
+    int16_t wantTime, wantHealth;
+    bool messageCleared;
+  };
+  // The timer clock reads 0; a stamp of -200 is two seconds ago, 0 is now.
+  const Case cases[] = {
+      {"a second passes", 100, 40, 100, -200, 41, 100, false},
+      {"ten seconds left: the warning", 20, 9, 100, -200, 10, 100, true},
+      {"time is up: hurt, and the clock starts over", 20, 20, 100, -200, 0, 90, true},
+      {"not yet a second", 20, 9, 100, 0, 9, 100, false},
+      {"no limit", 0, 9, 100, -200, 9, 100, false},
+      {"the dead keep no time", 20, 9, 0, -200, 9, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Board().Picture({"@"}, 30, 12).Build();
+    g.sound.useTimerClock = true;
+    g.sound.tickCount = 0;
+    board().info.timeLimit = c.limit;
+    info().boardTime = c.boardTime;
+    info().health = c.health;
+    info().boardTimeStamp = c.stamp;
+    DisplayMessage(g, 200, "news");
+    Play(0, 0);
+    EXPECT_EQ(info().boardTime, c.wantTime);
+    EXPECT_EQ(info().health, c.wantHealth);
+    if (c.health > 0) {
+      EXPECT_EQ(Message(), c.messageCleared ? "" : "news");
+    }
+  }
+}
+
 TEST_F(Player, DeathStopsEverything) {
   Board().Picture({"@ "}, 30, 12).Build();
   info().health = 0;
