@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -167,24 +168,10 @@ void PlayAndQuit(EditorScript& s) {
   s.Key('y');
 }
 
-TEST(EditorWorld, MadeInTheEditorSavedAndPlayed) {
-  TempDir dir;
-  auto frontend = std::make_unique<EditorScript>();
-  EditorScript& script = *frontend;
-  pc::Machine machine(std::move(frontend));
-  machine.onQuit = [](int) { throw testing_support::OutOfKeys{}; };
-  machine.dos.root = dir.path.string();
-  Game g(machine);
-  g.settings.dataDir = dir.path.string();  // no resource file: no about window
-
-  BuildTheWorld(script);
-  PlayAndQuit(script);
-  int code = -1;
-  ASSERT_NO_THROW(code = RunGameProgram(g, {}));
-  EXPECT_EQ(code, 0);
-  ASSERT_TRUE(script.missed.empty()) << "never shown: " << script.missed[0];
-
-  std::ifstream in(dir.path / "TWOROOMS.OVV", std::ios::binary);
+// The world file the editor wrote: its header byte for byte, every board record, and the
+// boards as they were built.
+void CheckSavedWorld(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
   ASSERT_TRUE(in) << "no world file";
   std::vector<uint8_t> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   ASSERT_GT(file.size(), 512u);
@@ -240,6 +227,26 @@ TEST(EditorWorld, MadeInTheEditorSavedAndPlayed) {
   EXPECT_EQ(cellar->info.isDark, 1);
   EXPECT_EQ(cellar->info.exits[0], 1);
 
+}
+
+TEST(EditorWorld, MadeInTheEditorSavedAndPlayed) {
+  TempDir dir;
+  auto frontend = std::make_unique<EditorScript>();
+  EditorScript& script = *frontend;
+  pc::Machine machine(std::move(frontend));
+  machine.onQuit = [](int) { throw testing_support::OutOfKeys{}; };
+  machine.dos.root = dir.path.string();
+  Game g(machine);
+  g.settings.dataDir = dir.path.string();  // no resource file: no about window
+
+  BuildTheWorld(script);
+  PlayAndQuit(script);
+  int code = -1;
+  ASSERT_NO_THROW(code = RunGameProgram(g, {}));
+  EXPECT_EQ(code, 0);
+  ASSERT_TRUE(script.missed.empty()) << "never shown: " << script.missed[0];
+  CheckSavedWorld(dir.path / "TWOROOMS.OVV");
+
   // Played from the title menu: the hall with the player one step down.
   ASSERT_GE(script.screens.size(), 2u);
   const std::string* play = nullptr;
@@ -248,6 +255,29 @@ TEST(EditorWorld, MadeInTheEditorSavedAndPlayed) {
   ASSERT_NE(play, nullptr);
   EXPECT_EQ(static_cast<uint8_t>((*play)[9 * 81 + 29]), 219);  // the yellow wall at (30, 10)
   EXPECT_EQ((*play)[15 * 81 + 33], 'H');
+}
+
+// The same world made by the game program itself, headless, from the script file.
+TEST(EditorWorld, MadeByTheProgramFromAScript) {
+  TempDir dir;
+  std::filesystem::copy_file(std::filesystem::path(OVV_SOURCE_DIR) / "tests/e2e/editor_world.script",
+                             dir.path / "editor_world.script");
+  std::string command = "cd '" + dir.path.string() + "' && '" + OVV_GAME_EXE +
+                        "' --display=none --script editor_world.script >run.log 2>&1";
+  int status = std::system(command.c_str());
+  std::ifstream log(dir.path / "run.log");
+  std::string said((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+  if (said.find("no display available yet") != std::string::npos) GTEST_SKIP() << "no headless frontend yet";
+  ASSERT_EQ(status, 0) << "the game program failed: " << said;
+  CheckSavedWorld(dir.path / "TWOROOMS.OVV");
+  // The screen in play: the yellow wall on row 9 and the text on row 15 (UTF-8 in the dump).
+  std::ifstream screen(dir.path / "play.screen");
+  std::vector<std::string> rows;
+  for (std::string row; std::getline(screen, row);) rows.push_back(row);
+  ASSERT_GE(rows.size(), 25u);
+  EXPECT_NE(rows[9].find("\u2588\u2588\u2588\u2588\u2588"), std::string::npos) << rows[9];
+  EXPECT_NE(rows[15].find("Hi"), std::string::npos) << rows[15];
+  EXPECT_NE(rows[7].find("Health:"), std::string::npos) << rows[7];
 }
 
 }  // namespace
