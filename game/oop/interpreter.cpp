@@ -463,7 +463,7 @@ bool Runner::ShowText(const std::string& defaultTitle) {
   }
   TextWindow window;
   InitWindow(window);
-  const bool named = program_ && !program_->empty() && (*program_)[0] == '@' && ProgramLength(g_, id_) > 0;
+  const bool named = program_ && !program_->empty() && (*program_)[0] == '@';
   window.title = named ? ProgramTitle() : defaultTitle;
   for (const std::string& line : text_) AddLine(window, line);
   OpenWindow(g_, window);

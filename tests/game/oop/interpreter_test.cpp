@@ -470,6 +470,18 @@ TEST_F(InterpreterTest, SendMakesNamedObjectsJump) {
   EXPECT_GE(FindFlag(g, "BOB"), 0);
 }
 
+TEST_F(InterpreterTest, SendToAnObjectThatIsGone) {
+  BoardBuilder(g)
+      .Legend('A', kObject, 0x0F, StatInit().Program(Lines({"#bob:wave", "#send bob:wave", "#set after"})))
+      .Legend('B', kObject, 0x0F, StatInit().Program(Lines({"@bob", "#end", ":wave", "#set bob"})))
+      .Picture({"A B"}, 10, 10)
+      .Build();
+  RemoveStat(g, 2);
+  Run(1);
+  EXPECT_GE(FindFlag(g, "AFTER"), 0);
+  EXPECT_FALSE(HasMessenger());
+}
+
 TEST_F(InterpreterTest, CopySharesOneProgram) {
   BoardBuilder(g)
       .Legend('A', kObject, 0x0F, StatInit().Program(Lines({"@a", "#copy b"})))

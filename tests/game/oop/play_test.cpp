@@ -1,68 +1,17 @@
 // Objects in the running game: the player's keys, the game loop's ticks, windows on the screen.
 #include <gtest/gtest.h>
 
-#include <deque>
-#include <functional>
 #include <memory>
-#include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
 #include "game/engine/game_loop.h"
 #include "game/platform/sound.h"
 #include "tests/game/oop/oop_fixture.h"
+#include "tests/game/oop/play_script.h"
 
 namespace oop_test {
 namespace {
-
-// Keys, and waits until the screen shows a text or the game reaches a state; notes the tones
-// the speaker sounded.
-class PlayScript : public pc::Frontend {
- public:
-  bool RealTime() const override { return false; }
-  void Pump(pc::Machine&) override {}
-  void Present(pc::Machine&) override {}
-  void Wait(pc::Machine& m, double) override {
-    if (m.speaker.Frequency() != 0) tones.insert(m.speaker.Frequency());
-    if (m.keyboard.Available()) return;
-    if (steps.empty()) {
-      if (++idle > 5000) m.RequestQuit();
-      return;
-    }
-    Step& s = steps.front();
-    if (s.key) {
-      m.keyboard.Push(*s.key);
-      steps.pop_front();
-      return;
-    }
-    if (s.until(m)) {
-      steps.pop_front();
-      waited = 0;
-    } else if (++waited > 3000) {
-      missed.push_back(s.what);
-      steps.clear();
-      m.RequestQuit();
-    }
-  }
-  void Key(uint8_t ascii, uint8_t scan = 0) { steps.push_back({pc::Key{ascii, scan}, {}, {}}); }
-  void Until(const std::string& what, std::function<bool(pc::Machine&)> until) {
-    steps.push_back({std::nullopt, std::move(until), what});
-  }
-  void UntilScreenShows(const std::string& text) {
-    Until(text, [text](pc::Machine& m) { return testing_support::ScreenText(m.screen).find(text) != std::string::npos; });
-  }
-
-  struct Step {
-    std::optional<pc::Key> key;
-    std::function<bool(pc::Machine&)> until;
-    std::string what;
-  };
-  std::deque<Step> steps;
-  std::vector<std::string> missed;
-  std::set<uint16_t> tones;
-  int idle = 0, waited = 0;
-};
 
 constexpr uint8_t kRight = 0x4D, kDown = 0x50;
 
@@ -141,6 +90,7 @@ TEST_F(ObjectPlayTest, LeavingTheGateShut) {
       .Picture({"@O"}, 10, 10)
       .Build();
   script->Key(0, kRight);
+  script->UntilScreenShows("guide");  // the window's title: the object's name line as written
   script->UntilScreenShows("Leave it shut");
   script->Key(0, kDown);
   script->Key(0, kDown);

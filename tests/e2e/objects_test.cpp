@@ -1,0 +1,120 @@
+// The whole game program, headless, playing a world file whose objects talk, choose, message
+// each other, open a passage with a flag and play music. The world is written by the game's own
+// save, so the programs (one of them shared after #COPY) go through the file and back.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "game/elements/element_ids.h"
+#include "game/game.h"
+#include "game/world/file_format.h"
+#include "game/world/startup.h"
+#include "game/world/world.h"
+#include "tests/game/oop/oop_fixture.h"
+#include "tests/game/oop/play_script.h"
+
+namespace oop_test {
+namespace {
+
+constexpr uint8_t kRight = 0x4D, kDown = 0x50;
+
+struct TempDir {
+  TempDir() {
+    path = std::filesystem::temp_directory_path() / ("ovv_objects_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(path);
+  }
+  ~TempDir() { std::filesystem::remove_all(path); }
+  std::filesystem::path path;
+};
+
+// Board 1: the player, a guide who asks, a keeper who holds the flag's passage shut, two lamps
+// (the second copies the first's program) and a gem behind the keeper.
+void WriteWorld(const std::filesystem::path& dir) {
+  testing_support::TestMachine m;
+  m->dos.root = dir.string();
+  Game g(*m);
+  NewWorld(g);
+  g.world.info.worldName = "OBJTEST";
+  PackBoard(g);
+  g.world.boardCount = 1;
+  g.world.info.currentBoard = 1;
+  const std::string guide = Lines({"@guide", "#end", ":touch", "The way south is barred.", "!open;Open the way",
+                                   "!wait;Not yet", "#end", ":open", "#set open", "#keeper:check", "#lamp:shine",
+                                   "#end", ":wait", "Come back later.", "#end"});
+  const std::string keeper = Lines({"@keeper", "#end", ":check", "#if not open end", "#play t cdeg",
+                                    "#become white fake"});
+  const std::string lamp = Lines({"@lamp", "#end", ":shine", "#char 15", "#end"});
+  BoardBuilder(g)
+      .Legend('@', kPlayer, 0x1F)
+      .Legend('G', kObject, 0x0E, StatInit().Program(guide).P1(1))
+      .Legend('K', kObject, 0x0C, StatInit().Program(keeper).P1(219))
+      .Legend('L', kObject, 0x0F, StatInit().Program(lamp).P1(9))
+      .Legend('C', kObject, 0x0F, StatInit().Program(Lines({"#copy lamp"})).P1(9))
+      .Legend('#', kSolid, 0x0E)
+      .Legend('*', kGem, 0x0A)
+      .Picture({"@ G  L C", "        ", "#K######", " *"}, 10, 10)
+      .Build();
+  // The copier takes the lamp's program before the save, so the file holds one shared program.
+  const int16_t copier = StatIndexAt(g, 17, 10);
+  RunObject(g, copier, g.world.board.stats[copier].programPos, "");
+  const int16_t lampStat = StatIndexAt(g, 15, 10);
+  ASSERT_EQ(g.world.board.stats[copier].program, g.world.board.stats[lampStat].program);
+  g.world.board.stats[copier].programPos = 0;
+  SaveWorld(g, "OBJTEST", ".OVV");
+}
+
+TEST(ObjectsEndToEnd, AGuideAKeeperAndTwoLamps) {
+  TempDir dir;
+  WriteWorld(dir.path);
+  if (::testing::Test::HasFatalFailure()) return;
+  ASSERT_TRUE(std::filesystem::exists(dir.path / "OBJTEST.OVV"));
+
+  auto frontend = std::make_unique<PlayScript>();
+  PlayScript& script = *frontend;
+  pc::Machine machine(std::move(frontend));
+  machine.onQuit = [](int) { throw testing_support::OutOfKeys{}; };
+  machine.dos.root = dir.path.string();
+  Game g(machine);
+  g.settings.dataDir = dir.path.string();
+  const auto& board = g.world.board;
+
+  script.Key('k');
+  script.Key('c');
+  script.UntilScreenShows("Pick A Command:");
+  script.Key('p');
+  script.Key(0, kRight);  // the first move ends the pause
+  script.Key(0, kRight);  // the guide is in the way: a touch
+  script.UntilScreenShows("The way south is barred.");
+  script.Key(0, kDown);
+  script.Key(0, kDown);
+  script.Key('\r');  // "Not yet"
+  script.UntilScreenShows("Come back later.");
+  script.Key(0, kRight);
+  script.UntilScreenShows("Open the way");
+  script.Key(0, kDown);
+  script.Key('\r');
+  script.Until("the keeper to make way", [&](pc::Machine&) { return board.tiles[11][12].element == kFake; });
+  script.Until("both lamps to shine", [&](pc::Machine& m) {
+    return m.screen.Char(14, 9) == 15 && m.screen.Char(16, 9) == 15;
+  });
+  for (int i = 0; i < 3; ++i) script.Key(0, kDown);
+  script.Until("the gem", [&](pc::Machine&) { return board.stats[0].y == 13; });
+  script.Key(27);
+  script.Key('y');  // end the game
+  script.UntilScreenShows("Pick A Command:");
+  script.Key('q');
+  script.Key('y');
+
+  int code = -1;
+  EXPECT_NO_THROW(code = RunGameProgram(g, {"OBJTEST"}));
+  EXPECT_EQ(code, 0);
+  EXPECT_TRUE(script.missed.empty()) << "never seen: " << (script.missed.empty() ? "" : script.missed[0]);
+  EXPECT_FALSE(script.tones.empty());  // the keeper's tune
+}
+
+}  // namespace
+}  // namespace oop_test
