@@ -1,28 +1,114 @@
 #include "frontends/launch.h"
 
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "frontends/none/none_frontend.h"
+#include "frontends/none/script.h"
+#ifdef OVV_HAVE_FRONTENDS
+#include "frontends/sdl/sdl_frontend.h"
+#include "frontends/terminal/terminal_frontend.h"
+#endif
 
 namespace frontends {
 
+namespace {
+
+constexpr size_t kFontProgramBytes = 5027;
+
+bool ParseSeed(const std::string& v, uint32_t& out) {
+  if (v.empty() || v.size() > 10) return false;
+  uint64_t n = 0;
+  for (char c : v) {
+    if (c < '0' || c > '9') return false;
+    n = n * 10 + static_cast<uint64_t>(c - '0');
+  }
+  if (n > 0xFFFFFFFFull) return false;
+  out = static_cast<uint32_t>(n);
+  return true;
+}
+
+bool ReadText(const std::string& path, std::string& out) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream s;
+  s << in.rdbuf();
+  out = s.str();
+  return !in.bad();
+}
+
+bool DisplayAvailable() {
+  const char* x = std::getenv("DISPLAY");
+  const char* w = std::getenv("WAYLAND_DISPLAY");
+  return (x && *x) || (w && *w);
+}
+
+std::unique_ptr<pc::Frontend> CreateFrontend(const Options& o, std::string& error) {
+  if (o.display == "none") {
+    if (o.script.empty()) {
+      error = "--display=none needs --script FILE";
+      return nullptr;
+    }
+    std::string text;
+    if (!ReadText(o.script, text)) {
+      error = "cannot read the script " + o.script;
+      return nullptr;
+    }
+    Script script = ParseScript(text);
+    if (!script.ok()) {
+      error = o.script + ", " + script.error;
+      return nullptr;
+    }
+    return CreateNoneFrontend(std::move(script));
+  }
+  if (!o.script.empty()) {
+    error = "--script needs --display=none";
+    return nullptr;
+  }
+#ifdef OVV_HAVE_FRONTENDS
+  if (o.display == "sdl") return CreateSdlFrontend(error);
+  if (o.display == "terminal") return CreateTerminalFrontend(error);
+  if (o.display.empty()) {
+    if (DisplayAvailable()) {
+      std::string sdlError;
+      if (auto fe = CreateSdlFrontend(sdlError)) return fe;
+    }
+    return CreateTerminalFrontend(error);
+  }
+#else
+  if (o.display.empty() || o.display == "sdl" || o.display == "terminal") {
+    error = "this build has only --display=none";
+    return nullptr;
+  }
+#endif
+  error = "unknown display \"" + o.display + "\" (use sdl, terminal or none)";
+  return nullptr;
+}
+
+}  // namespace
+
 Options ParseOptions(int argc, char** argv) {
   Options o;
-  for (int i = 1; i < argc; ++i) {
-    std::string a = argv[i];
+  for (int i = 1; i < argc && o.error.empty(); ++i) {
+    const std::string a = argv[i];
     auto value = [&](const std::string& flag, std::string& out) {
       if (a.rfind(flag + "=", 0) == 0) {
         out = a.substr(flag.size() + 1);
         return true;
       }
-      if (a == flag) {
-        if (i + 1 < argc) {
-          out = argv[++i];
-        } else {
-          o.error = flag + " needs a value";
-        }
-        return true;
+      if (a != flag) return false;
+      if (i + 1 < argc) {
+        out = argv[++i];
+      } else {
+        o.error = flag + " needs a value";
       }
-      return false;
+      return true;
     };
     std::string v;
     if (a == "--help" || a == "-h") {
@@ -31,10 +117,9 @@ Options ParseOptions(int argc, char** argv) {
       o.version = true;
     } else if (value("--display", o.display) || value("--script", o.script) || value("--font", o.font)) {
     } else if (value("--seed", v)) {
-      char* end = nullptr;
-      o.seed = static_cast<uint32_t>(std::strtoul(v.c_str(), &end, 10));
-      o.haveSeed = end && *end == 0 && !v.empty();
-      if (!o.haveSeed) o.error = "--seed needs a number";
+      if (!o.error.empty()) break;
+      o.haveSeed = ParseSeed(v, o.seed);
+      if (!o.haveSeed) o.error = "--seed needs a number from 0 to 4294967295";
     } else if (a.rfind("--", 0) == 0) {
       o.error = "unknown option " + a;
     } else {
@@ -46,12 +131,54 @@ Options ParseOptions(int argc, char** argv) {
 
 std::string UsageText(const std::string& program, const std::string& programArgs) {
   return "usage: " + program + " [--display=sdl|terminal|none] [--script FILE] [--seed N] [--font FILE] " +
-         programArgs + "\n       " + program + " --help | --version\n";
+         programArgs + "\n       " + program +
+         " --help | --version\n"
+         "\n"
+         "  --display=sdl       a window (the default when a graphical display is available)\n"
+         "  --display=terminal  this terminal (80x25 or larger)\n"
+         "  --display=none      no display: keys and screen dumps come from --script\n"
+         "  --script FILE       the headless script (see the README)\n"
+         "  --seed N            start the random numbers from N (otherwise from the clock)\n"
+         "  --font FILE         show the screen in this font (a font program or a 3584-byte table)\n";
 }
 
-std::unique_ptr<pc::Machine> CreateMachine(const Options&, std::string& error) {
-  error = "no display available yet";
-  return nullptr;
+bool LoadFont(const std::string& path, std::vector<uint8_t>& table, std::string& error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = "cannot read the font " + path;
+    return false;
+  }
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (bytes.size() == static_cast<size_t>(pc::Font::kBytes)) {
+    table = std::move(bytes);
+    return true;
+  }
+  if (bytes.size() == kFontProgramBytes) {
+    // The glyph table of a font program ends one byte before the end of the file.
+    const size_t start = bytes.size() - 1 - pc::Font::kBytes;
+    table.assign(bytes.begin() + static_cast<long>(start), bytes.begin() + static_cast<long>(start + pc::Font::kBytes));
+    return true;
+  }
+  error = path + " is not a font: it must be a font program of " + std::to_string(kFontProgramBytes) +
+          " bytes or a table of " + std::to_string(pc::Font::kBytes) + " bytes";
+  return false;
+}
+
+std::unique_ptr<pc::Machine> CreateMachine(const Options& options, std::string& error) {
+  std::vector<uint8_t> font;
+  if (!options.font.empty() && !LoadFont(options.font, font, error)) return nullptr;
+  std::unique_ptr<pc::Frontend> frontend = CreateFrontend(options, error);
+  if (!frontend) return nullptr;
+  auto machine = std::make_unique<pc::Machine>(std::move(frontend));
+  if (!font.empty()) machine->font.Set(font.data());
+  if (options.haveSeed) {
+    machine->random.Seed(options.seed);
+  } else {
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(now).count();
+    machine->random.Seed(static_cast<uint32_t>(micros) ^ (static_cast<uint32_t>(::getpid()) << 16));
+  }
+  return machine;
 }
 
 }  // namespace frontends

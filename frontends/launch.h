@@ -23,6 +23,9 @@ struct Options {
 
 Options ParseOptions(int argc, char** argv);
 std::string UsageText(const std::string& program, const std::string& programArgs);
+// Reads a font for --font: a 3584-byte table, or a font program whose table ends one byte
+// before the end of the file. False with a message on failure.
+bool LoadFont(const std::string& path, std::vector<uint8_t>& table, std::string& error);
 // The machine for the options' display (with the font and seed applied), or null with a
 // message in error.
 std::unique_ptr<pc::Machine> CreateMachine(const Options& options, std::string& error);

@@ -1,5 +1,7 @@
 #include "pc/speaker.h"
 
+#include <algorithm>
+
 namespace pc {
 
 void Speaker::Tone(uint16_t hz) {
@@ -10,9 +12,24 @@ void Speaker::Tone(uint16_t hz) {
 void Speaker::Off() { Tone(0); }
 
 void Speaker::Sweep(const uint16_t* hz, int count, int microsEach) {
-  (void)microsEach;
-  for (int i = 0; i < count; ++i) Tone(hz[i]);
+  count = std::clamp(count, 0, kMaxSweep);
+  {
+    std::lock_guard<std::mutex> lock(sweepMutex_);
+    std::copy(hz, hz + count, sweepHz_.begin());
+    sweepCount_ = count;
+    sweepMicros_ = std::max(microsEach, 0);
+    sweepSerial_.fetch_add(1, std::memory_order_release);
+  }
   Off();
+}
+
+bool Speaker::TakeSweep(uint64_t& seen, SweepCopy& out) const {
+  if (sweepSerial_.load(std::memory_order_acquire) == seen) return false;
+  std::lock_guard<std::mutex> lock(sweepMutex_);
+  seen = sweepSerial_.load(std::memory_order_relaxed);
+  out.hz.assign(sweepHz_.begin(), sweepHz_.begin() + sweepCount_);
+  out.microsEach = sweepMicros_;
+  return true;
 }
 
 }  // namespace pc

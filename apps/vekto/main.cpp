@@ -10,6 +10,7 @@ int main(int argc, char** argv) {
     std::puts("vekto 1.0");
     return 0;
   }
+  if (!options.error.empty()) std::fprintf(stderr, "vekto: %s\n", options.error.c_str());
   std::fputs(usage.c_str(), options.help ? stdout : stderr);
   return options.help ? 0 : 2;
 }

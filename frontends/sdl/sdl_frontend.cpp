@@ -1,1 +1,396 @@
-// The SDL window frontend.
+// The machine in a window: the screen drawn in its font, integer-scaled and centred on the
+// border colour, the speaker through the sound card, keyboard, mouse and game controller.
+#include "frontends/sdl/sdl_frontend.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "frontends/common/cell_render.h"
+#include "frontends/common/square_wave.h"
+#include "pc/bios_keys.h"
+#include "pc/cp437.h"
+
+namespace frontends {
+
+namespace {
+
+constexpr int kSampleRate = 44100;
+constexpr int kAudioSamples = 512;
+
+double NowSeconds() { return SDL_GetPerformanceCounter() / static_cast<double>(SDL_GetPerformanceFrequency()); }
+
+struct AudioState {
+  const pc::Speaker* speaker = nullptr;
+  SquareWave wave{kSampleRate};
+};
+
+void AudioCallback(void* user, Uint8* stream, int len) {
+  auto* state = static_cast<AudioState*>(user);
+  auto* out = reinterpret_cast<int16_t*>(stream);
+  const int n = len / static_cast<int>(sizeof(int16_t));
+  if (!state->speaker) {
+    std::fill(out, out + n, 0);
+    return;
+  }
+  state->wave.Fill(*state->speaker, out, n);
+}
+
+// The named key an SDL key stands for (keypad keys only when Num Lock is off).
+pc::NamedKey NamedFor(SDL_Keycode sym, Uint16 mod) {
+  const bool numLock = (mod & KMOD_NUM) != 0;
+  switch (sym) {
+    case SDLK_UP: return pc::NamedKey::Up;
+    case SDLK_DOWN: return pc::NamedKey::Down;
+    case SDLK_LEFT: return pc::NamedKey::Left;
+    case SDLK_RIGHT: return pc::NamedKey::Right;
+    case SDLK_HOME: return pc::NamedKey::Home;
+    case SDLK_END: return pc::NamedKey::End;
+    case SDLK_PAGEUP: return pc::NamedKey::PgUp;
+    case SDLK_PAGEDOWN: return pc::NamedKey::PgDn;
+    case SDLK_INSERT: return pc::NamedKey::Ins;
+    case SDLK_DELETE: return pc::NamedKey::Del;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return pc::NamedKey::Enter;
+    case SDLK_ESCAPE: return pc::NamedKey::Esc;
+    case SDLK_TAB: return pc::NamedKey::Tab;
+    case SDLK_BACKSPACE: return pc::NamedKey::Backspace;
+    case SDLK_F1: return pc::NamedKey::F1;
+    case SDLK_F2: return pc::NamedKey::F2;
+    case SDLK_F3: return pc::NamedKey::F3;
+    case SDLK_F4: return pc::NamedKey::F4;
+    case SDLK_F5: return pc::NamedKey::F5;
+    case SDLK_F6: return pc::NamedKey::F6;
+    case SDLK_F7: return pc::NamedKey::F7;
+    case SDLK_F8: return pc::NamedKey::F8;
+    case SDLK_F9: return pc::NamedKey::F9;
+    case SDLK_F10: return pc::NamedKey::F10;
+    default: break;
+  }
+  if (numLock) return pc::NamedKey::None;
+  switch (sym) {
+    case SDLK_KP_8: return pc::NamedKey::Up;
+    case SDLK_KP_2: return pc::NamedKey::Down;
+    case SDLK_KP_4: return pc::NamedKey::Left;
+    case SDLK_KP_6: return pc::NamedKey::Right;
+    case SDLK_KP_7: return pc::NamedKey::Home;
+    case SDLK_KP_1: return pc::NamedKey::End;
+    case SDLK_KP_9: return pc::NamedKey::PgUp;
+    case SDLK_KP_3: return pc::NamedKey::PgDn;
+    case SDLK_KP_0: return pc::NamedKey::Ins;
+    case SDLK_KP_PERIOD: return pc::NamedKey::Del;
+    default: return pc::NamedKey::None;
+  }
+}
+
+uint8_t Modifiers(Uint16 mod) {
+  uint8_t m = 0;
+  if (mod & KMOD_SHIFT) m |= pc::mods::Shift;
+  if (mod & KMOD_CTRL) m |= pc::mods::Ctrl;
+  // AltGr types characters; it is not the PC's Alt.
+  if ((mod & KMOD_ALT) && !(mod & KMOD_MODE)) m |= pc::mods::Alt;
+  return m;
+}
+
+class SdlFrontend : public pc::Frontend {
+ public:
+  ~SdlFrontend() override { Shutdown(); }
+  bool Start(std::string& error);
+  bool RealTime() const override { return true; }
+  void Pump(pc::Machine& m) override;
+  void Present(pc::Machine& m) override;
+  void Wait(pc::Machine& m, double seconds) override;
+  void Shutdown() override;
+
+ private:
+  void FirstContact(pc::Machine& m);
+  void OnKeyDown(pc::Machine& m, const SDL_KeyboardEvent& e);
+  void OnKeyUp(pc::Machine& m, const SDL_KeyboardEvent& e);
+  void OnText(pc::Machine& m, const char* text);
+  void OnController(pc::Machine& m, const SDL_Event& e);
+  void ToggleFullscreen();
+  void Draw(pc::Machine& m);
+  bool BlinkOn() const { return std::fmod(NowSeconds() - start_, 2 * kBlinkHalfPeriod) < kBlinkHalfPeriod; }
+  bool CursorOn() const { return std::fmod(NowSeconds() - start_, 2 * kCursorHalfPeriod) < kCursorHalfPeriod; }
+  double SecondsToNextFlip() const;
+
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  SDL_AudioDeviceID audio_ = 0;
+  SDL_GameController* controller_ = nullptr;
+  AudioState audioState_;
+  std::vector<uint32_t> pixels_ = std::vector<uint32_t>(kPixelWidth * kPixelHeight);
+  double start_ = 0;
+  bool contacted_ = false;
+  bool textSuppressed_ = false;
+  bool redraw_ = false;
+  bool shownBlink_ = true, shownCursor_ = true;
+  double mouseRestX_ = 0, mouseRestY_ = 0;
+  int scale_ = 1;
+};
+
+bool SdlFrontend::Start(std::string& error) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    error = std::string("cannot open a window: ") + SDL_GetError();
+    return false;
+  }
+  window_ = SDL_CreateWindow("ovvek", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kPixelWidth * 2,
+                             kPixelHeight * 2, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!window_) {
+    error = std::string("cannot open a window: ") + SDL_GetError();
+    Shutdown();
+    return false;
+  }
+  SDL_SetWindowMinimumSize(window_, kPixelWidth, kPixelHeight);
+  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  if (renderer_)
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, kPixelWidth,
+                                 kPixelHeight);
+  if (!texture_) {
+    error = std::string("cannot draw in the window: ") + SDL_GetError();
+    Shutdown();
+    return false;
+  }
+  SDL_StartTextInput();
+  start_ = NowSeconds();
+
+  // Sound and game controllers are welcome but not needed.
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+    SDL_AudioSpec want{}, have{};
+    want.freq = kSampleRate;
+    want.format = AUDIO_S16SYS;
+    want.channels = 1;
+    want.samples = kAudioSamples;
+    want.callback = AudioCallback;
+    want.userdata = &audioState_;
+    audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  }
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {
+    for (int i = 0; i < SDL_NumJoysticks() && !controller_; ++i)
+      if (SDL_IsGameController(i)) controller_ = SDL_GameControllerOpen(i);
+  }
+  return true;
+}
+
+void SdlFrontend::Shutdown() {
+  if (audio_) SDL_CloseAudioDevice(audio_);
+  audio_ = 0;
+  if (controller_) SDL_GameControllerClose(controller_);
+  controller_ = nullptr;
+  if (texture_) SDL_DestroyTexture(texture_);
+  texture_ = nullptr;
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  renderer_ = nullptr;
+  if (window_) {
+    SDL_DestroyWindow(window_);
+    window_ = nullptr;
+    SDL_Quit();
+  }
+}
+
+void SdlFrontend::FirstContact(pc::Machine& m) {
+  contacted_ = true;
+  m.mouse.present = true;
+  m.joystick.present = controller_ != nullptr;
+  if (audio_) {
+    SDL_LockAudioDevice(audio_);
+    audioState_.speaker = &m.speaker;
+    SDL_UnlockAudioDevice(audio_);
+    SDL_PauseAudioDevice(audio_, 0);
+  }
+}
+
+void SdlFrontend::ToggleFullscreen() {
+  const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  redraw_ = true;
+}
+
+void SdlFrontend::OnKeyDown(pc::Machine& m, const SDL_KeyboardEvent& e) {
+  const SDL_Keycode sym = e.keysym.sym;
+  const Uint16 mod = e.keysym.mod;
+  switch (sym) {
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT:
+      if (!e.repeat) m.keyboard.ShiftEvent(sym == SDLK_LSHIFT, true);
+      return;
+    case SDLK_LCTRL:
+    case SDLK_RCTRL: m.keyboard.shiftFlags |= pc::shift::Ctrl; return;
+    case SDLK_LALT:
+    case SDLK_RALT: m.keyboard.shiftFlags |= pc::shift::Alt; return;
+    default: break;
+  }
+  const uint8_t mods = Modifiers(mod);
+  if ((sym == SDLK_RETURN || sym == SDLK_KP_ENTER) && (mods & pc::mods::Alt)) {
+    if (!e.repeat) ToggleFullscreen();
+    textSuppressed_ = true;
+    return;
+  }
+  const pc::NamedKey named = NamedFor(sym, mod);
+  if (named != pc::NamedKey::None) {
+    if (auto key = pc::BiosKey(named, mods)) m.keyboard.Push(*key);
+    textSuppressed_ = (mods & (pc::mods::Ctrl | pc::mods::Alt)) != 0;
+    return;
+  }
+  // Characters come as text input, so that the keyboard layout is honoured; with Ctrl or Alt
+  // there is no text and the key itself says which code the BIOS gives.
+  textSuppressed_ = (mods & (pc::mods::Ctrl | pc::mods::Alt)) != 0;
+  if (!textSuppressed_) return;
+  if (sym == SDLK_SPACE) {
+    if (auto key = pc::BiosKey(pc::NamedKey::Space, mods)) m.keyboard.Push(*key);
+    return;
+  }
+  if (sym > 0 && sym < 128) {
+    if (auto key = pc::BiosCharKey(static_cast<uint8_t>(sym), mods)) m.keyboard.Push(*key);
+  }
+}
+
+void SdlFrontend::OnKeyUp(pc::Machine& m, const SDL_KeyboardEvent& e) {
+  switch (e.keysym.sym) {
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT: m.keyboard.ShiftEvent(e.keysym.sym == SDLK_LSHIFT, false); return;
+    case SDLK_LCTRL:
+    case SDLK_RCTRL: m.keyboard.shiftFlags &= static_cast<uint8_t>(~pc::shift::Ctrl); return;
+    case SDLK_LALT:
+    case SDLK_RALT: m.keyboard.shiftFlags &= static_cast<uint8_t>(~pc::shift::Alt); return;
+    default: return;
+  }
+}
+
+void SdlFrontend::OnText(pc::Machine& m, const char* text) {
+  if (textSuppressed_) return;
+  auto decoded = pc::DecodeUtf8(text);
+  if (!decoded) return;
+  for (char32_t c : *decoded) {
+    auto ch = pc::FromUnicode(c);
+    if (!ch || c < 0x20) continue;
+    if (auto key = pc::BiosCharKey(*ch, 0)) m.keyboard.Push(*key);
+  }
+}
+
+void SdlFrontend::OnController(pc::Machine& m, const SDL_Event& e) {
+  auto axis = [](Sint16 v) { return static_cast<int>((static_cast<int>(v) + 32768) * 100 / 65535); };
+  switch (e.type) {
+    case SDL_CONTROLLERDEVICEADDED:
+      if (!controller_) controller_ = SDL_GameControllerOpen(e.cdevice.which);
+      m.joystick.present = controller_ != nullptr;
+      break;
+    case SDL_CONTROLLERDEVICEREMOVED:
+      if (controller_ && SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller_)) == e.cdevice.which) {
+        SDL_GameControllerClose(controller_);
+        controller_ = nullptr;
+        m.joystick = pc::Joystick{};
+      }
+      break;
+    case SDL_CONTROLLERAXISMOTION:
+      if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) m.joystick.x = axis(e.caxis.value);
+      if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) m.joystick.y = axis(e.caxis.value);
+      break;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP: {
+      const bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
+      switch (e.cbutton.button) {
+        case SDL_CONTROLLER_BUTTON_A: m.joystick.button1 = down; break;
+        case SDL_CONTROLLER_BUTTON_B: m.joystick.button2 = down; break;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: m.joystick.x = down ? 0 : 50; break;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: m.joystick.x = down ? 100 : 50; break;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP: m.joystick.y = down ? 0 : 50; break;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: m.joystick.y = down ? 100 : 50; break;
+        default: break;
+      }
+      break;
+    }
+    default: break;
+  }
+}
+
+void SdlFrontend::Pump(pc::Machine& m) {
+  if (!contacted_) FirstContact(m);
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    switch (e.type) {
+      case SDL_QUIT: m.RequestQuit(0); break;
+      case SDL_KEYDOWN: OnKeyDown(m, e.key); break;
+      case SDL_KEYUP: OnKeyUp(m, e.key); break;
+      case SDL_TEXTINPUT: OnText(m, e.text.text); break;
+      case SDL_MOUSEMOTION: {
+        // Mickeys at the adapter's resolution, whatever the window's scale.
+        mouseRestX_ += static_cast<double>(e.motion.xrel) / scale_;
+        mouseRestY_ += static_cast<double>(e.motion.yrel) / scale_;
+        const int dx = static_cast<int>(mouseRestX_), dy = static_cast<int>(mouseRestY_);
+        mouseRestX_ -= dx;
+        mouseRestY_ -= dy;
+        m.mouse.dx += dx;
+        m.mouse.dy += dy;
+        break;
+      }
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP: {
+        const int bit = e.button.button == SDL_BUTTON_LEFT ? 1 : e.button.button == SDL_BUTTON_RIGHT ? 2
+                        : e.button.button == SDL_BUTTON_MIDDLE ? 4 : 0;
+        if (e.type == SDL_MOUSEBUTTONDOWN) {
+          m.mouse.buttons |= bit;
+        } else {
+          m.mouse.buttons &= ~bit;
+        }
+        break;
+      }
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_EXPOSED) redraw_ = true;
+        break;
+      default: OnController(m, e); break;
+    }
+  }
+  if (redraw_) Draw(m);
+}
+
+double SdlFrontend::SecondsToNextFlip() const {
+  const double t = NowSeconds() - start_;
+  const double half = kCursorHalfPeriod;  // the blink's half period is a multiple of it
+  return half - std::fmod(t, half) + 0.001;
+}
+
+void SdlFrontend::Wait(pc::Machine& m, double seconds) {
+  const bool blinking = HasBlinkingCells(m.screen) || m.screen.cursorVisible;
+  if (blinking) seconds = std::min(seconds, SecondsToNextFlip());
+  const int ms = static_cast<int>(std::ceil(seconds * 1000.0));
+  if (ms > 0) SDL_WaitEventTimeout(nullptr, ms);
+  if (blinking && (BlinkOn() != shownBlink_ || CursorOn() != shownCursor_)) Draw(m);
+}
+
+void SdlFrontend::Present(pc::Machine& m) { Draw(m); }
+
+void SdlFrontend::Draw(pc::Machine& m) {
+  redraw_ = false;
+  shownBlink_ = BlinkOn();
+  shownCursor_ = CursorOn();
+  RenderScreen(m.screen, m.font, shownBlink_, shownCursor_, pixels_.data());
+  SDL_UpdateTexture(texture_, nullptr, pixels_.data(), kPixelWidth * static_cast<int>(sizeof(uint32_t)));
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  int winW = 0, winH = 0;
+  SDL_GetWindowSize(window_, &winW, &winH);
+  const int scale = std::max(1, std::min(w / kPixelWidth, h / kPixelHeight));
+  scale_ = std::max(1, winW > 0 ? scale * winW / std::max(w, 1) : scale);
+  const SDL_Rect dest{(w - kPixelWidth * scale) / 2, (h - kPixelHeight * scale) / 2, kPixelWidth * scale,
+                      kPixelHeight * scale};
+  const uint32_t border = kPalette[m.screen.border & 15];
+  SDL_SetRenderDrawColor(renderer_, (border >> 16) & 0xFF, (border >> 8) & 0xFF, border & 0xFF, 0xFF);
+  SDL_RenderClear(renderer_);
+  SDL_RenderCopy(renderer_, texture_, nullptr, &dest);
+  SDL_RenderPresent(renderer_);
+}
+
+}  // namespace
+
+std::unique_ptr<pc::Frontend> CreateSdlFrontend(std::string& error) {
+  auto fe = std::make_unique<SdlFrontend>();
+  if (!fe->Start(error)) return nullptr;
+  return fe;
+}
+
+}  // namespace frontends

@@ -1,1 +1,383 @@
-// The terminal frontend.
+// The screen in a terminal through ncursesw: code page 437 as Unicode, the 16 text colours as
+// far as the terminal has them, and keys as the BIOS would give them.
+#include "frontends/terminal/terminal_frontend.h"
+
+#ifndef _XOPEN_SOURCE_EXTENDED
+#define _XOPEN_SOURCE_EXTENDED 1
+#endif
+#include <curses.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <array>
+#include <atomic>
+#include <clocale>
+#include <cmath>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "pc/bios_keys.h"
+#include "pc/cp437.h"
+
+namespace frontends {
+
+namespace {
+
+constexpr int kCols = pc::TextScreen::kColumns;
+constexpr int kRows = pc::TextScreen::kRows;
+
+// PC colour number -> curses colour number.
+constexpr short kCursesColour[8] = {COLOR_BLACK, COLOR_BLUE, COLOR_GREEN, COLOR_CYAN,
+                                    COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+
+std::atomic<bool> gActive{false};
+std::atomic<int> gStopSignals{0};
+
+void RestoreTerminal() {
+  if (!gActive.exchange(false)) return;
+  endwin();
+}
+
+void OnCrash(int sig) {
+  RestoreTerminal();
+  std::signal(sig, SIG_DFL);
+  std::raise(sig);
+}
+
+// Ctrl+C or a kill: the first one ends the program as closing its window would; a second one
+// (the program did not get round to it) ends it at once.
+void OnStop(int sig) {
+  if (gStopSignals.fetch_add(1) == 0) return;
+  OnCrash(sig);
+}
+
+void InstallHandlers() {
+  static bool installed = false;
+  if (installed) return;
+  installed = true;
+  std::atexit(RestoreTerminal);
+  for (int sig : {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL}) std::signal(sig, OnCrash);
+  for (int sig : {SIGTERM, SIGINT, SIGHUP}) std::signal(sig, OnStop);
+}
+
+struct Modded {
+  pc::NamedKey key;
+  uint8_t modifiers;
+};
+
+// xterm-style names of modified keys ("kRIT5" is Ctrl+Right) as terminfo reports them.
+bool ExtendedName(const char* name, Modded& out) {
+  if (!name || name[0] != 'k') return false;
+  static const struct {
+    const char* prefix;
+    pc::NamedKey key;
+  } kPrefixes[] = {{"kUP", pc::NamedKey::Up},    {"kDN", pc::NamedKey::Down}, {"kLFT", pc::NamedKey::Left},
+                   {"kRIT", pc::NamedKey::Right}, {"kHOM", pc::NamedKey::Home}, {"kEND", pc::NamedKey::End},
+                   {"kPRV", pc::NamedKey::PgUp}, {"kNXT", pc::NamedKey::PgDn}, {"kIC", pc::NamedKey::Ins},
+                   {"kDC", pc::NamedKey::Del}};
+  for (const auto& p : kPrefixes) {
+    const size_t n = std::strlen(p.prefix);
+    if (std::strncmp(name, p.prefix, n) != 0) continue;
+    const char* digit = name + n;
+    if (digit[0] < '2' || digit[0] > '8' || digit[1] != 0) return false;
+    const int m = digit[0] - '1';  // xterm: 1 + (shift 1, alt 2, ctrl 4)
+    out.key = p.key;
+    out.modifiers = static_cast<uint8_t>(((m & 1) ? pc::mods::Shift : 0) | ((m & 2) ? pc::mods::Alt : 0) |
+                                         ((m & 4) ? pc::mods::Ctrl : 0));
+    return true;
+  }
+  return false;
+}
+
+bool CursesKey(int code, Modded& out) {
+  switch (code) {
+    case KEY_UP: out = {pc::NamedKey::Up, 0}; return true;
+    case KEY_DOWN: out = {pc::NamedKey::Down, 0}; return true;
+    case KEY_LEFT: out = {pc::NamedKey::Left, 0}; return true;
+    case KEY_RIGHT: out = {pc::NamedKey::Right, 0}; return true;
+    case KEY_HOME: out = {pc::NamedKey::Home, 0}; return true;
+    case KEY_END: out = {pc::NamedKey::End, 0}; return true;
+    case KEY_PPAGE: out = {pc::NamedKey::PgUp, 0}; return true;
+    case KEY_NPAGE: out = {pc::NamedKey::PgDn, 0}; return true;
+    case KEY_IC: out = {pc::NamedKey::Ins, 0}; return true;
+    case KEY_DC: out = {pc::NamedKey::Del, 0}; return true;
+    case KEY_SR: out = {pc::NamedKey::Up, pc::mods::Shift}; return true;
+    case KEY_SF: out = {pc::NamedKey::Down, pc::mods::Shift}; return true;
+    case KEY_SLEFT: out = {pc::NamedKey::Left, pc::mods::Shift}; return true;
+    case KEY_SRIGHT: out = {pc::NamedKey::Right, pc::mods::Shift}; return true;
+    case KEY_SHOME: out = {pc::NamedKey::Home, pc::mods::Shift}; return true;
+    case KEY_SEND: out = {pc::NamedKey::End, pc::mods::Shift}; return true;
+    case KEY_SPREVIOUS: out = {pc::NamedKey::PgUp, pc::mods::Shift}; return true;
+    case KEY_SNEXT: out = {pc::NamedKey::PgDn, pc::mods::Shift}; return true;
+    case KEY_SIC: out = {pc::NamedKey::Ins, pc::mods::Shift}; return true;
+    case KEY_SDC: out = {pc::NamedKey::Del, pc::mods::Shift}; return true;
+    case KEY_BTAB: out = {pc::NamedKey::Tab, pc::mods::Shift}; return true;
+    case KEY_BACKSPACE: out = {pc::NamedKey::Backspace, 0}; return true;
+    case KEY_ENTER: out = {pc::NamedKey::Enter, 0}; return true;
+    default: break;
+  }
+  // Function keys: xterm numbers Shift+F1 as F13, Ctrl+F1 as F25 and Alt+F1 as F49.
+  static const struct {
+    int first;
+    uint8_t modifiers;
+  } kBanks[] = {{1, 0}, {13, pc::mods::Shift}, {25, pc::mods::Ctrl}, {49, pc::mods::Alt}};
+  for (const auto& bank : kBanks) {
+    for (int i = 0; i < 10; ++i) {
+      if (code == KEY_F(bank.first + i)) {
+        out = {static_cast<pc::NamedKey>(static_cast<int>(pc::NamedKey::F1) + i), bank.modifiers};
+        return true;
+      }
+    }
+  }
+  return ExtendedName(keyname(code), out);
+}
+
+class TerminalFrontend : public pc::Frontend {
+ public:
+  bool Start(std::string& error);
+  bool RealTime() const override { return true; }
+  void Pump(pc::Machine& m) override;
+  void Present(pc::Machine& m) override;
+  void Wait(pc::Machine& m, double seconds) override;
+  void Shutdown() override { RestoreTerminal(); }
+
+ private:
+  struct Cell {
+    uint8_t ch = 0, attr = 0;
+    bool valid = false;
+  };
+  void PushKey(pc::Machine& m, pc::Key key, uint8_t modifiers);
+  void PushNamed(pc::Machine& m, Modded k);
+  void PushChar(pc::Machine& m, wint_t c, uint8_t modifiers);
+  void ReleaseHeld(pc::Machine& m);
+  bool FitsScreen() const { return COLS >= kCols && LINES >= kRows; }
+  void ShowTooSmall();
+  short PairFor(int fg, int bg);
+  void DrawCell(int x, int y, uint8_t ch, uint8_t attr, bool blinkEnabled);
+  void Invalidate() {
+    for (Cell& c : shown_) c.valid = false;
+  }
+
+  std::array<Cell, kCols * kRows> shown_{};
+  std::array<short, 256> pairs_{};
+  short nextPair_ = 1;
+  int colours_ = 8;
+  int bgColours_ = 8;
+  int shownColumns_ = 80;
+  bool tooSmall_ = false;
+  uint8_t held_ = 0;
+};
+
+bool TerminalFrontend::Start(std::string& error) {
+  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+    error = "--display=terminal needs a terminal";
+    return false;
+  }
+  std::setlocale(LC_ALL, "");
+  InstallHandlers();
+  if (!initscr()) {
+    error = "cannot set up the terminal";
+    return false;
+  }
+  gActive = true;
+  cbreak();
+  noecho();
+  nonl();
+  keypad(stdscr, TRUE);
+  nodelay(stdscr, TRUE);
+  set_escdelay(25);
+  curs_set(0);
+  if (has_colors()) {
+    start_color();
+    colours_ = COLORS >= 16 ? 16 : 8;
+    bgColours_ = (colours_ == 16 && COLOR_PAIRS > 256) ? 16 : 8;
+  }
+  Invalidate();
+  return true;
+}
+
+short TerminalFrontend::PairFor(int fg, int bg) {
+  const int index = bg * 16 + fg;
+  if (pairs_[index]) return pairs_[index];
+  if (nextPair_ >= COLOR_PAIRS) return 0;
+  auto colour = [&](int c) -> short {
+    const short base = kCursesColour[c & 7];
+    return (c & 8) && colours_ == 16 ? static_cast<short>(base + 8) : base;
+  };
+  init_pair(nextPair_, colour(fg), colour(bg));
+  pairs_[index] = nextPair_;
+  return nextPair_++;
+}
+
+void TerminalFrontend::DrawCell(int x, int y, uint8_t ch, uint8_t attr, bool blinkEnabled) {
+  int fg = attr & 15;
+  int bg = (attr >> 4) & 7;
+  attr_t extra = A_NORMAL;
+  if (attr & 0x80) {
+    if (blinkEnabled) {
+      extra |= A_BLINK;
+    } else if (bgColours_ == 16) {
+      bg |= 8;
+    }
+  }
+  if (colours_ < 16 && (fg & 8)) extra |= A_BOLD;
+  if (colours_ < 16) fg &= 7;
+  const short pair = has_colors() ? PairFor(fg, bg) : 0;
+  if (!has_colors() && (attr & 0x70)) extra |= A_REVERSE;
+  wchar_t text[2] = {static_cast<wchar_t>(pc::kCp437[ch]), 0};
+  cchar_t cell;
+  setcchar(&cell, text, extra, pair, nullptr);
+  mvadd_wch(y, x, &cell);
+}
+
+void TerminalFrontend::ShowTooSmall() {
+  erase();
+  const std::string msg = "Please make this terminal at least 80x25 (it is " + std::to_string(COLS) + "x" +
+                          std::to_string(LINES) + ").";
+  mvaddnstr(0, 0, msg.c_str(), COLS);
+  curs_set(0);
+  refresh();
+}
+
+void TerminalFrontend::Present(pc::Machine& m) {
+  if (!FitsScreen()) {
+    if (!tooSmall_) ShowTooSmall();
+    tooSmall_ = true;
+    return;
+  }
+  if (tooSmall_) {
+    tooSmall_ = false;
+    erase();
+    Invalidate();
+  }
+  const pc::TextScreen& s = m.screen;
+  const bool narrow = s.columns == 40;
+  if (shownColumns_ != s.columns) {
+    shownColumns_ = s.columns;
+    Invalidate();
+  }
+  const int offX = (COLS - kCols) / 2, offY = (LINES - kRows) / 2;
+  const int width = narrow ? 40 : kCols;
+  for (int row = 0; row < kRows; ++row) {
+    for (int col = 0; col < width; ++col) {
+      const uint8_t ch = s.Char(col, row, s.visiblePage), attr = s.Attr(col, row, s.visiblePage);
+      Cell& shown = shown_[row * kCols + col];
+      if (shown.valid && shown.ch == ch && shown.attr == attr) continue;
+      shown = {ch, attr, true};
+      if (narrow) {
+        DrawCell(offX + col * 2, offY + row, ch, attr, s.blinkEnabled);
+        DrawCell(offX + col * 2 + 1, offY + row, ' ', attr, s.blinkEnabled);
+      } else {
+        DrawCell(offX + col, offY + row, ch, attr, s.blinkEnabled);
+      }
+    }
+  }
+  if (s.cursorVisible) {
+    curs_set(1);
+    move(offY + s.cursorRow, offX + s.cursorCol * (narrow ? 2 : 1));
+  } else {
+    curs_set(0);
+  }
+  refresh();
+}
+
+void TerminalFrontend::PushKey(pc::Machine& m, pc::Key key, uint8_t modifiers) {
+  // Modifiers the terminal reports with a key are held until the program has read it.
+  ReleaseHeld(m);
+  if (modifiers & pc::mods::Shift) m.keyboard.ShiftEvent(true, true);
+  if (modifiers & pc::mods::Ctrl) m.keyboard.shiftFlags |= pc::shift::Ctrl;
+  if (modifiers & pc::mods::Alt) m.keyboard.shiftFlags |= pc::shift::Alt;
+  held_ = modifiers;
+  m.keyboard.Push(key);
+}
+
+void TerminalFrontend::ReleaseHeld(pc::Machine& m) {
+  if (held_ & pc::mods::Shift) m.keyboard.ShiftEvent(true, false);
+  if (held_ & pc::mods::Ctrl) m.keyboard.shiftFlags &= static_cast<uint8_t>(~pc::shift::Ctrl);
+  if (held_ & pc::mods::Alt) m.keyboard.shiftFlags &= static_cast<uint8_t>(~pc::shift::Alt);
+  held_ = 0;
+}
+
+void TerminalFrontend::PushNamed(pc::Machine& m, Modded k) {
+  if (auto key = pc::BiosKey(k.key, k.modifiers)) PushKey(m, *key, k.modifiers);
+}
+
+void TerminalFrontend::PushChar(pc::Machine& m, wint_t c, uint8_t modifiers) {
+  switch (c) {
+    case '\r':
+    case '\n': return PushNamed(m, {pc::NamedKey::Enter, modifiers});
+    case '\t': return PushNamed(m, {pc::NamedKey::Tab, modifiers});
+    case 8:
+    case 127: return PushNamed(m, {pc::NamedKey::Backspace, modifiers});
+    case 27: return PushNamed(m, {pc::NamedKey::Esc, modifiers});
+    default: break;
+  }
+  if (c >= 1 && c <= 26) {
+    if (auto key = pc::BiosCharKey(static_cast<uint8_t>('a' + c - 1), modifiers | pc::mods::Ctrl))
+      PushKey(m, *key, modifiers | pc::mods::Ctrl);
+    return;
+  }
+  if (c < 0x20) return;
+  auto ch = pc::FromUnicode(static_cast<char32_t>(c));
+  if (!ch) return;
+  if (auto key = pc::BiosCharKey(*ch, modifiers)) PushKey(m, *key, modifiers);
+}
+
+void TerminalFrontend::Pump(pc::Machine& m) {
+  if (gStopSignals.load() > 0) m.RequestQuit(0);
+  if (held_ && !m.keyboard.Available()) ReleaseHeld(m);
+  for (;;) {
+    wint_t c = 0;
+    const int kind = get_wch(&c);
+    if (kind == ERR) break;
+    if (kind == KEY_CODE_YES) {
+      if (c == KEY_RESIZE) {
+        erase();
+        Invalidate();
+        tooSmall_ = false;
+        Present(m);
+        continue;
+      }
+      Modded k{};
+      if (CursesKey(static_cast<int>(c), k)) PushNamed(m, k);
+      continue;
+    }
+    if (c == 27) {
+      // Escape followed at once by another key is how terminals send Alt with it.
+      wint_t next = 0;
+      const int nextKind = get_wch(&next);
+      if (nextKind == OK && next != 27) {
+        PushChar(m, next, pc::mods::Alt);
+        continue;
+      }
+      if (nextKind == KEY_CODE_YES) {
+        PushChar(m, 27, 0);
+        Modded k{};
+        if (CursesKey(static_cast<int>(next), k)) PushNamed(m, {k.key, static_cast<uint8_t>(k.modifiers | pc::mods::Alt)});
+        continue;
+      }
+      PushChar(m, 27, 0);
+      if (nextKind == OK) PushChar(m, 27, 0);
+      continue;
+    }
+    PushChar(m, c, 0);
+  }
+}
+
+void TerminalFrontend::Wait(pc::Machine&, double seconds) {
+  const int ms = seconds <= 0 ? 0 : static_cast<int>(std::ceil(seconds * 1000.0));
+  pollfd p{STDIN_FILENO, POLLIN, 0};
+  ::poll(&p, 1, ms);  // a signal (a resize) ends the wait early, which is what we want
+}
+
+}  // namespace
+
+std::unique_ptr<pc::Frontend> CreateTerminalFrontend(std::string& error) {
+  auto fe = std::make_unique<TerminalFrontend>();
+  if (!fe->Start(error)) return nullptr;
+  return fe;
+}
+
+}  // namespace frontends

@@ -1,0 +1,135 @@
+#include "frontends/launch.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<char*> Argv(std::vector<std::string>& args) {
+  std::vector<char*> v;
+  for (auto& a : args) v.push_back(a.data());
+  return v;
+}
+
+TEST(Options, ParsesTheSharedOptions) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string display, script, font, error;
+    bool haveSeed;
+    uint32_t seed;
+    std::vector<std::string> rest;
+  } cases[] = {
+      {{"p", "--display=none", "--script", "s.txt", "TOWN"}, "none", "s.txt", "", "", false, 0, {"TOWN"}},
+      {{"p", "--display", "terminal", "--seed=42", "/T"}, "terminal", "", "", "", true, 42, {"/T"}},
+      {{"p", "--font=F.COM", "--seed", "4294967295"}, "", "", "F.COM", "", true, 4294967295u, {}},
+      {{"p", "--seed=4294967296"}, "", "", "", "--seed needs a number from 0 to 4294967295", false, 0, {}},
+      {{"p", "--seed=-1"}, "", "", "", "--seed needs a number from 0 to 4294967295", false, 0, {}},
+      {{"p", "--seed"}, "", "", "", "--seed needs a value", false, 0, {}},
+      {{"p", "--script"}, "", "", "", "--script needs a value", false, 0, {}},
+      {{"p", "--colour"}, "", "", "", "unknown option --colour", false, 0, {}},
+  };
+  for (auto& c : cases) {
+    auto argv = Argv(c.args);
+    auto o = frontends::ParseOptions(static_cast<int>(argv.size()), argv.data());
+    EXPECT_EQ(o.error, c.error) << c.args[1];
+    if (!c.error.empty()) continue;
+    EXPECT_EQ(o.display, c.display);
+    EXPECT_EQ(o.script, c.script);
+    EXPECT_EQ(o.font, c.font);
+    EXPECT_EQ(o.haveSeed, c.haveSeed);
+    EXPECT_EQ(o.seed, c.seed);
+    EXPECT_EQ(o.args, c.rest);
+  }
+}
+
+TEST(Options, FontFilesOfBothKinds) {
+  const fs::path dir = fs::temp_directory_path() / ("font_test_" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  auto write = [&](const std::string& name, std::vector<uint8_t> bytes) {
+    std::ofstream(dir / name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                      static_cast<std::streamsize>(bytes.size()));
+    return (dir / name).string();
+  };
+  std::vector<uint8_t> table(pc::Font::kBytes);
+  for (size_t i = 0; i < table.size(); ++i) table[i] = static_cast<uint8_t>(i * 7);
+  std::vector<uint8_t> program(5027, 0xEE);
+  std::copy(table.begin(), table.end(), program.end() - 1 - pc::Font::kBytes);
+
+  std::vector<uint8_t> got;
+  std::string error;
+  EXPECT_TRUE(frontends::LoadFont(write("PLAIN.CHR", table), got, error)) << error;
+  EXPECT_EQ(got, table);
+  got.clear();
+  EXPECT_TRUE(frontends::LoadFont(write("FONT.COM", program), got, error)) << error;
+  EXPECT_EQ(got, table);
+  EXPECT_FALSE(frontends::LoadFont(write("SHORT.COM", std::vector<uint8_t>(100)), got, error));
+  EXPECT_NE(error.find("is not a font"), std::string::npos);
+  EXPECT_FALSE(frontends::LoadFont((dir / "MISSING.COM").string(), got, error));
+  EXPECT_NE(error.find("cannot read"), std::string::npos);
+  fs::remove_all(dir);
+}
+
+TEST(Options, HeadlessMachineNeedsAScript) {
+  frontends::Options o;
+  o.display = "none";
+  std::string error;
+  EXPECT_EQ(frontends::CreateMachine(o, error), nullptr);
+  EXPECT_EQ(error, "--display=none needs --script FILE");
+  o.display = "vga";
+  o.script = "";
+  EXPECT_EQ(frontends::CreateMachine(o, error), nullptr);
+  EXPECT_NE(error.find("unknown display"), std::string::npos);
+}
+
+// The real program, run as a user would run it.
+struct Result {
+  int code;
+  std::string output;
+};
+Result RunProgram(const std::string& command) {
+  Result r{-1, {}};
+  FILE* p = ::popen((command + " 2>&1").c_str(), "r");
+  if (!p) return r;
+  std::array<char, 512> buf;
+  while (size_t n = std::fread(buf.data(), 1, buf.size(), p)) r.output.append(buf.data(), n);
+  const int status = ::pclose(p);
+  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
+
+TEST(Programs, RefuseBadHeadlessRuns) {
+  const fs::path dir = fs::temp_directory_path() / ("programs_test_" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  std::ofstream(dir / "bad.txt") << "key a\n# fine\nfly away\n";
+  const std::string exe = OVV_GAME_EXE;
+  struct Case {
+    std::string args;
+    int code;
+    std::string says;
+  } cases[] = {
+      {"--display=none", 2, "--display=none needs --script FILE"},
+      {"--display=none --script " + (dir / "bad.txt").string(), 2, "line 3: unknown command \"fly\""},
+      {"--display=none --script " + (dir / "missing.txt").string(), 2, "cannot read the script"},
+      {"--bogus", 2, "usage: ovvek"},
+      {"--help", 0, "--display=sdl|terminal|none"},
+      {"--version", 0, "ovvek 1.0"},
+  };
+  for (const Case& c : cases) {
+    const Result r = RunProgram(exe + " " + c.args + " </dev/null");
+    EXPECT_EQ(r.code, c.code) << c.args << "\n" << r.output;
+    EXPECT_NE(r.output.find(c.says), std::string::npos) << c.args << "\n" << r.output;
+  }
+  const Result editor = RunProgram(std::string(OVV_EDITOR_EXE) + " --version");
+  EXPECT_EQ(editor.code, 0);
+  fs::remove_all(dir);
+}
+
+}  // namespace

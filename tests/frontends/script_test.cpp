@@ -1,0 +1,93 @@
+#include "frontends/none/script.h"
+
+#include <gtest/gtest.h>
+
+#include "pc/bios_keys.h"
+
+namespace {
+
+using frontends::ParseScript;
+using frontends::ScriptStep;
+using Kind = ScriptStep::Kind;
+
+TEST(Script, KeyLinesGiveBiosCodes) {
+  namespace m = pc::mods;
+  struct Case {
+    const char* line;
+    uint8_t ascii, scan, mods;
+  } cases[] = {
+      {"key a", 'a', 0x1E, 0},           {"key A", 'A', 0x1E, 0},
+      {"key ?", '?', 0x35, 0},           {"key #", '#', 0x04, 0},
+      {"key +", '+', 0x0D, 0},           {"key Up", 0, 0x48, 0},
+      {"key Shift+Right", 0, 0x4D, m::Shift}, {"key Alt+T", 0, 0x14, m::Alt},
+      {"key Ctrl+Y", 25, 0x15, m::Ctrl},  {"key Shift+Tab", 0, 0x0F, m::Shift},
+      {"key Enter", 13, 0x1C, 0},         {"key Esc", 27, 0x01, 0},
+      {"key Space", ' ', 0x39, 0},        {"key Backspace", 8, 0x0E, 0},
+      {"key F10", 0, 0x44, 0},            {"key Shift+F1", 0, 0x54, m::Shift},
+      {"key PgDn", 0, 0x51, 0},           {"  key Del   # trailing comment", 0, 0x53, 0},
+      {"key Ctrl+Alt+Del", 0, 0xA3, m::Ctrl | m::Alt},
+      {"key \xC3\xA9", 0x82, 0, 0},  // é is character 130 of the code page
+  };
+  for (const Case& c : cases) {
+    auto s = ParseScript(c.line);
+    ASSERT_TRUE(s.ok()) << c.line << ": " << s.error;
+    ASSERT_EQ(s.steps.size(), 1u) << c.line;
+    EXPECT_EQ(s.steps[0].kind, Kind::Key);
+    EXPECT_EQ(s.steps[0].key.ascii, c.ascii) << c.line;
+    EXPECT_EQ(s.steps[0].key.scan, c.scan) << c.line;
+    EXPECT_EQ(s.steps[0].modifiers, c.mods) << c.line;
+  }
+}
+
+TEST(Script, BadLinesNameTheLine) {
+  struct Case {
+    const char* text;
+    const char* error;
+  } cases[] = {
+      {"key a\njump 3\n", "line 2: unknown command \"jump\""},
+      {"key Up\n\nkey Banana\n", "line 3: unknown key \"Banana\""},
+      {"key\n", "line 1: key needs an argument"},
+      {"wait\n", "line 1: wait needs an argument"},
+      {"wait -3\n", "line 1: wait needs a number of ticks (0 to 1555200)"},
+      {"wait 3x\n", "line 1: wait needs a number of ticks (0 to 1555200)"},
+      {"wait 99999999999999999999\n", "line 1: wait needs a number of ticks (0 to 1555200)"},
+      {"wait 3 4\n", "line 1: unexpected text after the argument: \"4\""},
+      {"screen a b\n", "line 1: unexpected text after the argument: \"b\""},
+      {"key Alt+.\n", "line 1: the keyboard gives no code for that key with those modifiers"},
+      {"key Hyper+a\n", "line 1: unknown key \"Hyper+a\""},
+      {"type \xFF\n", "line 1: the text is not UTF-8"},
+      {"type \xE2\x82\xAC\n", "line 1: the text has a character no key types"},  // the euro sign
+      {"Key a\n", "line 1: unknown command \"Key\""},
+  };
+  for (const Case& c : cases) {
+    auto s = ParseScript(c.text);
+    EXPECT_EQ(s.error, c.error) << c.text;
+    EXPECT_TRUE(s.steps.empty());
+  }
+}
+
+TEST(Script, TypeWaitScreenAndComments) {
+  auto s = ParseScript(
+      "# a comment\r\n"
+      "type Hi there #1\n"
+      "   \n"
+      "wait 18\n"
+      "wait 0\n"
+      "screen out/title.txt   # after the title\n");
+  ASSERT_TRUE(s.ok()) << s.error;
+  const std::string typed = "Hi there #1";
+  ASSERT_EQ(s.steps.size(), typed.size() + 3);
+  for (size_t i = 0; i < typed.size(); ++i) {
+    EXPECT_EQ(s.steps[i].kind, Kind::Key);
+    EXPECT_EQ(s.steps[i].key.ascii, static_cast<uint8_t>(typed[i]));
+    EXPECT_EQ(s.steps[i].line, 2);
+  }
+  EXPECT_EQ(s.steps[typed.size()].kind, Kind::Wait);
+  EXPECT_EQ(s.steps[typed.size()].ticks, 18u);
+  EXPECT_EQ(s.steps[typed.size() + 1].ticks, 0u);
+  EXPECT_EQ(s.steps[typed.size() + 2].kind, Kind::Screen);
+  EXPECT_EQ(s.steps[typed.size() + 2].file, "out/title.txt");
+  EXPECT_EQ(s.steps[typed.size() + 2].line, 6);
+}
+
+}  // namespace
