@@ -20,6 +20,8 @@ void Speaker::Sweep(const uint16_t* hz, int count, int microsEach) {
     sweepMicros_ = std::max(microsEach, 0);
     sweepSerial_.fetch_add(1, std::memory_order_release);
   }
+  // Every step of the sweep is a change of pitch, even though it is played from the copy.
+  changes_.fetch_add(static_cast<uint64_t>(count), std::memory_order_relaxed);
   Off();
 }
 
