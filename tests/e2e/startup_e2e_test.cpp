@@ -1,0 +1,111 @@
+// The real game program, headless, driven by a script: the configuration screen, the start world
+// from ovv.cfg on the title screen, and a clean way out.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "game/game.h"
+#include "game/world/file_format.h"
+#include "game/world/world.h"
+#include "tests/support/test_machine.h"
+
+namespace {
+
+class StartupProgram : public ::testing::Test {
+ protected:
+  StartupProgram() {
+    static int counter = 0;
+    dir = (std::filesystem::temp_directory_path() /
+           ("ovve2e-" + std::to_string(::getpid()) + "-" + std::to_string(counter++)))
+              .string();
+    std::filesystem::create_directories(dir);
+  }
+  ~StartupProgram() override {
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+  }
+
+  void WriteText(const std::string& name, const std::string& text) {
+    std::ofstream(dir + "/" + name, std::ios::binary) << text;
+  }
+  std::string ReadText(const std::string& name) {
+    std::ifstream in(dir + "/" + name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+  // Runs the game in the scratch directory with the script; the exit code.
+  int Run(const std::string& script, const std::string& args = "") {
+    WriteText("s.txt", script);
+    const std::string command = "cd '" + dir + "' && '" OVV_GAME_EXE "' --display=none --seed 1 --script s.txt " +
+                                args + " >out.txt 2>&1";
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  // The text half of a screen dump: 25 lines.
+  std::vector<std::string> ScreenLines(const std::string& name) {
+    std::vector<std::string> lines;
+    std::istringstream in(ReadText(name));
+    for (std::string line; lines.size() < 25 && std::getline(in, line);) lines.push_back(line);
+    return lines;
+  }
+
+  std::string dir;
+};
+
+TEST_F(StartupProgram, ConfigurationScreenAsksAndEscapeEndsTheProgram) {
+  ASSERT_EQ(Run("screen conf.txt\nkey Esc\n"), 0) << ReadText("out.txt");
+  const std::vector<std::string> screen = ScreenLines("conf.txt");
+  ASSERT_EQ(screen.size(), 25u);
+  EXPECT_NE(screen[6].find(" Game Configuration "), std::string::npos) << screen[6];
+  EXPECT_NE(screen[2].find("Ovalund Version 1.0"), std::string::npos);
+  bool asked = false;
+  for (int row = 7; row <= 22; ++row) asked |= screen[static_cast<size_t>(row)].rfind("  Video Mode:  C)olor,  M)onochrome?", 0) == 0;
+  EXPECT_TRUE(asked);
+  EXPECT_NE(screen[24].find("Press ESC to quit"), std::string::npos);
+}
+
+TEST_F(StartupProgram, StartWorldOfTheConfigurationFileIsShownOnTheTitleScreen) {
+  {
+    testing_support::TestMachine m;
+    game::Game g(*m);
+    game::NewWorld(g);
+    const std::string word = "TOWN";
+    for (size_t i = 0; i < word.size(); ++i) {
+      g.world.board.tiles[57 + i][23] = game::Tile{game::kTextWhite, static_cast<uint8_t>(word[i])};
+    }
+    game::PackBoard(g);
+    const std::vector<uint8_t> bytes = game::WorldBytes(g.world);
+    std::ofstream(dir + "/TOWN.OVV", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  }
+  WriteText("ovv.cfg", "TOWN\r\n");
+  // Colour, then the about window the title screen opens first.
+  ASSERT_EQ(Run("key c\nwait 20\nkey Esc\nwait 40\nscreen title.txt\n"), 0) << ReadText("out.txt");
+  const std::vector<std::string> screen = ScreenLines("title.txt");
+  ASSERT_EQ(screen.size(), 25u);
+  EXPECT_NE(screen[22].find("TOWN"), std::string::npos) << screen[22];
+}
+
+TEST_F(StartupProgram, CommandLineWorldThatCannotBeReadStillGivesAWorkingTitleScreen) {
+  WriteText("BROKEN.OVV", std::string(700, '\x07'));
+  // Colour, the about window, then the disk error window for the broken world.
+  ASSERT_EQ(Run("key c\nwait 20\nkey Esc\nwait 20\nscreen error.txt\nkey Esc\nwait 20\nscreen after.txt\n", "BROKEN.OVV"), 0)
+      << ReadText("out.txt");
+  auto shows = [this](const std::string& file, const std::string& text) {
+    for (const std::string& line : ScreenLines(file))
+      if (line.find(text) != std::string::npos) return true;
+    return false;
+  };
+  EXPECT_TRUE(shows("error.txt", "Error # 13"));
+  EXPECT_FALSE(shows("after.txt", "Error # 13"));
+  EXPECT_EQ(ScreenLines("after.txt").size(), 25u);
+}
+
+}  // namespace
