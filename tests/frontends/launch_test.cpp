@@ -127,6 +127,19 @@ TEST(Programs, RefuseBadHeadlessRuns) {
     EXPECT_EQ(r.code, c.code) << c.args << "\n" << r.output;
     EXPECT_NE(r.output.find(c.says), std::string::npos) << c.args << "\n" << r.output;
   }
+  // A real headless run: answer the configuration questions, look at the title screen.
+  std::ofstream(dir / "title.txt") << "key c\nkey k\nwait 40\nscreen " << (dir / "title.dump").string() << "\n";
+  const Result title = RunProgram("cd " + dir.string() + " && " + exe + " --display=none --seed 7 --script title.txt");
+  EXPECT_EQ(title.code, 0) << title.output;
+  std::ifstream dump(dir / "title.dump");
+  std::vector<std::string> lines;
+  for (std::string l; std::getline(dump, l);) lines.push_back(l);
+  ASSERT_EQ(lines.size(), 51u);
+  bool menu = false;
+  for (int i = 0; i < 25; ++i) menu = menu || lines[i].find("P  Play") != std::string::npos;
+  EXPECT_TRUE(menu);
+  for (int i = 26; i < 51; ++i) EXPECT_EQ(lines[i].size(), 160u);
+
   const Result editor = RunProgram(std::string(OVV_EDITOR_EXE) + " --version");
   EXPECT_EQ(editor.code, 0);
   fs::remove_all(dir);
