@@ -1,0 +1,51 @@
+// The bundled world, played from the title screen to its ending by its walkthrough script in
+// the real program. When the engine changes how a world plays, this is where it shows.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Slurp(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+TEST(BundledWorld, WalkthroughPlaysToTheEnding) {
+  const fs::path dir = fs::temp_directory_path() / ("ovvbell-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  fs::copy_file(fs::path(OVV_BINARY_DIR) / "share/ovvek/BELLMOOR.OVV", dir / "BELLMOOR.OVV");
+  const std::string script = std::string(OVV_SOURCE_DIR) + "/data/worlds/bellmoor.script";
+  const std::string command = "cd '" + dir.string() + "' && '" + OVV_GAME_EXE +
+                              "' --display=none --seed 7 --script '" + script + "' BELLMOOR > run.log 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0) << Slurp(dir / "run.log");
+
+  struct Step {
+    const char* screen;
+    const char* shows;
+  } steps[] = {
+      {"chime.txt", "You found the copper chime!"},
+      {"gate.txt", "and the old gate swings open."},
+      {"bell.txt", "Pull the bell rope."},
+      {"rang.txt", "You have saved Bellmoor."},
+      {"hs1.txt", "New High Score For BELLMOOR"},
+      {"ending.txt", "Pick A Command:"},
+  };
+  for (const Step& s : steps)
+    EXPECT_NE(Slurp(dir / s.screen).find(s.shows), std::string::npos) << s.screen << "\n" << Slurp(dir / s.screen);
+  EXPECT_NE(Slurp(dir / "BELLMOOR.OH").find("Walker"), std::string::npos) << "the high score was saved";
+  fs::remove_all(dir);
+}
+
+}  // namespace
