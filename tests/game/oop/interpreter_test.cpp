@@ -687,3 +687,71 @@ TEST_F(InterpreterTest, DrawObjectShowsItsCharacter) {
 
 }  // namespace
 }  // namespace oop_test
+
+namespace oop_test {
+namespace {
+
+// Programs made of random pieces of the language (and of random bytes), run by many objects
+// for many ticks: whatever they do, nothing may read or write outside the board or the
+// programs, and every tick must end.
+TEST_F(InterpreterTest, RandomProgramsNeverEscapeOrHang) {
+  const std::vector<std::string> pieces = {
+      "#", "#go ", "#try ", "#walk ", "#put ", "#change ", "#become ", "#die", "#copy ", "#zap ", "#restore ",
+      "#send ", "#restart", "#if ", "#take ", "#give ", "#char ", "#cycle ", "#lock", "#unlock", "#end",
+      "#shoot ", "#throwstar ", "#play ", "#set ", "#clear ", "/", "?", ":", "'", "@", "\r", " ", "n ", "s ",
+      "e ", "w ", "i ", "seek ", "flow ", "rnd ", "cw ", "opp ", "rndp ", "gem ", "object ", "red ", "lion ",
+      "empty ", "player ", "key ", "a", "b", "all:", "others:", "self:", "a:", "b:", "restart", "touch",
+      "not ", "any ", "blocked ", "aligned ", "ammo ", "gems ", "32767 ", "99999 ", "1 ", "0 ", "text line",
+      "then ", "!a;link", "$centred"};
+  std::vector<std::string> programs;
+  uint32_t seed = 12345;
+  const auto next = [&seed](uint32_t n) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 8) % n;
+  };
+  for (int p = 0; p < 12; ++p) {
+    std::string text = p % 2 ? "@a\r" : "@b\r";
+    const int count = 20 + static_cast<int>(next(80));
+    for (int i = 0; i < count; ++i) {
+      if (next(20) == 0) text += static_cast<char>(next(256));
+      else text += pieces[next(static_cast<uint32_t>(pieces.size()))];
+    }
+    programs.push_back(text);
+  }
+  for (int i = 0; i < 20000; ++i) m.Key(27);  // every window is closed at once
+  int runs = 0;
+  for (int round = 0; round < 10; ++round) {
+    BoardBuilder builder(g);
+    std::vector<std::string> rows(5);
+    for (int i = 0; i < 12; ++i) {
+      const char c = static_cast<char>('A' + i);
+      builder.Legend(c, kObject, 0x0F, StatInit().Program(programs[static_cast<size_t>((i + round) % 12)]).P1(2));
+      rows[static_cast<size_t>(i % 5)] += std::string(1, c) + " ";
+    }
+    builder.Legend('g', kGem, 0x0A).Legend('#', kSolid, 0x0E);
+    rows.push_back("g#g#g#");
+    builder.Picture(rows, 1, 1).PlayerAt(30, 20).Build();
+    for (int tick = 0; tick < 60; ++tick) {
+      for (int16_t i = 1; i <= board().statCount; ++i) {
+        if (tile(stat(i).x, stat(i).y).element != kObject) continue;
+        // A halted object starts again anywhere in its text, even inside a word.
+        const int16_t length = ProgramLength(g, i);
+        if (stat(i).programPos < 0 && length > 0) stat(i).programPos = static_cast<int16_t>(next(static_cast<uint32_t>(length)));
+        stat(i).p2 = 0;
+        TickObject(g, i);
+        ++runs;
+      }
+      if (board().statCount < 1) break;
+    }
+    for (int16_t i = 0; i <= board().statCount; ++i) {
+      EXPECT_LE(stat(i).x, kBoardWidth + 1);
+      EXPECT_LE(stat(i).y, kBoardHeight + 1);
+      EXPECT_GE(stat(i).programPos, -1);
+      EXPECT_LE(stat(i).programPos, ProgramLength(g, i));
+    }
+  }
+  EXPECT_GT(runs, 1000);
+}
+
+}  // namespace
+}  // namespace oop_test
