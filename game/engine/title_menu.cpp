@@ -200,6 +200,9 @@ void TitleMenu(Game& g) {
         newPass = true;
       }
     } while (!newPass && !quit);
+    // Back from a game, the editor or another world: the title board is shown afresh, not left
+    // under whatever the screen held last.
+    transition = true;
   } while (!quit);
 }
 

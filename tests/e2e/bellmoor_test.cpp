@@ -41,6 +41,7 @@ TEST(BundledWorld, WalkthroughPlaysToTheEnding) {
       {"rang.txt", "You have saved Bellmoor."},
       {"hs1.txt", "New High Score For BELLMOOR"},
       {"ending.txt", "Pick A Command:"},
+      {"ending.txt", "T H E    S I L E N T    B E L L"},  // the title board is drawn again
   };
   for (const Step& s : steps)
     EXPECT_NE(Slurp(dir / s.screen).find(s.shows), std::string::npos) << s.screen << "\n" << Slurp(dir / s.screen);
