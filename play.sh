@@ -15,15 +15,24 @@ for world in "$here"/build/share/ovvek/*.OVV; do
   [ -e "$home/$(basename "$world")" ] || cp "$world" "$home/"
 done
 
+# File names given on the command line are made absolute before the game changes folder.
+absolute() { case "$1" in /*) printf '%s' "$1" ;; *) printf '%s/%s' "$PWD" "$1" ;; esac; }
+args=()
 named_world=no
+expect_file=no
 for arg in "$@"; do
+  if [ "$expect_file" = yes ]; then
+    args+=("$(absolute "$arg")")
+    expect_file=no
+    continue
+  fi
   case "$arg" in
-    -*|/*) ;;
-    *) named_world=yes ;;
+    --script|--font) args+=("$arg"); expect_file=yes ;;
+    --script=*|--font=*) args+=("${arg%%=*}=$(absolute "${arg#*=}")") ;;
+    -*|/*) args+=("$arg") ;;
+    *) args+=("$arg"); named_world=yes ;;
   esac
 done
+[ "$named_world" = yes ] || args+=(BELLMOOR)
 cd "$home"
-if [ "$named_world" = yes ]; then
-  exec "$here/build/apps/ovvek" "$@"
-fi
-exec "$here/build/apps/ovvek" "$@" BELLMOOR
+exec "$here/build/apps/ovvek" "${args[@]}"
