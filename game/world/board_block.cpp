@@ -1,5 +1,7 @@
 // The records' bytes and the packed board block.
 #include <algorithm>
+#include <array>
+#include <cstring>
 
 #include "game/world/file_format.h"
 
@@ -82,44 +84,84 @@ bool ReadBoardInfo(ByteReader& r, BoardInfo& info) {
   return true;
 }
 
+namespace {
+
+// A stat record is composed in place and written or read in one piece: boards are packed and
+// unpacked on every board change, so this is a hot path.
+uint8_t* PutU8(uint8_t* p, uint8_t v) {
+  *p = v;
+  return p + 1;
+}
+uint8_t* PutI16(uint8_t* p, int16_t v) {
+  const auto u = static_cast<uint16_t>(v);
+  p[0] = static_cast<uint8_t>(u & 0xFF);
+  p[1] = static_cast<uint8_t>(u >> 8);
+  return p + 2;
+}
+template <size_t N>
+uint8_t* PutBytes(uint8_t* p, const std::array<uint8_t, N>& a) {
+  std::memcpy(p, a.data(), N);
+  return p + N;
+}
+const uint8_t* GetU8(const uint8_t* p, uint8_t& v) {
+  v = *p;
+  return p + 1;
+}
+const uint8_t* GetI16(const uint8_t* p, int16_t& v) {
+  v = static_cast<int16_t>(static_cast<uint16_t>(p[0] | p[1] << 8));
+  return p + 2;
+}
+template <size_t N>
+const uint8_t* GetBytes(const uint8_t* p, std::array<uint8_t, N>& a) {
+  std::memcpy(a.data(), p, N);
+  return p + N;
+}
+
+}  // namespace
+
 void WriteStat(ByteWriter& w, const Stat& s, int16_t programLength) {
-  w.U8(s.x);
-  w.U8(s.y);
-  w.I16(s.stepX);
-  w.I16(s.stepY);
-  w.I16(s.cycle);
-  w.U8(s.p1);
-  w.U8(s.p2);
-  w.U8(s.p3);
-  w.I16(s.follower);
-  w.I16(s.leader);
-  w.U8(s.underElement);
-  w.U8(s.underColour);
-  w.Bytes(s.programField);
-  w.I16(s.programPos);
-  w.I16(programLength);
-  w.Bytes(s.reserved);
+  std::array<uint8_t, kStatRecordSize> record;
+  uint8_t* p = record.data();
+  p = PutU8(p, s.x);
+  p = PutU8(p, s.y);
+  p = PutI16(p, s.stepX);
+  p = PutI16(p, s.stepY);
+  p = PutI16(p, s.cycle);
+  p = PutU8(p, s.p1);
+  p = PutU8(p, s.p2);
+  p = PutU8(p, s.p3);
+  p = PutI16(p, s.follower);
+  p = PutI16(p, s.leader);
+  p = PutU8(p, s.underElement);
+  p = PutU8(p, s.underColour);
+  p = PutBytes(p, s.programField);
+  p = PutI16(p, s.programPos);
+  p = PutI16(p, programLength);
+  PutBytes(p, s.reserved);
+  w.Bytes(record);
 }
 
 bool ReadStat(ByteReader& r, Stat& stat) {
+  if (r.remaining() < kStatRecordSize) return r.Skip(kStatRecordSize);
+  const uint8_t* p = r.here();
   Stat v;
-  r.U8(v.x);
-  r.U8(v.y);
-  r.I16(v.stepX);
-  r.I16(v.stepY);
-  r.I16(v.cycle);
-  r.U8(v.p1);
-  r.U8(v.p2);
-  r.U8(v.p3);
-  r.I16(v.follower);
-  r.I16(v.leader);
-  r.U8(v.underElement);
-  r.U8(v.underColour);
-  r.Bytes(v.programField);
-  r.I16(v.programPos);
-  r.I16(v.programLength);
-  r.Bytes(v.reserved);
-  if (!r.ok()) return false;
+  p = GetU8(p, v.x);
+  p = GetU8(p, v.y);
+  p = GetI16(p, v.stepX);
+  p = GetI16(p, v.stepY);
+  p = GetI16(p, v.cycle);
+  p = GetU8(p, v.p1);
+  p = GetU8(p, v.p2);
+  p = GetU8(p, v.p3);
+  p = GetI16(p, v.follower);
+  p = GetI16(p, v.leader);
+  p = GetU8(p, v.underElement);
+  p = GetU8(p, v.underColour);
+  p = GetBytes(p, v.programField);
+  p = GetI16(p, v.programPos);
+  p = GetI16(p, v.programLength);
+  GetBytes(p, v.reserved);
+  r.Skip(kStatRecordSize);
   v.program = std::move(stat.program);
   stat = std::move(v);
   return true;
@@ -134,19 +176,29 @@ bool WalkBlock(ByteReader& r, Board* board) {
   if (!r.String(title)) return false;
   if (board) board->title = title;
 
-  int cell = 0;
+  // The runs are read straight from the buffer: every board change passes through here.
+  const uint8_t* runs = r.here();
+  const size_t available = r.remaining();
+  size_t used = 0;
+  int cell = 0, x = 1, y = 1;
   while (cell < kCells) {
-    uint8_t count = 0, element = 0, colour = 0;
-    if (!r.U8(count) || !r.U8(element) || !r.U8(colour)) return false;
+    if (available - used < 3) return r.Skip(available + 1);
+    const uint8_t count = runs[used], element = runs[used + 1], colour = runs[used + 2];
+    used += 3;
     const int n = count == 0 ? 256 : count;
     if (board) {
+      const Tile tile{element, colour};
       for (int k = 0; k < n && cell + k < kCells; ++k) {
-        const int c = cell + k;
-        board->tiles[c % kBoardWidth + 1][c / kBoardWidth + 1] = Tile{element, colour};
+        board->tiles[x][y] = tile;
+        if (++x > kBoardWidth) {
+          x = 1;
+          ++y;
+        }
       }
     }
     cell += n;
   }
+  r.Skip(used);
 
   BoardInfo info;
   int16_t statCount = 0;
@@ -205,46 +257,81 @@ bool ReadBoardBlock(const uint8_t* data, size_t size, Board& board) {
   return WalkBlock(r, &board);
 }
 
+namespace {
+
+// Which stat last held each program block, so that finding a block's earlier holder takes one
+// look-up rather than a pass over the stats before it.
+class BlockHolders {
+ public:
+  int Last(const void* block) const {
+    for (size_t h = Hash(block);; h = (h + 1) % kSlots) {
+      if (blocks_[h] == nullptr) return 0;
+      if (blocks_[h] == block) return holders_[h];
+    }
+  }
+  void Note(const void* block, int holder) {
+    size_t h = Hash(block);
+    while (blocks_[h] != nullptr && blocks_[h] != block) h = (h + 1) % kSlots;
+    blocks_[h] = block;
+    holders_[h] = static_cast<int16_t>(holder);
+  }
+
+ private:
+  static constexpr size_t kSlots = 512;  // more than twice the stats a board holds
+  static size_t Hash(const void* block) {
+    const auto v = reinterpret_cast<uintptr_t>(block);
+    return static_cast<size_t>((v >> 4) ^ (v >> 13)) % kSlots;
+  }
+  std::array<const void*, kSlots> blocks_{};
+  std::array<int16_t, kSlots> holders_{};
+};
+
+}  // namespace
+
 std::vector<uint8_t> BoardBytes(const Board& board) {
   std::vector<uint8_t> out;
   out.reserve(kPackBufferSize);
   ByteWriter w(out);
   w.String(board.title);
 
+  // At most one run per cell.
+  std::array<uint8_t, 3 * kCells> runs;
+  size_t used = 0;
   Tile run = board.tiles[1][1];
   int count = 1;
-  for (int c = 1; c < kCells; ++c) {
-    const Tile t = board.tiles[c % kBoardWidth + 1][c / kBoardWidth + 1];
-    if (t == run && count < kMaxRun) {
-      ++count;
-      continue;
+  for (int y = 1; y <= kBoardHeight; ++y) {
+    for (int x = y == 1 ? 2 : 1; x <= kBoardWidth; ++x) {
+      const Tile t = board.tiles[x][y];
+      if (t == run && count < kMaxRun) {
+        ++count;
+        continue;
+      }
+      runs[used++] = static_cast<uint8_t>(count);
+      runs[used++] = run.element;
+      runs[used++] = run.colour;
+      run = t;
+      count = 1;
     }
-    w.U8(static_cast<uint8_t>(count));
-    w.U8(run.element);
-    w.U8(run.colour);
-    run = t;
-    count = 1;
   }
-  w.U8(static_cast<uint8_t>(count));
-  w.U8(run.element);
-  w.U8(run.colour);
+  runs[used++] = static_cast<uint8_t>(count);
+  runs[used++] = run.element;
+  runs[used++] = run.colour;
+  w.Bytes(runs.data(), used);
 
   WriteBoardInfo(w, board.info);
   const int statCount = std::clamp<int>(board.statCount, 0, kMaxStat);
   w.I16(static_cast<int16_t>(statCount));
 
   // A program left out for size is written as none; later stats sharing it then share none.
+  BlockHolders holders;
   for (int i = 0; i <= statCount; ++i) {
     const Stat& s = board.stats[static_cast<size_t>(i)];
     int length = 0;
     if (s.programLength > 0 && s.program) length = std::min<int>(s.programLength, static_cast<int>(s.program->size()));
+    // The last earlier stat (never the player) holding the same block.
     int sharedWith = 0;
-    if (length > 0) {
-      for (int j = 1; j < i; ++j) {
-        const Stat& o = board.stats[static_cast<size_t>(j)];
-        if (o.programLength > 0 && o.program == s.program) sharedWith = j;
-      }
-    }
+    if (length > 0) sharedWith = holders.Last(s.program.get());
+    if (i >= 1 && s.programLength > 0 && s.program) holders.Note(s.program.get(), i);
     if (sharedWith > 0) {
       WriteStat(w, s, static_cast<int16_t>(-sharedWith));
       continue;
