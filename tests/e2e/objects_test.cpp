@@ -5,8 +5,11 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include "game/elements/element_ids.h"
@@ -114,6 +117,42 @@ TEST(ObjectsEndToEnd, AGuideAKeeperAndTwoLamps) {
   EXPECT_EQ(code, 0);
   EXPECT_TRUE(script.missed.empty()) << "never seen: " << (script.missed.empty() ? "" : script.missed[0]);
   EXPECT_FALSE(script.tones.empty());  // the keeper's tune
+}
+
+std::string Slurp(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+// The same world in the real program, driven by the headless script in tests/e2e.
+TEST(ObjectsEndToEnd, TheHeadlessScriptPlaysIt) {
+  TempDir dir;
+  WriteWorld(dir.path);
+  if (::testing::Test::HasFatalFailure()) return;
+  const std::string script = std::string(OVV_SOURCE_DIR) + "/tests/e2e/objects.script";
+  const std::string command = "cd '" + dir.path.string() + "' && '" + OVV_GAME_EXE +
+                              "' --display=none --seed 3 --script '" + script + "' OBJTEST > run.log 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0) << Slurp(dir.path / "run.log");
+  struct Step {
+    const char* screen;
+    const char* shows;
+    bool present;
+  } steps[] = {
+      {"ask.txt", "The way south is barred.", true},
+      {"ask.txt", "Not yet", true},
+      {"later.txt", "Come back later.", true},
+      {"later.txt", "Not yet", false},  // the window has closed
+      {"ask2.txt", "Open the way", true},
+      {"open.txt", "\u263C \u263C", true},  // both lamps (one program, shared in the file) shine
+      {"open.txt", "\u2588\u2593\u2588", true},  // the keeper has become a fake wall
+      {"gem.txt", "Gems:1 ", true},
+  };
+  for (const Step& s : steps) {
+    const std::string shown = Slurp(dir.path / s.screen);
+    EXPECT_EQ(shown.find(s.shows) != std::string::npos, s.present) << s.screen << "\n" << shown;
+  }
 }
 
 }  // namespace
