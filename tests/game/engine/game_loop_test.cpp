@@ -75,9 +75,9 @@ class GameLoopTest : public EngineTest {
 TEST_F(GameLoopTest, AStatActsWhenItsIndexMatchesTheTickModuloItsCycle) {
   BoardBuilder(g)
       .Legend('L', kLion, 0x0C, StatInit().Cycle(1).P1(1))
-      .Legend('z', kLion, 0x0C, StatInit().Cycle(0).P1(2))
+      .Legend('y', kLion, 0x0C, StatInit().Cycle(0).P1(2))
       .Legend('T', kLion, 0x0C, StatInit().Cycle(3).P1(5))
-      .Picture({"@LzzzT"}, 10, 10)
+      .Picture({"@LyyyT"}, 10, 10)
       .Build();
   g.state.gameSpeed = 0;
   Run(425, 0);
