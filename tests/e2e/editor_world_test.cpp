@@ -267,7 +267,6 @@ TEST(EditorWorld, MadeByTheProgramFromAScript) {
   int status = std::system(command.c_str());
   std::ifstream log(dir.path / "run.log");
   std::string said((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
-  if (said.find("no display available yet") != std::string::npos) GTEST_SKIP() << "no headless frontend yet";
   ASSERT_EQ(status, 0) << "the game program failed: " << said;
   CheckSavedWorld(dir.path / "TWOROOMS.OVV");
   // The screen in play: the yellow wall on row 9 and the text on row 15 (UTF-8 in the dump).

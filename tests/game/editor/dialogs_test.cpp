@@ -40,7 +40,6 @@ TEST_F(DialogTest, BoardNamesComeFromTheCurrentBoardOrThePackedTitles) {
 }
 
 TEST_F(DialogTest, BoardInfoStaysOpenForSettingsAndClosesAfterTheTitle) {
-  SKIP_IF_PENDING("RunWindow", "OpenWindow");
   FourBoards();
   Arrow(pc::scan::Down, 2);
   m.Key('\r');  // dark: the dialog stays
@@ -67,7 +66,6 @@ TEST_F(DialogTest, BoardInfoStaysOpenForSettingsAndClosesAfterTheTitle) {
 }
 
 TEST_F(DialogTest, ExitsArePickedAndClearedByEscape) {
-  SKIP_IF_PENDING("RunWindow", "OpenWindow");
   FourBoards();
   board().info.exits = {3, 2, 1, 0};
   Arrow(pc::scan::Down, 3);
@@ -86,7 +84,6 @@ TEST_F(DialogTest, ExitsArePickedAndClearedByEscape) {
 }
 
 TEST_F(DialogTest, BoardPickerGivesTheLineOrAddNewBoard) {
-  SKIP_IF_PENDING("RunWindow", "OpenWindow");
   FourBoards();
   Arrow(pc::scan::Down, 2);
   m.Key('\r');
@@ -100,7 +97,6 @@ TEST_F(DialogTest, BoardPickerGivesTheLineOrAddNewBoard) {
 }
 
 TEST_F(DialogTest, APassageToANewBoardAddsItAndTheEditorStandsOnIt) {
-  SKIP_IF_PENDING("RunWindow", "PackBoard", "UnpackBoard", "ClearBoard", "ChangeBoard");
   FourBoards();
   F(1);
   m.Key('p');
@@ -121,7 +117,6 @@ TEST_F(DialogTest, APassageToANewBoardAddsItAndTheEditorStandsOnIt) {
 }
 
 TEST_F(DialogTest, ExportedBoardImportsWithItsContentAndNoExits) {
-  SKIP_IF_PENDING("PackBoard", "UnpackBoard", "ValidateBoardBlock", "ClearBoard");
   BoardBuilder(g)
       .Legend('#', kNormal, 0x0E)
       .Legend('O', kObject, 0x0F, StatInit().Cycle(3).P1(1).Program("#end\r"))
@@ -158,7 +153,6 @@ TEST_F(DialogTest, ExportedBoardImportsWithItsContentAndNoExits) {
 }
 
 TEST_F(DialogTest, ABadBoardFileLeavesTheBoardClearedAndShowsTheError) {
-  SKIP_IF_PENDING("PackBoard", "ClearBoard", "ValidateBoardBlock", "RunWindow");
   BoardBuilder(g).Legend('#', kSolid, 0x0E).Picture({"###"}, 3, 3).Build();
   board().title = "Keep?";
   struct Case {
@@ -187,7 +181,6 @@ TEST_F(DialogTest, ABadBoardFileLeavesTheBoardClearedAndShowsTheError) {
 }
 
 TEST_F(DialogTest, EditingAProgramKeepsItsTextAndAnEmptyOneLeavesNoProgram) {
-  SKIP_IF_PENDING("EditWindow", "FillWindowFromProgram");
   BoardBuilder(g)
       .Legend('O', kObject, 0x0F, StatInit().Cycle(3).P1(1).Program("@guard\r#end\r"))
       .Legend('S', kScroll, 0x0F, StatInit().Cycle(1))
@@ -283,7 +276,6 @@ TEST_F(LoadTest, LoadingAWorldToEditAndRefusingASavedGame) {
 }
 
 TEST_F(LoadTest, ALockedWorldIsNotEdited) {
-  SKIP_IF_PENDING("FindFlag");
   WriteWorld("SHUT", false, "LOCKED");
   BoardBuilder(g).Build();
   m.Key('l');

@@ -7,7 +7,6 @@
 #include <string>
 
 #include "game/editor/editor.h"
-#include "game/editor/zz_pending_editor.h"
 #include "game/elements/element_ids.h"
 #include "game/elements/element_table.h"
 #include "game/engine/board_ops.h"
@@ -24,18 +23,9 @@ using namespace game;
 using testing_support::BoardBuilder;
 using testing_support::StatInit;
 
-// Skips a test whose path ran a stand-in for an operation that is not in the tree yet.
-#define SKIP_IF_PENDING(...)                                                               \
-  do {                                                                                     \
-    for (const char* pendingName : {__VA_ARGS__})                                          \
-      if (game::PendingHits().count(pendingName) || game::PendingOperations().count(pendingName)) \
-        GTEST_SKIP() << pendingName << " pending";                                           \
-  } while (0)
-
 class EditorTest : public ::testing::Test {
  protected:
   EditorTest() : g(*m) {
-    ClearPendingHits();
     BuildElementTable(g, true);
     ResetElementMemory(g);
     ResetEditorState(g);

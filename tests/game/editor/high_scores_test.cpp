@@ -89,7 +89,6 @@ TEST(HighScoreTable, AnyBytesGiveEitherTheirTableOrAnEmptyOne) {
 }
 
 TEST_F(EditorTest, NewHighScoreIsEnteredSavedAndReadBack) {
-  SKIP_IF_PENDING("CheckIoError");
   g.world.info.worldName = "TOWN";
   LoadHighScores(g);  // no file yet: an empty table
   EXPECT_EQ(g.highScores.entries[0].score, -1);

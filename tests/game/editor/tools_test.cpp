@@ -24,7 +24,6 @@ TEST_F(EditorTest, PatternsPlaceTheirElementInTheEditorColour) {
 }
 
 TEST_F(EditorTest, CopySlotPlacesThePickedUpTileOrCopiesOfTheStat) {
-  SKIP_IF_PENDING("EditWindow", "FillWindowFromProgram");
   BoardBuilder(g)
       .Legend('~', kWater, 0xF9)
       .Legend('O', kObject, 0x0E, StatInit().Cycle(3).P1(65).Program("@bob\r#end\r"))
@@ -241,7 +240,6 @@ TEST_F(EditorTest, ItemsAndTerrainFromTheMenus) {
 }
 
 TEST_F(EditorTest, ClearBoardRemovesEveryStatButThePlayer) {
-  SKIP_IF_PENDING("ClearBoard");
   BoardBuilder(g).Legend('L', kLion, 0x0C).Legend('#', kSolid, 0x0E).Picture({"L#L"}, 3, 3).Build();
   m.Key('z');
   m.Key('y');
