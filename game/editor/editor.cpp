@@ -189,14 +189,10 @@ uint8_t MenuColour(uint8_t code, int16_t c) {
 void SaveFirst(Game& g) {
   g.input.inputKey = 0;
   if (g.editor.modified && AskYesNo(g, "Save first? ")) {
-    bool escaped = false;
-    if (!SaveEditedWorld(g, "Save world")) {
-      // A world that could not be written must not be thrown away by the caller.
-      escaped = true;
-    } else {
+    if (SaveEditedWorld(g, "Save world"))
       g.editor.modified = false;
-    }
-    if (escaped) g.input.inputKey = keys::Escape;
+    else
+      g.input.inputKey = keys::Escape;  // a world that was not written must not be thrown away
   }
   g.world.info.worldName = g.world.fileName.str();
 }

@@ -248,7 +248,7 @@ TEST_F(EditorTest, ClearBoardRemovesEveryStatButThePlayer) {
   EXPECT_EQ(tile(4, 3).element, kEmpty);
 }
 
-TEST_F(EditorTest, ReservedProgramBoundKeepsWholeLines) {
+TEST_F(EditorTest, ProgramTextBoundKeepsWholeLines) {
   std::vector<std::string> lines(700, std::string(50, 'x'));
   int kept = 0;
   auto text = ProgramFromLines(lines, 700, kept);
