@@ -126,6 +126,8 @@ Options ParseOptions(int argc, char** argv) {
       o.args.push_back(a);
     }
   }
+  if (o.error.empty() && o.display == "none" && o.script.empty() && !o.help && !o.version)
+    o.error = "--display=none needs --script FILE";
   return o;
 }
 

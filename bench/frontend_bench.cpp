@@ -1,0 +1,55 @@
+// The costs of showing the machine: drawing every cell into pixels, turning the screen into the
+// headless dump, and one audio buffer of the speaker's wave.
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "frontends/common/cell_render.h"
+#include "frontends/common/square_wave.h"
+#include "pc/font.h"
+#include "pc/screen_dump.h"
+#include "pc/text_screen.h"
+
+namespace {
+
+pc::TextScreen BusyScreen() {
+  pc::TextScreen s;
+  uint32_t x = 12345;
+  for (int row = 0; row < pc::TextScreen::kRows; ++row)
+    for (int col = 0; col < pc::TextScreen::kColumns; ++col) {
+      x = x * 1103515245u + 12345u;
+      s.Put(col, row, static_cast<uint8_t>(x >> 16), static_cast<uint8_t>(x >> 24));
+    }
+  return s;
+}
+
+void BM_RenderFullScreen(benchmark::State& state) {
+  const pc::TextScreen s = BusyScreen();
+  const pc::Font font;
+  std::vector<uint32_t> pixels(frontends::kPixelWidth * frontends::kPixelHeight);
+  for (auto _ : state) {
+    frontends::RenderScreen(s, font, true, true, pixels.data());
+    benchmark::DoNotOptimize(pixels.data());
+  }
+}
+BENCHMARK(BM_RenderFullScreen);
+
+void BM_DumpScreen(benchmark::State& state) {
+  const pc::TextScreen s = BusyScreen();
+  for (auto _ : state) benchmark::DoNotOptimize(pc::DumpScreen(s));
+}
+BENCHMARK(BM_DumpScreen);
+
+void BM_SquareWaveBuffer(benchmark::State& state) {
+  pc::Speaker speaker;
+  speaker.Tone(440);
+  frontends::SquareWave wave(44100);
+  std::vector<int16_t> buffer(512);
+  for (auto _ : state) {
+    wave.Fill(speaker, buffer.data(), 512);
+    benchmark::DoNotOptimize(buffer.data());
+  }
+}
+BENCHMARK(BM_SquareWaveBuffer);
+
+}  // namespace
