@@ -111,7 +111,12 @@ bool Dos::ReadFile(const std::string& name, std::vector<uint8_t>& out) {
     lastError = doserr::AccessDenied;
     return false;
   }
-  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  // Read in blocks: a character at a time is slow for a world of a few hundred kilobytes.
+  char block[1 << 16];
+  while (in) {
+    in.read(block, sizeof block);
+    out.insert(out.end(), block, block + in.gcount());
+  }
   if (in.bad()) {
     lastError = doserr::ReadFault;
     return false;
