@@ -13,6 +13,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const size_t worldSize = size - 1 - keyCount;
   fuzzing::Session& s = fuzzing::TheSession();
   s.WriteFile("FUZZ.OVV", data + 1, worldSize);
+  // A world the reader refuses is the world target's business: here it would only show the
+  // error window, so such inputs are dropped before any game is made and kept out of the corpus.
+  {
+    const std::vector<uint8_t> bytes(data + 1, data + 1 + worldSize);
+    game::WorldFile parsed;
+    if (game::ParseWorldBytes(bytes, false, parsed) != game::WorldFileError::None) return -1;
+  }
   const std::vector<uint8_t> keys(data + 1 + worldSize, data + size);
   game::Game& g = s.NewGame(keys, 300);
   try {

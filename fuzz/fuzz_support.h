@@ -24,6 +24,10 @@ class FuzzFrontend : public pc::Frontend {
 
   std::vector<uint8_t> keys;  // a byte each: a character, or with bit 7 an extended key
   size_t next = 0;
+  // Sent in turn once the keys run out: Escape closes every window and prompt; a target whose
+  // prompts ask before leaving adds the answer.
+  std::vector<uint8_t> fallback = {27};
+  size_t nextFallback = 0;
   long idleLeft = 0;  // virtual ticks this input may wait in all
 };
 
@@ -34,6 +38,8 @@ struct Session {
   game::Game& NewGame(const std::vector<uint8_t>& keys, long idleTicks);
   // Writes a file into the scratch directory (which the game's DOS layer uses as its folder).
   void WriteFile(const std::string& name, const uint8_t* data, size_t size);
+  // Empties the scratch directory, so nothing one input wrote is seen by the next.
+  void Clean();
 
   std::string dir;
   FuzzFrontend* frontend = nullptr;
@@ -42,5 +48,13 @@ struct Session {
 };
 
 Session& TheSession();
+
+// An input in the shape most targets share: the first byte says how many of the last bytes are
+// keys; what lies between is the file under test.
+struct FileAndKeys {
+  std::vector<uint8_t> file;
+  std::vector<uint8_t> keys;
+};
+FileAndKeys SplitInput(const uint8_t* data, size_t size);
 
 }  // namespace fuzzing
