@@ -193,9 +193,13 @@ JoystickReading ReadJoystick(Game& g) {
 bool JoystickButton(Game& g) { return g.pc.joystick.button1 || g.pc.joystick.button2; }
 
 void DetectControllers(Game& g) {
+  // Asking the devices is a look at the outside world: a frontend tells what it has on first contact.
+  g.pc.Poll();
   const JoystickReading r = ReadJoystick(g);
   g.input.joystickEnabled = r.x > 0 && r.y > 0;
   g.input.mouseEnabled = g.pc.mouse.present;
+  // The driver's reset starts its motion counters afresh.
+  g.pc.mouse.dx = g.pc.mouse.dy = 0;
 }
 
 }  // namespace game

@@ -91,7 +91,10 @@ class StickFrontend : public pc::Frontend {
     uint8_t key = 0;
   };
   bool RealTime() const override { return false; }
-  void Pump(pc::Machine&) override {}
+  // Like a window frontend, it reports its mouse when the program first looks.
+  void Pump(pc::Machine& m) override {
+    if (mouseOnContact) m.mouse.present = true;
+  }
   void Present(pc::Machine&) override {}
   void Wait(pc::Machine& m, double) override {
     while (!steps.empty() && steps.front().waits == 0) steps.pop_front();
@@ -110,6 +113,7 @@ class StickFrontend : public pc::Frontend {
     --s.waits;
   }
   std::deque<Step> steps;
+  bool mouseOnContact = false;
 };
 
 class CalibrationTest : public ::testing::Test {
@@ -136,6 +140,15 @@ class CalibrationTest : public ::testing::Test {
   std::unique_ptr<pc::Machine> machine;
   std::unique_ptr<Game> g;
 };
+
+TEST_F(CalibrationTest, DetectionAsksTheFrontendFirst) {
+  stick->mouseOnContact = true;
+  machine->mouse.dx = 500;
+  DetectControllers(*g);
+  EXPECT_TRUE(g->input.mouseEnabled);
+  EXPECT_TRUE(g->input.joystickEnabled);
+  EXPECT_EQ(machine->mouse.dx, 0);  // motion from before the reset does not count
+}
 
 TEST_F(CalibrationTest, ThreeReadingsGiveCentreAndReach) {
   DetectControllers(*g);
