@@ -95,15 +95,35 @@ TEST_F(VideoTest, FortyColumnWriterWrapsAtColumnForty) {
   EXPECT_EQ(screen.Char(40, 2), ' ');  // the hidden half of the row stays untouched
 }
 
-TEST_F(VideoTest, MonochromeAdapterKeepsEightyColumns) {
-  screen.monochrome = true;  // the adapter was in mode 7 at start
-  InitVideo(g);
-  EXPECT_TRUE(g.video.monochrome);
-  EXPECT_EQ(g.video.screenSegment, 0xB000);
-  SetVideoMode(g, 40, 0);
-  EXPECT_EQ(g.video.columns, 80);
-  EXPECT_EQ(g.video.writer, Writer::Monochrome80);
-  EXPECT_EQ(screen.columns, 80);
+TEST_F(VideoTest, ModeFollowsAdapterChoiceAndColumns) {
+  struct Case {
+    bool monochromeAdapter, monochromeChosen;
+    int16_t columns;
+    Writer writer;
+    int16_t columnsInForce;
+    uint16_t segment;
+  };
+  const Case cases[] = {
+      {false, false, 80, Writer::Colour80, 80, 0xB800},
+      {false, false, 40, Writer::Colour40, 40, 0xB800},
+      {false, true, 80, Writer::Monochrome80, 80, 0xB800},
+      {false, true, 40, Writer::Monochrome40, 40, 0xB800},
+      {true, true, 80, Writer::Monochrome80, 80, 0xB000},
+      {true, true, 40, Writer::Monochrome80, 80, 0xB000},  // the adapter has no 40-column mode
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.monochromeAdapter << c.monochromeChosen << c.columns);
+    screen.monochrome = c.monochromeAdapter;
+    InitVideo(g);
+    EXPECT_EQ(g.video.monochrome, c.monochromeAdapter);
+    g.video.monochrome = c.monochromeChosen;
+    SetVideoMode(g, c.columns, 0);
+    EXPECT_EQ(g.video.writer, c.writer);
+    EXPECT_EQ(g.video.columns, c.columnsInForce);
+    EXPECT_EQ(screen.columns, c.columnsInForce);
+    EXPECT_EQ(screen.monochrome, c.monochromeChosen);
+    EXPECT_EQ(g.video.screenSegment, c.segment);
+  }
 }
 
 TEST_F(VideoTest, ColourModeTakesTheBorderAsBackgroundAndKeepsTheCursorHidden) {
