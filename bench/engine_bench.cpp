@@ -42,7 +42,7 @@ struct Bench {
   }
 
   // A walled board with the player in the middle and 150 stats: creatures and mechanisms mixed.
-  void Fill() {
+  void Fill(int stats = kMaxStat) {
     Board& b = g.world.board;
     for (int x = 0; x <= kBoardWidth + 1; ++x)
       for (int y = 0; y <= kBoardHeight + 1; ++y) {
@@ -64,7 +64,7 @@ struct Bench {
     templ.p2 = 4;
     templ.stepX = 1;
     AddStat(g, 1, 1, kCounterRow, 0x0F, 1, templ);
-    for (int i = 0; b.statCount < kMaxStat; ++i) {
+    for (int i = 0; b.statCount < stats; ++i) {
       const int16_t x = static_cast<int16_t>(2 + (i * 7) % 58), y = static_cast<int16_t>(2 + (i * 3) % 22);
       if (b.tiles[x][y].element != kEmpty) continue;
       const ElementId e = kMix[i % std::size(kMix)];
@@ -77,12 +77,13 @@ struct Bench {
   Game g;
 };
 
+// Arg: the number of stats on the board (the counter and the player among them).
 void BM_TicksOnACrowdedBoard(benchmark::State& state) {
   Bench bench;
   constexpr int kTicks = 20;
   for (auto _ : state) {
     state.PauseTiming();
-    bench.Fill();
+    bench.Fill(static_cast<int>(state.range(0)));
     ticksLeft = kTicks + 1;
     state.ResumeTiming();
     GameLoop(bench.g, false);
@@ -90,7 +91,7 @@ void BM_TicksOnACrowdedBoard(benchmark::State& state) {
   state.counters["ticks/s"] = benchmark::Counter(static_cast<double>(state.iterations()) * kTicks,
                                                  benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_TicksOnACrowdedBoard);
+BENCHMARK(BM_TicksOnACrowdedBoard)->Arg(1)->Arg(10)->Arg(50)->Arg(150);
 
 void BM_DrawBoard(benchmark::State& state) {
   Bench bench;

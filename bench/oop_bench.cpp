@@ -26,9 +26,9 @@ class QuietFrontend : public pc::Frontend {
 // Each object counts, sends its neighbour a message, and loops; `padding` bytes of comment
 // lines stand between its loop and the label its neighbour sends to, so that every message
 // searches past them.
-std::string ObjectProgram(int i, int padding) {
+std::string ObjectProgram(int i, int padding, int objects) {
   std::string p = "@o" + std::to_string(i) + "\r:loop\r#give score 1\r#take score 1\r#send o" +
-                  std::to_string(i % 150 + 1) + ":ping\r#if busy set busy\r#loop\r";
+                  std::to_string(i % objects + 1) + ":ping\r#if busy set busy\r#loop\r";
   const std::string pad = "'" + std::string(62, '.') + "\r";
   for (int n = 0; n < padding; n += static_cast<int>(pad.size())) p += pad;
   p += ":ping\r#set busy\r#loop\r";
@@ -36,7 +36,7 @@ std::string ObjectProgram(int i, int padding) {
 }
 
 struct Bench {
-  explicit Bench(int padding) : machine(std::make_unique<QuietFrontend>()), g(machine) {
+  explicit Bench(int padding, int objects = kMaxStat) : machine(std::make_unique<QuietFrontend>()), g(machine) {
     BuildElementTable(g, false);
     Board& b = g.world.board;
     for (int x = 0; x <= kBoardWidth + 1; ++x)
@@ -48,19 +48,19 @@ struct Bench {
     b.stats[0].x = 60;
     b.stats[0].y = 25;
     b.tiles[60][25] = {kPlayer, 0x1F};
-    for (int i = 1; i <= kMaxStat; ++i) {
+    for (int i = 1; i <= objects; ++i) {
       Stat s;
       s.x = static_cast<uint8_t>(1 + (i - 1) % 50);
       s.y = static_cast<uint8_t>(1 + (i - 1) / 50 * 2);
       s.cycle = 1;
       s.p1 = 2;
-      const std::string text = ObjectProgram(i, padding);
+      const std::string text = ObjectProgram(i, padding, objects);
       s.program = std::make_shared<std::vector<uint8_t>>(text.begin(), text.end());
       s.programLength = static_cast<int16_t>(text.size());
       b.stats[static_cast<size_t>(i)] = s;
       b.tiles[s.x][s.y] = {kObject, 0x0F};
     }
-    b.statCount = kMaxStat;
+    b.statCount = static_cast<int16_t>(objects);
   }
   void Tick() {
     for (int16_t i = 1; i <= g.world.board.statCount; ++i) TickObject(g, i);
@@ -76,5 +76,17 @@ void BM_BoardTick150Objects(benchmark::State& state) {
   state.counters["program bytes"] = static_cast<double>(bench.g.world.board.stats[1].programLength);
 }
 BENCHMARK(BM_BoardTick150Objects)->Arg(0)->Arg(512)->Arg(4096)->Arg(16384)->Arg(32000)->Unit(benchmark::kMicrosecond);
+
+// The same loops on boards of 1, 10, 50 and 150 objects: the cost per object should not grow
+// with their number beyond the search for the message's target.
+void BM_BoardTickObjects(benchmark::State& state) {
+  const int objects = static_cast<int>(state.range(0));
+  Bench bench(0, objects);
+  for (auto _ : state) bench.Tick();
+  state.counters["ticks/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["per object"] = benchmark::Counter(static_cast<double>(state.iterations()) * objects,
+                                                   benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_BoardTickObjects)->Arg(1)->Arg(10)->Arg(50)->Arg(150)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
