@@ -8,10 +8,8 @@ namespace game {
 
 struct Game;
 
-// Sidebar state (the widgets' and title menu's own fields).
-struct SidebarState {
-  bool aboutShown = false;
-};
+// The sidebar keeps nothing between calls; its widgets work on the values they are given.
+struct SidebarState {};
 
 void ClearSidebarLine(Game& g, int16_t row);
 void ClearSidebar(Game& g);
