@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <random>
@@ -142,9 +143,11 @@ TEST(Soak, RandomBoardsPlayWithoutFaults) {
   const std::string dir = std::filesystem::temp_directory_path() / ("ovvsoak-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   // Raise these (OVV_SOAK_BOARDS, OVV_SOAK_WAITS) for a longer soak; CI runs the defaults.
+  // OVV_SOAK_FIRST starts at another seed, so that one long soak need not replay another's.
   const int kBoards = EnvOr("OVV_SOAK_BOARDS", 60);
   const long kWaitsPerBoard = EnvOr("OVV_SOAK_WAITS", 3000);
-  for (uint32_t seed = 1; seed <= static_cast<uint32_t>(kBoards); ++seed) {
+  const auto first = static_cast<uint32_t>(std::max(1, EnvOr("OVV_SOAK_FIRST", 1)));
+  for (uint32_t seed = first; seed < first + static_cast<uint32_t>(kBoards); ++seed) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::mt19937 rng(seed);
     auto input = std::make_unique<RandomInput>(seed);
