@@ -1,6 +1,6 @@
 // A world from anywhere, played: the input is a world file followed by keys (its first byte
 // says how many of the last bytes are keys). The game runs a few hundred ticks on the board the
-// world starts on, with those keys, then Escape.
+// world starts on, with those keys, then with none for a while, then it is ended.
 #include "fuzz/fuzz_support.h"
 #include "game/engine/board_ops.h"
 #include "game/engine/game_loop.h"
@@ -22,6 +22,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   const std::vector<uint8_t> keys(data + 1 + worldSize, data + size);
   game::Game& g = s.NewGame(keys, 300);
+  // Once the keys are used up the world goes on by itself for a while (the creatures and the
+  // programs act, rather than the game asking again and again whether to end), then the game
+  // is ended: Escape, and yes.
+  s.frontend->fallback.assign(100, 0);
+  s.frontend->fallback.push_back(27);
+  s.frontend->fallback.push_back('Y');
   try {
     if (!game::LoadWorld(g, "FUZZ", ".OVV", false)) return 0;
     g.state.firstEntry = false;

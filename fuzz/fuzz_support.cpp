@@ -21,6 +21,7 @@ void FuzzFrontend::Wait(pc::Machine& m, double) {
     k = keys[next++];
   else if (!fallback.empty())
     k = fallback[nextFallback++ % fallback.size()];
+  if (k == 0 && next >= keys.size()) return;
   if (k & 0x80)
     m.keyboard.Push({0, static_cast<uint8_t>(k & 0x7F)});
   else

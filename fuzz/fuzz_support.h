@@ -25,7 +25,7 @@ class FuzzFrontend : public pc::Frontend {
   std::vector<uint8_t> keys;  // a byte each: a character, or with bit 7 an extended key
   size_t next = 0;
   // Sent in turn once the keys run out: Escape closes every window and prompt; a target whose
-  // prompts ask before leaving adds the answer.
+  // prompts ask before leaving adds the answer. A 0 sends nothing: the program runs on untouched.
   std::vector<uint8_t> fallback = {27};
   size_t nextFallback = 0;
   long idleLeft = 0;  // virtual ticks this input may wait in all

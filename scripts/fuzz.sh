@@ -22,7 +22,9 @@ fi
 run() {
   local t=$1
   mkdir -p "live/$t"
-  ./"fuzz_$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=16384 -print_final_stats=1 \
+  # Every input has a budget of virtual time and takes well under a second; the timeout is long so
+  # that a stall of the machine itself is not reported as a hang.
+  ./"fuzz_$t" -max_total_time="$seconds" -timeout=60 -rss_limit_mb=2048 -max_len=16384 -print_final_stats=1 \
     -artifact_prefix="live/$t/" "live/$t" "$here/fuzz/corpus/$t" "seeds/$t"
 }
 if [ "${PARALLEL:-0}" = 1 ]; then
