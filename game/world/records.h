@@ -94,7 +94,9 @@ struct World {
   WorldInfo info;
   Board board;
   PString<50> fileName;
-  std::array<uint8_t, kPackBufferSize> packBuffer{};
+  // Board blocks and the file header are built in growable buffers rather than in a fixed
+  // 20000-byte scratch area, so a board packing larger than that is kept whole (up to the
+  // 32767 bytes a board record can hold).
 };
 
 }  // namespace game
