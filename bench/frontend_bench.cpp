@@ -53,3 +53,43 @@ void BM_SquareWaveBuffer(benchmark::State& state) {
 BENCHMARK(BM_SquareWaveBuffer);
 
 }  // namespace
+
+#ifdef OVV_HAVE_FRONTENDS
+#include <cstdlib>
+
+#include "frontends/terminal/terminal_frontend.h"
+#include "pc/machine.h"
+
+namespace {
+
+// A full redraw sent to an xterm-like terminal (its output thrown away).
+void BM_TerminalFullRedraw(benchmark::State& state) {
+  setenv("TERM", "xterm-256color", 1);
+  setenv("LINES", "25", 1);
+  setenv("COLUMNS", "80", 1);
+  FILE* out = std::fopen("/dev/null", "w");
+  FILE* in = std::fopen("/dev/null", "r");
+  std::string error;
+  auto fe = frontends::CreateTerminalFrontendOn(out, in, error);
+  if (!fe) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  pc::Frontend* frontend = fe.get();
+  pc::Machine m(std::move(fe));
+  const pc::TextScreen busy = BusyScreen();
+  bool flip = false;
+  for (auto _ : state) {
+    // Alternate two screens that differ in every cell, so that each refresh redraws all of them.
+    for (int row = 0; row < pc::TextScreen::kRows; ++row)
+      for (int col = 0; col < pc::TextScreen::kColumns; ++col)
+        m.screen.Put(col, row, flip ? 'x' : busy.Char(col, row), flip ? 0x1E : busy.Attr(col, row));
+    flip = !flip;
+    frontend->Present(m);
+  }
+  frontend->Shutdown();
+}
+BENCHMARK(BM_TerminalFullRedraw);
+
+}  // namespace
+#endif

@@ -38,9 +38,13 @@ void Machine::CheckQuit() {
   if (onQuit) onQuit(quitCode_);
 }
 
+bool Machine::ScreenChanged() const {
+  return shownScreen_ != screen.version || shownFont_ != font.version || shownSettings_ != screen.Settings();
+}
+
 void Machine::PresentIfChanged(bool force) {
   if (!frontend_) return;
-  if (shownScreen_ == screen.version && shownFont_ == font.version && !force) return;
+  if (!ScreenChanged() && !force) return;
   if (clock.RealTime()) {
     const double now = Seconds();
     if (!force && now - lastPresent_ < kFrameSeconds) return;
@@ -48,6 +52,7 @@ void Machine::PresentIfChanged(bool force) {
   }
   shownScreen_ = screen.version;
   shownFont_ = font.version;
+  shownSettings_ = screen.Settings();
   frontend_->Present(*this);
 }
 
@@ -68,7 +73,7 @@ void Machine::Idle() {
   PresentIfChanged(false);
   double wait = clock.SecondsToNextTick();
   // Keep showing changes (the blink, animations) even when the program only waits.
-  if (shownScreen_ != screen.version) wait = std::min(wait, kFrameSeconds);
+  if (ScreenChanged()) wait = std::min(wait, kFrameSeconds);
   if (frontend_) frontend_->Wait(*this, wait);
   Poll();
 }

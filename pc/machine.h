@@ -74,7 +74,8 @@ class Machine {
   void PresentIfChanged(bool force);
   void CheckQuit();
   std::unique_ptr<Frontend> frontend_;
-  uint64_t shownScreen_ = ~0ULL, shownFont_ = ~0ULL;
+  uint64_t shownScreen_ = ~0ULL, shownFont_ = ~0ULL, shownSettings_ = ~0ULL;
+  bool ScreenChanged() const;
   double lastPresent_ = -1.0;
   int delayRemainderUs_ = 0;
   int quitCode_ = 0;

@@ -33,9 +33,18 @@ class TextScreen {
   int cursorCol = 0, cursorRow = 0;
   bool cursorVisible = false;
 
-  // Bumped on every change a frontend must show.
+  // Bumped on every change of the cells a frontend must show.
   uint64_t version = 0;
   void Touch() { ++version; }
+  // The settings above folded into one number: it changes whenever one of them does, so that
+  // a frontend notices a moved cursor or a new border without the cells changing.
+  uint64_t Settings() const {
+    return static_cast<uint64_t>(writePage & 7) | static_cast<uint64_t>(visiblePage & 7) << 3 |
+           static_cast<uint64_t>(columns & 0xFF) << 6 | static_cast<uint64_t>(monochrome) << 14 |
+           static_cast<uint64_t>(blinkEnabled) << 15 | static_cast<uint64_t>(border) << 16 |
+           static_cast<uint64_t>(cursorCol & 0xFF) << 24 | static_cast<uint64_t>(cursorRow & 0xFF) << 32 |
+           static_cast<uint64_t>(cursorVisible) << 40;
+  }
 
  private:
   std::array<uint8_t, kPageBytes * kPages> memory_{};

@@ -111,6 +111,8 @@ class SdlFrontend : public pc::Frontend {
   void OnText(pc::Machine& m, const char* text);
   void OnController(pc::Machine& m, const SDL_Event& e);
   void ToggleFullscreen();
+  // Keys let go while another window has the keyboard would otherwise stay down.
+  void ReleaseModifiers(pc::Machine& m);
   void Draw(pc::Machine& m);
   bool BlinkOn() const { return std::fmod(NowSeconds() - start_, 2 * kBlinkHalfPeriod) < kBlinkHalfPeriod; }
   bool CursorOn() const { return std::fmod(NowSeconds() - start_, 2 * kCursorHalfPeriod) < kCursorHalfPeriod; }
@@ -261,6 +263,12 @@ void SdlFrontend::OnKeyUp(pc::Machine& m, const SDL_KeyboardEvent& e) {
   }
 }
 
+void SdlFrontend::ReleaseModifiers(pc::Machine& m) {
+  if (m.keyboard.shiftFlags & pc::shift::Left) m.keyboard.ShiftEvent(true, false);
+  if (m.keyboard.shiftFlags & pc::shift::Right) m.keyboard.ShiftEvent(false, false);
+  m.keyboard.shiftFlags &= static_cast<uint8_t>(~(pc::shift::Ctrl | pc::shift::Alt));
+}
+
 void SdlFrontend::OnText(pc::Machine& m, const char* text) {
   if (textSuppressed_) return;
   auto decoded = pc::DecodeUtf8(text);
@@ -341,6 +349,7 @@ void SdlFrontend::Pump(pc::Machine& m) {
       }
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_EXPOSED) redraw_ = true;
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) ReleaseModifiers(m);
         break;
       default: OnController(m, e); break;
     }

@@ -137,6 +137,8 @@ bool CursesKey(int code, Modded& out) {
 class TerminalFrontend : public pc::Frontend {
  public:
   bool Start(std::string& error);
+  // On other streams than the process's terminal (benchmarks): TERM names the terminal type.
+  bool StartOn(FILE* out, FILE* in, std::string& error);
   bool RealTime() const override { return true; }
   void Pump(pc::Machine& m) override;
   void Present(pc::Machine& m) override;
@@ -160,6 +162,7 @@ class TerminalFrontend : public pc::Frontend {
     for (Cell& c : shown_) c.valid = false;
   }
 
+  void Configure();
   std::array<Cell, kCols * kRows> shown_{};
   std::array<short, 256> pairs_{};
   short nextPair_ = 1;
@@ -182,6 +185,25 @@ bool TerminalFrontend::Start(std::string& error) {
     return false;
   }
   gActive = true;
+  Configure();
+  return true;
+}
+
+bool TerminalFrontend::StartOn(FILE* out, FILE* in, std::string& error) {
+  std::setlocale(LC_ALL, "");
+  SCREEN* screen = newterm(nullptr, out, in);
+  if (!screen) {
+    error = "cannot set up a terminal of type TERM";
+    return false;
+  }
+  set_term(screen);
+  InstallHandlers();
+  gActive = true;
+  Configure();
+  return true;
+}
+
+void TerminalFrontend::Configure() {
   cbreak();
   noecho();
   nonl();
@@ -195,7 +217,6 @@ bool TerminalFrontend::Start(std::string& error) {
     bgColours_ = (colours_ == 16 && COLOR_PAIRS > 256) ? 16 : 8;
   }
   Invalidate();
-  return true;
 }
 
 short TerminalFrontend::PairFor(int fg, int bg) {
@@ -373,6 +394,12 @@ void TerminalFrontend::Wait(pc::Machine&, double seconds) {
 }
 
 }  // namespace
+
+std::unique_ptr<pc::Frontend> CreateTerminalFrontendOn(FILE* out, FILE* in, std::string& error) {
+  auto fe = std::make_unique<TerminalFrontend>();
+  if (!fe->StartOn(out, in, error)) return nullptr;
+  return fe;
+}
 
 std::unique_ptr<pc::Frontend> CreateTerminalFrontend(std::string& error) {
   auto fe = std::make_unique<TerminalFrontend>();
