@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Measures the CPU the game uses while it waits for input in play, at its default speed: in the
 # window (under a virtual X server) and in a terminal (inside tmux). For each frontend the game
-# is started on a world, C picks colour, Esc closes the opening window and P starts play, and after a settling pause the process's CPU time is read
+# is started on a world, K picks the keyboard (where a mouse is offered too), C colour, Esc
+# closes the opening window and P starts play, and after a settling pause the process's CPU time is read
 # from /proc at the start and end of the measuring period.
 #
 #   scripts/idle_cpu.sh [BUILD_DIR] [SECONDS] [WORLD]     (defaults: build 30 BELLMOOR)
 #
-# Prints one line per frontend: the CPU seconds used and the share of one core.
+# Prints one line per frontend: the CPU seconds used and the share of one core. With IDLE_SHOT=FILE
+# the window is also saved as a picture (ImageMagick's import) to check that it was in play.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$here/build}" && pwd)
@@ -40,7 +42,10 @@ trap cleanup EXIT
 cp "$build"/share/ovvek/* "$play/" 2>/dev/null || true
 
 # CPU time (user + system, all threads) of a process, in clock ticks.
-cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
+cpu_ticks() {
+  [ -r "/proc/$1/stat" ] || { echo "the game (pid $1) is no longer running" >&2; exit 1; }
+  awk '{ print $14 + $15 }' "/proc/$1/stat"
+}
 
 # Measures a running game process; prints "<label>: <cpu seconds> s in <seconds> s = <pct>% of one core".
 measure() {
@@ -61,12 +66,16 @@ xvfb_pid=$!
 sleep 1
 (cd "$play" && DISPLAY="$display" SDL_AUDIODRIVER=dummy exec "$game" --display=sdl "$world") >/dev/null 2>&1 &
 game_pid=$!
-window=$(DISPLAY="$display" xdotool search --sync --pid "$game_pid" 2>/dev/null | head -1)
 sleep "$settle"
-for key in c Escape p; do
+# The window that stays open is the last one made (a renderer may open and close a probe first).
+window=$(DISPLAY="$display" xdotool search --sync --pid "$game_pid" 2>/dev/null | tail -1)
+for key in k c Escape p; do
   DISPLAY="$display" xdotool windowfocus --sync "$window" key --window "$window" "$key"
   sleep 1
 done
+if [ -n "${IDLE_SHOT:-}" ] && command -v import >/dev/null; then
+  DISPLAY="$display" import -window root "$IDLE_SHOT"
+fi
 measure "sdl (Xvfb)" "$game_pid"
 kill "$game_pid"
 wait "$game_pid" 2>/dev/null || true

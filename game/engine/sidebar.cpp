@@ -27,7 +27,8 @@ std::string Char(uint8_t c) { return std::string(1, static_cast<char>(c)); }
 }  // namespace
 
 void ClearSidebarLine(Game& g, int16_t row) {
-  Write(g, kSidebarColumn, row, 0x11, Char(179) + std::string(19, ' '));
+  static const std::string kBlankLine = Char(179) + std::string(19, ' ');
+  Write(g, kSidebarColumn, row, 0x11, kBlankLine);
 }
 
 void ClearSidebar(Game& g) {

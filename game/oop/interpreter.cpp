@@ -2,6 +2,7 @@
 // text windows and placing element kinds.
 #include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "game/elements/element_ids.h"
@@ -97,7 +98,7 @@ class Runner {
   bool RunOne(const std::string& word);
   bool TryStep(int16_t dx, int16_t dy);
   bool Condition();
-  bool Counter(const std::string& word, int16_t amount, bool take);
+  bool Counter(std::string_view word, int16_t amount, bool take);
   void Zap(const std::string& text);
   void Restore(const std::string& text);
   void Change();
@@ -230,7 +231,10 @@ void Runner::Command() {
 
 // Runs one command word; gives true when the rest of the line is to be read as a command.
 bool Runner::RunOne(const std::string& commandWord) {
-  const std::string word = commandWord;
+  // Kept apart from the reader's word, which the command's own reading overwrites; compared as a
+  // view, so that each test of the chain below is a length check first.
+  const std::string commandText = commandWord;
+  const std::string_view word = commandText;
   if (word.empty()) {
     // Not a command: back to the start of the loop without skipping the line. A "#" that ends
     // the text stops here, or the step back onto it would read it for ever.
@@ -333,8 +337,8 @@ bool Runner::RunOne(const std::string& commandWord) {
     ReadWord(g_, id_, Pos());
     Copy(g_.oop.oopWord);
   } else {
-    if (SendMessage(g_, id_, word, false)) skipRestOfLine_ = false;
-    else if (word.find(':') == std::string::npos) ReportError(g_, id_, "Bad Command " + word);
+    if (SendMessage(g_, id_, commandText, false)) skipRestOfLine_ = false;
+    else if (word.find(':') == std::string_view::npos) ReportError(g_, id_, "Bad Command " + commandText);
   }
   return false;
 }
@@ -346,7 +350,8 @@ bool Runner::Condition() {
     negate = !negate;
     ReadWord(g_, id_, Pos());
   }
-  const std::string word = g_.oop.oopWord;
+  const std::string flag = g_.oop.oopWord;
+  const std::string_view word = flag;
   const Stat& player = g_.world.board.stats[0];
   bool result = false;
   if (word == "ALIGNED") {
@@ -368,12 +373,12 @@ bool Runner::Condition() {
       ReportError(g_, id_, "Bad Object Kind");
     }
   } else {
-    result = FindFlag(g_, word) >= 0;
+    result = FindFlag(g_, flag) >= 0;
   }
   return result != negate;
 }
 
-bool Runner::Counter(const std::string& word, int16_t amount, bool take) {
+bool Runner::Counter(std::string_view word, int16_t amount, bool take) {
   WorldInfo& info = g_.world.info;
   int16_t* counter = nullptr;
   if (word == "HEALTH") counter = &info.health;

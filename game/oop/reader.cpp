@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <string_view>
 #include <vector>
 
 #include "game/elements/element_ids.h"
@@ -140,7 +141,7 @@ bool ParseDirection(Game& g, int16_t statId, int16_t& position, int16_t& stepX, 
   enum class Turn { Clockwise, CounterClockwise, EitherWay, Opposite };
   std::vector<Turn> turns;
   for (;;) {
-    const std::string& w = g.oop.oopWord;
+    const std::string_view w = g.oop.oopWord;
     if (w == "CW") turns.push_back(Turn::Clockwise);
     else if (w == "CCW") turns.push_back(Turn::CounterClockwise);
     else if (w == "RNDP") turns.push_back(Turn::EitherWay);
@@ -149,7 +150,7 @@ bool ParseDirection(Game& g, int16_t statId, int16_t& position, int16_t& stepX, 
     ReadWord(g, statId, position);
   }
 
-  const std::string& w = g.oop.oopWord;
+  const std::string_view w = g.oop.oopWord;
   const Stat* s = ValidStat(g, statId) ? &g.world.board.stats[statId] : nullptr;
   bool valid = true;
   stepX = 0;
@@ -223,7 +224,8 @@ int16_t FindLabel(Game& g, int16_t statId, const std::string& text) {
   return -1;
 }
 
-bool NextTarget(Game& g, int16_t sender, int16_t& index, const std::string& name) {
+bool NextTarget(Game& g, int16_t sender, int16_t& index, const std::string& targetName) {
+  const std::string_view name = targetName;
   const int16_t last = LastStat(g);
   if (index < 0) index = 0;
   if (index > last) return false;
@@ -241,7 +243,7 @@ bool NextTarget(Game& g, int16_t sender, int16_t& index, const std::string& name
     return false;
   }
   for (; index <= last; ++index) {
-    if (NamedAs(g, index, name)) return true;
+    if (NamedAs(g, index, targetName)) return true;
   }
   return false;
 }

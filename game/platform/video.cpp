@@ -78,9 +78,27 @@ void WriteAt(Game& g, int16_t column, int16_t row, uint8_t attribute, const std:
   const size_t length = std::min(text.size(), kMaxWriteLength);
   int offset = row * columns + column;
   pc::TextScreen& s = g.pc.screen;
-  for (size_t i = 0; i < length; ++i, ++offset) {
-    int c = 0, r = 0;
-    if (CellAt(offset, columns, c, r)) s.Put(c, r, static_cast<uint8_t>(text[i]), attr, kGamePage);
+  size_t i = 0;
+  // Cells before the screen's start are skipped; from the first cell on, the column and row are
+  // stepped rather than divided out for every character.
+  for (; i < length && offset < 0; ++i) ++offset;
+  if (i == length || offset >= columns * kRows) return;
+  // The cells are written straight into the page, as the screen's own Put would write them.
+  static_assert(kRows <= pc::TextScreen::kRows);
+  uint8_t* page = s.Page(kGamePage);
+  int c = offset % columns, r = offset / columns;
+  for (; i < length && r < kRows; ++i) {
+    uint8_t* cell = page + (r * pc::TextScreen::kColumns + c) * 2;
+    const auto ch = static_cast<uint8_t>(text[i]);
+    if (cell[0] != ch || cell[1] != attr) {
+      cell[0] = ch;
+      cell[1] = attr;
+      s.Touch();
+    }
+    if (++c == columns) {
+      c = 0;
+      ++r;
+    }
   }
 }
 
