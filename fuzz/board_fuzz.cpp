@@ -1,6 +1,7 @@
 // A board file from anywhere: read as the world reader reads a board record, expanded, packed
 // again (which must give a block the reader accepts and that expands to the same board), then
-// imported through the editor's Transfer dialog and exported again, with fuzzed keys after.
+// imported through the editor's Transfer dialog, exported again (the file written must read
+// back), and edited in the editor with the fuzzed keys.
 #include <cstdlib>
 
 #include "fuzz/fuzz_support.h"
@@ -43,6 +44,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   game::Game& g = s.NewGame(keys, 2000);
   try {
     g.settings.boardFileName = "TEMP";
+    // The board is imported into board 1 of a two-board world, where the editor then works.
+    game::PackBoard(g);
+    g.world.boardCount = 1;
+    g.world.info.currentBoard = 1;
+    game::ClearBoard(g);
     game::TransferBoard(g);
     g.pc.dos.Delete("TEMP.OVB");
     game::TransferBoard(g);
@@ -51,6 +57,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       std::vector<uint8_t> exported;
       if (!game::ParseBoardFile(written, exported)) std::abort();
     }
+    // Leaving the editor: out of text entry, quit, and no saving.
+    s.frontend->fallback = {27, 'q', 'n'};
+    game::RunEditor(g);
   } catch (const fuzzing::TimeUp&) {
   }
   return 0;
