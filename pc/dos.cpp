@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <new>
 
 namespace pc {
 
@@ -106,16 +107,36 @@ bool Dos::ReadFile(const std::string& name, std::vector<uint8_t>& out) {
     lastError = doserr::FileNotFound;
     return false;
   }
+  struct stat info {};
+  if (::stat(path.c_str(), &info) == 0 && info.st_size > kMaxReadBytes) {
+    lastError = doserr::InsufficientMemory;
+    return false;
+  }
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     lastError = doserr::AccessDenied;
     return false;
   }
-  // Read in blocks: a character at a time is slow for a world of a few hundred kilobytes.
+  // Read in blocks: a character at a time is slow for a world of a few hundred kilobytes. A
+  // file far larger than any the programs use (or one that keeps growing) is not taken into
+  // memory: it is refused as DOS refuses what does not fit.
   char block[1 << 16];
-  while (in) {
-    in.read(block, sizeof block);
-    out.insert(out.end(), block, block + in.gcount());
+  try {
+    while (in) {
+      in.read(block, sizeof block);
+      if (static_cast<long>(out.size()) + in.gcount() > kMaxReadBytes) {
+        out.clear();
+        out.shrink_to_fit();
+        lastError = doserr::InsufficientMemory;
+        return false;
+      }
+      out.insert(out.end(), block, block + in.gcount());
+    }
+  } catch (const std::bad_alloc&) {
+    out.clear();
+    out.shrink_to_fit();
+    lastError = doserr::InsufficientMemory;
+    return false;
   }
   if (in.bad()) {
     lastError = doserr::ReadFault;

@@ -8,8 +8,8 @@ namespace pc {
 
 // DOS error numbers the programs show ("Error # N").
 namespace doserr {
-constexpr int None = 0, FileNotFound = 2, PathNotFound = 3, AccessDenied = 5, InvalidData = 13,
-              WriteFault = 29, ReadFault = 30, DiskFull = 39;
+constexpr int None = 0, FileNotFound = 2, PathNotFound = 3, AccessDenied = 5, InsufficientMemory = 8,
+              InvalidData = 13, WriteFault = 29, ReadFault = 30, DiskFull = 39;
 }
 
 // DOS-style file access in the current directory (or the directory a name names). Names are
@@ -26,7 +26,10 @@ class Dos {
   // Size in bytes, or -1.
   long Size(const std::string& name) const;
 
-  // Whole-file read. On failure returns false and sets lastError.
+  // Whole-file read. On failure returns false and sets lastError. A file larger than
+  // kMaxReadBytes (far larger than any file the programs read) fails with InsufficientMemory
+  // rather than being read into memory.
+  static constexpr long kMaxReadBytes = 64L << 20;
   bool ReadFile(const std::string& name, std::vector<uint8_t>& out);
   // Writes bytes to a temporary file beside the target and renames it into place.
   bool ReplaceFile(const std::string& name, const std::vector<uint8_t>& bytes);

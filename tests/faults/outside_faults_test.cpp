@@ -257,6 +257,33 @@ TEST_F(OutsideFaults, ASaveThatWorksAfterAFailureWritesTheNewFile) {
   EXPECT_EQ(game::ParseWorldBytes(ReadAll(dir / "KEEP.OVV"), false, parsed), game::WorldFileError::None);
 }
 
+// A file far larger than any the game reads (here sparse, so it costs no disk) is refused by
+// every reader rather than taken into memory whole.
+TEST_F(OutsideFaults, AFileTooLargeToReadIsRefusedByEveryReader) {
+  for (const char* name : {"HUGE.OVV", "HUGE.OVB", "HUGE.HLP", ".OH"}) {
+    std::ofstream(dir / name, std::ios::binary) << "x";
+    fs::resize_file(dir / name, static_cast<uintmax_t>(pc::Dos::kMaxReadBytes) + 1);
+  }
+  std::vector<uint8_t> bytes;
+  EXPECT_FALSE(machine->dos.ReadFile("HUGE.OVV", bytes));
+  EXPECT_EQ(machine->dos.lastError, pc::doserr::InsufficientMemory);
+  EXPECT_TRUE(bytes.empty());
+
+  g->world.board.title = "Kept";
+  ErrorWindow();
+  EXPECT_FALSE(game::LoadWorld(*g, "HUGE", ".OVV", false));
+  EXPECT_TRUE(frontend->sawErrorWindow);
+  EXPECT_EQ(g->world.board.title.str(), "Kept");
+
+  game::TextWindow window;
+  game::LoadTextFile(*g, "*HUGE.HLP", window);
+  EXPECT_EQ(window.lineCount, 0);
+
+  g->world.info.worldName = "";
+  game::LoadHighScores(*g);
+  EXPECT_EQ(g->highScores.entries[0].score, -1);
+}
+
 // The program started on a world it cannot read comes up on its title screen with a new world.
 TEST(UnreadableStartWorld, TheProgramRunsOnWithANewWorld) {
   const fs::path dir = FreshDir("start");
