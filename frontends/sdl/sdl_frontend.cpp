@@ -139,6 +139,15 @@ bool SdlFrontend::Start(std::string& error) {
     error = std::string("cannot open a window: ") + SDL_GetError();
     return false;
   }
+  // Without a display SDL falls back to drawing nowhere; that is only wanted when asked for.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  if (driver && (!asked || !*asked) &&
+      (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0)) {
+    error = "cannot open a window: there is no graphical display (DISPLAY or WAYLAND_DISPLAY is not set)";
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return false;
+  }
   window_ = SDL_CreateWindow("ovvek", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kPixelWidth * 2,
                              kPixelHeight * 2, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!window_) {
