@@ -62,12 +62,11 @@ void InstallHandlers() {
   for (int sig : {SIGTERM, SIGINT, SIGHUP}) std::signal(sig, OnStop);
 }
 
-struct Modded {
-  pc::NamedKey key;
-  uint8_t modifiers;
-};
+using Modded = TerminalKey;
 
 // xterm-style names of modified keys ("kRIT5" is Ctrl+Right) as terminfo reports them.
+}  // namespace
+
 bool ExtendedName(const char* name, Modded& out) {
   if (!name || name[0] != 'k') return false;
   static const struct {
@@ -133,6 +132,8 @@ bool CursesKey(int code, Modded& out) {
   }
   return ExtendedName(keyname(code), out);
 }
+
+namespace {
 
 class TerminalFrontend : public pc::Frontend {
  public:
