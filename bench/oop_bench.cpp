@@ -26,6 +26,13 @@ class QuietFrontend : public pc::Frontend {
 // Each object counts, sends its neighbour a message, and loops; `padding` bytes of comment
 // lines stand between its loop and the label its neighbour sends to, so that every message
 // searches past them.
+// As ObjectProgram, but each pass through the loop ends the object's turn (an idle step), as the
+// loops of a world's objects mostly do: a few commands per object and tick, not the 32 allowed.
+std::string PacedObjectProgram(int i, int objects) {
+  return "@o" + std::to_string(i) + "\r:loop\r#give score 1\r#take score 1\r#if busy clear busy\r#send o" +
+         std::to_string(i % objects + 1) + ":ping\r/i\r#loop\r:ping\r#set busy\r#loop\r";
+}
+
 std::string ObjectProgram(int i, int padding, int objects) {
   std::string p = "@o" + std::to_string(i) + "\r:loop\r#give score 1\r#take score 1\r#send o" +
                   std::to_string(i % objects + 1) + ":ping\r#if busy set busy\r#loop\r";
@@ -36,7 +43,7 @@ std::string ObjectProgram(int i, int padding, int objects) {
 }
 
 struct Bench {
-  explicit Bench(int padding, int objects = kMaxStat) : machine(std::make_unique<QuietFrontend>()), g(machine) {
+  explicit Bench(int padding, int objects = kMaxStat, bool paced = false) : machine(std::make_unique<QuietFrontend>()), g(machine) {
     BuildElementTable(g, false);
     Board& b = g.world.board;
     for (int x = 0; x <= kBoardWidth + 1; ++x)
@@ -54,7 +61,7 @@ struct Bench {
       s.y = static_cast<uint8_t>(1 + (i - 1) / 50 * 2);
       s.cycle = 1;
       s.p1 = 2;
-      const std::string text = ObjectProgram(i, padding, objects);
+      const std::string text = paced ? PacedObjectProgram(i, objects) : ObjectProgram(i, padding, objects);
       s.program = std::make_shared<std::vector<uint8_t>>(text.begin(), text.end());
       s.programLength = static_cast<int16_t>(text.size());
       b.stats[static_cast<size_t>(i)] = s;
@@ -88,5 +95,15 @@ void BM_BoardTickObjects(benchmark::State& state) {
                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_BoardTickObjects)->Arg(1)->Arg(10)->Arg(50)->Arg(150)->Unit(benchmark::kMicrosecond);
+
+void BM_BoardTickPacedObjects(benchmark::State& state) {
+  const int objects = static_cast<int>(state.range(0));
+  Bench bench(0, objects, true);
+  for (auto _ : state) bench.Tick();
+  state.counters["ticks/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["per object"] = benchmark::Counter(static_cast<double>(state.iterations()) * objects,
+                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_BoardTickPacedObjects)->Arg(1)->Arg(10)->Arg(50)->Arg(150)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Packing and unpacking a full board, and loading and saving a world of 101 boards.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
@@ -21,7 +22,13 @@ class QuietFrontend : public pc::Frontend {
 
 struct Bench {
   Bench() : machine(std::make_unique<QuietFrontend>()), g(machine) {
-    dir = (std::filesystem::temp_directory_path() / ("ovvbench-" + std::to_string(::getpid()))).string();
+    // In memory (tmpfs) where there is one: the save syncs the file, and a disk's sync time says
+    // nothing about the code. TMPDIR chooses another place.
+    std::error_code ec;
+    const std::filesystem::path base = std::getenv("TMPDIR") == nullptr && std::filesystem::is_directory("/dev/shm", ec)
+                                           ? std::filesystem::path("/dev/shm")
+                                           : std::filesystem::temp_directory_path();
+    dir = (base / ("ovvbench-" + std::to_string(::getpid()))).string();
     std::filesystem::create_directories(dir);
     machine.dos.root = dir;
     game::NewWorld(g);

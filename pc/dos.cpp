@@ -122,6 +122,8 @@ bool Dos::ReadFile(const std::string& name, std::vector<uint8_t>& out) {
   // memory: it is refused as DOS refuses what does not fit.
   char block[1 << 16];
   try {
+    // Room for the whole file at once, so that a world of a megabyte is not copied as it grows.
+    if (info.st_size > 0) out.reserve(static_cast<size_t>(info.st_size));
     while (in) {
       in.read(block, sizeof block);
       if (static_cast<long>(out.size()) + in.gcount() > kMaxReadBytes) {
