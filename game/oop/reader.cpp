@@ -43,10 +43,12 @@ uint8_t ProgramByte(const Game& g, int16_t statId, int position) {
 // as ReadWord reads it (upper case, at most 20 characters kept), equals the name. Compared in
 // place, without disturbing the reader state of the program that is running.
 bool NamedAs(const Game& g, int16_t statId, const std::string& name) {
+  // Most stats are ruled out by their first byte: looked at before the usable length is worked out.
+  const Stat& s = g.world.board.stats[statId];
+  if (!s.program || s.programLength <= 0 || s.program->empty() || (*s.program)[0] != '@' || name.empty()) return false;
   const int16_t length = ProgramLength(g, statId);
-  if (length < 1 || name.empty()) return false;
-  const uint8_t* bytes = g.world.board.stats[statId].program->data();
-  if (bytes[0] != '@') return false;
+  if (length < 1) return false;
+  const uint8_t* bytes = s.program->data();
   int i = 1;
   while (i < length && bytes[i] == ' ') ++i;
   if (i < length && IsDigit(bytes[i])) return false;
