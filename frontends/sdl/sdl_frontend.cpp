@@ -373,11 +373,13 @@ double SdlFrontend::SecondsToNextFlip() const {
 }
 
 void SdlFrontend::Wait(pc::Machine& m, double seconds) {
-  const bool blinking = HasBlinkingCells(m.screen) || m.screen.cursorVisible;
-  if (blinking) seconds = std::min(seconds, SecondsToNextFlip());
+  const bool blinkingCells = HasBlinkingCells(m.screen), cursor = m.screen.cursorVisible;
+  if (blinkingCells || cursor) seconds = std::min(seconds, SecondsToNextFlip());
   const int ms = static_cast<int>(std::ceil(seconds * 1000.0));
   if (ms > 0) SDL_WaitEventTimeout(nullptr, ms);
-  if (blinking && (BlinkOn() != shownBlink_ || CursorOn() != shownCursor_)) Draw(m);
+  // A new frame only when what shows has changed: the cursor's phase matters only while it is
+  // shown, the blink's only while a cell blinks.
+  if ((blinkingCells && BlinkOn() != shownBlink_) || (cursor && CursorOn() != shownCursor_)) Draw(m);
 }
 
 void SdlFrontend::Present(pc::Machine& m) { Draw(m); }
