@@ -7,6 +7,7 @@
 #include "game/elements/element_table.h"
 #include "game/engine/board_ops.h"
 #include "game/engine/game_loop.h"
+#include "game/engine/sidebar.h"
 #include "game/game.h"
 #include "game/platform/sound.h"
 
@@ -108,5 +109,21 @@ void BM_DrawDarkBoardWithTorch(benchmark::State& state) {
   for (auto _ : state) DrawBoard(bench.g);
 }
 BENCHMARK(BM_DrawDarkBoardWithTorch);
+
+}  // namespace
+
+namespace {
+
+// Every #give and #take, and every item picked up, redraws the sidebar's counters.
+void BM_UpdateSidebar(benchmark::State& state) {
+  Bench bench;
+  bench.Fill(1);
+  int16_t score = 0;
+  for (auto _ : state) {
+    bench.g.world.info.score = ++score;
+    UpdateSidebar(bench.g);
+  }
+}
+BENCHMARK(BM_UpdateSidebar);
 
 }  // namespace
