@@ -8,7 +8,7 @@ namespace pc {
 struct Mouse {
   bool present = false;
   int dx = 0, dy = 0;  // motion since last read (the driver's "read motion counters")
-  int buttons = 0;     // bit 0 left, bit 1 right
+  int buttons = 0;     // bit 0 left, bit 1 right, bit 2 middle
 };
 
 // The game port: two axes read as timing counts and two buttons. The frontends map a game

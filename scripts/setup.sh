@@ -20,5 +20,15 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 jobs=$(nproc 2>/dev/null || echo 2)
+# A build folder configured earlier with another compiler cannot switch: start it afresh.
+cache="$build/CMakeCache.txt"
+if [ -n "${CXX:-}" ] && [ -f "$cache" ]; then
+  wanted=$(command -v "$CXX" || echo "$CXX")
+  had=$(sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' "$cache")
+  if [ "$(readlink -f "$wanted")" != "$(readlink -f "$had")" ]; then
+    echo "Reconfiguring $build for $CXX"
+    rm -rf "$cache" "$build/CMakeFiles"
+  fi
+fi
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
 cmake --build "$build" -j "$jobs"
