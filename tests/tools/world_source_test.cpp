@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <random>
 
 namespace {
@@ -164,6 +167,33 @@ TEST(WorldSource, ErrorsNameTheLine) {
     EXPECT_FALSE(r.ok) << c.text;
     EXPECT_NE(r.error.find(c.error), std::string::npos) << r.error;
   }
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<uint8_t> ReadBytes(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// The bundled worlds as built, and every world and board file kept as a fuzzing regression.
+TEST(WorldSource, ShippedWorldsAndFuzzFilesRoundTrip) {
+  namespace fs = std::filesystem;
+  int files = 0;
+  for (const fs::path dir : {fs::path(OVV_BINARY_DIR) / "share/ovvek", fs::path(OVV_SOURCE_DIR) / "fuzz/corpus/world",
+                             fs::path(OVV_SOURCE_DIR) / "fuzz/corpus/engine", fs::path(OVV_SOURCE_DIR) / "fuzz/corpus/board"}) {
+    if (!fs::is_directory(dir)) continue;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+      if (!entry.is_regular_file() || entry.path().extension() == ".md" || entry.path().filename() == "README") continue;
+      const auto kind = dir.filename() == "board" ? FileKind::Board : FileKind::World;
+      const std::vector<uint8_t> bytes = ReadBytes(entry.path());
+      EXPECT_EQ(RoundTrip(bytes, kind), bytes) << entry.path();
+      ++files;
+    }
+  }
+  EXPECT_GT(files, 0);
 }
 
 }  // namespace
