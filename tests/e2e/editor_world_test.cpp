@@ -17,58 +17,14 @@
 #include "game/world/file_format.h"
 #include "game/world/startup.h"
 #include "pc/keyboard.h"
+#include "tests/support/play_script.h"
 #include "tests/support/test_machine.h"
 
 namespace {
 
 using namespace game;
 
-// Keys, and pauses until the screen shows a text; each pause keeps the screen it saw.
-class EditorScript : public pc::Frontend {
- public:
-  struct Step {
-    bool waitFor = false;
-    pc::Key key;
-    std::string text;
-  };
-  bool RealTime() const override { return false; }
-  void Pump(pc::Machine&) override {}
-  void Present(pc::Machine&) override {}
-  void Wait(pc::Machine& m, double) override {
-    if (m.keyboard.Available()) return;
-    if (steps.empty()) {
-      if (++idleAfterEnd > 5000) m.RequestQuit();
-      return;
-    }
-    Step& s = steps.front();
-    if (!s.waitFor) {
-      m.keyboard.Push(s.key);
-      steps.pop_front();
-      return;
-    }
-    if (testing_support::ScreenText(m.screen).find(s.text) != std::string::npos) {
-      screens.push_back(testing_support::ScreenText(m.screen));
-      steps.pop_front();
-      waited = 0;
-    } else if (++waited > 3000) {
-      missed.push_back(s.text);
-      steps.pop_front();
-      waited = 0;
-    }
-  }
-  void Key(char c) { steps.push_back({false, {static_cast<uint8_t>(c), 0}, {}}); }
-  void Type(const std::string& text) {
-    for (char c : text) Key(c);
-  }
-  void Extended(uint8_t scan, int times = 1) {
-    for (int i = 0; i < times; ++i) steps.push_back({false, {0, scan}, {}});
-  }
-  void WaitFor(const std::string& text) { steps.push_back({true, {}, text}); }
-
-  std::deque<Step> steps;
-  std::vector<std::string> missed, screens;
-  int waited = 0, idleAfterEnd = 0;
-};
+using testing_support::PlayScript;
 
 struct TempDir {
   TempDir() {
@@ -82,7 +38,7 @@ struct TempDir {
 
 int16_t Word(const std::vector<uint8_t>& b, size_t at) { return static_cast<int16_t>(b[at] | (b[at + 1] << 8)); }
 
-void BuildTheWorld(EditorScript& s) {
+void BuildTheWorld(PlayScript& s) {
   using namespace pc::scan;
   s.Key('k');  // keyboard
   s.Key('c');  // colour
@@ -155,7 +111,7 @@ void BuildTheWorld(EditorScript& s) {
   s.WaitFor("Pick A Command:");
 }
 
-void PlayAndQuit(EditorScript& s) {
+void PlayAndQuit(PlayScript& s) {
   s.Key('p');
   s.WaitFor(" Health:");
   s.Extended(pc::scan::Down);  // the first move ends the pause
@@ -231,8 +187,8 @@ void CheckSavedWorld(const std::filesystem::path& path) {
 
 TEST(EditorWorld, MadeInTheEditorSavedAndPlayed) {
   TempDir dir;
-  auto frontend = std::make_unique<EditorScript>();
-  EditorScript& script = *frontend;
+  auto frontend = std::make_unique<PlayScript>();
+  PlayScript& script = *frontend;
   pc::Machine machine(std::move(frontend));
   machine.onQuit = [](int) { throw testing_support::OutOfKeys{}; };
   machine.dos.root = dir.path.string();

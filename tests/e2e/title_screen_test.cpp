@@ -10,51 +10,12 @@
 
 #include "game/game.h"
 #include "game/world/startup.h"
+#include "tests/support/play_script.h"
 #include "tests/support/test_machine.h"
 
 namespace {
 
-// Keys, and pauses until the screen shows a text; each pause records whether the text came.
-class TitleScript : public pc::Frontend {
- public:
-  struct Step {
-    bool waitFor = false;
-    pc::Key key;
-    std::string text;
-  };
-  bool RealTime() const override { return false; }
-  void Pump(pc::Machine&) override {}
-  void Present(pc::Machine&) override {}
-  void Wait(pc::Machine& m, double) override {
-    if (m.keyboard.Available()) return;
-    if (steps.empty()) {
-      if (++idleAfterEnd > 5000) m.RequestQuit();
-      return;
-    }
-    Step& s = steps.front();
-    if (!s.waitFor) {
-      m.keyboard.Push(s.key);
-      steps.pop_front();
-      return;
-    }
-    if (testing_support::ScreenText(m.screen).find(s.text) != std::string::npos) {
-      seen.push_back(s.text);
-      screens.push_back(testing_support::ScreenText(m.screen));
-      steps.pop_front();
-      waited = 0;
-    } else if (++waited > 2000) {
-      missed.push_back(s.text);
-      steps.pop_front();
-      waited = 0;
-    }
-  }
-  void Key(char c) { steps.push_back({false, {static_cast<uint8_t>(c), 0}, {}}); }
-  void WaitFor(const std::string& text) { steps.push_back({true, {}, text}); }
-
-  std::deque<Step> steps;
-  std::vector<std::string> seen, missed, screens;
-  int waited = 0, idleAfterEnd = 0;
-};
+using testing_support::PlayScript;
 
 struct TempDir {
   TempDir() {
@@ -67,8 +28,8 @@ struct TempDir {
 
 TEST(TitleScreen, MenuKeysFromStartToQuit) {
   TempDir dir;
-  auto frontend = std::make_unique<TitleScript>();
-  TitleScript& script = *frontend;
+  auto frontend = std::make_unique<PlayScript>();
+  PlayScript& script = *frontend;
   pc::Machine machine(std::move(frontend));
   machine.onQuit = [](int) { throw testing_support::OutOfKeys{}; };
   machine.dos.root = dir.path.string();

@@ -1,62 +1,6 @@
 #pragma once
-// A headless frontend for playing: keys, and waits until the screen shows a text or the game
-// reaches a state; it notes the tones the speaker sounded.
-#include <deque>
-#include <functional>
-#include <optional>
-#include <set>
-#include <string>
-#include <vector>
-
-#include "pc/machine.h"
-#include "tests/support/test_machine.h"
+#include "tests/support/play_script.h"
 
 namespace oop_test {
-
-class PlayScript : public pc::Frontend {
- public:
-  bool RealTime() const override { return false; }
-  void Pump(pc::Machine&) override {}
-  void Present(pc::Machine&) override {}
-  void Wait(pc::Machine& m, double) override {
-    if (m.speaker.Frequency() != 0) tones.insert(m.speaker.Frequency());
-    if (m.keyboard.Available()) return;
-    if (steps.empty()) {
-      if (++idle > 5000) m.RequestQuit();
-      return;
-    }
-    Step& s = steps.front();
-    if (s.key) {
-      m.keyboard.Push(*s.key);
-      steps.pop_front();
-      return;
-    }
-    if (s.until(m)) {
-      steps.pop_front();
-      waited = 0;
-    } else if (++waited > 3000) {
-      missed.push_back(s.what);
-      steps.clear();
-      m.RequestQuit();
-    }
-  }
-  void Key(uint8_t ascii, uint8_t scan = 0) { steps.push_back({pc::Key{ascii, scan}, {}, {}}); }
-  void Until(const std::string& what, std::function<bool(pc::Machine&)> until) {
-    steps.push_back({std::nullopt, std::move(until), what});
-  }
-  void UntilScreenShows(const std::string& text) {
-    Until(text, [text](pc::Machine& m) { return testing_support::ScreenText(m.screen).find(text) != std::string::npos; });
-  }
-
-  struct Step {
-    std::optional<pc::Key> key;
-    std::function<bool(pc::Machine&)> until;
-    std::string what;
-  };
-  std::deque<Step> steps;
-  std::vector<std::string> missed;
-  std::set<uint16_t> tones;
-  int idle = 0, waited = 0;
-};
-
+using testing_support::PlayScript;
 }  // namespace oop_test
