@@ -182,7 +182,7 @@ std::vector<uint8_t> ReadBytes(const std::filesystem::path& p) {
 TEST(WorldSource, ShippedWorldsAndFuzzFilesRoundTrip) {
   namespace fs = std::filesystem;
   int files = 0;
-  for (const fs::path dir : {fs::path(OVV_BINARY_DIR) / "share/ovvek", fs::path(OVV_SOURCE_DIR) / "fuzz/corpus/world",
+  for (const fs::path& dir : {fs::path(OVV_BINARY_DIR) / "share/ovvek", fs::path(OVV_SOURCE_DIR) / "fuzz/corpus/world",
                              fs::path(OVV_SOURCE_DIR) / "fuzz/corpus/engine", fs::path(OVV_SOURCE_DIR) / "fuzz/corpus/board"}) {
     if (!fs::is_directory(dir)) continue;
     for (const auto& entry : fs::directory_iterator(dir)) {
