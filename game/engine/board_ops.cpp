@@ -109,7 +109,16 @@ void DissolveFill(Game& g, uint8_t character, uint8_t colour) {
       for (int16_t x = 1; x <= kBoardWidth; ++x) Put(g, x, y, colour, character);
     return;
   }
-  for (const auto& cell : g.boardOps.dissolveOrder) Put(g, cell[0], cell[1], colour, character);
+  // On a PC the fill took long enough to be seen spreading over the board; in a window or a
+  // terminal it is shown in steps over about a sixth of a second. Headless runs take no time.
+  constexpr size_t kSteps = 16;
+  constexpr int kStepMs = 10;
+  const size_t perStep = g.boardOps.dissolveOrder.size() / kSteps;
+  size_t written = 0;
+  for (const auto& cell : g.boardOps.dissolveOrder) {
+    Put(g, cell[0], cell[1], colour, character);
+    if (++written % perStep == 0 && g.pc.clock.RealTime()) g.pc.Delay(kStepMs);
+  }
 }
 
 void TransitionRedraw(Game& g) {
