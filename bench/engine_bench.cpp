@@ -1,6 +1,8 @@
 // The engine's speed: game ticks on a crowded board, and a full redraw.
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_support.h"
+
 #include <memory>
 
 #include "game/elements/element_ids.h"
@@ -15,13 +17,7 @@ namespace {
 
 using namespace game;
 
-class QuietFrontend : public pc::Frontend {
- public:
-  bool RealTime() const override { return false; }
-  void Pump(pc::Machine&) override {}
-  void Present(pc::Machine&) override {}
-  void Wait(pc::Machine&, double) override {}
-};
+using bench_support::QuietFrontend;
 
 constexpr ElementId kCounterRow = 46;  // a row no board uses: the bench's tick counter
 int ticksLeft = 0;

@@ -2,6 +2,8 @@
 // messages, and how the cost grows with the length of the programs.
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_support.h"
+
 #include <memory>
 #include <string>
 
@@ -15,13 +17,7 @@ namespace {
 
 using namespace game;
 
-class QuietFrontend : public pc::Frontend {
- public:
-  bool RealTime() const override { return false; }
-  void Pump(pc::Machine&) override {}
-  void Present(pc::Machine&) override {}
-  void Wait(pc::Machine&, double) override {}
-};
+using bench_support::QuietFrontend;
 
 // Each object counts, sends its neighbour a message, and loops; `padding` bytes of comment
 // lines stand between its loop and the label its neighbour sends to, so that every message
