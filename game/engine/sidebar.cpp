@@ -3,6 +3,8 @@
 
 #include <cctype>
 #include <algorithm>
+#include <cstdio>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -27,6 +29,7 @@ std::string Char(uint8_t c) { return std::string(1, static_cast<char>(c)); }
 }  // namespace
 
 void ClearSidebarLine(Game& g, int16_t row) {
+  FlushSidebar(g);
   static const std::string kBlankLine = Char(179) + std::string(19, ' ');
   Write(g, kSidebarColumn, row, 0x11, kBlankLine);
 }
@@ -107,40 +110,85 @@ void DrawSidebarFrame(Game& g) {
     DrawTitleSidebar(g);
 }
 
-void UpdateSidebar(Game& g) {
-  if (g.state.playElement == kMonitor) return;
+namespace {
+
+SidebarCounters TakeCounters(Game& g) {
   WorldInfo& w = g.world.info;
-  const BoardInfo& b = g.world.board.info;
-  if (b.timeLimit > 0) {
+  if (w.health < 0) w.health = 0;
+  SidebarCounters c;
+  c.timeLimit = g.world.board.info.timeLimit;
+  c.boardTime = w.boardTime;
+  c.health = w.health;
+  c.ammo = w.ammo;
+  c.torches = w.torches;
+  c.gems = w.gems;
+  c.score = w.score;
+  c.torchTicks = w.torchTicks;
+  for (int i = 0; i < 7; ++i)
+    if (w.keys[static_cast<size_t>(i)]) c.keys = static_cast<uint8_t>(c.keys | (1 << i));
+  c.soundEnabled = g.sound.soundEnabled;
+  c.debugMode = g.settings.debugMode;
+  return c;
+}
+
+// A number and the blanks after it, as the counters are written.
+void WriteNumber(Game& g, int column, int row, long value, int blanks) {
+  char text[24];
+  int n = std::snprintf(text, sizeof text - 2, "%ld", value);
+  for (int i = 0; i < blanks; ++i) text[n++] = ' ';
+  WriteAt(g, static_cast<int16_t>(column), static_cast<int16_t>(row), 0x1E, std::string_view(text, static_cast<size_t>(n)));
+}
+
+void DrawCounters(Game& g, const SidebarCounters& c) {
+  if (c.timeLimit > 0) {
     Write(g, 64, 6, 0x1E, "   Time:");
-    Write(g, 72, 6, 0x1E, std::to_string(b.timeLimit - w.boardTime) + " ");
+    WriteNumber(g, 72, 6, c.timeLimit - c.boardTime, 1);
   } else {
     ClearSidebarLine(g, 6);
   }
-  if (w.health < 0) w.health = 0;
-  Write(g, 72, 7, 0x1E, std::to_string(w.health) + " ");
-  Write(g, 72, 8, 0x1E, std::to_string(w.ammo) + "  ");
-  Write(g, 72, 9, 0x1E, std::to_string(w.torches) + " ");
-  Write(g, 72, 10, 0x1E, std::to_string(w.gems) + " ");
-  Write(g, 72, 11, 0x1E, std::to_string(w.score) + " ");
-  if (w.torchTicks == 0) {
+  WriteNumber(g, 72, 7, c.health, 1);
+  WriteNumber(g, 72, 8, c.ammo, 2);
+  WriteNumber(g, 72, 9, c.torches, 1);
+  WriteNumber(g, 72, 10, c.gems, 1);
+  WriteNumber(g, 72, 11, c.score, 1);
+  if (c.torchTicks == 0) {
     Write(g, 75, 9, 0x16, "    ");
   } else {
-    for (int i = 2; i <= 5; ++i) Write(g, 73 + i, 9, 0x16, Char(w.torchTicks * 5 / 200 >= i ? 177 : 176));
+    for (int i = 2; i <= 5; ++i) Write(g, 73 + i, 9, 0x16, Char(c.torchTicks * 5 / 200 >= i ? 177 : 176));
   }
   for (int i = 1; i <= 7; ++i) {
-    if (w.keys[i - 1])
+    if (c.keys & (1 << (i - 1)))
       Write(g, 71 + i, 12, static_cast<uint8_t>(0x18 + i), Char(g.elements[kKey].glyph));
     else
       Write(g, 71 + i, 12, 0x1F, " ");
   }
-  Write(g, 65, 15, 0x1F, g.sound.soundEnabled ? " SFX On " : " SFX Off");
-  if (g.settings.debugMode) {
+  Write(g, 65, 15, 0x1F, c.soundEnabled ? " SFX On " : " SFX Off");
+  if (c.debugMode) {
     // There is no DOS heap to measure; the figure shown is the conventional memory a DOS
     // program of this size would have left.
     constexpr long kFreeMemory = 300000;
     Write(g, 69, 4, 0x1E, "m" + std::to_string(kFreeMemory) + " ");
   }
+}
+
+}  // namespace
+
+void UpdateSidebar(Game& g) {
+  FlushSidebar(g);
+  if (g.state.playElement == kMonitor) return;
+  DrawCounters(g, TakeCounters(g));
+}
+
+void UpdateSidebarSoon(Game& g) {
+  if (g.state.playElement == kMonitor) return;
+  g.sidebar.pending = TakeCounters(g);
+  g.sidebar.countersPending = true;
+}
+
+void FlushSidebar(Game& g) {
+  if (!g.sidebar.countersPending) return;
+  g.sidebar.countersPending = false;
+  DrawCounters(g, g.sidebar.pending);
 }
 
 namespace {

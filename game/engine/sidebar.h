@@ -8,13 +8,30 @@ namespace game {
 
 struct Game;
 
-// The sidebar keeps nothing between calls; its widgets work on the values they are given.
-struct SidebarState {};
+// The values the play sidebar's counters show.
+struct SidebarCounters {
+  int16_t timeLimit = 0, boardTime = 0, health = 0, ammo = 0, torches = 0, gems = 0, score = 0, torchTicks = 0;
+  uint8_t keys = 0;  // bit i: key i + 1
+  bool soundEnabled = false, debugMode = false;
+};
+
+// The widgets work on the values they are given. The counters may be drawn later than asked
+// for (UpdateSidebarSoon): with the values of that moment, before anything else touches the
+// sidebar or the screen is shown.
+struct SidebarState {
+  bool countersPending = false;
+  SidebarCounters pending;
+};
 
 void ClearSidebarLine(Game& g, int16_t row);
 void ClearSidebar(Game& g);
 void DrawSidebarFrame(Game& g);
 void UpdateSidebar(Game& g);
+// As UpdateSidebar, for code that changes counters many times in a row (object programs): the
+// values are taken now and drawn by FlushSidebar, which the caller must reach before anything
+// else can draw or show the screen. UpdateSidebar and ClearSidebarLine flush first.
+void UpdateSidebarSoon(Game& g);
+void FlushSidebar(Game& g);
 void SpeedSlider(Game& g, bool interactive, int16_t column, int16_t row, const std::string& label, int16_t& value);
 void CharPicker(Game& g, bool interactive, int16_t column, int16_t row, const std::string& label, int16_t& value);
 void ChoicePicker(Game& g, bool interactive, int16_t row, const std::string& label, const std::string& options,

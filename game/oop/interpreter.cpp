@@ -74,12 +74,9 @@ bool NamesRestart(const std::string& text) {
 // any command that removes stats may move it to a lower index or remove it altogether.
 class Runner {
  public:
-  Runner(Game& g, int16_t statId) : g_(g), id_(statId) {
-    const Stat& s = g.world.board.stats[statId];
-    x_ = s.x;
-    y_ = s.y;
-    program_ = s.program;
-  }
+  Runner(Game& g, int16_t statId)
+      : g_(g), id_(statId), x_(g.world.board.stats[statId].x), y_(g.world.board.stats[statId].y),
+        program_(g.world.board.stats[statId].program) {}
 
   // Steps 1 to 5; gives true when a chosen link made the object jump, so the caller runs again.
   bool Pass(const std::string& defaultTitle);
@@ -391,7 +388,8 @@ bool Runner::Counter(std::string_view word, int16_t amount, bool take) {
   const int16_t value = static_cast<int16_t>(*counter + (take ? -amount : amount));
   if (value < 0) return true;
   *counter = value;
-  UpdateSidebar(g_);
+  // Drawn once the run is over (or before a window opens): a loop of counters costs one redraw.
+  UpdateSidebarSoon(g_);
   return false;
 }
 
@@ -462,6 +460,7 @@ std::string Runner::ProgramTitle() const {
 
 bool Runner::ShowText(const std::string& defaultTitle) {
   if (text_.empty()) return false;
+  FlushSidebar(g_);
   if (text_.size() == 1) {
     DisplayMessage(g_, kMessageDuration, text_[0]);
     return false;
@@ -501,6 +500,7 @@ int16_t RunObjectTracked(Game& g, int16_t statId, int16_t& position, const std::
   Runner runner(g, statId);
   while (runner.Pass(name)) {
   }
+  FlushSidebar(g);
   runner.Become();
   runner.Locate();
   if (!ownField) position = runner.alive() ? runner.Pos() : int16_t{-1};

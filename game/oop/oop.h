@@ -1,5 +1,6 @@
 #pragma once
 // The object language: reading programs, flags, messages between objects, running commands.
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -9,10 +10,28 @@ namespace game {
 
 struct Game;
 
+// The names the board's objects answer to (the word after a program's "@"), worked out once from
+// the programs and kept while programRevision stays the same, so that finding the objects of a
+// name does not read every program.
+struct ObjectNames {
+  static constexpr int kNameLimit = 20;
+  static constexpr int kBuckets = 512;  // more than twice the stat slots: a bucket is always free
+  struct Slot {
+    uint8_t length = 0;  // 0: the stat answers to no name
+    char text[kNameLimit] = {};
+    int16_t next = -1;  // the next slot answering to the same name
+  };
+  bool built = false;
+  uint64_t revision = 0;
+  std::array<Slot, kStatSlots> slots{};
+  std::array<int16_t, kBuckets> first{};  // by hash of the name: the lowest slot of that name
+};
+
 struct OopState {
   uint8_t oopChar = 0;
   std::string oopWord;  // at most 20 characters
   int16_t oopValue = -1;
+  ObjectNames names;
 };
 
 // An element kind for matching and placing: colour 0 means any colour.

@@ -1,6 +1,7 @@
 // Reading program text: characters, words, numbers, directions, labels, targets, flags, kinds.
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -35,10 +36,7 @@ bool ValidStat(const Game& g, int16_t statId) {
 
 int16_t LastStat(const Game& g) { return static_cast<int16_t>(std::clamp<int>(g.world.board.statCount, -1, kMaxStat)); }
 
-uint8_t ProgramByte(const Game& g, int16_t statId, int position) {
-  return (*g.world.board.stats[statId].program)[static_cast<size_t>(position)];
-}
-
+#ifdef OVV_CHECK_INDEXES
 // Whether a stat is the named object: its program starts with "@" and the word after it, read
 // as ReadWord reads it (upper case, at most 20 characters kept), equals the name. Compared in
 // place, without disturbing the reader state of the program that is running.
@@ -63,6 +61,78 @@ bool NamedAs(const Game& g, int16_t statId, const std::string& name) {
   }
   return kept == name.size();
 }
+#endif
+
+// The name a slot's program answers to, as NamedAs reads it; empty when none.
+std::string_view SlotName(const Stat& s, char (&text)[ObjectNames::kNameLimit]) {
+  if (!s.program || s.programLength <= 0 || s.program->empty() || (*s.program)[0] != '@') return {};
+  const size_t length = std::min({s.program->size(), static_cast<size_t>(s.programLength),
+                                  static_cast<size_t>(kProgramLimit)});
+  const uint8_t* bytes = s.program->data();
+  size_t i = 1;
+  while (i < length && bytes[i] == ' ') ++i;
+  if (i < length && IsDigit(bytes[i])) return {};
+  size_t kept = 0;
+  for (; i < length; ++i) {
+    const uint8_t c = Upper(bytes[i]);
+    if (!IsWordChar(c)) break;
+    if (kept < kWordLimit) text[kept++] = static_cast<char>(c);
+  }
+  return {text, kept};
+}
+
+uint32_t NameHash(std::string_view name) {
+  uint32_t h = 2166136261u;
+  for (const char c : name) h = (h ^ static_cast<uint8_t>(c)) * 16777619u;
+  return h;
+}
+
+bool SlotIs(const ObjectNames::Slot& slot, std::string_view name) {
+  return slot.length == name.size() && std::memcmp(slot.text, name.data(), name.size()) == 0;
+}
+
+// The bucket of the name: where its lowest slot is recorded, or the free bucket it would take.
+int NameBucket(const ObjectNames& names, std::string_view name) {
+  int b = static_cast<int>(NameHash(name) % ObjectNames::kBuckets);
+  while (names.first[static_cast<size_t>(b)] >= 0 && !SlotIs(names.slots[static_cast<size_t>(names.first[static_cast<size_t>(b)])], name))
+    b = (b + 1) % ObjectNames::kBuckets;
+  return b;
+}
+
+// Every slot of the list is read, also those past statCount, so that stats coming and going at
+// the end of the list (shots, mostly, which have no program) do not call for a new reading.
+const ObjectNames& Names(Game& g) {
+  ObjectNames& names = g.oop.names;
+  if (names.built && names.revision == programRevision) return names;
+  names.first.fill(-1);
+  std::array<int16_t, ObjectNames::kBuckets> last{};
+  for (int i = 0; i < kStatSlots; ++i) {
+    ObjectNames::Slot& slot = names.slots[static_cast<size_t>(i)];
+    const std::string_view name = SlotName(g.world.board.stats[static_cast<size_t>(i)], slot.text);
+    slot.length = static_cast<uint8_t>(name.size());
+    slot.next = -1;
+    if (name.empty()) continue;
+    const size_t b = static_cast<size_t>(NameBucket(names, name));
+    if (names.first[b] < 0) names.first[b] = static_cast<int16_t>(i);
+    else names.slots[static_cast<size_t>(last[b])].next = static_cast<int16_t>(i);
+    last[b] = static_cast<int16_t>(i);
+  }
+  names.built = true;
+  names.revision = programRevision;
+  return names;
+}
+
+// The lowest stat from `from` on that answers to the name, or -1.
+int16_t NamedFrom(Game& g, int16_t from, std::string_view name) {
+  if (name.empty() || name.size() > kWordLimit) return -1;
+  const ObjectNames& names = Names(g);
+  // Walking on from the stat found last (a message to every object of a name) is one step.
+  int16_t i = -1;
+  if (from > 0 && SlotIs(names.slots[static_cast<size_t>(from - 1)], name)) i = names.slots[static_cast<size_t>(from - 1)].next;
+  else i = names.first[static_cast<size_t>(NameBucket(names, name))];
+  while (i >= 0 && i < from) i = names.slots[static_cast<size_t>(i)].next;
+  return i;
+}
 
 std::string UpperText(std::string s) {
   for (char& c : s) c = static_cast<char>(Upper(static_cast<uint8_t>(c)));
@@ -79,61 +149,84 @@ int16_t ProgramLength(const Game& g, int16_t statId) {
   return static_cast<int16_t>(std::min<size_t>(static_cast<size_t>(s.programLength), usable));
 }
 
-void ReadChar(Game& g, int16_t statId, int16_t& position) {
-  if (position >= 0 && position < ProgramLength(g, statId)) {
-    g.oop.oopChar = ProgramByte(g, statId, position);
-    ++position;
-  } else {
-    g.oop.oopChar = 0;
+namespace {
+
+// A program's usable bytes, taken once by the readers below: nothing changes a program while a
+// word, a number or a line of it is read.
+struct ProgramText {
+  ProgramText(const Game& g, int16_t statId) : length(ProgramLength(g, statId)) {
+    if (length > 0) bytes = g.world.board.stats[statId].program->data();
   }
-}
+  // As ReadChar: the byte at the position and a step on, or 0 past either end.
+  uint8_t Next(int16_t& position) const {
+    if (position < 0 || position >= length) return 0;
+    return bytes[position++];
+  }
+  const uint8_t* bytes = nullptr;
+  int16_t length = 0;
+};
+
+}  // namespace
+
+void ReadChar(Game& g, int16_t statId, int16_t& position) { g.oop.oopChar = ProgramText(g, statId).Next(position); }
 
 void ReadWord(Game& g, int16_t statId, int16_t& position) {
-  std::string& word = g.oop.oopWord;
-  word.clear();
+  const ProgramText text(g, statId);
+  char word[kWordLimit];
+  size_t kept = 0;
+  uint8_t c = 0;
   do {
-    ReadChar(g, statId, position);
-  } while (g.oop.oopChar == ' ');
-  g.oop.oopChar = Upper(g.oop.oopChar);
-  if (!IsDigit(g.oop.oopChar)) {
-    while (IsWordChar(g.oop.oopChar)) {
-      if (word.size() < kWordLimit) word += static_cast<char>(g.oop.oopChar);
-      ReadChar(g, statId, position);
-      g.oop.oopChar = Upper(g.oop.oopChar);
+    c = text.Next(position);
+  } while (c == ' ');
+  c = Upper(c);
+  if (!IsDigit(c)) {
+    while (IsWordChar(c)) {
+      if (kept < kWordLimit) word[kept++] = static_cast<char>(c);
+      c = Upper(text.Next(position));
     }
   }
   if (position > 0) --position;
+  g.oop.oopChar = c;
+  g.oop.oopWord.assign(word, kept);
 }
 
 // More than five digits, or a value above 32767, gives 32767: a number never wraps negative.
 void ReadNumber(Game& g, int16_t statId, int16_t& position) {
-  std::string digits;
+  const ProgramText text(g, statId);
+  uint8_t c = 0;
   do {
-    ReadChar(g, statId, position);
-  } while (g.oop.oopChar == ' ');
+    c = text.Next(position);
+  } while (c == ' ');
+  bool any = false;
   int32_t value = 0;
-  while (IsDigit(g.oop.oopChar)) {
-    if (digits.size() < kWordLimit) digits += static_cast<char>(g.oop.oopChar);
-    value = std::min<int32_t>(value * 10 + (g.oop.oopChar - '0'), std::numeric_limits<int16_t>::max());
-    ReadChar(g, statId, position);
+  while (IsDigit(c)) {
+    any = true;
+    value = std::min<int32_t>(value * 10 + (c - '0'), std::numeric_limits<int16_t>::max());
+    c = text.Next(position);
   }
   if (position > 0) --position;
-  g.oop.oopValue = digits.empty() ? int16_t{-1} : static_cast<int16_t>(value);
+  g.oop.oopChar = c;
+  g.oop.oopValue = any ? static_cast<int16_t>(value) : int16_t{-1};
 }
 
 void SkipLine(Game& g, int16_t statId, int16_t& position) {
+  const ProgramText text(g, statId);
+  uint8_t c = 0;
   do {
-    ReadChar(g, statId, position);
-  } while (g.oop.oopChar != 0 && g.oop.oopChar != kCarriageReturn);
+    c = text.Next(position);
+  } while (c != 0 && c != kCarriageReturn);
+  g.oop.oopChar = c;
 }
 
 std::string ReadRestOfLine(Game& g, int16_t statId, int16_t& position) {
+  const ProgramText program(g, statId);
   std::string text;
-  ReadChar(g, statId, position);
-  while (g.oop.oopChar != 0 && g.oop.oopChar != kCarriageReturn) {
-    if (text.size() < kLineLimit) text += static_cast<char>(g.oop.oopChar);
-    ReadChar(g, statId, position);
+  uint8_t c = program.Next(position);
+  while (c != 0 && c != kCarriageReturn) {
+    if (text.size() < kLineLimit) text += static_cast<char>(c);
+    c = program.Next(position);
   }
+  g.oop.oopChar = c;
   return text;
 }
 
@@ -244,10 +337,22 @@ bool NextTarget(Game& g, int16_t sender, int16_t& index, const std::string& targ
     }
     return false;
   }
-  for (; index <= last; ++index) {
-    if (NamedAs(g, index, targetName)) return true;
+  const int16_t found = NamedFrom(g, index, name);
+#ifdef OVV_CHECK_INDEXES
+  int16_t scanned = index;
+  while (scanned <= last && !NamedAs(g, scanned, targetName)) ++scanned;
+  if ((found >= 0 && found <= last ? found : last + 1) != scanned) {
+    std::fprintf(stderr, "object names out of date: \"%s\" from %d found %d, a scan %d\n", targetName.c_str(), index,
+                 found, scanned);
+    std::abort();
   }
-  return false;
+#endif
+  if (found < 0 || found > last) {
+    index = static_cast<int16_t>(last + 1);
+    return false;
+  }
+  index = found;
+  return true;
 }
 
 bool FindLabelInTargets(Game& g, int16_t sender, const std::string& text, int16_t& index, int16_t& position,

@@ -70,7 +70,7 @@ uint8_t MonochromeAttribute(uint8_t a) {
   return (a & 0x07) != 0 ? 0x07 : 0x70;
 }
 
-void WriteAt(Game& g, int16_t column, int16_t row, uint8_t attribute, const std::string& text) {
+void WriteAt(Game& g, int16_t column, int16_t row, uint8_t attribute, std::string_view text) {
   if (text.empty()) return;
   const Writer w = g.video.writer;
   const int columns = WriterColumns(w);

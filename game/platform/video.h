@@ -2,6 +2,7 @@
 // The game's screen writer and video mode.
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace game {
 
@@ -34,7 +35,7 @@ void InitVideo(Game& g);
 
 // The only screen writer of the game: 0-based column and row; the text is cut to 80
 // characters and runs on into the next row.
-void WriteAt(Game& g, int16_t column, int16_t row, uint8_t attribute, const std::string& text);
+void WriteAt(Game& g, int16_t column, int16_t row, uint8_t attribute, std::string_view text);
 // How a monochrome screen shows an attribute.
 uint8_t MonochromeAttribute(uint8_t attribute);
 bool ChooseVideoMode(Game& g);

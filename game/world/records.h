@@ -2,7 +2,9 @@
 // The in-memory world: the records of the world file with their given names and widths.
 #include <array>
 #include <cstdint>
+#include <cstddef>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "game/world/pstring.h"
@@ -37,8 +39,41 @@ struct BoardInfo {
   std::array<uint8_t, 16> reserved{};
 };
 
-// A program text block; several stats may share one (same pointer).
-using Program = std::shared_ptr<std::vector<uint8_t>>;
+// Counts, on this thread, every time a Program starts holding another block (or none). What is
+// worked out from the programs of a board (the names its objects answer to) stays valid while
+// this count stays the same; code that changes a program's first line or its stat's
+// programLength without assigning the Program calls ProgramsChanged().
+inline thread_local uint64_t programRevision = 0;
+inline void ProgramsChanged() { ++programRevision; }
+
+// A program text block; several stats may share one (same pointer). A shared pointer that
+// counts its changes of block in programRevision.
+class Program : public std::shared_ptr<std::vector<uint8_t>> {
+  using Base = std::shared_ptr<std::vector<uint8_t>>;
+
+ public:
+  Program() = default;
+  Program(std::nullptr_t) {}                         // NOLINT: as a shared pointer
+  Program(Base block) : Base(std::move(block)) {}    // NOLINT: as a shared pointer
+  Program(const Program&) = default;
+  Program(Program&&) noexcept = default;
+  ~Program() = default;
+
+  Program& operator=(const Program& other) { return Hold(other); }
+  Program& operator=(Program&& other) noexcept { return Hold(std::move(other)); }
+  Program& operator=(const Base& other) { return Hold(other); }
+  Program& operator=(Base&& other) noexcept { return Hold(std::move(other)); }
+  Program& operator=(std::nullptr_t) { return Hold(Base()); }
+  void reset() { Hold(Base()); }
+
+ private:
+  template <typename P>
+  Program& Hold(P&& other) {
+    if (get() != other.get()) ProgramsChanged();
+    Base::operator=(std::forward<P>(other));
+    return *this;
+  }
+};
 
 struct Stat {
   uint8_t x = 0;
