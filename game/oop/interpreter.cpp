@@ -11,6 +11,7 @@
 #include "game/engine/sidebar.h"
 #include "game/game.h"
 #include "game/oop/oop.h"
+#include "game/oop/word_key.h"
 #include "game/platform/sound.h"
 #include "game/platform/text_window.h"
 
@@ -213,7 +214,7 @@ bool Runner::TryStep(int16_t dx, int16_t dy) {
 
 void Runner::ReadNextCommandWord() {
   ReadWord(g_, id_, Pos());
-  if (g_.oop.oopWord == "THEN") ReadWord(g_, id_, Pos());
+  if (WordKey(g_.oop.oopWord) == Key("THEN")) ReadWord(g_, id_, Pos());
 }
 
 void Runner::Command() {
@@ -232,6 +233,7 @@ bool Runner::RunOne(const std::string& commandWord) {
   // view, so that each test of the chain below is a length check first.
   const std::string commandText = commandWord;
   const std::string_view word = commandText;
+  const uint64_t key = WordKey(word);
   if (word.empty()) {
     // Not a command: back to the start of the loop without skipping the line. A "#" that ends
     // the text stops here, or the step back onto it would read it for ever.
@@ -243,66 +245,66 @@ bool Runner::RunOne(const std::string& commandWord) {
   Stat& s = Self();
   int16_t dx = 0, dy = 0;
 
-  if (word == "GO") {
+  if (key == Key("GO")) {
     if (!ReadDirection(g_, id_, Pos(), dx, dy)) return false;
     if (!TryStep(dx, dy)) retry_ = true;
     endOfTurn_ = true;
-  } else if (word == "TRY") {
+  } else if (key == Key("TRY")) {
     if (!ReadDirection(g_, id_, Pos(), dx, dy)) return false;
     if (TryStep(dx, dy)) {
       endOfTurn_ = true;
       return false;
     }
     return alive_;
-  } else if (word == "WALK") {
+  } else if (key == Key("WALK")) {
     if (ReadDirection(g_, id_, Pos(), dx, dy)) {
       s.stepX = dx;
       s.stepY = dy;
     }
-  } else if (word == "SET") {
+  } else if (key == Key("SET")) {
     ReadWord(g_, id_, Pos());
     SetFlag(g_, g_.oop.oopWord);
-  } else if (word == "CLEAR") {
+  } else if (key == Key("CLEAR")) {
     ReadWord(g_, id_, Pos());
     ClearFlag(g_, g_.oop.oopWord);
-  } else if (word == "IF") {
+  } else if (key == Key("IF")) {
     return Condition();
-  } else if (word == "SHOOT") {
+  } else if (key == Key("SHOOT")) {
     if (ReadDirection(g_, id_, Pos(), dx, dy) && Shoot(g_, kBullet, x_, y_, dx, dy, 1))
       PlaySound(g_, 2, std::string("\x30\x01\x26\x01", 4));
     endOfTurn_ = true;
   } else if (word == "THROWSTAR") {
     if (ReadDirection(g_, id_, Pos(), dx, dy)) Shoot(g_, kStar, x_, y_, dx, dy, 1);
     endOfTurn_ = true;
-  } else if (word == "GIVE" || word == "TAKE") {
+  } else if (key == Key("GIVE") || key == Key("TAKE")) {
     ReadWord(g_, id_, Pos());
     const std::string counter = g_.oop.oopWord;
     ReadNumber(g_, id_, Pos());
-    return Counter(counter, g_.oop.oopValue, word == "TAKE");
-  } else if (word == "END") {
+    return Counter(counter, g_.oop.oopValue, key == Key("TAKE"));
+  } else if (key == Key("END")) {
     Pos() = -1;
     g_.oop.oopChar = 0;
-  } else if (word == "ENDGAME") {
+  } else if (key == Key("ENDGAME")) {
     g_.world.info.health = 0;
-  } else if (word == "WAIT") {
+  } else if (key == Key("WAIT")) {
     endOfTurn_ = true;
-  } else if (word == "RESTART") {
+  } else if (key == Key("RESTART")) {
     Pos() = 0;
     skipRestOfLine_ = false;
-  } else if (word == "ZAP") {
+  } else if (key == Key("ZAP")) {
     ReadWord(g_, id_, Pos());
     Zap(g_.oop.oopWord);
-  } else if (word == "RESTORE") {
+  } else if (key == Key("RESTORE")) {
     ReadWord(g_, id_, Pos());
     Restore(g_.oop.oopWord);
-  } else if (word == "LOCK") {
+  } else if (key == Key("LOCK")) {
     s.p2 = 1;
-  } else if (word == "UNLOCK") {
+  } else if (key == Key("UNLOCK")) {
     s.p2 = 0;
-  } else if (word == "SEND") {
+  } else if (key == Key("SEND")) {
     ReadWord(g_, id_, Pos());
     if (SendMessage(g_, id_, g_.oop.oopWord, false)) skipRestOfLine_ = false;
-  } else if (word == "BECOME") {
+  } else if (key == Key("BECOME")) {
     Kind kind;
     if (ParseKind(g_, id_, Pos(), kind)) {
       become_ = true;
@@ -310,27 +312,27 @@ bool Runner::RunOne(const std::string& commandWord) {
     } else {
       ReportError(g_, id_, "Bad #BECOME");
     }
-  } else if (word == "PUT") {
+  } else if (key == Key("PUT")) {
     Put();
-  } else if (word == "CHANGE") {
+  } else if (key == Key("CHANGE")) {
     Change();
-  } else if (word == "PLAY") {
+  } else if (key == Key("PLAY")) {
     const std::string tune = CompileTune(ReadRestOfLine(g_, id_, Pos()));
     if (!tune.empty()) PlaySound(g_, -1, tune);
     skipRestOfLine_ = false;
-  } else if (word == "CYCLE") {
+  } else if (key == Key("CYCLE")) {
     ReadNumber(g_, id_, Pos());
     if (g_.oop.oopValue > 0) s.cycle = g_.oop.oopValue;
-  } else if (word == "CHAR") {
+  } else if (key == Key("CHAR")) {
     ReadNumber(g_, id_, Pos());
     if (g_.oop.oopValue >= 1 && g_.oop.oopValue <= 255) {
       s.p1 = static_cast<uint8_t>(g_.oop.oopValue);
       DrawTile(g_, x_, y_);
     }
-  } else if (word == "DIE") {
+  } else if (key == Key("DIE")) {
     become_ = true;
     becomeKind_ = Kind{kEmpty, 0x0F};
-  } else if (word == "COPY") {
+  } else if (key == Key("COPY")) {
     ReadWord(g_, id_, Pos());
     Copy(g_.oop.oopWord);
   } else {
@@ -343,25 +345,26 @@ bool Runner::RunOne(const std::string& commandWord) {
 bool Runner::Condition() {
   bool negate = false;
   ReadWord(g_, id_, Pos());
-  while (g_.oop.oopWord == "NOT") {
+  while (WordKey(g_.oop.oopWord) == Key("NOT")) {
     negate = !negate;
     ReadWord(g_, id_, Pos());
   }
   const std::string flag = g_.oop.oopWord;
   const std::string_view word = flag;
+  const uint64_t key = WordKey(word);
   const Stat& player = g_.world.board.stats[0];
   bool result = false;
-  if (word == "ALIGNED") {
+  if (key == Key("ALIGNED")) {
     result = x_ == player.x || y_ == player.y;
-  } else if (word == "CONTACT") {
+  } else if (key == Key("CONTACT")) {
     const int dx = x_ - player.x, dy = y_ - player.y;
     result = dx * dx + dy * dy == 1;
-  } else if (word == "BLOCKED") {
+  } else if (key == Key("BLOCKED")) {
     int16_t dx = 0, dy = 0;
     result = ReadDirection(g_, id_, Pos(), dx, dy) && !Walkable(g_, x_ + dx, y_ + dy);
   } else if (word == "ENERGIZED") {
     result = g_.world.info.energizerTicks > 0;
-  } else if (word == "ANY") {
+  } else if (key == Key("ANY")) {
     Kind kind;
     if (ParseKind(g_, id_, Pos(), kind)) {
       int16_t x = 0, y = 1;
@@ -378,12 +381,13 @@ bool Runner::Condition() {
 bool Runner::Counter(std::string_view word, int16_t amount, bool take) {
   WorldInfo& info = g_.world.info;
   int16_t* counter = nullptr;
-  if (word == "HEALTH") counter = &info.health;
-  else if (word == "AMMO") counter = &info.ammo;
-  else if (word == "GEMS") counter = &info.gems;
-  else if (word == "TORCHES") counter = &info.torches;
-  else if (word == "SCORE") counter = &info.score;
-  else if (word == "TIME") counter = &info.boardTime;
+  const uint64_t key = WordKey(word);
+  if (key == Key("HEALTH")) counter = &info.health;
+  else if (key == Key("AMMO")) counter = &info.ammo;
+  else if (key == Key("GEMS")) counter = &info.gems;
+  else if (key == Key("TORCHES")) counter = &info.torches;
+  else if (key == Key("SCORE")) counter = &info.score;
+  else if (key == Key("TIME")) counter = &info.boardTime;
   if (!counter || amount <= 0) return false;
   const int16_t value = static_cast<int16_t>(*counter + (take ? -amount : amount));
   if (value < 0) return true;

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "game/world/records.h"
 
@@ -52,12 +53,12 @@ void ReadNumber(Game& g, int16_t statId, int16_t& position);
 void SkipLine(Game& g, int16_t statId, int16_t& position);
 std::string ReadRestOfLine(Game& g, int16_t statId, int16_t& position);
 bool ParseDirection(Game& g, int16_t statId, int16_t& position, int16_t& stepX, int16_t& stepY);
-int16_t FindLabel(Game& g, int16_t statId, const std::string& text);
-bool NextTarget(Game& g, int16_t sender, int16_t& index, const std::string& name);
-bool FindLabelInTargets(Game& g, int16_t sender, const std::string& text, int16_t& index, int16_t& position,
-                        const std::string& prefix);
+int16_t FindLabel(Game& g, int16_t statId, std::string_view text);
+bool NextTarget(Game& g, int16_t sender, int16_t& index, std::string_view name);
+bool FindLabelInTargets(Game& g, int16_t sender, std::string_view text, int16_t& index, int16_t& position,
+                        std::string_view prefix);
 bool SendMessage(Game& g, int16_t sender, const std::string& text, bool ignoreLock);
-int16_t FindFlag(Game& g, const std::string& name);
+int16_t FindFlag(Game& g, std::string_view name);
 void SetFlag(Game& g, const std::string& name);
 void ClearFlag(Game& g, const std::string& name);
 std::string NormaliseName(const std::string& text);

@@ -12,6 +12,7 @@
 #include "game/engine/board_ops.h"
 #include "game/game.h"
 #include "game/oop/oop.h"
+#include "game/oop/word_key.h"
 #include "game/platform/sound.h"
 
 namespace game {
@@ -134,10 +135,6 @@ int16_t NamedFrom(Game& g, int16_t from, std::string_view name) {
   return i;
 }
 
-std::string UpperText(std::string s) {
-  for (char& c : s) c = static_cast<char>(Upper(static_cast<uint8_t>(c)));
-  return s;
-}
 
 }  // namespace
 
@@ -236,37 +233,37 @@ bool ParseDirection(Game& g, int16_t statId, int16_t& position, int16_t& stepX, 
   enum class Turn { Clockwise, CounterClockwise, EitherWay, Opposite };
   std::vector<Turn> turns;
   for (;;) {
-    const std::string_view w = g.oop.oopWord;
-    if (w == "CW") turns.push_back(Turn::Clockwise);
-    else if (w == "CCW") turns.push_back(Turn::CounterClockwise);
-    else if (w == "RNDP") turns.push_back(Turn::EitherWay);
-    else if (w == "OPP") turns.push_back(Turn::Opposite);
+    const uint64_t key = WordKey(g.oop.oopWord);
+    if (key == Key("CW")) turns.push_back(Turn::Clockwise);
+    else if (key == Key("CCW")) turns.push_back(Turn::CounterClockwise);
+    else if (key == Key("RNDP")) turns.push_back(Turn::EitherWay);
+    else if (key == Key("OPP")) turns.push_back(Turn::Opposite);
     else break;
     ReadWord(g, statId, position);
   }
 
-  const std::string_view w = g.oop.oopWord;
+  const uint64_t key = WordKey(g.oop.oopWord);
   const Stat* s = ValidStat(g, statId) ? &g.world.board.stats[statId] : nullptr;
   bool valid = true;
   stepX = 0;
   stepY = 0;
-  if (w == "N" || w == "NORTH") stepY = -1;
-  else if (w == "S" || w == "SOUTH") stepY = 1;
-  else if (w == "E" || w == "EAST") stepX = 1;
-  else if (w == "W" || w == "WEST") stepX = -1;
-  else if (w == "I" || w == "IDLE") {
-  } else if (w == "SEEK") {
+  if (key == Key("N") || key == Key("NORTH")) stepY = -1;
+  else if (key == Key("S") || key == Key("SOUTH")) stepY = 1;
+  else if (key == Key("E") || key == Key("EAST")) stepX = 1;
+  else if (key == Key("W") || key == Key("WEST")) stepX = -1;
+  else if (key == Key("I") || key == Key("IDLE")) {
+  } else if (key == Key("SEEK")) {
     if (s) SeekStep(g, s->x, s->y, stepX, stepY);
-  } else if (w == "FLOW") {
+  } else if (key == Key("FLOW")) {
     if (s) {
       stepX = s->stepX;
       stepY = s->stepY;
     }
-  } else if (w == "RND") {
+  } else if (key == Key("RND")) {
     RandomStep(g, stepX, stepY);
-  } else if (w == "RNDNS") {
+  } else if (key == Key("RNDNS")) {
     stepY = static_cast<int16_t>(g.pc.random.Next(2) * 2 - 1);
-  } else if (w == "RNDNE") {
+  } else if (key == Key("RNDNE")) {
     if (g.pc.random.Next(2) == 0) stepY = -1;
     else stepX = 1;
   } else {
@@ -294,11 +291,19 @@ bool ReadDirection(Game& g, int16_t statId, int16_t& position, int16_t& stepX, i
   return false;
 }
 
-int16_t FindLabel(Game& g, int16_t statId, const std::string& text) {
+int16_t FindLabel(Game& g, int16_t statId, std::string_view text) {
   const int length = ProgramLength(g, statId);
   const int n = static_cast<int>(text.size());
   if (n > length || length == 0) return -1;
-  const std::string wanted = UpperText(text);
+  // The text in upper case; labels and the prefixes before them are short.
+  char shortText[64];
+  std::string longText;
+  char* wanted = shortText;
+  if (text.size() > sizeof shortText) {
+    longText.assign(text);
+    wanted = longText.data();
+  }
+  for (int k = 0; k < n; ++k) wanted[k] = static_cast<char>(Upper(static_cast<uint8_t>(text[static_cast<size_t>(k)])));
   const uint8_t* bytes = g.world.board.stats[statId].program->data();
   const uint8_t first = n > 0 ? static_cast<uint8_t>(wanted[0]) : 0;
   const bool caseless = n > 0 && (first < 'a' || first > 'z') && (first < 'A' || first > 'Z');
@@ -310,7 +315,7 @@ int16_t FindLabel(Game& g, int16_t statId, const std::string& text) {
       i = static_cast<int>(static_cast<const uint8_t*>(hit) - bytes);
     }
     int k = 0;
-    while (k < n && Upper(bytes[i + k]) == static_cast<uint8_t>(wanted[static_cast<size_t>(k)])) ++k;
+    while (k < n && Upper(bytes[i + k]) == static_cast<uint8_t>(wanted[k])) ++k;
     if (k < n) continue;
     const uint8_t next = i + n < length ? Upper(bytes[i + n]) : 0;
     if ((next >= 'A' && next <= 'Z') || next == '_') continue;
@@ -319,18 +324,18 @@ int16_t FindLabel(Game& g, int16_t statId, const std::string& text) {
   return -1;
 }
 
-bool NextTarget(Game& g, int16_t sender, int16_t& index, const std::string& targetName) {
-  const std::string_view name = targetName;
+bool NextTarget(Game& g, int16_t sender, int16_t& index, std::string_view name) {
+  const uint64_t key = WordKey(name);
   const int16_t last = LastStat(g);
   if (index < 0) index = 0;
   if (index > last) return false;
   ++index;
-  if (name == "ALL") return index <= last;
-  if (name == "OTHERS") {
+  if (key == Key("ALL")) return index <= last;
+  if (key == Key("OTHERS")) {
     if (index == sender) ++index;
     return index <= last;
   }
-  if (name == "SELF") {
+  if (key == Key("SELF")) {
     if (sender > 0 && index <= sender) {
       index = sender;
       return true;
@@ -340,10 +345,10 @@ bool NextTarget(Game& g, int16_t sender, int16_t& index, const std::string& targ
   const int16_t found = NamedFrom(g, index, name);
 #ifdef OVV_CHECK_INDEXES
   int16_t scanned = index;
-  while (scanned <= last && !NamedAs(g, scanned, targetName)) ++scanned;
+  while (scanned <= last && !NamedAs(g, scanned, std::string(name))) ++scanned;
   if ((found >= 0 && found <= last ? found : last + 1) != scanned) {
-    std::fprintf(stderr, "object names out of date: \"%s\" from %d found %d, a scan %d\n", targetName.c_str(), index,
-                 found, scanned);
+    std::fprintf(stderr, "object names out of date: \"%s\" from %d found %d, a scan %d\n", std::string(name).c_str(),
+                 index, found, scanned);
     std::abort();
   }
 #endif
@@ -355,29 +360,37 @@ bool NextTarget(Game& g, int16_t sender, int16_t& index, const std::string& targ
   return true;
 }
 
-bool FindLabelInTargets(Game& g, int16_t sender, const std::string& text, int16_t& index, int16_t& position,
-                        const std::string& prefix) {
-  std::string name, label;
+bool FindLabelInTargets(Game& g, int16_t sender, std::string_view text, int16_t& index, int16_t& position,
+                        std::string_view prefix) {
+  char name[kWordLimit];
+  size_t nameLength = 0;
+  std::string_view label;
   const size_t colon = text.find(':');
-  const bool named = colon != std::string::npos;
+  const bool named = colon != std::string_view::npos;
   if (named) {
-    name = UpperText(text.substr(0, std::min(colon, kWordLimit)));
+    nameLength = std::min(colon, kWordLimit);
+    for (size_t i = 0; i < nameLength; ++i) name[i] = static_cast<char>(Upper(static_cast<uint8_t>(text[i])));
     label = text.substr(colon + 1, kWordLimit);
-    if (!NextTarget(g, sender, index, name)) return false;
+    if (!NextTarget(g, sender, index, std::string_view(name, nameLength))) return false;
   } else {
     label = text;
     if (index >= sender) return false;
     index = sender;
   }
-  const bool restart = UpperText(label) == "RESTART";
+  bool restart = label.size() == 7;
+  for (size_t i = 0; restart && i < 7; ++i) restart = Upper(static_cast<uint8_t>(label[i])) == "RESTART"[i];
+  // The prefix and the label, searched for together.
+  std::string wanted;
+  wanted.reserve(prefix.size() + label.size());
+  wanted.append(prefix).append(label);
   for (;;) {
     if (restart) {
       position = 0;
       return true;
     }
-    position = FindLabel(g, index, prefix + label);
+    position = FindLabel(g, index, wanted);
     if (position >= 0) return true;
-    if (!named || !NextTarget(g, sender, index, name)) return false;
+    if (!named || !NextTarget(g, sender, index, std::string_view(name, nameLength))) return false;
   }
 }
 
@@ -398,9 +411,9 @@ bool SendMessage(Game& g, int16_t sender, const std::string& text, bool ignoreLo
   return selfJumped;
 }
 
-int16_t FindFlag(Game& g, const std::string& name) {
+int16_t FindFlag(Game& g, std::string_view name) {
   for (int slot = kMaxFlags; slot >= 1; --slot) {
-    if (g.world.info.flags[static_cast<size_t>(slot - 1)].str() == name) return static_cast<int16_t>(slot);
+    if (g.world.info.flags[static_cast<size_t>(slot - 1)] == name) return static_cast<int16_t>(slot);
   }
   return -1;
 }

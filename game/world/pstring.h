@@ -31,7 +31,8 @@ struct PString {
   int size() const { return std::min<int>(length, N); }
   bool empty() const { return length == 0; }
   uint8_t operator[](int i) const { return bytes[static_cast<size_t>(i)]; }
-  bool operator==(std::string_view s) const { return str() == s; }
+  std::string_view view() const { return {reinterpret_cast<const char*>(bytes.data()), static_cast<size_t>(size())}; }
+  bool operator==(std::string_view s) const { return view() == s; }
 };
 
 }  // namespace game
