@@ -128,6 +128,8 @@ SidebarCounters TakeCounters(Game& g) {
     if (w.keys[static_cast<size_t>(i)]) c.keys = static_cast<uint8_t>(c.keys | (1 << i));
   c.soundEnabled = g.sound.soundEnabled;
   c.debugMode = g.settings.debugMode;
+  c.keyGlyph = g.elements[kKey].glyph;
+  c.writer = static_cast<uint8_t>(g.video.writer);
   return c;
 }
 
@@ -140,6 +142,8 @@ void WriteNumber(Game& g, int column, int row, long value, int blanks) {
 }
 
 void DrawCounters(Game& g, const SidebarCounters& c) {
+  SidebarState& state = g.sidebar;
+  if (state.countersDrawn && state.drawn == c && state.drawnScreenVersion == g.pc.screen.version) return;
   if (c.timeLimit > 0) {
     Write(g, 64, 6, 0x1E, "   Time:");
     WriteNumber(g, 72, 6, c.timeLimit - c.boardTime, 1);
@@ -158,7 +162,7 @@ void DrawCounters(Game& g, const SidebarCounters& c) {
   }
   for (int i = 1; i <= 7; ++i) {
     if (c.keys & (1 << (i - 1)))
-      Write(g, 71 + i, 12, static_cast<uint8_t>(0x18 + i), Char(g.elements[kKey].glyph));
+      Write(g, 71 + i, 12, static_cast<uint8_t>(0x18 + i), Char(c.keyGlyph));
     else
       Write(g, 71 + i, 12, 0x1F, " ");
   }
@@ -169,6 +173,9 @@ void DrawCounters(Game& g, const SidebarCounters& c) {
     constexpr long kFreeMemory = 300000;
     Write(g, 69, 4, 0x1E, "m" + std::to_string(kFreeMemory) + " ");
   }
+  state.countersDrawn = true;
+  state.drawn = c;
+  state.drawnScreenVersion = g.pc.screen.version;
 }
 
 }  // namespace

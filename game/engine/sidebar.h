@@ -13,6 +13,9 @@ struct SidebarCounters {
   int16_t timeLimit = 0, boardTime = 0, health = 0, ammo = 0, torches = 0, gems = 0, score = 0, torchTicks = 0;
   uint8_t keys = 0;  // bit i: key i + 1
   bool soundEnabled = false, debugMode = false;
+  uint8_t keyGlyph = 0;
+  uint8_t writer = 0;  // the screen writer they were drawn with
+  bool operator==(const SidebarCounters&) const = default;
 };
 
 // The widgets work on the values they are given. The counters may be drawn later than asked
@@ -21,6 +24,11 @@ struct SidebarCounters {
 struct SidebarState {
   bool countersPending = false;
   SidebarCounters pending;
+  // What was drawn last, and the screen's version just after: while neither has changed, drawing
+  // the same counters again would change no cell.
+  bool countersDrawn = false;
+  SidebarCounters drawn;
+  uint64_t drawnScreenVersion = 0;
 };
 
 void ClearSidebarLine(Game& g, int16_t row);

@@ -21,6 +21,7 @@ namespace {
 
 constexpr uint8_t kCarriageReturn = 13;
 constexpr size_t kTitleLimit = 50;
+constexpr size_t kWordLimit = 20;  // the reader keeps no longer words
 constexpr int16_t kMessageDuration = 200;
 const std::string kLabelPrefix = "\r:";
 const std::string kZappedPrefix = "\r'";
@@ -96,7 +97,7 @@ class Runner {
   bool RunOne(const std::string& word);
   bool TryStep(int16_t dx, int16_t dy);
   bool Condition();
-  bool Counter(std::string_view word, int16_t amount, bool take);
+  bool Counter(uint64_t key, int16_t amount, bool take);
   void Zap(const std::string& text);
   void Restore(const std::string& text);
   void Change();
@@ -229,10 +230,11 @@ void Runner::Command() {
 
 // Runs one command word; gives true when the rest of the line is to be read as a command.
 bool Runner::RunOne(const std::string& commandWord) {
-  // Kept apart from the reader's word, which the command's own reading overwrites; compared as a
-  // view, so that each test of the chain below is a length check first.
-  const std::string commandText = commandWord;
-  const std::string_view word = commandText;
+  // Kept apart from the reader's word, which the command's own reading overwrites.
+  char commandText[kWordLimit];
+  const size_t commandLength = std::min(commandWord.size(), sizeof commandText);
+  std::copy_n(commandWord.data(), commandLength, commandText);
+  const std::string_view word(commandText, commandLength);
   const uint64_t key = WordKey(word);
   if (word.empty()) {
     // Not a command: back to the start of the loop without skipping the line. A "#" that ends
@@ -278,7 +280,7 @@ bool Runner::RunOne(const std::string& commandWord) {
     endOfTurn_ = true;
   } else if (key == Key("GIVE") || key == Key("TAKE")) {
     ReadWord(g_, id_, Pos());
-    const std::string counter = g_.oop.oopWord;
+    const uint64_t counter = WordKey(g_.oop.oopWord);
     ReadNumber(g_, id_, Pos());
     return Counter(counter, g_.oop.oopValue, key == Key("TAKE"));
   } else if (key == Key("END")) {
@@ -336,8 +338,8 @@ bool Runner::RunOne(const std::string& commandWord) {
     ReadWord(g_, id_, Pos());
     Copy(g_.oop.oopWord);
   } else {
-    if (SendMessage(g_, id_, commandText, false)) skipRestOfLine_ = false;
-    else if (word.find(':') == std::string_view::npos) ReportError(g_, id_, "Bad Command " + commandText);
+    if (SendMessage(g_, id_, word, false)) skipRestOfLine_ = false;
+    else if (word.find(':') == std::string_view::npos) ReportError(g_, id_, "Bad Command " + std::string(word));
   }
   return false;
 }
@@ -349,8 +351,8 @@ bool Runner::Condition() {
     negate = !negate;
     ReadWord(g_, id_, Pos());
   }
-  const std::string flag = g_.oop.oopWord;
-  const std::string_view word = flag;
+  // The reader's word: the branches that read on have no use for it any more.
+  const std::string_view word = g_.oop.oopWord;
   const uint64_t key = WordKey(word);
   const Stat& player = g_.world.board.stats[0];
   bool result = false;
@@ -373,15 +375,14 @@ bool Runner::Condition() {
       ReportError(g_, id_, "Bad Object Kind");
     }
   } else {
-    result = FindFlag(g_, flag) >= 0;
+    result = FindFlag(g_, word) >= 0;
   }
   return result != negate;
 }
 
-bool Runner::Counter(std::string_view word, int16_t amount, bool take) {
+bool Runner::Counter(uint64_t key, int16_t amount, bool take) {
   WorldInfo& info = g_.world.info;
   int16_t* counter = nullptr;
-  const uint64_t key = WordKey(word);
   if (key == Key("HEALTH")) counter = &info.health;
   else if (key == Key("AMMO")) counter = &info.ammo;
   else if (key == Key("GEMS")) counter = &info.gems;

@@ -57,7 +57,7 @@ int16_t FindLabel(Game& g, int16_t statId, std::string_view text);
 bool NextTarget(Game& g, int16_t sender, int16_t& index, std::string_view name);
 bool FindLabelInTargets(Game& g, int16_t sender, std::string_view text, int16_t& index, int16_t& position,
                         std::string_view prefix);
-bool SendMessage(Game& g, int16_t sender, const std::string& text, bool ignoreLock);
+bool SendMessage(Game& g, int16_t sender, std::string_view text, bool ignoreLock);
 int16_t FindFlag(Game& g, std::string_view name);
 void SetFlag(Game& g, const std::string& name);
 void ClearFlag(Game& g, const std::string& name);

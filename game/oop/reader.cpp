@@ -37,6 +37,15 @@ bool ValidStat(const Game& g, int16_t statId) {
 
 int16_t LastStat(const Game& g) { return static_cast<int16_t>(std::clamp<int>(g.world.board.statCount, -1, kMaxStat)); }
 
+// ProgramLength, for the readers here to have inline.
+inline int16_t UsableLength(const Game& g, int16_t statId) {
+  if (!ValidStat(g, statId)) return 0;
+  const Stat& s = g.world.board.stats[statId];
+  if (!s.program || s.programLength <= 0) return 0;
+  const size_t usable = std::min<size_t>(s.program->size(), static_cast<size_t>(kProgramLimit));
+  return static_cast<int16_t>(std::min<size_t>(static_cast<size_t>(s.programLength), usable));
+}
+
 #ifdef OVV_CHECK_INDEXES
 // Whether a stat is the named object: its program starts with "@" and the word after it, read
 // as ReadWord reads it (upper case, at most 20 characters kept), equals the name. Compared in
@@ -138,37 +147,37 @@ int16_t NamedFrom(Game& g, int16_t from, std::string_view name) {
 
 }  // namespace
 
-int16_t ProgramLength(const Game& g, int16_t statId) {
-  if (!ValidStat(g, statId)) return 0;
-  const Stat& s = g.world.board.stats[statId];
-  if (!s.program || s.programLength <= 0) return 0;
-  const size_t usable = std::min<size_t>(s.program->size(), static_cast<size_t>(kProgramLimit));
-  return static_cast<int16_t>(std::min<size_t>(static_cast<size_t>(s.programLength), usable));
-}
+int16_t ProgramLength(const Game& g, int16_t statId) { return UsableLength(g, statId); }
 
 namespace {
 
 // A program's usable bytes, taken once by the readers below: nothing changes a program while a
 // word, a number or a line of it is read.
 struct ProgramText {
-  ProgramText(const Game& g, int16_t statId) : length(ProgramLength(g, statId)) {
+  ProgramText(const Game& g, int16_t statId) : length(UsableLength(g, statId)) {
     if (length > 0) bytes = g.world.board.stats[statId].program->data();
   }
-  // As ReadChar: the byte at the position and a step on, or 0 past either end.
-  uint8_t Next(int16_t& position) const {
+  // As ReadChar: the byte at the position and a step on, or 0 past either end. The readers work
+  // on a copy of the position, which their stores of characters cannot alias.
+  uint8_t Next(int& position) const {
     if (position < 0 || position >= length) return 0;
     return bytes[position++];
   }
   const uint8_t* bytes = nullptr;
-  int16_t length = 0;
+  int length = 0;
 };
 
 }  // namespace
 
-void ReadChar(Game& g, int16_t statId, int16_t& position) { g.oop.oopChar = ProgramText(g, statId).Next(position); }
+void ReadChar(Game& g, int16_t statId, int16_t& position) {
+  int at = position;
+  g.oop.oopChar = ProgramText(g, statId).Next(at);
+  position = static_cast<int16_t>(at);
+}
 
-void ReadWord(Game& g, int16_t statId, int16_t& position) {
+void ReadWord(Game& g, int16_t statId, int16_t& at) {
   const ProgramText text(g, statId);
+  int position = at;
   char word[kWordLimit];
   size_t kept = 0;
   uint8_t c = 0;
@@ -183,13 +192,15 @@ void ReadWord(Game& g, int16_t statId, int16_t& position) {
     }
   }
   if (position > 0) --position;
+  at = static_cast<int16_t>(position);
   g.oop.oopChar = c;
   g.oop.oopWord.assign(word, kept);
 }
 
 // More than five digits, or a value above 32767, gives 32767: a number never wraps negative.
-void ReadNumber(Game& g, int16_t statId, int16_t& position) {
+void ReadNumber(Game& g, int16_t statId, int16_t& at) {
   const ProgramText text(g, statId);
+  int position = at;
   uint8_t c = 0;
   do {
     c = text.Next(position);
@@ -202,27 +213,32 @@ void ReadNumber(Game& g, int16_t statId, int16_t& position) {
     c = text.Next(position);
   }
   if (position > 0) --position;
+  at = static_cast<int16_t>(position);
   g.oop.oopChar = c;
   g.oop.oopValue = any ? static_cast<int16_t>(value) : int16_t{-1};
 }
 
-void SkipLine(Game& g, int16_t statId, int16_t& position) {
+void SkipLine(Game& g, int16_t statId, int16_t& at) {
   const ProgramText text(g, statId);
+  int position = at;
   uint8_t c = 0;
   do {
     c = text.Next(position);
   } while (c != 0 && c != kCarriageReturn);
+  at = static_cast<int16_t>(position);
   g.oop.oopChar = c;
 }
 
-std::string ReadRestOfLine(Game& g, int16_t statId, int16_t& position) {
+std::string ReadRestOfLine(Game& g, int16_t statId, int16_t& at) {
   const ProgramText program(g, statId);
+  int position = at;
   std::string text;
   uint8_t c = program.Next(position);
   while (c != 0 && c != kCarriageReturn) {
     if (text.size() < kLineLimit) text += static_cast<char>(c);
     c = program.Next(position);
   }
+  at = static_cast<int16_t>(position);
   g.oop.oopChar = c;
   return text;
 }
@@ -394,13 +410,12 @@ bool FindLabelInTargets(Game& g, int16_t sender, std::string_view text, int16_t&
   }
 }
 
-bool SendMessage(Game& g, int16_t sender, const std::string& text, bool ignoreLock) {
+bool SendMessage(Game& g, int16_t sender, std::string_view text, bool ignoreLock) {
   const bool fromOutside = sender < 0;
   sender = static_cast<int16_t>(std::abs(sender));
   bool selfJumped = false;
   int16_t index = 0, position = 0;
-  const std::string prefix = "\r:";
-  while (FindLabelInTargets(g, sender, text, index, position, prefix)) {
+  while (FindLabelInTargets(g, sender, text, index, position, "\r:")) {
     if (!ValidStat(g, index)) break;
     Stat& target = g.world.board.stats[index];
     if (target.p2 == 0 || ignoreLock || (index == sender && !fromOutside)) {
