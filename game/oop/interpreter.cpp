@@ -60,13 +60,13 @@ void Remark(Game& g, int16_t statId, int at, uint8_t from, uint8_t to) {
   bytes[static_cast<size_t>(at) + 1] = to;
 }
 
-std::string LabelPart(const std::string& text) {
+std::string LabelPart(std::string_view text) {
   const size_t colon = text.find(':');
-  return colon == std::string::npos ? text : text.substr(colon + 1, 20);
+  return std::string(colon == std::string_view::npos ? text : text.substr(colon + 1, 20));
 }
 
 // RESTART names the start of a program, not a label line: there is nothing to zap or restore.
-bool NamesRestart(const std::string& text) {
+bool NamesRestart(std::string_view text) {
   std::string label = LabelPart(text);
   for (char& c : label) c = static_cast<char>(Upper(static_cast<uint8_t>(c)));
   return label == "RESTART";
@@ -94,15 +94,15 @@ class Runner {
   void AddText(const std::string& line);
   void Movement(bool retryWhenBlocked);
   void Command();
-  bool RunOne(const std::string& word);
+  bool RunOne(const OopWord& word);
   bool TryStep(int16_t dx, int16_t dy);
   bool Condition();
   bool Counter(uint64_t key, int16_t amount, bool take);
-  void Zap(const std::string& text);
-  void Restore(const std::string& text);
+  void Zap(std::string_view text);
+  void Restore(std::string_view text);
   void Change();
   void Put();
-  void Copy(const std::string& name);
+  void Copy(std::string_view name);
   bool ShowText(const std::string& defaultTitle);
   std::string ProgramTitle() const;
   void ReadNextCommandWord();
@@ -215,7 +215,7 @@ bool Runner::TryStep(int16_t dx, int16_t dy) {
 
 void Runner::ReadNextCommandWord() {
   ReadWord(g_, id_, Pos());
-  if (WordKey(g_.oop.oopWord) == Key("THEN")) ReadWord(g_, id_, Pos());
+  if (g_.oop.oopWord.key() == Key("THEN")) ReadWord(g_, id_, Pos());
 }
 
 void Runner::Command() {
@@ -229,13 +229,13 @@ void Runner::Command() {
 }
 
 // Runs one command word; gives true when the rest of the line is to be read as a command.
-bool Runner::RunOne(const std::string& commandWord) {
+bool Runner::RunOne(const OopWord& commandWord) {
   // Kept apart from the reader's word, which the command's own reading overwrites.
   char commandText[kWordLimit];
   const size_t commandLength = std::min(commandWord.size(), sizeof commandText);
-  std::copy_n(commandWord.data(), commandLength, commandText);
+  std::copy_n(commandWord.view().data(), commandLength, commandText);
   const std::string_view word(commandText, commandLength);
-  const uint64_t key = WordKey(word);
+  const uint64_t key = commandWord.key();
   if (word.empty()) {
     // Not a command: back to the start of the loop without skipping the line. A "#" that ends
     // the text stops here, or the step back onto it would read it for ever.
@@ -280,7 +280,7 @@ bool Runner::RunOne(const std::string& commandWord) {
     endOfTurn_ = true;
   } else if (key == Key("GIVE") || key == Key("TAKE")) {
     ReadWord(g_, id_, Pos());
-    const uint64_t counter = WordKey(g_.oop.oopWord);
+    const uint64_t counter = g_.oop.oopWord.key();
     ReadNumber(g_, id_, Pos());
     return Counter(counter, g_.oop.oopValue, key == Key("TAKE"));
   } else if (key == Key("END")) {
@@ -347,13 +347,13 @@ bool Runner::RunOne(const std::string& commandWord) {
 bool Runner::Condition() {
   bool negate = false;
   ReadWord(g_, id_, Pos());
-  while (WordKey(g_.oop.oopWord) == Key("NOT")) {
+  while (g_.oop.oopWord.key() == Key("NOT")) {
     negate = !negate;
     ReadWord(g_, id_, Pos());
   }
   // The reader's word: the branches that read on have no use for it any more.
   const std::string_view word = g_.oop.oopWord;
-  const uint64_t key = WordKey(word);
+  const uint64_t key = g_.oop.oopWord.key();
   const Stat& player = g_.world.board.stats[0];
   bool result = false;
   if (key == Key("ALIGNED")) {
@@ -398,14 +398,14 @@ bool Runner::Counter(uint64_t key, int16_t amount, bool take) {
   return false;
 }
 
-void Runner::Zap(const std::string& text) {
+void Runner::Zap(std::string_view text) {
   if (NamesRestart(text)) return;
   int16_t index = 0, position = 0;
   while (FindLabelInTargets(g_, id_, text, index, position, kLabelPrefix))
     Remark(g_, index, position, ':', '\'');
 }
 
-void Runner::Restore(const std::string& text) {
+void Runner::Restore(std::string_view text) {
   if (NamesRestart(text)) return;
   const std::string again = kZappedPrefix + LabelPart(text) + "\r";
   int16_t index = 0, position = 0;
@@ -442,7 +442,7 @@ void Runner::Change() {
   while (FindTile(g_, x, y, from)) PutTile(g_, x, y, to);
 }
 
-void Runner::Copy(const std::string& name) {
+void Runner::Copy(std::string_view name) {
   int16_t index = 0;
   if (!NextTarget(g_, id_, index, name)) return;
   const Stat& source = g_.world.board.stats[index];

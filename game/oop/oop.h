@@ -2,9 +2,12 @@
 // The object language: reading programs, flags, messages between objects, running commands.
 #include <array>
 #include <cstdint>
+#include <cstring>
+#include <ostream>
 #include <string>
 #include <string_view>
 
+#include "game/oop/word_key.h"
 #include "game/world/records.h"
 
 namespace game {
@@ -28,9 +31,40 @@ struct ObjectNames {
   std::array<int16_t, kBuckets> first{};  // by hash of the name: the lowest slot of that name
 };
 
+// The reader's last word: at most 20 characters, kept with its WordKey.
+class OopWord {
+ public:
+  static constexpr size_t kLimit = 20;
+  OopWord() = default;
+  OopWord(std::string_view text) { assign(text.data(), text.size()); }  // NOLINT: as a string
+  OopWord& operator=(std::string_view text) {
+    assign(text.data(), text.size());
+    return *this;
+  }
+  void assign(const char* text, size_t length) {
+    size_ = static_cast<uint8_t>(length < kLimit ? length : kLimit);
+    std::memcpy(text_, text, size_);
+    std::memset(text_ + size_, 0, sizeof text_ - size_);
+    key_ = WordKey(view());
+  }
+  std::string_view view() const { return {text_, size_}; }
+  operator std::string_view() const { return view(); }  // NOLINT: as a string
+  std::string str() const { return std::string(view()); }
+  size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  uint64_t key() const { return key_; }  // WordKey of the word
+  friend bool operator==(const OopWord& a, std::string_view b) { return a.view() == b; }
+  friend std::ostream& operator<<(std::ostream& out, const OopWord& w) { return out << w.view(); }
+
+ private:
+  char text_[24] = {};
+  uint8_t size_ = 0;
+  uint64_t key_ = 0;
+};
+
 struct OopState {
   uint8_t oopChar = 0;
-  std::string oopWord;  // at most 20 characters
+  OopWord oopWord;
   int16_t oopValue = -1;
   ObjectNames names;
 };
@@ -59,8 +93,8 @@ bool FindLabelInTargets(Game& g, int16_t sender, std::string_view text, int16_t&
                         std::string_view prefix);
 bool SendMessage(Game& g, int16_t sender, std::string_view text, bool ignoreLock);
 int16_t FindFlag(Game& g, std::string_view name);
-void SetFlag(Game& g, const std::string& name);
-void ClearFlag(Game& g, const std::string& name);
+void SetFlag(Game& g, std::string_view name);
+void ClearFlag(Game& g, std::string_view name);
 std::string NormaliseName(const std::string& text);
 void ReportError(Game& g, int16_t statId, const std::string& text);
 

@@ -249,7 +249,7 @@ bool ParseDirection(Game& g, int16_t statId, int16_t& position, int16_t& stepX, 
   enum class Turn { Clockwise, CounterClockwise, EitherWay, Opposite };
   std::vector<Turn> turns;
   for (;;) {
-    const uint64_t key = WordKey(g.oop.oopWord);
+    const uint64_t key = g.oop.oopWord.key();
     if (key == Key("CW")) turns.push_back(Turn::Clockwise);
     else if (key == Key("CCW")) turns.push_back(Turn::CounterClockwise);
     else if (key == Key("RNDP")) turns.push_back(Turn::EitherWay);
@@ -258,7 +258,7 @@ bool ParseDirection(Game& g, int16_t statId, int16_t& position, int16_t& stepX, 
     ReadWord(g, statId, position);
   }
 
-  const uint64_t key = WordKey(g.oop.oopWord);
+  const uint64_t key = g.oop.oopWord.key();
   const Stat* s = ValidStat(g, statId) ? &g.world.board.stats[statId] : nullptr;
   bool valid = true;
   stepX = 0;
@@ -433,7 +433,7 @@ int16_t FindFlag(Game& g, std::string_view name) {
   return -1;
 }
 
-void SetFlag(Game& g, const std::string& name) {
+void SetFlag(Game& g, std::string_view name) {
   if (FindFlag(g, name) >= 0) return;
   auto& flags = g.world.info.flags;
   size_t slot = kMaxFlags - 1;
@@ -446,7 +446,7 @@ void SetFlag(Game& g, const std::string& name) {
   flags[slot] = name;
 }
 
-void ClearFlag(Game& g, const std::string& name) {
+void ClearFlag(Game& g, std::string_view name) {
   const int16_t slot = FindFlag(g, name);
   if (slot >= 1) g.world.info.flags[static_cast<size_t>(slot - 1)] = "";
 }
