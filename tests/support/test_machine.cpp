@@ -5,6 +5,7 @@ namespace testing_support {
 void ScriptedFrontend::Wait(pc::Machine& m, double) {
   if (m.keyboard.Available()) return;
   if (!keys.empty()) {
+    if (beforeKey) beforeKey(m);
     m.keyboard.Push(keys.front());
     keys.pop_front();
     idle_ = 0;

@@ -2,6 +2,7 @@
 // A headless machine for tests: virtual time, keys fed from a list one at a time whenever the
 // program waits, and a quit (keys ran out) that unwinds the test instead of ending the process.
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -20,6 +21,9 @@ class ScriptedFrontend : public pc::Frontend {
   void Wait(pc::Machine& m, double) override;
 
   std::deque<pc::Key> keys;
+  // Called whenever the program waits and the next key is about to be given: the moment a
+  // person at the screen would see it.
+  std::function<void(pc::Machine&)> beforeKey;
   // Virtual ticks the program may idle with no key left before the test gives up.
   int idleBudget = 2000;
 

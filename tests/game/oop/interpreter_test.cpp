@@ -138,6 +138,39 @@ TEST_F(InterpreterTest, EveryCounterCanBeGiven) {
   EXPECT_EQ(info.boardTime, 6);
 }
 
+// Counters given and taken in a run reach the sidebar by the end of the run, and before any
+// window the run opens, with the values they had when last given or taken.
+TEST_F(InterpreterTest, CountersAreOnTheSidebarWhenTheRunEndsOrAWindowOpens) {
+  struct Case {
+    std::vector<std::string> program;
+    int row;             // the sidebar row of the counter looked at
+    std::string shown;   // at the end of the run
+    std::string inWindow;  // while the run's window waits for a key ("" when there is none)
+  };
+  const Case cases[] = {
+      {{"#give score 5", "#take score 2"}, 11, "3 ", ""},
+      {{"#give score 7", "Two lines:", "the window."}, 11, "7 ", "7 "},
+      // #endgame sets health without drawing the sidebar: what was drawn last stays.
+      {{"#give score 1", "#endgame"}, 7, "50 ", ""},
+  };
+  for (const auto& c : cases) {
+    OneObject(Lines(c.program));
+    g.state.playElement = kPlayer;
+    g.world.info = WorldInfo{};
+    g.world.info.health = 50;
+    std::string inWindow;
+    m.frontend->beforeKey = [&](pc::Machine& machine) {
+      inWindow = testing_support::ScreenRow(machine.screen, c.row).substr(72, c.shown.size());
+    };
+    m.Key(27);  // Escape closes a window
+    Run();
+    EXPECT_EQ(testing_support::ScreenRow(m->screen, c.row).substr(72, c.shown.size()), c.shown) << c.program[0];
+    EXPECT_EQ(inWindow, c.inWindow) << c.program[0];
+    m.frontend->keys.clear();
+    m.frontend->beforeKey = nullptr;
+  }
+}
+
 struct ConditionCase {
   std::string condition;
   int16_t px, py;  // the object stands at (10, 10), a wall at (10, 9)

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+#include <utility>
+
 #include "tests/game/oop/oop_fixture.h"
 
 namespace oop_test {
@@ -214,7 +218,8 @@ TEST_F(ReaderTest, FindLabelMatchesWholeLabelsAtLineStarts) {
 // a program.
 class TargetTest : public OopTest {
  protected:
-  TargetTest() {
+  TargetTest() { BuildBoard(); }
+  void BuildBoard() {
     BoardBuilder(g)
         .Legend('B', kObject, 0x0F, StatInit().Program(Lines({"@bob", "#end", ":hi", "#end"}), true))
         .Legend('A', kObject, 0x0F, StatInit().Program(Lines({"@Ann the great", ":hi", "'zapped", ":hi"})))
@@ -241,6 +246,61 @@ TEST_F(TargetTest, NextTargetVisitsTheRightStats) {
   EXPECT_EQ(Visit(3, "BOB"), (V{1, 4}));
   EXPECT_EQ(Visit(1, "ANN"), (V{2}));
   EXPECT_EQ(Visit(1, "NOBODY"), V{});
+}
+
+// The names are worked out once and kept: every way a board's stats or programs change must be
+// seen by the next search.
+TEST_F(TargetTest, NamesFollowTheStatsAndProgramsAsTheyChange) {
+  using V = std::vector<int16_t>;
+  struct Case {
+    const char* what;
+    std::function<void(Game&)> change;
+    const char* name;
+    V expected;
+  };
+  const auto program = [](const std::string& text) {
+    return std::make_shared<std::vector<uint8_t>>(text.begin(), text.end());
+  };
+  const Case cases[] = {
+      {"a stat removed renumbers the later ones", [](Game& g) { RemoveStat(g, 1); }, "BOB", V{3}},
+      {"a stat removed renumbers the later ones", [](Game& g) { RemoveStat(g, 1); }, "ANN", V{1}},
+      {"a stat added at the end",
+       [&](Game& g) {
+         Stat s;
+         s.program = program("@ann\r");
+         s.programLength = 5;
+         AddStat(g, 20, 5, kObject, 0x0F, 1, s);
+       },
+       "ANN", V{2, 6}},
+      {"a program taken over from another",
+       [](Game& g) {
+         Stat& s = g.world.board.stats[3];
+         s.program = g.world.board.stats[2].program;
+         s.programLength = g.world.board.stats[2].programLength;
+       },
+       "ANN", V{2, 3}},
+      {"a program given a new name",
+       [&](Game& g) {
+         g.world.board.stats[2].program = program("@bob\r");
+         g.world.board.stats[2].programLength = 5;
+       },
+       "BOB", V{1, 2, 4}},
+      {"a program dropped", [](Game& g) { g.world.board.stats[1].program.reset(); }, "BOB", V{4}},
+      {"fewer stats in the list", [](Game& g) { g.world.board.statCount = 3; }, "BOB", V{1}},
+      {"a whole board put in place",
+       [](Game& g) {
+         Board other = g.world.board;
+         std::swap(other.stats[1], other.stats[2]);
+         g.world.board = other;
+       },
+       "ANN", V{1}},
+  };
+  for (const auto& c : cases) {
+    BuildBoard();
+    ASSERT_EQ(Visit(1, "BOB"), (V{1, 4}));  // the names are read now
+    c.change(g);
+    EXPECT_EQ(Visit(1, c.name), c.expected) << c.what;
+  }
 }
 
 TEST_F(TargetTest, NextTargetLeavesTheReaderAlone) {
