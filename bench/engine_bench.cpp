@@ -4,6 +4,7 @@
 #include "bench/bench_support.h"
 
 #include <memory>
+#include <vector>
 
 #include "game/elements/element_ids.h"
 #include "game/elements/element_table.h"
@@ -53,6 +54,7 @@ struct Bench {
     b.stats[0].y = 13;
     b.stats[0].cycle = 1;
     b.tiles[30][13] = {kPlayer, 0x1F};
+    b.statIndex.Invalidate();
     g.world.info.health = 32000;
     static const ElementId kMix[] = {kLion, kTiger, kRuffian, kBear, kSpinningGun, kPusher,
                                      kClockwise, kBlinkWall, kSlime, kDuplicator, kHead, kCounterClockwise};
@@ -70,23 +72,54 @@ struct Bench {
     }
   }
 
+  // The walled board with only the player (stat 0) and the bench's tick counter (stat 1).
+  void Clear() { Fill(1); }
+
+  // Conveyors, each in a ring of eight scrolls, up to the given number of stats (scrolls in a
+  // row make up the rest).
+  void FillConveyorRings(int stats) {
+    Clear();
+    Board& b = g.world.board;
+    for (int ring = 0; b.statCount + 9 < stats; ++ring) {
+      const int16_t cx = static_cast<int16_t>(3 + ring % 14 * 4), cy = static_cast<int16_t>(3 + ring / 14 * 4);
+      AddStat(g, cx, cy, kClockwise, 0x0E, 1, Stat{});
+      for (int16_t dx = -1; dx <= 1; ++dx)
+        for (int16_t dy = -1; dy <= 1; ++dy)
+          if (dx != 0 || dy != 0) AddStat(g, cx + dx, cy + dy, kScroll, 0x0F, 1, Stat{});
+    }
+    while (b.statCount + 1 < stats) AddStat(g, static_cast<int16_t>(2 + b.statCount % 58), 24, kScroll, 0x0F, 1, Stat{});
+  }
+
   pc::Machine machine;
   Game g;
 };
 
-// Arg: the number of stats on the board (the counter and the player among them).
-void BM_TicksOnACrowdedBoard(benchmark::State& state) {
-  Bench bench;
-  constexpr int kTicks = 20;
+// Bytes of a program that ends at once: an object with it only stands and is drawn.
+const Program& StillProgram() {
+  static const Program kProgram = std::make_shared<std::vector<uint8_t>>(std::vector<uint8_t>{'#', 'e', 'n', 'd', 13});
+  return kProgram;
+}
+
+constexpr int kTicksPerRun = 20;
+
+// Times kTicksPerRun ticks of the real game loop per iteration, on a board fill() sets up first.
+template <typename FillBoard>
+void TimeTicks(benchmark::State& state, Bench& bench, FillBoard fill) {
   for (auto _ : state) {
     state.PauseTiming();
-    bench.Fill(static_cast<int>(state.range(0)));
-    ticksLeft = kTicks + 1;
+    fill();
+    ticksLeft = kTicksPerRun + 1;
     state.ResumeTiming();
     GameLoop(bench.g, false);
   }
-  state.counters["ticks/s"] = benchmark::Counter(static_cast<double>(state.iterations()) * kTicks,
+  state.counters["ticks/s"] = benchmark::Counter(static_cast<double>(state.iterations()) * kTicksPerRun,
                                                  benchmark::Counter::kIsRate);
+}
+
+// Arg: the number of stats on the board (the counter and the player among them).
+void BM_TicksOnACrowdedBoard(benchmark::State& state) {
+  Bench bench;
+  TimeTicks(state, bench, [&] { bench.Fill(static_cast<int>(state.range(0))); });
 }
 BENCHMARK(BM_TicksOnACrowdedBoard)->Arg(1)->Arg(10)->Arg(50)->Arg(150);
 
@@ -105,6 +138,31 @@ void BM_DrawDarkBoardWithTorch(benchmark::State& state) {
   for (auto _ : state) DrawBoard(bench.g);
 }
 BENCHMARK(BM_DrawDarkBoardWithTorch);
+
+// Arg: the number of stats. A full redraw of a board of objects: each object cell drawn asks
+// which stat stands there (for its character).
+void BM_DrawBoardOfObjects(benchmark::State& state) {
+  Bench bench;
+  bench.Clear();
+  Board& b = bench.g.world.board;
+  Stat templ;
+  templ.p1 = 'O';
+  templ.program = StillProgram();
+  templ.programLength = static_cast<int16_t>(StillProgram()->size());
+  for (int i = 0; b.statCount + 1 < state.range(0); ++i)
+    AddStat(bench.g, static_cast<int16_t>(2 + i % 50), static_cast<int16_t>(2 + i / 50 * 2), kObject, 0x0F, 0, templ);
+  for (auto _ : state) DrawBoard(bench.g);
+  state.counters["stats"] = b.statCount + 1;
+}
+BENCHMARK(BM_DrawBoardOfObjects)->Arg(1)->Arg(10)->Arg(50)->Arg(150);
+
+// Arg: the number of stats. Ticks of conveyors that each turn a ring of eight scrolls (stats):
+// every scroll moved is looked up by its cell first.
+void BM_TicksOfConveyorRings(benchmark::State& state) {
+  Bench bench;
+  TimeTicks(state, bench, [&] { bench.FillConveyorRings(static_cast<int>(state.range(0))); });
+}
+BENCHMARK(BM_TicksOfConveyorRings)->Arg(1)->Arg(10)->Arg(50)->Arg(150);
 
 }  // namespace
 

@@ -64,6 +64,7 @@ struct Bench {
       b.tiles[s.x][s.y] = {kObject, 0x0F};
     }
     b.statCount = static_cast<int16_t>(objects);
+    b.statIndex.Invalidate();
   }
   void Tick() {
     for (int16_t i = 1; i <= g.world.board.statCount; ++i) TickObject(g, i);

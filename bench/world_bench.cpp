@@ -66,6 +66,7 @@ void FillBoard(game::Board& b) {
     }
     s.programLength = static_cast<int16_t>(s.program->size());
   }
+  b.statIndex.Invalidate();
 }
 
 void BM_PackUnpackFullBoard(benchmark::State& state) {

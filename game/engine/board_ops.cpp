@@ -3,6 +3,8 @@
 #include "game/engine/board_ops.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <utility>
 
@@ -127,10 +129,27 @@ void TransitionRedraw(Game& g) {
 }
 
 int16_t StatIndexAt(Game& g, int16_t x, int16_t y) {
-  const Board& b = B(g);
-  for (int16_t i = 0; i <= LastStat(g); ++i)
-    if (b.stats[i].x == x && b.stats[i].y == y) return i;
-  return -1;
+  Board& b = B(g);
+  const int16_t id = b.statIndex.At(b, x, y);
+#ifdef OVV_CHECK_INDEXES
+  const int16_t scanned = ScanForStat(b, x, y);
+  if (id != scanned) {
+    std::fprintf(stderr, "StatIndexAt(%d, %d): the index says %d, the stat list says %d (statCount %d)\n", x, y, id,
+                 scanned, b.statCount);
+    std::abort();
+  }
+#endif
+  return id;
+}
+
+void SetStatPos(Game& g, int16_t statId, uint8_t x, uint8_t y) {
+  Board& b = B(g);
+  if (statId < 0 || statId >= kStatSlots) return;
+  Stat& s = b.stats[statId];
+  const uint8_t oldX = s.x, oldY = s.y;
+  s.x = x;
+  s.y = y;
+  b.statIndex.Moved(b, statId, oldX, oldY);
 }
 
 void AddStat(Game& g, int16_t x, int16_t y, ElementId element, uint8_t colour, int16_t cycle, const Stat& templ) {
@@ -148,6 +167,7 @@ void AddStat(Game& g, int16_t x, int16_t y, ElementId element, uint8_t colour, i
   s.underColour = cell.colour;
   s.programPos = 0;
   if (copy.program) s.program = std::make_shared<std::vector<uint8_t>>(*copy.program);
+  b.statIndex.Appended(b, b.statCount);
   cell.colour = g.elements[cell.element].placeableOnTop ? static_cast<uint8_t>((colour & 0x0F) + (cell.colour & 0x70))
                                                         : colour;
   cell.element = element;
@@ -173,6 +193,7 @@ void RemoveStat(Game& g, int16_t statId) {
         --*link;
     }
   }
+  b.statIndex.Removing(b, statId);
   for (int16_t i = statId; i < last; ++i) b.stats[i] = std::move(b.stats[i + 1]);
   b.stats[last] = Stat{};
   b.statCount = static_cast<int16_t>(last - 1);
@@ -197,8 +218,7 @@ void MoveStat(Game& g, int16_t statId, int16_t newX, int16_t newY) {
     n.colour = static_cast<uint8_t>((n.colour & 0x70) + (o.colour & 0x0F));
   n.element = o.element;
   o = under;
-  s.x = static_cast<uint8_t>(newX);
-  s.y = static_cast<uint8_t>(newY);
+  SetStatPos(g, statId, static_cast<uint8_t>(newX), static_cast<uint8_t>(newY));
   DrawTile(g, newX, newY);
   DrawTile(g, oldX, oldY);
 
@@ -249,8 +269,7 @@ void DamagePlayer(Game& g) {
     TileAt(g, p.x, p.y).element = kEmpty;
     DrawTile(g, p.x, p.y);
     const int16_t oldX = p.x, oldY = p.y;
-    p.x = b.info.entryX;
-    p.y = b.info.entryY;
+    SetStatPos(g, 0, b.info.entryX, b.info.entryY);
     BlastEffect(g, oldX, oldY, BlastMode::Redraw);
     BlastEffect(g, p.x, p.y, BlastMode::Redraw);
     g.state.paused = true;
@@ -397,10 +416,7 @@ void EnterPassage(Game& g, int16_t x, int16_t y) {
       }
   Stat& player = b.stats[0];
   TileAt(g, player.x, player.y) = Tile{kEmpty, 0};
-  if (foundX != 0) {
-    player.x = static_cast<uint8_t>(foundX);
-    player.y = static_cast<uint8_t>(foundY);
-  }
+  if (foundX != 0) SetStatPos(g, 0, static_cast<uint8_t>(foundX), static_cast<uint8_t>(foundY));
   g.state.paused = true;
   PlaySound(g, 4, Bytes({0x30, 1, 0x34, 1, 0x37, 1, 0x31, 1, 0x35, 1, 0x38, 1, 0x32, 1, 0x36, 1, 0x39, 1, 0x33, 1,
                          0x37, 1, 0x3A, 1, 0x34, 1, 0x38, 1, 0x40, 1}));

@@ -15,8 +15,12 @@ void DrawBoard(Game& g);
 void BuildDissolveOrder(Game& g);
 void DissolveFill(Game& g, uint8_t character, uint8_t colour);
 void TransitionRedraw(Game& g);
-// The stat at (x, y), or -1.
+// The stat at (x, y), or -1: the lowest index of the stats standing there.
 int16_t StatIndexAt(Game& g, int16_t x, int16_t y);
+// Puts a stat on (x, y) without touching the tiles. A stat's position is changed only here, by
+// MoveStat or by AddStat, so that StatIndexAt knows of it; code that writes the stat list wholesale
+// calls g.world.board.statIndex.Invalidate().
+void SetStatPos(Game& g, int16_t statId, uint8_t x, uint8_t y);
 void AddStat(Game& g, int16_t x, int16_t y, ElementId element, uint8_t colour, int16_t cycle, const Stat& templ);
 void RemoveStat(Game& g, int16_t statId);
 void MoveStat(Game& g, int16_t statId, int16_t newX, int16_t newY);

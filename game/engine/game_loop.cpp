@@ -52,8 +52,7 @@ void StepOutOfPause(Game& g, int16_t targetX, int16_t targetY) {
   } else {
     const int16_t oldX = p.x, oldY = p.y;
     DrawTile(g, oldX, oldY);
-    p.x = static_cast<uint8_t>(targetX);
-    p.y = static_cast<uint8_t>(targetY);
+    SetStatPos(g, 0, static_cast<uint8_t>(targetX), static_cast<uint8_t>(targetY));
     TileAt(g, targetX, targetY) = Tile{kPlayer, g.elements[kPlayer].colour};
     DrawTile(g, targetX, targetY);
     BlastEffect(g, targetX, targetY, BlastMode::Redraw);

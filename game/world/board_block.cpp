@@ -253,6 +253,7 @@ bool ValidateBoardBlock(const uint8_t* data, size_t size) {
 bool ReadBoardBlock(const uint8_t* data, size_t size, Board& board) {
   if (!ValidateBoardBlock(data, size)) return false;
   for (auto& s : board.stats) s.program = nullptr;
+  board.statIndex.Invalidate();
   ByteReader r(data, size);
   return WalkBlock(r, &board);
 }

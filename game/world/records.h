@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/world/pstring.h"
+#include "game/world/stat_index.h"
 
 namespace game {
 
@@ -101,6 +102,8 @@ struct Board {
   BoardInfo info;
   int16_t statCount = 0;
   std::array<Stat, kStatSlots> stats{};
+  // Kept beside the list, never stored in a file: the stat on each cell, for StatIndexAt.
+  StatIndex statIndex;
 };
 
 struct WorldInfo {

@@ -61,6 +61,7 @@ void ClearBoard(Game& g) {
   player.underElement = kEmpty;
   player.underColour = 0;
   player.programLength = 0;
+  b.statIndex.Invalidate();
 }
 
 void NewWorld(Game& g) {

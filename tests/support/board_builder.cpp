@@ -127,6 +127,7 @@ void BoardBuilder::Build() {
   b.stats[0] = player;
   for (size_t i = 0; i < others.size(); ++i) b.stats[i + 1] = others[i];
   b.statCount = static_cast<int16_t>(others.size());
+  b.statIndex.Invalidate();
 }
 
 std::vector<std::string> ReadPicture(game::Game& g, const std::vector<ReadLegend>& legend, int16_t x0, int16_t y0,

@@ -13,6 +13,10 @@
 // without one gets the player at PlayerAt (default the last playfield cell, 60 x 25). The other
 // stats follow in reading order (row by row, left to right). A space is an empty cell and '@' the
 // player (colour 0x1F) unless the legend names them.
+//
+// A test that afterwards writes a stat's position or the stat list itself (rather than through
+// AddStat, RemoveStat, MoveStat or SetStatPos) calls g.world.board.statIndex.Invalidate(), so
+// that StatIndexAt reads the list again.
 #include <cstdint>
 #include <map>
 #include <string>
