@@ -1,5 +1,8 @@
 #include "frontends/common/cell_render.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace frontends {
 
 const uint32_t kPalette[16] = {
@@ -12,48 +15,101 @@ namespace {
 // The cursor's scan lines in a 14-line cell (the 0607h shape of an 8-line cell, scaled).
 constexpr int kCursorTop = 12, kCursorBottom = 13;
 
-}  // namespace
+// How one cell looks, as the adapter decides it.
+struct CellLook {
+  uint32_t fg, bg;
+  const uint8_t* glyph;
+  bool showFg;      // false while a blinking character is blinked away
+  bool cursorHere;  // the cursor's lines show in this cell now
+};
 
-void RenderScreen(const pc::TextScreen& s, const pc::Font& font, bool blinkOn, bool cursorOn, uint32_t* pixels) {
-  const bool narrow = s.columns == 40;
-  const int columns = narrow ? 40 : pc::TextScreen::kColumns;
-  const int scaleX = narrow ? 2 : 1;
-  const int page = s.visiblePage;
-  for (int row = 0; row < pc::TextScreen::kRows; ++row) {
-    for (int col = 0; col < columns; ++col) {
-      const uint8_t ch = s.Char(col, row, page), attr = s.Attr(col, row, page);
-      const uint32_t fg = kPalette[attr & 15];
-      uint32_t bg = kPalette[(attr >> 4) & 7];
-      bool showFg = true;
-      if (attr & 0x80) {
-        if (s.blinkEnabled) {
-          showFg = blinkOn;
-        } else {
-          bg = kPalette[(attr >> 4) & 15];
-        }
-      }
-      const bool cursorHere = s.cursorVisible && cursorOn && col == s.cursorCol && row == s.cursorRow;
-      const uint8_t* glyph = font.Glyph(ch);
-      for (int y = 0; y < kCellHeight; ++y) {
-        uint8_t bits = showFg ? glyph[y] : 0;
-        if (cursorHere && y >= kCursorTop && y <= kCursorBottom) bits = 0xFF;
-        uint32_t* line = pixels + (row * kCellHeight + y) * kPixelWidth + col * kCellWidth * scaleX;
-        for (int x = 0; x < kCellWidth; ++x) {
-          const uint32_t colour = (bits & (0x80 >> x)) ? fg : bg;
-          for (int k = 0; k < scaleX; ++k) line[x * scaleX + k] = colour;
-        }
-      }
+CellLook LookOf(const pc::TextScreen& s, const pc::Font& font, bool blinkOn, bool cursorOn, int col, int row,
+                const uint32_t* palette) {
+  const uint8_t ch = s.Char(col, row, s.visiblePage), attr = s.Attr(col, row, s.visiblePage);
+  CellLook look{palette[attr & 15], palette[(attr >> 4) & 7], font.Glyph(ch), true, false};
+  if (attr & 0x80) {
+    if (s.blinkEnabled) {
+      look.showFg = blinkOn;
+    } else {
+      look.bg = palette[(attr >> 4) & 15];
     }
   }
+  look.cursorHere = s.cursorVisible && cursorOn && col == s.cursorCol && row == s.cursorRow;
+  return look;
+}
+
+// The same look as one number, to compare with the last frame's.
+uint32_t LookKey(const pc::TextScreen& s, bool blinkOn, bool cursorOn, int col, int row) {
+  const uint8_t ch = s.Char(col, row, s.visiblePage), attr = s.Attr(col, row, s.visiblePage);
+  const bool blinks = (attr & 0x80) && s.blinkEnabled;
+  const bool cursorHere = s.cursorVisible && cursorOn && col == s.cursorCol && row == s.cursorRow;
+  return static_cast<uint32_t>(ch) | static_cast<uint32_t>(attr) << 8 | static_cast<uint32_t>(blinks) << 16 |
+         static_cast<uint32_t>(blinks && !blinkOn) << 17 | static_cast<uint32_t>(cursorHere) << 18;
+}
+
+}  // namespace
+
+void RenderCells(const pc::TextScreen& s, const pc::Font& font, bool blinkOn, bool cursorOn, int row, int firstCol,
+                 int lastCol, const uint32_t* palette, int scale, uint32_t* origin, ptrdiff_t pitch) {
+  firstCol = std::max(firstCol, 0);
+  lastCol = std::min(lastCol, ShownColumns(s) - 1);
+  if (row < 0 || row >= pc::TextScreen::kRows || firstCol > lastCol || scale < 1) return;
+  const int dot = scale * ShownCellWidth(s) / kCellWidth;  // pixels across for one of the font's
+  const int cellWidth = kCellWidth * dot;
+  const int spanWidth = (lastCol - firstCol + 1) * cellWidth;
+  CellLook looks[pc::TextScreen::kColumns];
+  for (int col = firstCol; col <= lastCol; ++col) looks[col - firstCol] = LookOf(s, font, blinkOn, cursorOn, col, row, palette);
+  uint32_t* top = origin + static_cast<ptrdiff_t>(row) * kCellHeight * scale * pitch + firstCol * cellWidth;
+  for (int y = 0; y < kCellHeight; ++y) {
+    uint32_t* line = top + static_cast<ptrdiff_t>(y) * scale * pitch;
+    uint32_t* out = line;
+    for (int i = 0; i <= lastCol - firstCol; ++i) {
+      const CellLook& c = looks[i];
+      uint8_t bits = c.showFg ? c.glyph[y] : 0;
+      if (c.cursorHere && y >= kCursorTop && y <= kCursorBottom) bits = 0xFF;
+      for (int x = 0; x < kCellWidth; ++x) {
+        const uint32_t colour = (bits & (0x80 >> x)) ? c.fg : c.bg;
+        out = std::fill_n(out, dot, colour);
+      }
+    }
+    for (int k = 1; k < scale; ++k) std::memcpy(line + k * pitch, line, static_cast<size_t>(spanWidth) * sizeof(uint32_t));
+  }
+}
+
+void RenderScreen(const pc::TextScreen& s, const pc::Font& font, bool blinkOn, bool cursorOn, uint32_t* pixels) {
+  for (int row = 0; row < pc::TextScreen::kRows; ++row)
+    RenderCells(s, font, blinkOn, cursorOn, row, 0, ShownColumns(s) - 1, kPalette, 1, pixels, kPixelWidth);
 }
 
 bool HasBlinkingCells(const pc::TextScreen& s) {
   if (!s.blinkEnabled) return false;
-  const int columns = s.columns == 40 ? 40 : pc::TextScreen::kColumns;
+  const int columns = ShownColumns(s);
   for (int row = 0; row < pc::TextScreen::kRows; ++row)
     for (int col = 0; col < columns; ++col)
       if (s.Attr(col, row, s.visiblePage) & 0x80) return true;
   return false;
+}
+
+bool ShownCells::Next(const pc::TextScreen& s, const pc::Font& font, bool blinkOn, bool cursorOn, Rows& rows) {
+  const int columns = ShownColumns(s);
+  const bool full = !valid_ || font.version != font_ || columns != columns_ || s.border != border_;
+  valid_ = true;
+  font_ = font.version;
+  columns_ = columns;
+  border_ = s.border;
+  for (int row = 0; row < pc::TextScreen::kRows; ++row) {
+    Span& span = rows[row];
+    span = Span{};
+    uint32_t* shown = looks_.data() + row * pc::TextScreen::kColumns;
+    for (int col = 0; col < columns; ++col) {
+      const uint32_t key = LookKey(s, blinkOn, cursorOn, col, row);
+      if (key == shown[col] && !full) continue;
+      shown[col] = key;
+      if (span.first < 0) span.first = col;
+      span.last = col;
+    }
+  }
+  return full;
 }
 
 }  // namespace frontends

@@ -5,8 +5,8 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
-#include <vector>
 
 #include "frontends/common/cell_render.h"
 #include "frontends/common/square_wave.h"
@@ -114,17 +114,31 @@ class SdlFrontend : public pc::Frontend {
   // Keys let go while another window has the keyboard would otherwise stay down.
   void ReleaseModifiers(pc::Machine& m);
   void Draw(pc::Machine& m);
+  // Makes the canvas the frame is drawn on ready for the window's pixels as they are now.
+  bool PrepareCanvas(SDL_Surface* surface);
+  // Copies the canvas rectangles (canvas coordinates) to the window and shows them.
+  void Show(SDL_Surface* surface, SDL_Rect* rects, int count, bool all);
+  static int WatchEvents(void* self, SDL_Event* e);
   bool BlinkOn() const { return std::fmod(NowSeconds() - start_, 2 * kBlinkHalfPeriod) < kBlinkHalfPeriod; }
   bool CursorOn() const { return std::fmod(NowSeconds() - start_, 2 * kCursorHalfPeriod) < kCursorHalfPeriod; }
   double SecondsToNextFlip() const;
 
   SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* texture_ = nullptr;
   SDL_AudioDeviceID audio_ = 0;
   SDL_GameController* controller_ = nullptr;
   AudioState audioState_;
-  std::vector<uint32_t> pixels_ = std::vector<uint32_t>(kPixelWidth * kPixelHeight);
+  // The frame is drawn in the window's own pixels when they are 32 bits and big enough for the
+  // screen, and otherwise on a canvas of its own that is copied (converted, clipped) into them.
+  SDL_Surface* surface_ = nullptr;  // the window's pixels the canvas was made for
+  int surfaceW_ = 0, surfaceH_ = 0;
+  SDL_Surface* staging_ = nullptr;
+  SDL_Surface* canvas_ = nullptr;   // surface_ or staging_
+  int shiftX_ = 0, shiftY_ = 0;     // canvas position of the window's top left pixel
+  uint32_t palette_[16] = {};       // the colours as the canvas's pixel values
+  ShownCells shown_;
+  // Set by SDL as it learns of the event, before anyone reads it from the queue: the window's
+  // pixels were replaced (new size, full screen) or lost (exposure, restore).
+  std::atomic<bool> pixelsLost_{true};
   double start_ = 0;
   bool contacted_ = false;
   bool textSuppressed_ = false;
@@ -156,12 +170,17 @@ bool SdlFrontend::Start(std::string& error) {
     return false;
   }
   SDL_SetWindowMinimumSize(window_, kPixelWidth, kPixelHeight);
-  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
-  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-  if (renderer_)
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, kPixelWidth,
-                                 kPixelHeight);
-  if (!texture_) {
+  // Frames are drawn in part, so only the changed rectangles should travel. Where the video
+  // system keeps a window's pixels itself (shared memory images on X11, the offscreen driver's
+  // memory), they are drawn there and the rectangles are sent on, GPU or not; otherwise SDL
+  // would put the window's pixels in a texture, upload and present all of them every time, and
+  // a software GL renders the whole window for each changed cell. Elsewhere (Wayland, macOS)
+  // SDL's own way is the only one. A FRAMEBUFFER_ACCELERATION set by the user still wins.
+  const char* video = SDL_GetCurrentVideoDriver();
+  if (video && (SDL_strcmp(video, "x11") == 0 || SDL_strcmp(video, "offscreen") == 0))
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+  SDL_AddEventWatch(&SdlFrontend::WatchEvents, this);
+  if (!SDL_GetWindowSurface(window_)) {
     error = std::string("cannot draw in the window: ") + SDL_GetError();
     Shutdown();
     return false;
@@ -192,11 +211,11 @@ void SdlFrontend::Shutdown() {
   audio_ = 0;
   if (controller_) SDL_GameControllerClose(controller_);
   controller_ = nullptr;
-  if (texture_) SDL_DestroyTexture(texture_);
-  texture_ = nullptr;
-  if (renderer_) SDL_DestroyRenderer(renderer_);
-  renderer_ = nullptr;
+  if (staging_) SDL_FreeSurface(staging_);
+  staging_ = nullptr;
+  canvas_ = surface_ = nullptr;
   if (window_) {
+    SDL_DelEventWatch(&SdlFrontend::WatchEvents, this);
     SDL_DestroyWindow(window_);
     window_ = nullptr;
     SDL_Quit();
@@ -357,13 +376,12 @@ void SdlFrontend::Pump(pc::Machine& m) {
         break;
       }
       case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_EXPOSED) redraw_ = true;
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) ReleaseModifiers(m);
         break;
       default: OnController(m, e); break;
     }
   }
-  if (redraw_) Draw(m);
+  if (redraw_ || pixelsLost_) Draw(m);
 }
 
 double SdlFrontend::SecondsToNextFlip() const {
@@ -384,25 +402,126 @@ void SdlFrontend::Wait(pc::Machine& m, double seconds) {
 
 void SdlFrontend::Present(pc::Machine& m) { Draw(m); }
 
+int SdlFrontend::WatchEvents(void* self, SDL_Event* e) {
+  if (e->type == SDL_WINDOWEVENT) {
+    switch (e->window.event) {
+      case SDL_WINDOWEVENT_SIZE_CHANGED:
+      case SDL_WINDOWEVENT_RESIZED:
+      case SDL_WINDOWEVENT_EXPOSED:
+      case SDL_WINDOWEVENT_SHOWN:
+      case SDL_WINDOWEVENT_RESTORED:
+      case SDL_WINDOWEVENT_MAXIMIZED: static_cast<SdlFrontend*>(self)->pixelsLost_ = true; break;
+      default: break;
+    }
+  }
+  return 0;
+}
+
+bool SdlFrontend::PrepareCanvas(SDL_Surface* surface) {
+  surface_ = surface;
+  surfaceW_ = surface->w;
+  surfaceH_ = surface->h;
+  if (staging_) SDL_FreeSurface(staging_);
+  staging_ = nullptr;
+  shiftX_ = shiftY_ = 0;
+  canvas_ = surface;
+  if (surface->format->BytesPerPixel != 4 || surface->w < kPixelWidth || surface->h < kPixelHeight) {
+    // A window smaller than the screen shows its middle, as a centred picture would.
+    const int w = std::max(surface->w, kPixelWidth), h = std::max(surface->h, kPixelHeight);
+    staging_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGB888);
+    if (!staging_) return false;
+    SDL_SetSurfaceBlendMode(staging_, SDL_BLENDMODE_NONE);
+    canvas_ = staging_;
+    shiftX_ = (w - surface->w) / 2;
+    shiftY_ = (h - surface->h) / 2;
+  }
+  for (int i = 0; i < 16; ++i)
+    palette_[i] = SDL_MapRGB(canvas_->format, (kPalette[i] >> 16) & 0xFF, (kPalette[i] >> 8) & 0xFF, kPalette[i] & 0xFF);
+  return true;
+}
+
+void SdlFrontend::Show(SDL_Surface* surface, SDL_Rect* rects, int count, bool all) {
+  const SDL_Rect window{0, 0, surface->w, surface->h};
+  int shown = 0;
+  for (int i = 0; i < count; ++i) {
+    SDL_Rect r{rects[i].x - shiftX_, rects[i].y - shiftY_, rects[i].w, rects[i].h};
+    if (!SDL_IntersectRect(&r, &window, &r)) continue;
+    if (canvas_ != surface) {
+      SDL_Rect from{r.x + shiftX_, r.y + shiftY_, r.w, r.h};
+      SDL_Rect to = r;
+      SDL_BlitSurface(canvas_, &from, surface, &to);
+    }
+    rects[shown++] = r;
+  }
+  if (all) {
+    SDL_UpdateWindowSurface(window_);
+  } else if (shown > 0) {
+    SDL_UpdateWindowSurfaceRects(window_, rects, shown);
+  }
+}
+
+// Draws what changed since the last frame into the window's pixels and shows those rectangles;
+// everything, border included, when the window's pixels are new or were lost, or the font,
+// column mode or border changed.
 void SdlFrontend::Draw(pc::Machine& m) {
   redraw_ = false;
   shownBlink_ = BlinkOn();
   shownCursor_ = CursorOn();
-  RenderScreen(m.screen, m.font, shownBlink_, shownCursor_, pixels_.data());
-  SDL_UpdateTexture(texture_, nullptr, pixels_.data(), kPixelWidth * static_cast<int>(sizeof(uint32_t)));
-  int w = 0, h = 0;
-  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  const bool lost = pixelsLost_.exchange(false);
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (!surface) {
+    shown_.Invalidate();  // nothing to draw on now; all of it once the window is back
+    return;
+  }
+  if (lost || surface != surface_ || surface->w != surfaceW_ || surface->h != surfaceH_ || !canvas_) {
+    shown_.Invalidate();
+    if (!PrepareCanvas(surface)) {
+      canvas_ = nullptr;
+      return;
+    }
+  }
+  ShownCells::Rows rows;
+  const bool all = shown_.Next(m.screen, m.font, shownBlink_, shownCursor_, rows);
+
+  const int w = canvas_->w, h = canvas_->h;
+  const int scale = std::max(1, std::min(w / kPixelWidth, h / kPixelHeight));
   int winW = 0, winH = 0;
   SDL_GetWindowSize(window_, &winW, &winH);
-  const int scale = std::max(1, std::min(w / kPixelWidth, h / kPixelHeight));
-  scale_ = std::max(1, winW > 0 ? scale * winW / std::max(w, 1) : scale);
-  const SDL_Rect dest{(w - kPixelWidth * scale) / 2, (h - kPixelHeight * scale) / 2, kPixelWidth * scale,
-                      kPixelHeight * scale};
-  const uint32_t border = kPalette[m.screen.border & 15];
-  SDL_SetRenderDrawColor(renderer_, (border >> 16) & 0xFF, (border >> 8) & 0xFF, border & 0xFF, 0xFF);
-  SDL_RenderClear(renderer_);
-  SDL_RenderCopy(renderer_, texture_, nullptr, &dest);
-  SDL_RenderPresent(renderer_);
+  scale_ = std::max(1, winW > 0 ? scale * winW / std::max(surface->w, 1) : scale);
+  const int left = (w - kPixelWidth * scale) / 2, top = (h - kPixelHeight * scale) / 2;
+  const int cellW = ShownCellWidth(m.screen) * scale, cellH = kCellHeight * scale;
+
+  if (SDL_MUSTLOCK(canvas_) && SDL_LockSurface(canvas_) != 0) {
+    shown_.Invalidate();
+    return;
+  }
+  auto* origin = static_cast<uint32_t*>(canvas_->pixels) + static_cast<ptrdiff_t>(top) * (canvas_->pitch / 4) + left;
+  SDL_Rect rects[pc::TextScreen::kRows + 4];
+  int count = 0;
+  if (all) {
+    const SDL_Rect bands[4] = {{0, 0, w, top},
+                               {0, top + kPixelHeight * scale, w, h - top - kPixelHeight * scale},
+                               {0, top, left, kPixelHeight * scale},
+                               {left + kPixelWidth * scale, top, w - left - kPixelWidth * scale, kPixelHeight * scale}};
+    SDL_FillRects(canvas_, bands, 4, palette_[m.screen.border & 15]);
+    rects[count++] = SDL_Rect{0, 0, w, h};
+  }
+  for (int row = 0; row < pc::TextScreen::kRows; ++row) {
+    const ShownCells::Span span = rows[row];
+    if (span.Empty()) continue;
+    RenderCells(m.screen, m.font, shownBlink_, shownCursor_, row, span.first, span.last, palette_, scale, origin,
+                canvas_->pitch / 4);
+    if (all) continue;
+    const SDL_Rect r{left + span.first * cellW, top + row * cellH, (span.last - span.first + 1) * cellW, cellH};
+    // Rows changed over the same columns go out as one rectangle.
+    if (count > 0 && rects[count - 1].x == r.x && rects[count - 1].w == r.w && rects[count - 1].y + rects[count - 1].h == r.y) {
+      rects[count - 1].h += r.h;
+    } else {
+      rects[count++] = r;
+    }
+  }
+  if (SDL_MUSTLOCK(canvas_)) SDL_UnlockSurface(canvas_);
+  Show(surface, rects, count, all);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // What the window frontend makes of the machine: pixels from cells, sound from the speaker.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "frontends/common/cell_render.h"
@@ -70,6 +71,78 @@ TEST(CellRender, CursorShowsInItsPhaseOnly) {
   EXPECT_FALSE(frontends::HasBlinkingCells(s));
   s.Put(5, 5, 'a', 0x87);
   EXPECT_TRUE(frontends::HasBlinkingCells(s));
+}
+
+// A window drawn frame after frame in part (the cells ShownCells names, at a scale of 2) must
+// look exactly like the screen drawn afresh, and a small change must draw only a few cells.
+TEST(CellRender, FramesDrawnInPartMatchAFullDrawing) {
+  constexpr int kScale = 2, kW = kPixelWidth * kScale, kH = kPixelHeight * kScale;
+  pc::Font font = SolidFont();
+  pc::TextScreen s;
+  for (int row = 0; row < pc::TextScreen::kRows; ++row)
+    for (int col = 0; col < pc::TextScreen::kColumns; ++col)
+      s.Put(col, row, static_cast<uint8_t>('A' + (col + row) % 26), static_cast<uint8_t>(1 + (col * 3 + row) % 120));
+  s.Put(3, 3, 'X', 0x9E);  // blinks
+  s.Put(70, 20, 'X', 0xCE);
+  s.cursorVisible = true;
+  s.cursorCol = 10;
+  s.cursorRow = 4;
+  bool blinkOn = true, cursorOn = true;
+  frontends::ShownCells shown;
+  std::vector<uint32_t> window(kW * kH, 0xDEADBEEF);
+  const uint8_t glyph[kCellHeight] = {0xFF, 0x81, 0x81, 0xFF};
+
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    int cells;  // cells drawn; -1: the whole window
+  };
+  const Step steps[] = {
+      {"first frame", [] {}, -1},
+      {"nothing changed", [] {}, 0},
+      {"one cell", [&] { s.Put(20, 7, 'Q', 0x4F); }, 1},
+      {"same character and colour again", [&] { s.Put(20, 7, 'Q', 0x4F); }, 0},
+      {"two cells of a row", [&] { s.Put(1, 9, 'a', 0x07); s.Put(50, 9, 'b', 0x07); }, 50},
+      {"blink phase", [&] { blinkOn = false; }, 2},
+      {"cursor phase", [&] { cursorOn = false; }, 1},
+      {"cursor phase back", [&] { cursorOn = true; }, 1},
+      {"cursor moves", [&] { s.cursorCol = 11; }, 2},
+      {"cursor hidden", [&] { s.cursorVisible = false; }, 1},
+      {"cursor phase while hidden", [&] { cursorOn = false; }, 0},
+      {"blink turned off: bright backgrounds", [&] { s.blinkEnabled = false; }, 2},
+      {"blink phase while blink is off", [&] { blinkOn = true; }, 0},
+      {"blink back on", [&] { s.blinkEnabled = true; }, 2},
+      {"another page shown", [&] { s.CopyPage(0, 1); s.Put(5, 5, 'Z', 0x1F, 1); s.visiblePage = 1; }, 1},
+      {"a glyph of the font", [&] { font.SetGlyph('A', glyph); }, -1},
+      {"border", [&] { s.border = 4; }, -1},
+      {"40 columns", [&] { s.columns = 40; }, -1},
+      {"one cell in 40 columns", [&] { s.Put(39, 24, 'W', 0x2E, 1); }, 1},
+      {"80 columns again", [&] { s.columns = 80; }, -1},
+      {"window lost", [&] { shown.Invalidate(); }, -1},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.change();
+    frontends::ShownCells::Rows rows;
+    const bool all = shown.Next(s, font, blinkOn, cursorOn, rows);
+    int cells = 0;
+    for (int row = 0; row < pc::TextScreen::kRows; ++row) {
+      if (rows[row].Empty()) continue;
+      cells += rows[row].last - rows[row].first + 1;
+      frontends::RenderCells(s, font, blinkOn, cursorOn, row, rows[row].first, rows[row].last, kPalette, kScale,
+                             window.data(), kW);
+    }
+    EXPECT_EQ(all ? -1 : cells, step.cells);
+    if (all) {
+      EXPECT_EQ(cells, frontends::ShownColumns(s) * pc::TextScreen::kRows);
+    }
+    Rendered fresh;
+    frontends::RenderScreen(s, font, blinkOn, cursorOn, fresh.px.data());
+    int wrong = 0;
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) wrong += window[y * kW + x] != fresh.At(x / kScale, y / kScale);
+    EXPECT_EQ(wrong, 0);
+  }
 }
 
 // Counts the sign changes of a stretch of samples and where they fall.

@@ -1,0 +1,110 @@
+// The window's pixels, read back from SDL's offscreen driver: frames drawn in part, resizes and
+// lost pixels must always leave the screen integer-scaled and centred on the border colour.
+#ifdef OVV_HAVE_FRONTENDS
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <vector>
+
+#include "frontends/common/cell_render.h"
+#include "frontends/sdl/sdl_frontend.h"
+#include "pc/machine.h"
+
+namespace {
+
+using frontends::kPalette;
+using frontends::kPixelHeight;
+using frontends::kPixelWidth;
+
+// The frontend's window: the only one open.
+SDL_Window* OnlyWindow() {
+  for (Uint32 id = 1; id < 64; ++id)
+    if (SDL_Window* w = SDL_GetWindowFromID(id)) return w;
+  return nullptr;
+}
+
+// How many pixels of the window differ from the screen drawn afresh, scaled by the largest
+// whole number that fits and centred on the border colour (a window smaller than the screen
+// shows its middle).
+int WrongPixels(SDL_Window* window, const pc::Machine& m) {
+  SDL_Surface* surface = SDL_GetWindowSurface(window);
+  if (!surface || surface->format->BytesPerPixel != 4) return -1;
+  std::vector<uint32_t> screen(kPixelWidth * kPixelHeight);
+  frontends::RenderScreen(m.screen, m.font, true, true, screen.data());
+  const int canvasW = std::max(surface->w, kPixelWidth), canvasH = std::max(surface->h, kPixelHeight);
+  const int scale = std::max(1, std::min(canvasW / kPixelWidth, canvasH / kPixelHeight));
+  const int left = (canvasW - kPixelWidth * scale) / 2 - (canvasW - surface->w) / 2;
+  const int top = (canvasH - kPixelHeight * scale) / 2 - (canvasH - surface->h) / 2;
+  int wrong = 0;
+  for (int y = 0; y < surface->h; ++y)
+    for (int x = 0; x < surface->w; ++x) {
+      const int sx = x - left, sy = y - top;
+      const bool inside = sx >= 0 && sy >= 0 && sx < kPixelWidth * scale && sy < kPixelHeight * scale;
+      const uint32_t want = inside ? screen[(sy / scale) * kPixelWidth + sx / scale] : kPalette[m.screen.border & 15];
+      const uint32_t* line = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch);
+      Uint8 r, g, b;
+      SDL_GetRGB(line[x], surface->format, &r, &g, &b);
+      wrong += (static_cast<uint32_t>(r) << 16 | static_cast<uint32_t>(g) << 8 | b) != (want & 0xFFFFFF);
+    }
+  return wrong;
+}
+
+TEST(SdlWindow, EveryFrameShowsTheWholeScreenRight) {
+  ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+  std::string error;
+  auto frontend = frontends::CreateSdlFrontend(error);
+  if (!frontend) GTEST_SKIP() << error;
+  pc::Frontend* fe = frontend.get();
+  pc::Machine m(std::move(frontend));
+  SDL_Window* window = OnlyWindow();
+  ASSERT_NE(window, nullptr);
+  for (int row = 0; row < pc::TextScreen::kRows; ++row)
+    for (int col = 0; col < pc::TextScreen::kColumns; ++col)
+      m.screen.Put(col, row, static_cast<uint8_t>(col * 7 + row), static_cast<uint8_t>(1 + (col + row * 3) % 127));
+  m.screen.border = 1;
+  uint8_t glyph[pc::Font::kHeight] = {0x18, 0x3C, 0x7E, 0xFF};
+
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+  };
+  const Step steps[] = {
+      {"first frame", [] {}},
+      {"a few cells", [&] { m.screen.Put(0, 0, 'A', 0x1F); m.screen.Put(79, 24, 'B', 0x2E); m.screen.Put(40, 12, 'C', 0x4F); }},
+      {"border", [&] { m.screen.border = 6; }},
+      {"font", [&] { m.font.SetGlyph('A', glyph); }},
+      {"larger window, off the scale", [&] { SDL_SetWindowSize(window, 1500, 900); }},
+      {"window smaller than the screen", [&] {
+         SDL_SetWindowMinimumSize(window, 1, 1);  // as a window manager may give
+         SDL_SetWindowSize(window, 500, 300);
+       }},
+      {"a cell while it is small", [&] { m.screen.Put(40, 12, 'D', 0x5F); }},
+      {"back to a scale of 1", [&] { SDL_SetWindowSize(window, 700, 400); }},
+      {"40 columns", [&] { m.screen.columns = 40; }},
+      {"a cell in 40 columns", [&] { m.screen.Put(39, 0, 'E', 0x3A); }},
+      {"exposed", [&] {
+         // Something else drew over the window; SDL says so with an exposure.
+         SDL_Surface* surface = SDL_GetWindowSurface(window);
+         SDL_FillRect(surface, nullptr, 0);
+         SDL_Event e{};
+         e.type = SDL_WINDOWEVENT;
+         e.window.event = SDL_WINDOWEVENT_EXPOSED;
+         e.window.windowID = SDL_GetWindowID(window);
+         SDL_PushEvent(&e);
+       }},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.change();
+    fe->Pump(m);
+    fe->Present(m);
+    EXPECT_EQ(WrongPixels(window, m), 0);
+  }
+  fe->Shutdown();
+}
+
+}  // namespace
+#endif
