@@ -58,6 +58,7 @@ void Remark(Game& g, int16_t statId, int at, uint8_t from, uint8_t to) {
   auto& bytes = *g.world.board.stats[statId].program;
   if (bytes[static_cast<size_t>(at)] != kCarriageReturn || bytes[static_cast<size_t>(at) + 1] != from) return;
   bytes[static_cast<size_t>(at) + 1] = to;
+  ProgramsChanged();  // the label lines known of this program are not what they were
 }
 
 std::string LabelPart(std::string_view text) {

@@ -6,6 +6,8 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
 #include "game/oop/word_key.h"
 #include "game/world/records.h"
@@ -62,11 +64,19 @@ class OopWord {
   uint64_t key_ = 0;
 };
 
+// Where the label lines (a carriage return and ":") of each program block start, worked out
+// when a label is first looked for in it and kept while programRevision stays the same.
+struct LabelLines {
+  uint64_t revision = 0;
+  std::unordered_map<const void*, std::vector<int16_t>> byBlock;
+};
+
 struct OopState {
   uint8_t oopChar = 0;
   OopWord oopWord;
   int16_t oopValue = -1;
   ObjectNames names;
+  LabelLines labels;
 };
 
 // An element kind for matching and placing: colour 0 means any colour.

@@ -307,7 +307,71 @@ bool ReadDirection(Game& g, int16_t statId, int16_t& position, int16_t& stepX, i
   return false;
 }
 
+namespace {
+
+int16_t FindLabelByScan(Game& g, int16_t statId, std::string_view text);
+
+// The label lines of the stat's program block, from the whole block (a stat may use less of it).
+const std::vector<int16_t>& LabelLinesOf(Game& g, int16_t statId) {
+  LabelLines& labels = g.oop.labels;
+  if (labels.revision != programRevision) {
+    labels.byBlock.clear();
+    labels.revision = programRevision;
+  }
+  const std::vector<uint8_t>& block = *g.world.board.stats[statId].program;
+  auto [it, added] = labels.byBlock.try_emplace(&block);
+  if (added) {
+    const size_t size = std::min(block.size(), static_cast<size_t>(kProgramLimit));
+    for (size_t i = 0; i + 1 < size; ++i) {
+      const void* hit = std::memchr(block.data() + i, kCarriageReturn, size - 1 - i);
+      if (!hit) break;
+      i = static_cast<size_t>(static_cast<const uint8_t*>(hit) - block.data());
+      if (block[i + 1] == ':') it->second.push_back(static_cast<int16_t>(i));
+    }
+  }
+  return it->second;
+}
+
+// A label line holding the text: the first one, as a search of the whole text would find it.
+int16_t FindOnLabelLines(Game& g, int16_t statId, std::string_view text, int length) {
+  const int n = static_cast<int>(text.size());
+  const uint8_t* bytes = g.world.board.stats[statId].program->data();
+  for (const int16_t i : LabelLinesOf(g, statId)) {
+    if (i + n > length) break;
+    int k = 2;
+    while (k < n && Upper(bytes[i + k]) == Upper(static_cast<uint8_t>(text[static_cast<size_t>(k)]))) ++k;
+    if (k < n) continue;
+    const uint8_t next = i + n < length ? Upper(bytes[i + n]) : 0;
+    if ((next >= 'A' && next <= 'Z') || next == '_') continue;
+    return i;
+  }
+  return -1;
+}
+
+}  // namespace
+
 int16_t FindLabel(Game& g, int16_t statId, std::string_view text) {
+  const int length = ProgramLength(g, statId);
+  const int n = static_cast<int>(text.size());
+  if (n > length || length == 0) return -1;
+  if (n >= 2 && text[0] == '\r' && text[1] == ':') {
+    // Only a label line can hold such a text.
+    const int16_t found = FindOnLabelLines(g, statId, text, length);
+#ifdef OVV_CHECK_INDEXES
+    const int16_t scanned = FindLabelByScan(g, statId, text);
+    if (found != scanned) {
+      std::fprintf(stderr, "label lines out of date: found %d, a scan %d\n", found, scanned);
+      std::abort();
+    }
+#endif
+    return found;
+  }
+  return FindLabelByScan(g, statId, text);
+}
+
+namespace {
+
+int16_t FindLabelByScan(Game& g, int16_t statId, std::string_view text) {
   const int length = ProgramLength(g, statId);
   const int n = static_cast<int>(text.size());
   if (n > length || length == 0) return -1;
@@ -339,6 +403,8 @@ int16_t FindLabel(Game& g, int16_t statId, std::string_view text) {
   }
   return -1;
 }
+
+}  // namespace
 
 bool NextTarget(Game& g, int16_t sender, int16_t& index, std::string_view name) {
   const uint64_t key = WordKey(name);
@@ -460,6 +526,22 @@ std::string NormaliseName(const std::string& text) {
   return out;
 }
 
+namespace {
+
+// NormaliseName(text) == word, without building the name.
+bool NormalisedNameIs(std::string_view text, std::string_view word) {
+  size_t kept = 0;
+  for (const char ch : text) {
+    const uint8_t c = Upper(static_cast<uint8_t>(ch));
+    if (!((c >= 'A' && c <= 'Z') || IsDigit(c)) || kept >= kNormalisedLimit) continue;
+    if (kept >= word.size() || static_cast<uint8_t>(word[kept]) != c) return false;
+    ++kept;
+  }
+  return kept == word.size();
+}
+
+}  // namespace
+
 bool ParseKind(Game& g, int16_t statId, int16_t& position, Kind& kind) {
   kind = Kind{};
   ReadWord(g, statId, position);
@@ -470,8 +552,9 @@ bool ParseKind(Game& g, int16_t statId, int16_t& position, Kind& kind) {
       break;
     }
   }
+  const std::string_view word = g.oop.oopWord;
   for (int id = 0; id < kElementCount; ++id) {
-    if (NormaliseName(g.elements[static_cast<uint8_t>(id)].name.str()) == g.oop.oopWord) {
+    if (NormalisedNameIs(g.elements[static_cast<uint8_t>(id)].name.view(), word)) {
       kind.element = static_cast<uint8_t>(id);
       return true;
     }
