@@ -49,6 +49,12 @@ class OopWord {
     std::memset(text_ + size_, 0, sizeof text_ - size_);
     key_ = WordKey(view());
   }
+  // A word read into a zero-padded buffer, with its key worked out as it was read.
+  void assign(const char (&text)[24], size_t length, uint64_t key) {
+    std::memcpy(text_, text, sizeof text_);
+    size_ = static_cast<uint8_t>(length);
+    key_ = key;
+  }
   std::string_view view() const { return {text_, size_}; }
   operator std::string_view() const { return view(); }  // NOLINT: as a string
   std::string str() const { return std::string(view()); }

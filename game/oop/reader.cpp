@@ -178,8 +178,9 @@ void ReadChar(Game& g, int16_t statId, int16_t& position) {
 void ReadWord(Game& g, int16_t statId, int16_t& at) {
   const ProgramText text(g, statId);
   int position = at;
-  char word[kWordLimit];
+  char word[24] = {};
   size_t kept = 0;
+  uint64_t key = 0;
   uint8_t c = 0;
   do {
     c = text.Next(position);
@@ -187,14 +188,17 @@ void ReadWord(Game& g, int16_t statId, int16_t& at) {
   c = Upper(c);
   if (!IsDigit(c)) {
     while (IsWordChar(c)) {
-      if (kept < kWordLimit) word[kept++] = static_cast<char>(c);
+      if (kept < kWordLimit) {
+        if (kept < 8) key |= static_cast<uint64_t>(c) << (8 * kept);
+        word[kept++] = static_cast<char>(c);
+      }
       c = Upper(text.Next(position));
     }
   }
   if (position > 0) --position;
   at = static_cast<int16_t>(position);
   g.oop.oopChar = c;
-  g.oop.oopWord.assign(word, kept);
+  g.oop.oopWord.assign(word, kept, kept <= 8 ? key : 0);
 }
 
 // More than five digits, or a value above 32767, gives 32767: a number never wraps negative.
