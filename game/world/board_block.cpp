@@ -1,7 +1,11 @@
 // The records' bytes and the packed board block.
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstddef>
 #include <cstring>
+#include <memory>
+#include <new>
 
 #include "game/world/file_format.h"
 
@@ -56,18 +60,6 @@ bool ReadWorldInfo(ByteReader& r, WorldInfo& info) {
   return true;
 }
 
-void WriteBoardInfo(ByteWriter& w, const BoardInfo& info) {
-  w.U8(info.maxShots);
-  w.U8(info.isDark);
-  w.Bytes(info.exits);
-  w.U8(info.reenterWhenZapped);
-  w.String(info.message);
-  w.U8(info.entryX);
-  w.U8(info.entryY);
-  w.I16(info.timeLimit);
-  w.Bytes(info.reserved);
-}
-
 bool ReadBoardInfo(ByteReader& r, BoardInfo& info) {
   BoardInfo v;
   r.U8(v.maxShots);
@@ -92,10 +84,12 @@ uint8_t* PutU8(uint8_t* p, uint8_t v) {
   *p = v;
   return p + 1;
 }
+// Where the machine is little-endian a 16-bit field is copied as it is: written byte by byte, the
+// compiler gathers a record's fields in a scratch word first and then waits to read it back.
 uint8_t* PutI16(uint8_t* p, int16_t v) {
-  const auto u = static_cast<uint16_t>(v);
-  p[0] = static_cast<uint8_t>(u & 0xFF);
-  p[1] = static_cast<uint8_t>(u >> 8);
+  auto u = static_cast<uint16_t>(v);
+  if constexpr (std::endian::native != std::endian::little) u = static_cast<uint16_t>(u << 8 | u >> 8);
+  std::memcpy(p, &u, 2);
   return p + 2;
 }
 template <size_t N>
@@ -107,8 +101,14 @@ const uint8_t* GetU8(const uint8_t* p, uint8_t& v) {
   v = *p;
   return p + 1;
 }
+int16_t I16At(const uint8_t* p) {
+  uint16_t u;
+  std::memcpy(&u, p, 2);
+  if constexpr (std::endian::native != std::endian::little) u = static_cast<uint16_t>(u << 8 | u >> 8);
+  return static_cast<int16_t>(u);
+}
 const uint8_t* GetI16(const uint8_t* p, int16_t& v) {
-  v = static_cast<int16_t>(static_cast<uint16_t>(p[0] | p[1] << 8));
+  v = I16At(p);
   return p + 2;
 }
 template <size_t N>
@@ -117,11 +117,25 @@ const uint8_t* GetBytes(const uint8_t* p, std::array<uint8_t, N>& a) {
   return p + N;
 }
 
-}  // namespace
+// Writes the 86 bytes of the board info at p.
+uint8_t* PutBoardInfo(uint8_t* p, const BoardInfo& info) {
+  p = PutU8(p, info.maxShots);
+  p = PutU8(p, info.isDark);
+  p = PutBytes(p, info.exits);
+  p = PutU8(p, info.reenterWhenZapped);
+  p = PutU8(p, info.message.length);
+  p = PutBytes(p, info.message.bytes);
+  p = PutU8(p, info.entryX);
+  p = PutU8(p, info.entryY);
+  p = PutI16(p, info.timeLimit);
+  return PutBytes(p, info.reserved);
+}
 
-void WriteStat(ByteWriter& w, const Stat& s, int16_t programLength) {
-  std::array<uint8_t, kStatRecordSize> record;
-  uint8_t* p = record.data();
+// Where programLength sits in a stat record.
+constexpr size_t kLengthOffset = 23;
+
+// Writes the 33 bytes of a stat record at p.
+uint8_t* PutStat(uint8_t* p, const Stat& s, int16_t programLength) {
   p = PutU8(p, s.x);
   p = PutU8(p, s.y);
   p = PutI16(p, s.stepX);
@@ -137,125 +151,255 @@ void WriteStat(ByteWriter& w, const Stat& s, int16_t programLength) {
   p = PutBytes(p, s.programField);
   p = PutI16(p, s.programPos);
   p = PutI16(p, programLength);
-  PutBytes(p, s.reserved);
+  return PutBytes(p, s.reserved);
+}
+
+// Reads every field of the 33-byte record at p into s, all but the program reference.
+void GetStat(const uint8_t* p, Stat& s) {
+  p = GetU8(p, s.x);
+  p = GetU8(p, s.y);
+  p = GetI16(p, s.stepX);
+  p = GetI16(p, s.stepY);
+  p = GetI16(p, s.cycle);
+  p = GetU8(p, s.p1);
+  p = GetU8(p, s.p2);
+  p = GetU8(p, s.p3);
+  p = GetI16(p, s.follower);
+  p = GetI16(p, s.leader);
+  p = GetU8(p, s.underElement);
+  p = GetU8(p, s.underColour);
+  p = GetBytes(p, s.programField);
+  p = GetI16(p, s.programPos);
+  p = GetI16(p, s.programLength);
+  GetBytes(p, s.reserved);
+}
+
+}  // namespace
+
+void WriteBoardInfo(ByteWriter& w, const BoardInfo& info) {
+  std::array<uint8_t, kBoardInfoSize> record;
+  PutBoardInfo(record.data(), info);
+  w.Bytes(record);
+}
+
+void WriteStat(ByteWriter& w, const Stat& s, int16_t programLength) {
+  std::array<uint8_t, kStatRecordSize> record;
+  PutStat(record.data(), s, programLength);
   w.Bytes(record);
 }
 
 bool ReadStat(ByteReader& r, Stat& stat) {
   if (r.remaining() < kStatRecordSize) return r.Skip(kStatRecordSize);
-  const uint8_t* p = r.here();
-  Stat v;
-  p = GetU8(p, v.x);
-  p = GetU8(p, v.y);
-  p = GetI16(p, v.stepX);
-  p = GetI16(p, v.stepY);
-  p = GetI16(p, v.cycle);
-  p = GetU8(p, v.p1);
-  p = GetU8(p, v.p2);
-  p = GetU8(p, v.p3);
-  p = GetI16(p, v.follower);
-  p = GetI16(p, v.leader);
-  p = GetU8(p, v.underElement);
-  p = GetU8(p, v.underColour);
-  p = GetBytes(p, v.programField);
-  p = GetI16(p, v.programPos);
-  p = GetI16(p, v.programLength);
-  GetBytes(p, v.reserved);
-  r.Skip(kStatRecordSize);
-  v.program = std::move(stat.program);
-  stat = std::move(v);
-  return true;
+  GetStat(r.here(), stat);
+  return r.Skip(kStatRecordSize);
 }
 
 namespace {
 
-// Walks a block from start to end. With a board it also fills the board; the caller has
-// checked the block first, so a board is only ever filled from a valid block.
-bool WalkBlock(ByteReader& r, Board* board) {
-  PString<50> title;
-  if (!r.String(title)) return false;
-  if (board) board->title = title;
+// A tile as a run stores it, left uninitialised until a run fills it.
+struct Cell {
+  uint8_t element;
+  uint8_t colour;
+};
+static_assert(sizeof(Cell) == 2);
 
-  // The runs are read straight from the buffer: every board change passes through here.
-  const uint8_t* runs = r.here();
-  const size_t available = r.remaining();
-  size_t used = 0;
-  int cell = 0, x = 1, y = 1;
+// Where the parts of a checked block begin.
+struct BlockParts {
+  size_t info = 0;   // the board info, after the tile runs
+  size_t stats = 0;  // the first stat record, after the info and statCount
+  int statCount = 0;
+  int texts = 0;  // stats with a program text of their own
+};
+
+// Checks a block from start to end and finds its parts. With Expand it also expands the tile
+// runs into cells, row by row; a run may pass the last cell, so cells holds kCells + 256.
+template <bool Expand>
+bool CheckBlock(const uint8_t* data, size_t size, BlockParts& parts, Cell* cells) {
+  if (size < kTitleSize) return false;
+  size_t pos = kTitleSize;
+
+  const uint8_t* run = data + pos;
+  const uint8_t* const end = run + 3 * ((size - pos) / 3);
+  int cell = 0;
   while (cell < kCells) {
-    if (available - used < 3) return r.Skip(available + 1);
-    const uint8_t count = runs[used], element = runs[used + 1], colour = runs[used + 2];
-    used += 3;
-    const int n = count == 0 ? 256 : count;
-    if (board) {
-      const Tile tile{element, colour};
-      for (int k = 0; k < n && cell + k < kCells; ++k) {
-        board->tiles[x][y] = tile;
-        if (++x > kBoardWidth) {
-          x = 1;
-          ++y;
+    if constexpr (Expand && std::endian::native == std::endian::little) {
+      // A busy board is mostly runs of one cell: four of them are taken in one step.
+      if (cell <= kCells - 4 && end - run >= 12) {
+        uint64_t a;
+        uint32_t b;
+        std::memcpy(&a, run, sizeof a);
+        std::memcpy(&b, run + 8, sizeof b);
+        if ((a & 0x00FF0000FF0000FFu) == 0x0001000001000001u && (b & 0xFF00u) == 0x0100u) {
+          const uint64_t four = (a >> 8 & 0xFFFF) | (a >> 32 & 0xFFFF) << 16 |
+                                ((a >> 56) | static_cast<uint64_t>(b & 0xFF) << 8) << 32 |
+                                static_cast<uint64_t>(b >> 16) << 48;
+          std::memcpy(cells + cell, &four, sizeof four);
+          cell += 4;
+          run += 12;
+          continue;
         }
       }
     }
-    cell += n;
-  }
-  r.Skip(used);
-
-  BoardInfo info;
-  int16_t statCount = 0;
-  if (!ReadBoardInfo(r, info) || !r.I16(statCount)) return false;
-  if (statCount < 0 || statCount > kMaxStat) return false;
-  if (board) {
-    board->info = info;
-    board->statCount = statCount;
-  }
-
-  Stat scratch;
-  for (int i = 0; i <= statCount; ++i) {
-    Stat& s = board ? board->stats[static_cast<size_t>(i)] : scratch;
-    if (!ReadStat(r, s)) return false;
-    const int length = s.programLength;
-    if (length > 0) {
-      if (board) {
-        auto block = std::make_shared<std::vector<uint8_t>>();
-        if (!r.Bytes(*block, static_cast<size_t>(length))) return false;
-        s.program = std::move(block);
-      } else if (!r.Skip(static_cast<size_t>(length))) {
-        return false;
-      }
-    } else if (length < 0) {
-      const int from = -length;
-      if (from >= i) return false;  // must name an earlier stat (and never stat 0 itself twice)
-      if (board) {
-        const Stat& shared = board->stats[static_cast<size_t>(from)];
-        s.program = shared.program;
-        s.programLength = shared.programLength;
-      }
-    } else {
-      s.program = nullptr;
+    if (run == end) return false;
+    const int n = ((run[0] + 255) & 255) + 1;  // a count of 0 is 256 cells
+    if constexpr (Expand) {
+      std::memcpy(cells + cell, run + 1, sizeof(Cell));
+      if (n > 1) std::fill_n(cells + cell + 1, n - 1, cells[cell]);
     }
-    if (board) {
-      s.x = std::min<uint8_t>(s.x, kBoardWidth + 1);
-      s.y = std::min<uint8_t>(s.y, kBoardHeight + 1);
-      if (s.follower < -1 || s.follower > kMaxStat) s.follower = -1;
-      if (s.leader < -1 || s.leader > kMaxStat) s.leader = -1;
+    cell += n;
+    run += 3;
+  }
+  pos = static_cast<size_t>(run - data);
+
+  if (size - pos < kBoardInfoSize + 2) return false;
+  parts.info = pos;
+  const int statCount = I16At(data + pos + kBoardInfoSize);
+  if (statCount < 0 || statCount > kMaxStat) return false;
+  pos += kBoardInfoSize + 2;
+  parts.stats = pos;
+  parts.statCount = statCount;
+  parts.texts = 0;
+
+  for (int i = 0; i <= statCount; ++i) {
+    if (size - pos < kStatRecordSize) return false;
+    const int length = I16At(data + pos + kLengthOffset);
+    pos += kStatRecordSize;
+    if (length > 0) {
+      if (size - pos < static_cast<size_t>(length)) return false;
+      pos += static_cast<size_t>(length);
+      ++parts.texts;
+    } else if (length < 0 && -length >= i) {
+      return false;  // must name an earlier stat (and never stat 0 itself twice)
     }
   }
   return true;
 }
 
+// Room for the shared-pointer records of a board's programs, a few to an allocation instead of
+// one each: a board is expanded on every board change. Each program keeps its own count and
+// lifetime; a room is given back once the last program made in it is gone and its maker is
+// done with it. A board's programs are made and released on the thread that holds the board,
+// so the room's count needs no atomic steps.
+class ProgramRoom {
+ public:
+  // Few enough that a room stays among the sizes the heap keeps ready to hand out again.
+  static constexpr int kMostSlots = 14;
+
+  static ProgramRoom* Make(int slots) {
+    void* memory = ::operator new(SlotsAt() + static_cast<size_t>(slots) * kSlotSize);
+    return new (memory) ProgramRoom(slots);
+  }
+  bool Full() const { return next_ == slots_; }
+  void* Take(size_t bytes) {
+    if (bytes > kSlotSize || Full()) return ::operator new(bytes);
+    ++live_;
+    return Slots() + static_cast<size_t>(next_++) * kSlotSize;
+  }
+  void Give(void* p) {
+    const auto* at = static_cast<unsigned char*>(p);
+    if (at < Slots() || at >= Slots() + static_cast<size_t>(slots_) * kSlotSize) {
+      ::operator delete(p);
+      return;
+    }
+    --live_;
+    FreeWhenUnused();
+  }
+  void MakerDone() {
+    makerDone_ = true;
+    FreeWhenUnused();
+  }
+
+ private:
+  // A record holds the two counts, a table pointer, the allocator and the vector: 48 bytes here.
+  static constexpr size_t kSlotSize = 64;
+  static constexpr size_t kAlign = alignof(std::max_align_t);
+  static_assert(kSlotSize % kAlign == 0 && kAlign <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
+
+  explicit ProgramRoom(int slots) : slots_(slots) {}
+  static constexpr size_t SlotsAt() { return (sizeof(ProgramRoom) + kAlign - 1) / kAlign * kAlign; }
+  unsigned char* Slots() { return reinterpret_cast<unsigned char*>(this) + SlotsAt(); }
+  void FreeWhenUnused() {
+    if (live_ > 0 || !makerDone_) return;
+    this->~ProgramRoom();
+    ::operator delete(this);
+  }
+
+  int slots_;
+  int next_ = 0;
+  int live_ = 0;
+  bool makerDone_ = false;
+};
+
+template <class T>
+struct RoomAllocator {
+  static_assert(alignof(T) <= alignof(std::max_align_t));
+  using value_type = T;
+  explicit RoomAllocator(ProgramRoom* r) : room(r) {}
+  template <class U>
+  RoomAllocator(const RoomAllocator<U>& other) : room(other.room) {}  // NOLINT: rebinding
+  T* allocate(size_t n) { return static_cast<T*>(room->Take(n * sizeof(T))); }
+  void deallocate(T* p, size_t) { room->Give(p); }
+  template <class U>
+  bool operator==(const RoomAllocator<U>& other) const {
+    return room == other.room;
+  }
+  ProgramRoom* room;
+};
+
 }  // namespace
 
 bool ValidateBoardBlock(const uint8_t* data, size_t size) {
-  ByteReader r(data, size);
-  return WalkBlock(r, nullptr);
+  BlockParts parts;
+  return data != nullptr && CheckBlock<false>(data, size, parts, nullptr);
 }
 
 bool ReadBoardBlock(const uint8_t* data, size_t size, Board& board) {
-  if (!ValidateBoardBlock(data, size)) return false;
+  // The cells are expanded while the block is checked, and put on the board only once the
+  // whole block has proved valid.
+  Cell cells[kCells + 256];  // a run may pass the last cell
+  BlockParts parts;
+  if (data == nullptr || !CheckBlock<true>(data, size, parts, cells)) return false;
+
+  ByteReader r(data, size);
+  r.String(board.title);
+  for (int x = 1; x <= kBoardWidth; ++x) {
+    const Cell* cell = cells + (x - 1);
+    for (int y = 1; y <= kBoardHeight; ++y, cell += kBoardWidth) board.tiles[x][y] = Tile{cell->element, cell->colour};
+  }
+  r.Seek(parts.info);
+  ReadBoardInfo(r, board.info);
+  board.statCount = static_cast<int16_t>(parts.statCount);
+
   for (auto& s : board.stats) s.program = nullptr;
   board.statIndex.Invalidate();
-  ByteReader r(data, size);
-  return WalkBlock(r, &board);
+  ProgramRoom* room = nullptr;
+  int textsLeft = parts.texts;
+  const uint8_t* p = data + parts.stats;
+  for (int i = 0; i <= parts.statCount; ++i) {
+    Stat& s = board.stats[static_cast<size_t>(i)];
+    GetStat(p, s);
+    p += kStatRecordSize;
+    const int length = s.programLength;
+    if (length > 0) {
+      if (room == nullptr || room->Full()) {
+        if (room) room->MakerDone();
+        room = ProgramRoom::Make(std::min(textsLeft, ProgramRoom::kMostSlots));
+      }
+      --textsLeft;
+      s.program = std::allocate_shared<std::vector<uint8_t>>(RoomAllocator<std::vector<uint8_t>>(room), p, p + length);
+      p += length;
+    } else if (length < 0) {
+      const Stat& shared = board.stats[static_cast<size_t>(-length)];
+      s.program = shared.program;
+      s.programLength = shared.programLength;
+    }
+    s.x = std::min<uint8_t>(s.x, kBoardWidth + 1);
+    s.y = std::min<uint8_t>(s.y, kBoardHeight + 1);
+    if (s.follower < -1 || s.follower > kMaxStat) s.follower = -1;
+    if (s.leader < -1 || s.leader > kMaxStat) s.leader = -1;
+  }
+  if (room) room->MakerDone();
+  return true;
 }
 
 namespace {
@@ -278,7 +422,7 @@ class BlockHolders {
   }
 
  private:
-  static constexpr size_t kSlots = 512;  // more than twice the stats a board holds
+  static constexpr size_t kSlots = 256;  // well over the stats a board holds
   static size_t Hash(const void* block) {
     const auto v = reinterpret_cast<uintptr_t>(block);
     return static_cast<size_t>((v >> 4) ^ (v >> 13)) % kSlots;
@@ -287,41 +431,51 @@ class BlockHolders {
   std::array<int16_t, kSlots> holders_{};
 };
 
+// The most a block holds without program texts: texts are only put in while they fit
+// kMaxBlockSize, so no block is longer than that.
+constexpr size_t kMostWithoutTexts =
+    kTitleSize + 3 * kCells + kBoardInfoSize + 2 + (kMaxStat + 1) * kStatRecordSize;
+static_assert(kMostWithoutTexts <= kMaxBlockSize);
+
 }  // namespace
 
 std::vector<uint8_t> BoardBytes(const Board& board) {
-  std::vector<uint8_t> out;
-  out.reserve(kPackBufferSize);
-  ByteWriter w(out);
-  w.String(board.title);
+  // The block is composed in place and copied out once, at its final size.
+  std::array<uint8_t, kMaxBlockSize> block;
+  uint8_t* p = block.data();
+  p = PutU8(p, board.title.length);
+  p = PutBytes(p, board.title.bytes);
 
-  // At most one run per cell.
-  std::array<uint8_t, 3 * kCells> runs;
-  size_t used = 0;
-  Tile run = board.tiles[1][1];
+  // At most one run per cell. A tile is compared and copied as its two bytes.
+  const auto bits = [&board](int x, int y) {
+    uint16_t t;
+    std::memcpy(&t, &board.tiles[x][y], sizeof t);
+    return t;
+  };
+  static_assert(sizeof(Tile) == sizeof(uint16_t));
+  uint16_t run = bits(1, 1);
   int count = 1;
   for (int y = 1; y <= kBoardHeight; ++y) {
     for (int x = y == 1 ? 2 : 1; x <= kBoardWidth; ++x) {
-      const Tile t = board.tiles[x][y];
+      const uint16_t t = bits(x, y);
       if (t == run && count < kMaxRun) {
         ++count;
         continue;
       }
-      runs[used++] = static_cast<uint8_t>(count);
-      runs[used++] = run.element;
-      runs[used++] = run.colour;
+      p[0] = static_cast<uint8_t>(count);
+      std::memcpy(p + 1, &run, sizeof run);
+      p += 3;
       run = t;
       count = 1;
     }
   }
-  runs[used++] = static_cast<uint8_t>(count);
-  runs[used++] = run.element;
-  runs[used++] = run.colour;
-  w.Bytes(runs.data(), used);
+  p[0] = static_cast<uint8_t>(count);
+  std::memcpy(p + 1, &run, sizeof run);
+  p += 3;
 
-  WriteBoardInfo(w, board.info);
+  p = PutBoardInfo(p, board.info);
   const int statCount = std::clamp<int>(board.statCount, 0, kMaxStat);
-  w.I16(static_cast<int16_t>(statCount));
+  p = PutI16(p, static_cast<int16_t>(statCount));
 
   // A program left out for size is written as none; later stats sharing it then share none.
   BlockHolders holders;
@@ -334,17 +488,19 @@ std::vector<uint8_t> BoardBytes(const Board& board) {
     if (length > 0) sharedWith = holders.Last(s.program.get());
     if (i >= 1 && s.programLength > 0 && s.program) holders.Note(s.program.get(), i);
     if (sharedWith > 0) {
-      WriteStat(w, s, static_cast<int16_t>(-sharedWith));
+      p = PutStat(p, s, static_cast<int16_t>(-sharedWith));
       continue;
     }
+    const size_t used = static_cast<size_t>(p - block.data());
     const size_t recordsLeft = static_cast<size_t>(statCount - i + 1) * kStatRecordSize;
-    if (length > 0 && w.size() + recordsLeft + static_cast<size_t>(length) > kMaxBlockSize) length = 0;
-    WriteStat(w, s, static_cast<int16_t>(length));
+    if (length > 0 && used + recordsLeft + static_cast<size_t>(length) > kMaxBlockSize) length = 0;
+    p = PutStat(p, s, static_cast<int16_t>(length));
     if (length > 0) {
-      w.Bytes(s.program->data(), static_cast<size_t>(length));
+      std::memcpy(p, s.program->data(), static_cast<size_t>(length));
+      p += length;
     }
   }
-  return out;
+  return std::vector<uint8_t>(block.data(), p);
 }
 
 }  // namespace game
