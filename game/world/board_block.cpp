@@ -362,9 +362,19 @@ bool ReadBoardBlock(const uint8_t* data, size_t size, Board& board) {
 
   ByteReader r(data, size);
   r.String(board.title);
-  for (int x = 1; x <= kBoardWidth; ++x) {
-    const Cell* cell = cells + (x - 1);
-    for (int y = 1; y <= kBoardHeight; ++y, cell += kBoardWidth) board.tiles[x][y] = Tile{cell->element, cell->colour};
+  // Rows into columns, four rows to a store.
+  static_assert(sizeof(Tile) == sizeof(Cell));
+  int y = 1;
+  for (; y + 3 <= kBoardHeight; y += 4) {
+    const Cell* row = cells + (y - 1) * kBoardWidth;
+    for (int x = 1; x <= kBoardWidth; ++x, ++row) {
+      const Cell four[4] = {row[0], row[kBoardWidth], row[2 * kBoardWidth], row[3 * kBoardWidth]};
+      std::memcpy(&board.tiles[x][y], four, sizeof four);
+    }
+  }
+  for (; y <= kBoardHeight; ++y) {
+    const Cell* row = cells + (y - 1) * kBoardWidth;
+    for (int x = 1; x <= kBoardWidth; ++x, ++row) board.tiles[x][y] = Tile{row->element, row->colour};
   }
   r.Seek(parts.info);
   ReadBoardInfo(r, board.info);
