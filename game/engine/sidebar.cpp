@@ -3,7 +3,6 @@
 
 #include <cctype>
 #include <algorithm>
-#include <cstdio>
 #include <string_view>
 #include <string>
 #include <vector>
@@ -135,39 +134,59 @@ SidebarCounters TakeCounters(Game& g) {
 
 // A number and the blanks after it, as the counters are written.
 void WriteNumber(Game& g, int column, int row, long value, int blanks) {
-  char text[24];
-  int n = std::snprintf(text, sizeof text - 2, "%ld", value);
+  char digits[24];
+  int d = 0;
+  unsigned long rest = value < 0 ? 0UL - static_cast<unsigned long>(value) : static_cast<unsigned long>(value);
+  do {
+    digits[d++] = static_cast<char>('0' + rest % 10);
+    rest /= 10;
+  } while (rest > 0);
+  char text[32];
+  int n = 0;
+  if (value < 0) text[n++] = '-';
+  while (d > 0) text[n++] = digits[--d];
   for (int i = 0; i < blanks; ++i) text[n++] = ' ';
   WriteAt(g, static_cast<int16_t>(column), static_cast<int16_t>(row), 0x1E, std::string_view(text, static_cast<size_t>(n)));
 }
 
 void DrawCounters(Game& g, const SidebarCounters& c) {
   SidebarState& state = g.sidebar;
-  if (state.countersDrawn && state.drawn == c && state.drawnScreenVersion == g.pc.screen.version) return;
-  if (c.timeLimit > 0) {
-    Write(g, 64, 6, 0x1E, "   Time:");
-    WriteNumber(g, 72, 6, c.timeLimit - c.boardTime, 1);
-  } else {
-    ClearSidebarLine(g, 6);
+  // While the screen is as the last drawing left it, only the rows whose values changed are
+  // drawn again: the others would be written with what they already show.
+  const SidebarCounters& d = state.drawn;
+  const bool all = !state.countersDrawn || state.drawnScreenVersion != g.pc.screen.version || d.writer != c.writer;
+  if (all || d.timeLimit != c.timeLimit || d.boardTime != c.boardTime) {
+    if (c.timeLimit > 0) {
+      Write(g, 64, 6, 0x1E, "   Time:");
+      WriteNumber(g, 72, 6, c.timeLimit - c.boardTime, 1);
+    } else {
+      ClearSidebarLine(g, 6);
+    }
   }
-  WriteNumber(g, 72, 7, c.health, 1);
-  WriteNumber(g, 72, 8, c.ammo, 2);
-  WriteNumber(g, 72, 9, c.torches, 1);
-  WriteNumber(g, 72, 10, c.gems, 1);
-  WriteNumber(g, 72, 11, c.score, 1);
-  if (c.torchTicks == 0) {
-    Write(g, 75, 9, 0x16, "    ");
-  } else {
-    for (int i = 2; i <= 5; ++i) Write(g, 73 + i, 9, 0x16, Char(c.torchTicks * 5 / 200 >= i ? 177 : 176));
+  if (all || d.health != c.health) WriteNumber(g, 72, 7, c.health, 1);
+  if (all || d.ammo != c.ammo) WriteNumber(g, 72, 8, c.ammo, 2);
+  // A long torch count runs under the torch's bar, which is drawn after it.
+  const bool torchRow = all || d.torches != c.torches || d.torchTicks != c.torchTicks;
+  if (torchRow) WriteNumber(g, 72, 9, c.torches, 1);
+  if (all || d.gems != c.gems) WriteNumber(g, 72, 10, c.gems, 1);
+  if (all || d.score != c.score) WriteNumber(g, 72, 11, c.score, 1);
+  if (torchRow) {
+    if (c.torchTicks == 0) {
+      Write(g, 75, 9, 0x16, "    ");
+    } else {
+      for (int i = 2; i <= 5; ++i) Write(g, 73 + i, 9, 0x16, Char(c.torchTicks * 5 / 200 >= i ? 177 : 176));
+    }
   }
-  for (int i = 1; i <= 7; ++i) {
-    if (c.keys & (1 << (i - 1)))
-      Write(g, 71 + i, 12, static_cast<uint8_t>(0x18 + i), Char(c.keyGlyph));
-    else
-      Write(g, 71 + i, 12, 0x1F, " ");
+  if (all || d.keys != c.keys || d.keyGlyph != c.keyGlyph) {
+    for (int i = 1; i <= 7; ++i) {
+      if (c.keys & (1 << (i - 1)))
+        Write(g, 71 + i, 12, static_cast<uint8_t>(0x18 + i), Char(c.keyGlyph));
+      else
+        Write(g, 71 + i, 12, 0x1F, " ");
+    }
   }
-  Write(g, 65, 15, 0x1F, c.soundEnabled ? " SFX On " : " SFX Off");
-  if (c.debugMode) {
+  if (all || d.soundEnabled != c.soundEnabled) Write(g, 65, 15, 0x1F, c.soundEnabled ? " SFX On " : " SFX Off");
+  if (c.debugMode && (all || !d.debugMode)) {
     // There is no DOS heap to measure; the figure shown is the conventional memory a DOS
     // program of this size would have left.
     constexpr long kFreeMemory = 300000;
