@@ -1,6 +1,7 @@
 #pragma once
 // The object language: reading programs, flags, messages between objects, running commands.
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <ostream>
@@ -49,11 +50,19 @@ class OopWord {
     std::memset(text_ + size_, 0, sizeof text_ - size_);
     key_ = WordKey(view());
   }
-  // A word read into a zero-padded buffer, with its key worked out as it was read.
-  void assign(const char (&text)[24], size_t length, uint64_t key) {
-    std::memcpy(text_, text, sizeof text_);
-    size_ = static_cast<uint8_t>(length);
-    key_ = key;
+  // A word read as three numbers of eight characters each, first character lowest; the first
+  // is its key when the word is no longer than eight.
+  void assign(uint64_t first, uint64_t second, uint64_t third, size_t length) {
+    if constexpr (std::endian::native == std::endian::little) {
+      std::memcpy(text_, &first, 8);
+      std::memcpy(text_ + 8, &second, 8);
+      std::memcpy(text_ + 16, &third, 8);
+    } else {
+      const uint64_t parts[3] = {first, second, third};
+      for (size_t i = 0; i < sizeof text_; ++i) text_[i] = static_cast<char>(parts[i / 8] >> (8 * (i % 8)));
+    }
+    size_ = static_cast<uint8_t>(length < kLimit ? length : kLimit);
+    key_ = length <= 8 ? first : 0;
   }
   std::string_view view() const { return {text_, size_}; }
   operator std::string_view() const { return view(); }  // NOLINT: as a string

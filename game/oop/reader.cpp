@@ -178,9 +178,10 @@ void ReadChar(Game& g, int16_t statId, int16_t& position) {
 void ReadWord(Game& g, int16_t statId, int16_t& at) {
   const ProgramText text(g, statId);
   int position = at;
-  char word[24] = {};
+  // The word is gathered in three numbers, not in a buffer of bytes that would be read back
+  // whole: that read would wait for every byte stored.
+  uint64_t first = 0, second = 0, third = 0;
   size_t kept = 0;
-  uint64_t key = 0;
   uint8_t c = 0;
   do {
     c = text.Next(position);
@@ -189,8 +190,11 @@ void ReadWord(Game& g, int16_t statId, int16_t& at) {
   if (!IsDigit(c)) {
     while (IsWordChar(c)) {
       if (kept < kWordLimit) {
-        if (kept < 8) key |= static_cast<uint64_t>(c) << (8 * kept);
-        word[kept++] = static_cast<char>(c);
+        const uint64_t placed = static_cast<uint64_t>(c) << (8 * (kept % 8));
+        if (kept < 8) first |= placed;
+        else if (kept < 16) second |= placed;
+        else third |= placed;
+        ++kept;
       }
       c = Upper(text.Next(position));
     }
@@ -198,7 +202,7 @@ void ReadWord(Game& g, int16_t statId, int16_t& at) {
   if (position > 0) --position;
   at = static_cast<int16_t>(position);
   g.oop.oopChar = c;
-  g.oop.oopWord.assign(word, kept, kept <= 8 ? key : 0);
+  g.oop.oopWord.assign(first, second, third, kept);
 }
 
 // More than five digits, or a value above 32767, gives 32767: a number never wraps negative.
