@@ -11,6 +11,7 @@
 #include "game/engine/sidebar.h"
 #include "game/game.h"
 #include "game/oop/oop.h"
+#include "game/oop/program_reading.h"
 #include "game/oop/word_key.h"
 #include "game/platform/sound.h"
 #include "game/platform/text_window.h"
@@ -92,6 +93,12 @@ class Runner {
 
  private:
   Stat& Self() { return g_.world.board.stats[id_]; }
+  // The readers, on the object's program from its position.
+  reading::ProgramText Text() const { return reading::ProgramText(g_, id_); }
+  void NextChar() { reading::Char(g_, Text(), Pos()); }
+  void NextWord() { reading::Word(g_, Text(), Pos()); }
+  void NextNumber() { reading::Number(g_, Text(), Pos()); }
+  void SkipToNextLine() { reading::Line(g_, Text(), Pos()); }
   void AddText(const std::string& line);
   void Movement(bool retryWhenBlocked);
   void Command();
@@ -155,19 +162,19 @@ bool Runner::Pass(const std::string& defaultTitle) {
     if (!Locate() || --passes < 0) break;
     skipRestOfLine_ = true;
     saved = Pos();
-    ReadChar(g_, id_, Pos());
+    NextChar();
     while (g_.oop.oopChar == ':') {
-      SkipLine(g_, id_, Pos());
-      ReadChar(g_, id_, Pos());
+      SkipToNextLine();
+      NextChar();
     }
     const uint8_t c = g_.oop.oopChar;
     if (c == '\'' || c == '@') {
-      SkipLine(g_, id_, Pos());
+      SkipToNextLine();
     } else if (c == '/' || c == '?') {
       Movement(c == '/');
     } else if (c == '#') {
       Command();
-      if (alive_ && skipRestOfLine_) SkipLine(g_, id_, Pos());
+      if (alive_ && skipRestOfLine_) SkipToNextLine();
     } else if (c == kCarriageReturn) {
       if (!text_.empty()) AddText("");
     } else if (c == 0) {
@@ -187,7 +194,7 @@ bool Runner::Pass(const std::string& defaultTitle) {
 
 void Runner::Movement(bool retryWhenBlocked) {
   if (retryWhenBlocked) retry_ = true;
-  ReadWord(g_, id_, Pos());
+  NextWord();
   int16_t dx = 0, dy = 0;
   if (!ParseDirection(g_, id_, Pos(), dx, dy)) {
     ReportError(g_, id_, "Bad Direction");
@@ -196,7 +203,7 @@ void Runner::Movement(bool retryWhenBlocked) {
   }
   if (dx == 0 && dy == 0 ? true : TryStep(dx, dy)) retry_ = false;
   if (!Locate()) return;
-  ReadChar(g_, id_, Pos());
+  NextChar();
   if (g_.oop.oopChar != kCarriageReturn && Pos() > 0) --Pos();
   endOfTurn_ = true;
 }
@@ -215,8 +222,8 @@ bool Runner::TryStep(int16_t dx, int16_t dy) {
 }
 
 void Runner::ReadNextCommandWord() {
-  ReadWord(g_, id_, Pos());
-  if (g_.oop.oopWord.key() == Key("THEN")) ReadWord(g_, id_, Pos());
+  NextWord();
+  if (g_.oop.oopWord.key() == Key("THEN")) NextWord();
 }
 
 void Runner::Command() {
@@ -265,10 +272,10 @@ bool Runner::RunOne(const OopWord& commandWord) {
       s.stepY = dy;
     }
   } else if (key == Key("SET")) {
-    ReadWord(g_, id_, Pos());
+    NextWord();
     SetFlag(g_, g_.oop.oopWord);
   } else if (key == Key("CLEAR")) {
-    ReadWord(g_, id_, Pos());
+    NextWord();
     ClearFlag(g_, g_.oop.oopWord);
   } else if (key == Key("IF")) {
     return Condition();
@@ -280,9 +287,9 @@ bool Runner::RunOne(const OopWord& commandWord) {
     if (ReadDirection(g_, id_, Pos(), dx, dy)) Shoot(g_, kStar, x_, y_, dx, dy, 1);
     endOfTurn_ = true;
   } else if (key == Key("GIVE") || key == Key("TAKE")) {
-    ReadWord(g_, id_, Pos());
+    NextWord();
     const uint64_t counter = g_.oop.oopWord.key();
-    ReadNumber(g_, id_, Pos());
+    NextNumber();
     return Counter(counter, g_.oop.oopValue, key == Key("TAKE"));
   } else if (key == Key("END")) {
     Pos() = -1;
@@ -295,17 +302,17 @@ bool Runner::RunOne(const OopWord& commandWord) {
     Pos() = 0;
     skipRestOfLine_ = false;
   } else if (key == Key("ZAP")) {
-    ReadWord(g_, id_, Pos());
+    NextWord();
     Zap(g_.oop.oopWord);
   } else if (key == Key("RESTORE")) {
-    ReadWord(g_, id_, Pos());
+    NextWord();
     Restore(g_.oop.oopWord);
   } else if (key == Key("LOCK")) {
     s.p2 = 1;
   } else if (key == Key("UNLOCK")) {
     s.p2 = 0;
   } else if (key == Key("SEND")) {
-    ReadWord(g_, id_, Pos());
+    NextWord();
     if (SendMessage(g_, id_, g_.oop.oopWord, false)) skipRestOfLine_ = false;
   } else if (key == Key("BECOME")) {
     Kind kind;
@@ -324,10 +331,10 @@ bool Runner::RunOne(const OopWord& commandWord) {
     if (!tune.empty()) PlaySound(g_, -1, tune);
     skipRestOfLine_ = false;
   } else if (key == Key("CYCLE")) {
-    ReadNumber(g_, id_, Pos());
+    NextNumber();
     if (g_.oop.oopValue > 0) s.cycle = g_.oop.oopValue;
   } else if (key == Key("CHAR")) {
-    ReadNumber(g_, id_, Pos());
+    NextNumber();
     if (g_.oop.oopValue >= 1 && g_.oop.oopValue <= 255) {
       s.p1 = static_cast<uint8_t>(g_.oop.oopValue);
       DrawTile(g_, x_, y_);
@@ -336,7 +343,7 @@ bool Runner::RunOne(const OopWord& commandWord) {
     become_ = true;
     becomeKind_ = Kind{kEmpty, 0x0F};
   } else if (key == Key("COPY")) {
-    ReadWord(g_, id_, Pos());
+    NextWord();
     Copy(g_.oop.oopWord);
   } else {
     if (SendMessage(g_, id_, word, false)) skipRestOfLine_ = false;
@@ -347,10 +354,10 @@ bool Runner::RunOne(const OopWord& commandWord) {
 
 bool Runner::Condition() {
   bool negate = false;
-  ReadWord(g_, id_, Pos());
+  NextWord();
   while (g_.oop.oopWord.key() == Key("NOT")) {
     negate = !negate;
-    ReadWord(g_, id_, Pos());
+    NextWord();
   }
   // The reader's word: the branches that read on have no use for it any more.
   const std::string_view word = g_.oop.oopWord;

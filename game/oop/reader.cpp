@@ -12,6 +12,7 @@
 #include "game/engine/board_ops.h"
 #include "game/game.h"
 #include "game/oop/oop.h"
+#include "game/oop/program_reading.h"
 #include "game/oop/word_key.h"
 #include "game/platform/sound.h"
 
@@ -19,32 +20,23 @@ namespace game {
 
 namespace {
 
-constexpr size_t kWordLimit = 20;
+using reading::kWordLimit;
 constexpr size_t kLineLimit = 255;
 constexpr size_t kNormalisedLimit = 50;
-constexpr uint8_t kCarriageReturn = 13;
+using reading::kCarriageReturn;
 
 // The names a colour word may take in a kind: entries 1 to 7 of the colour names, normalised.
 constexpr std::array<const char*, 7> kKindColourWords = {"BLUE", "GREEN", "CYAN", "RED", "PURPLE", "YELLOW", "WHITE"};
 
-uint8_t Upper(uint8_t c) { return (c >= 'a' && c <= 'z') ? static_cast<uint8_t>(c - 32) : c; }
-bool IsWordChar(uint8_t c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ':' || c == '_'; }
-bool IsDigit(uint8_t c) { return c >= '0' && c <= '9'; }
+using reading::IsDigit;
+using reading::IsWordChar;
+using reading::Upper;
 
 bool ValidStat(const Game& g, int16_t statId) {
   return statId >= 0 && statId <= std::min<int>(g.world.board.statCount, kMaxStat);
 }
 
 int16_t LastStat(const Game& g) { return static_cast<int16_t>(std::clamp<int>(g.world.board.statCount, -1, kMaxStat)); }
-
-// ProgramLength, for the readers here to have inline.
-inline int16_t UsableLength(const Game& g, int16_t statId) {
-  if (!ValidStat(g, statId)) return 0;
-  const Stat& s = g.world.board.stats[statId];
-  if (!s.program || s.programLength <= 0) return 0;
-  const size_t usable = std::min<size_t>(s.program->size(), static_cast<size_t>(kProgramLimit));
-  return static_cast<int16_t>(std::min<size_t>(static_cast<size_t>(s.programLength), usable));
-}
 
 #ifdef OVV_CHECK_INDEXES
 // Whether a stat is the named object: its program starts with "@" and the word after it, read
@@ -147,98 +139,20 @@ int16_t NamedFrom(Game& g, int16_t from, std::string_view name) {
 
 }  // namespace
 
-int16_t ProgramLength(const Game& g, int16_t statId) { return UsableLength(g, statId); }
+int16_t ProgramLength(const Game& g, int16_t statId) { return reading::UsableLength(g, statId); }
 
-namespace {
+void ReadChar(Game& g, int16_t statId, int16_t& position) { reading::Char(g, reading::ProgramText(g, statId), position); }
 
-// A program's usable bytes, taken once by the readers below: nothing changes a program while a
-// word, a number or a line of it is read.
-struct ProgramText {
-  ProgramText(const Game& g, int16_t statId) : length(UsableLength(g, statId)) {
-    if (length > 0) bytes = g.world.board.stats[statId].program->data();
-  }
-  // As ReadChar: the byte at the position and a step on, or 0 past either end. The readers work
-  // on a copy of the position, which their stores of characters cannot alias.
-  uint8_t Next(int& position) const {
-    if (position < 0 || position >= length) return 0;
-    return bytes[position++];
-  }
-  const uint8_t* bytes = nullptr;
-  int length = 0;
-};
+void ReadWord(Game& g, int16_t statId, int16_t& position) { reading::Word(g, reading::ProgramText(g, statId), position); }
 
-}  // namespace
-
-void ReadChar(Game& g, int16_t statId, int16_t& position) {
-  int at = position;
-  g.oop.oopChar = ProgramText(g, statId).Next(at);
-  position = static_cast<int16_t>(at);
+void ReadNumber(Game& g, int16_t statId, int16_t& position) {
+  reading::Number(g, reading::ProgramText(g, statId), position);
 }
 
-void ReadWord(Game& g, int16_t statId, int16_t& at) {
-  const ProgramText text(g, statId);
-  int position = at;
-  // The word is gathered in three numbers, not in a buffer of bytes that would be read back
-  // whole: that read would wait for every byte stored.
-  uint64_t first = 0, second = 0, third = 0;
-  size_t kept = 0;
-  uint8_t c = 0;
-  do {
-    c = text.Next(position);
-  } while (c == ' ');
-  c = Upper(c);
-  if (!IsDigit(c)) {
-    while (IsWordChar(c)) {
-      if (kept < kWordLimit) {
-        const uint64_t placed = static_cast<uint64_t>(c) << (8 * (kept % 8));
-        if (kept < 8) first |= placed;
-        else if (kept < 16) second |= placed;
-        else third |= placed;
-        ++kept;
-      }
-      c = Upper(text.Next(position));
-    }
-  }
-  if (position > 0) --position;
-  at = static_cast<int16_t>(position);
-  g.oop.oopChar = c;
-  g.oop.oopWord.assign(first, second, third, kept);
-}
-
-// More than five digits, or a value above 32767, gives 32767: a number never wraps negative.
-void ReadNumber(Game& g, int16_t statId, int16_t& at) {
-  const ProgramText text(g, statId);
-  int position = at;
-  uint8_t c = 0;
-  do {
-    c = text.Next(position);
-  } while (c == ' ');
-  bool any = false;
-  int32_t value = 0;
-  while (IsDigit(c)) {
-    any = true;
-    value = std::min<int32_t>(value * 10 + (c - '0'), std::numeric_limits<int16_t>::max());
-    c = text.Next(position);
-  }
-  if (position > 0) --position;
-  at = static_cast<int16_t>(position);
-  g.oop.oopChar = c;
-  g.oop.oopValue = any ? static_cast<int16_t>(value) : int16_t{-1};
-}
-
-void SkipLine(Game& g, int16_t statId, int16_t& at) {
-  const ProgramText text(g, statId);
-  int position = at;
-  uint8_t c = 0;
-  do {
-    c = text.Next(position);
-  } while (c != 0 && c != kCarriageReturn);
-  at = static_cast<int16_t>(position);
-  g.oop.oopChar = c;
-}
+void SkipLine(Game& g, int16_t statId, int16_t& position) { reading::Line(g, reading::ProgramText(g, statId), position); }
 
 std::string ReadRestOfLine(Game& g, int16_t statId, int16_t& at) {
-  const ProgramText program(g, statId);
+  const reading::ProgramText program(g, statId);
   int position = at;
   std::string text;
   uint8_t c = program.Next(position);
