@@ -1,5 +1,5 @@
-// The two real displays: one full frame of the window (drawn by SDL's offscreen driver, so no
-// display is needed), and one terminal refresh after a full redraw of the board, with the
+// The two real displays: frames of the window (drawn by SDL's offscreen driver, so no display
+// is needed), and one terminal refresh after a full redraw of the board, with the
 // bytes it sends to the terminal.
 #include <benchmark/benchmark.h>
 
@@ -33,7 +33,9 @@ void FillScreen(pc::TextScreen& s, int frame) {
       s.Put(col, row, static_cast<uint8_t>(col * 7 + row * 3 + frame), static_cast<uint8_t>(col + row * 5 + frame));
 }
 
-void BM_SdlFullFrame(benchmark::State& state) {
+// Frames of the window at its opening size (a scale of 2): every cell changed, or only one, as
+// when the player blinks in a paused game.
+void SdlFrames(benchmark::State& state, bool everyCell) {
   ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
   ::setenv("SDL_AUDIODRIVER", "dummy", 1);
   std::string error;
@@ -44,16 +46,28 @@ void BM_SdlFullFrame(benchmark::State& state) {
   }
   pc::Frontend* fe = frontend.get();
   pc::Machine m(std::move(frontend));
+  FillScreen(m.screen, 0);
+  fe->Present(m);
   int frame = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    FillScreen(m.screen, frame++);
+    ++frame;
+    if (everyCell) {
+      FillScreen(m.screen, frame);
+    } else {
+      m.screen.Put(30, 12, frame & 1 ? 2 : ' ', 0x1F);
+    }
     state.ResumeTiming();
     fe->Present(m);
   }
   fe->Shutdown();
 }
+
+void BM_SdlFullFrame(benchmark::State& state) { SdlFrames(state, true); }
 BENCHMARK(BM_SdlFullFrame)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+void BM_SdlFrameOneCell(benchmark::State& state) { SdlFrames(state, false); }
+BENCHMARK(BM_SdlFrameOneCell)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 // The terminal frontend talks to stdin and stdout: for the run they are a pseudo-terminal
 // whose other end the benchmark reads and counts.

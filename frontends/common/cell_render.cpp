@@ -39,8 +39,7 @@ CellLook LookOf(const pc::TextScreen& s, const pc::Font& font, bool blinkOn, boo
 }
 
 // The same look as one number, to compare with the last frame's.
-uint32_t LookKey(const pc::TextScreen& s, bool blinkOn, bool cursorOn, int col, int row) {
-  const uint8_t ch = s.Char(col, row, s.visiblePage), attr = s.Attr(col, row, s.visiblePage);
+uint32_t LookKey(const pc::TextScreen& s, bool blinkOn, bool cursorOn, int col, int row, uint8_t ch, uint8_t attr) {
   const bool blinks = (attr & 0x80) && s.blinkEnabled;
   const bool cursorHere = s.cursorVisible && cursorOn && col == s.cursorCol && row == s.cursorRow;
   return static_cast<uint32_t>(ch) | static_cast<uint32_t>(attr) << 8 | static_cast<uint32_t>(blinks) << 16 |
@@ -84,9 +83,10 @@ void RenderScreen(const pc::TextScreen& s, const pc::Font& font, bool blinkOn, b
 bool HasBlinkingCells(const pc::TextScreen& s) {
   if (!s.blinkEnabled) return false;
   const int columns = ShownColumns(s);
+  const uint8_t* page = s.Page(s.visiblePage);
   for (int row = 0; row < pc::TextScreen::kRows; ++row)
     for (int col = 0; col < columns; ++col)
-      if (s.Attr(col, row, s.visiblePage) & 0x80) return true;
+      if (page[(row * pc::TextScreen::kColumns + col) * 2 + 1] & 0x80) return true;
   return false;
 }
 
@@ -97,12 +97,14 @@ bool ShownCells::Next(const pc::TextScreen& s, const pc::Font& font, bool blinkO
   font_ = font.version;
   columns_ = columns;
   border_ = s.border;
+  const uint8_t* page = s.Page(s.visiblePage);
   for (int row = 0; row < pc::TextScreen::kRows; ++row) {
     Span& span = rows[row];
     span = Span{};
     uint32_t* shown = looks_.data() + row * pc::TextScreen::kColumns;
+    const uint8_t* cells = page + row * pc::TextScreen::kColumns * 2;
     for (int col = 0; col < columns; ++col) {
-      const uint32_t key = LookKey(s, blinkOn, cursorOn, col, row);
+      const uint32_t key = LookKey(s, blinkOn, cursorOn, col, row, cells[col * 2], cells[col * 2 + 1]);
       if (key == shown[col] && !full) continue;
       shown[col] = key;
       if (span.first < 0) span.first = col;
