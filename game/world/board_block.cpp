@@ -362,14 +362,22 @@ bool ReadBoardBlock(const uint8_t* data, size_t size, Board& board) {
 
   ByteReader r(data, size);
   r.String(board.title);
-  // Rows into columns, four rows to a store.
-  static_assert(sizeof(Tile) == sizeof(Cell));
+  // Rows into columns, four rows to a store where the machine is little-endian.
+  static_assert(sizeof(Tile) == sizeof(uint16_t) && sizeof(Cell) == sizeof(uint16_t));
   int y = 1;
-  for (; y + 3 <= kBoardHeight; y += 4) {
-    const Cell* row = cells + (y - 1) * kBoardWidth;
-    for (int x = 1; x <= kBoardWidth; ++x, ++row) {
-      const Cell four[4] = {row[0], row[kBoardWidth], row[2 * kBoardWidth], row[3 * kBoardWidth]};
-      std::memcpy(&board.tiles[x][y], four, sizeof four);
+  if constexpr (std::endian::native == std::endian::little) {
+    const auto bits = [](const Cell* c) {
+      uint16_t v;
+      std::memcpy(&v, c, sizeof v);
+      return static_cast<uint64_t>(v);
+    };
+    for (; y + 3 <= kBoardHeight; y += 4) {
+      const Cell* row = cells + (y - 1) * kBoardWidth;
+      for (int x = 1; x <= kBoardWidth; ++x, ++row) {
+        const uint64_t four = bits(row) | bits(row + kBoardWidth) << 16 | bits(row + 2 * kBoardWidth) << 32 |
+                              bits(row + 3 * kBoardWidth) << 48;
+        std::memcpy(static_cast<void*>(&board.tiles[x][y]), &four, sizeof four);
+      }
     }
   }
   for (; y <= kBoardHeight; ++y) {
