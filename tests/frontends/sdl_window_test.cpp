@@ -6,6 +6,8 @@
 
 #include <cstdlib>
 #include <functional>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "frontends/common/cell_render.h"
@@ -51,9 +53,28 @@ int WrongPixels(SDL_Window* window, const pc::Machine& m) {
   return wrong;
 }
 
+// Sets an environment variable for the life of a test, as it was afterwards.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    ::setenv(name, value, 1);
+  }
+  ~ScopedEnv() {
+    if (old_) {
+      ::setenv(name_, old_->c_str(), 1);
+    } else {
+      ::unsetenv(name_);
+    }
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
 TEST(SdlWindow, EveryFrameShowsTheWholeScreenRight) {
-  ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
-  ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+  ScopedEnv video("SDL_VIDEODRIVER", "offscreen"), audio("SDL_AUDIODRIVER", "dummy");
   std::string error;
   auto frontend = frontends::CreateSdlFrontend(error);
   if (!frontend) GTEST_SKIP() << error;
