@@ -116,8 +116,9 @@ class SdlFrontend : public pc::Frontend {
   void Draw(pc::Machine& m);
   // Makes the canvas the frame is drawn on ready for the window's pixels as they are now.
   bool PrepareCanvas(SDL_Surface* surface);
-  // Copies the canvas rectangles (canvas coordinates) to the window and shows them.
-  void Show(SDL_Surface* surface, SDL_Rect* rects, int count, bool all);
+  // Copies the canvas rectangles (canvas coordinates) to the window and shows them; false when
+  // SDL could not.
+  bool Show(SDL_Surface* surface, SDL_Rect* rects, int count, bool all);
   static int WatchEvents(void* self, SDL_Event* e);
   bool BlinkOn() const { return std::fmod(NowSeconds() - start_, 2 * kBlinkHalfPeriod) < kBlinkHalfPeriod; }
   bool CursorOn() const { return std::fmod(NowSeconds() - start_, 2 * kCursorHalfPeriod) < kCursorHalfPeriod; }
@@ -440,7 +441,7 @@ bool SdlFrontend::PrepareCanvas(SDL_Surface* surface) {
   return true;
 }
 
-void SdlFrontend::Show(SDL_Surface* surface, SDL_Rect* rects, int count, bool all) {
+bool SdlFrontend::Show(SDL_Surface* surface, SDL_Rect* rects, int count, bool all) {
   const SDL_Rect window{0, 0, surface->w, surface->h};
   int shown = 0;
   for (int i = 0; i < count; ++i) {
@@ -449,15 +450,12 @@ void SdlFrontend::Show(SDL_Surface* surface, SDL_Rect* rects, int count, bool al
     if (canvas_ != surface) {
       SDL_Rect from{r.x + shiftX_, r.y + shiftY_, r.w, r.h};
       SDL_Rect to = r;
-      SDL_BlitSurface(canvas_, &from, surface, &to);
+      if (SDL_BlitSurface(canvas_, &from, surface, &to) != 0) return false;
     }
     rects[shown++] = r;
   }
-  if (all) {
-    SDL_UpdateWindowSurface(window_);
-  } else if (shown > 0) {
-    SDL_UpdateWindowSurfaceRects(window_, rects, shown);
-  }
+  if (all) return SDL_UpdateWindowSurface(window_) == 0;
+  return shown == 0 || SDL_UpdateWindowSurfaceRects(window_, rects, shown) == 0;
 }
 
 // Draws what changed since the last frame into the window's pixels and shows those rectangles;
@@ -496,7 +494,7 @@ void SdlFrontend::Draw(pc::Machine& m) {
     return;
   }
   auto* origin = static_cast<uint32_t*>(canvas_->pixels) + static_cast<ptrdiff_t>(top) * (canvas_->pitch / 4) + left;
-  SDL_Rect rects[pc::TextScreen::kRows + 4];
+  SDL_Rect rects[pc::TextScreen::kRows];
   int count = 0;
   if (all) {
     const SDL_Rect bands[4] = {{0, 0, w, top},
@@ -521,7 +519,7 @@ void SdlFrontend::Draw(pc::Machine& m) {
     }
   }
   if (SDL_MUSTLOCK(canvas_)) SDL_UnlockSurface(canvas_);
-  Show(surface, rects, count, all);
+  if (!Show(surface, rects, count, all)) shown_.Invalidate();  // what shows is not known now
 }
 
 }  // namespace
