@@ -4,6 +4,7 @@
 #include "bench/bench_support.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "game/elements/element_ids.h"
@@ -90,6 +91,21 @@ struct Bench {
     while (b.statCount + 1 < stats) AddStat(g, static_cast<int16_t>(2 + b.statCount % 58), 24, kScroll, 0x0F, 1, Stat{});
   }
 
+  // Objects running paced loops (bench_support's PacedObjectProgram), up to the given number
+  // of stats.
+  void FillObjects(int stats) {
+    Clear();
+    const int objects = stats - 1;
+    for (int i = 1; i <= objects; ++i) {
+      const std::string text = bench_support::PacedObjectProgram(i, objects);
+      Stat templ;
+      templ.p1 = 'O';
+      templ.program = std::make_shared<std::vector<uint8_t>>(text.begin(), text.end());
+      templ.programLength = static_cast<int16_t>(text.size());
+      AddStat(g, static_cast<int16_t>(2 + (i - 1) % 50), static_cast<int16_t>(3 + (i - 1) / 50 * 2), kObject, 0x0F, 1,
+              templ);
+    }
+  }
   pc::Machine machine;
   Game g;
 };
@@ -122,6 +138,14 @@ void BM_TicksOnACrowdedBoard(benchmark::State& state) {
   TimeTicks(state, bench, [&] { bench.Fill(static_cast<int>(state.range(0))); });
 }
 BENCHMARK(BM_TicksOnACrowdedBoard)->Arg(1)->Arg(10)->Arg(50)->Arg(150);
+
+// Arg: the number of stats. The real game loop on a board of objects running paced loops of
+// counters, a condition and a message.
+void BM_TicksOnABoardOfObjects(benchmark::State& state) {
+  Bench bench;
+  TimeTicks(state, bench, [&] { bench.FillObjects(static_cast<int>(state.range(0))); });
+}
+BENCHMARK(BM_TicksOnABoardOfObjects)->Arg(10)->Arg(50)->Arg(150);
 
 void BM_DrawBoard(benchmark::State& state) {
   Bench bench;

@@ -17,18 +17,12 @@ namespace {
 
 using namespace game;
 
+using bench_support::PacedObjectProgram;
 using bench_support::QuietFrontend;
 
 // Each object counts, sends its neighbour a message, and loops; `padding` bytes of comment
 // lines stand between its loop and the label its neighbour sends to, so that every message
 // searches past them.
-// As ObjectProgram, but each pass through the loop ends the object's turn (an idle step), as the
-// loops of a world's objects mostly do: a few commands per object and tick, not the 32 allowed.
-std::string PacedObjectProgram(int i, int objects) {
-  return "@o" + std::to_string(i) + "\r:loop\r#give score 1\r#take score 1\r#if busy clear busy\r#send o" +
-         std::to_string(i % objects + 1) + ":ping\r/i\r#loop\r:ping\r#set busy\r#loop\r";
-}
-
 std::string ObjectProgram(int i, int padding, int objects) {
   std::string p = "@o" + std::to_string(i) + "\r:loop\r#give score 1\r#take score 1\r#send o" +
                   std::to_string(i % objects + 1) + ":ping\r#if busy set busy\r#loop\r";
