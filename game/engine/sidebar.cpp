@@ -146,7 +146,8 @@ void WriteNumber(Game& g, int column, int row, long value, int blanks) {
   if (value < 0) text[n++] = '-';
   while (d > 0) text[n++] = digits[--d];
   for (int i = 0; i < blanks; ++i) text[n++] = ' ';
-  WriteAt(g, static_cast<int16_t>(column), static_cast<int16_t>(row), 0x1E, std::string_view(text, static_cast<size_t>(n)));
+  WriteAt(g, static_cast<int16_t>(column), static_cast<int16_t>(row), 0x1E,
+          std::string_view(text, static_cast<size_t>(n)));
 }
 
 void DrawCounters(Game& g, const SidebarCounters& c) {

@@ -96,9 +96,11 @@ bool SlotIs(const ObjectNames::Slot& slot, std::string_view name) {
 // The bucket of the name: where its lowest slot is recorded, or the free bucket it would take.
 int NameBucket(const ObjectNames& names, std::string_view name) {
   int b = static_cast<int>(NameHash(name) % ObjectNames::kBuckets);
-  while (names.first[static_cast<size_t>(b)] >= 0 && !SlotIs(names.slots[static_cast<size_t>(names.first[static_cast<size_t>(b)])], name))
+  for (;;) {
+    const int16_t slot = names.first[static_cast<size_t>(b)];
+    if (slot < 0 || SlotIs(names.slots[static_cast<size_t>(slot)], name)) return b;
     b = (b + 1) % ObjectNames::kBuckets;
-  return b;
+  }
 }
 
 // Every slot of the list is read, also those past statCount, so that stats coming and going at
@@ -130,7 +132,8 @@ int16_t NamedFrom(Game& g, int16_t from, std::string_view name) {
   const ObjectNames& names = Names(g);
   // Walking on from the stat found last (a message to every object of a name) is one step.
   int16_t i = -1;
-  if (from > 0 && SlotIs(names.slots[static_cast<size_t>(from - 1)], name)) i = names.slots[static_cast<size_t>(from - 1)].next;
+  const ObjectNames::Slot* last = from > 0 ? &names.slots[static_cast<size_t>(from - 1)] : nullptr;
+  if (last && SlotIs(*last, name)) i = last->next;
   else i = names.first[static_cast<size_t>(NameBucket(names, name))];
   while (i >= 0 && i < from) i = names.slots[static_cast<size_t>(i)].next;
   return i;
@@ -141,15 +144,21 @@ int16_t NamedFrom(Game& g, int16_t from, std::string_view name) {
 
 int16_t ProgramLength(const Game& g, int16_t statId) { return reading::UsableLength(g, statId); }
 
-void ReadChar(Game& g, int16_t statId, int16_t& position) { reading::Char(g, reading::ProgramText(g, statId), position); }
+void ReadChar(Game& g, int16_t statId, int16_t& position) {
+  reading::Char(g, reading::ProgramText(g, statId), position);
+}
 
-void ReadWord(Game& g, int16_t statId, int16_t& position) { reading::Word(g, reading::ProgramText(g, statId), position); }
+void ReadWord(Game& g, int16_t statId, int16_t& position) {
+  reading::Word(g, reading::ProgramText(g, statId), position);
+}
 
 void ReadNumber(Game& g, int16_t statId, int16_t& position) {
   reading::Number(g, reading::ProgramText(g, statId), position);
 }
 
-void SkipLine(Game& g, int16_t statId, int16_t& position) { reading::Line(g, reading::ProgramText(g, statId), position); }
+void SkipLine(Game& g, int16_t statId, int16_t& position) {
+  reading::Line(g, reading::ProgramText(g, statId), position);
+}
 
 std::string ReadRestOfLine(Game& g, int16_t statId, int16_t& at) {
   const reading::ProgramText program(g, statId);
