@@ -15,7 +15,6 @@ struct SidebarCounters {
   bool soundEnabled = false, debugMode = false;
   uint8_t keyGlyph = 0;
   uint8_t writer = 0;  // the screen writer they were drawn with
-  bool operator==(const SidebarCounters&) const = default;
 };
 
 // The widgets work on the values they are given. The counters may be drawn later than asked
