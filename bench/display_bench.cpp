@@ -17,7 +17,7 @@
 
 #include "frontends/sdl/sdl_frontend.h"
 #include "frontends/terminal/terminal_frontend.h"
-#include "game/elements/element_ids.h"
+#include "game/world/shared.h"
 #include "game/elements/element_table.h"
 #include "game/engine/board_ops.h"
 #include "game/game.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "game/elements/element_ids.h"
+#include "game/world/shared.h"
 #include "game/elements/element_table.h"
 #include "game/engine/board_ops.h"
 #include "game/engine/game_loop.h"

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "game/elements/element_ids.h"
+#include "game/world/shared.h"
 #include "game/elements/element_table.h"
 #include "game/game.h"
 #include "game/oop/oop.h"

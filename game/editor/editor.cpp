@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <string>
 
-#include "game/elements/element_ids.h"
+#include "game/world/shared.h"
 #include "game/elements/elements.h"
 #include "game/engine/board_ops.h"
 #include "game/engine/sidebar.h"

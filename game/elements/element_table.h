@@ -2,8 +2,7 @@
 #include <array>
 #include <cstdint>
 
-#include "game/elements/element_ids.h"
-#include "game/world/pstring.h"
+#include "game/world/shared.h"
 
 namespace game {
 

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "game/world/shared.h"
+
 namespace game {
 
 struct Game;
@@ -34,10 +36,6 @@ struct ElementsState {
   int16_t lastShotX = 0;
   int16_t lastShotY = 0;
 };
-
-// Colour names of keys, doors, the object language and the editor (entries 1..7 name keys).
-inline constexpr std::array<std::string_view, 8> ColourNames{"Black", "Blue",   "Green",  "Cyan",
-                                                             "Red",   "Purple", "Yellow", "White"};
 
 // Every hint may be shown again; also forgets the last shot direction (both belong to a new world).
 void ResetHints(Game& g);

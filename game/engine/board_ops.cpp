@@ -8,7 +8,7 @@
 #include <string>
 #include <utility>
 
-#include "game/elements/element_ids.h"
+#include "game/world/shared.h"
 #include "game/elements/elements.h"
 #include "game/engine/sidebar.h"
 #include "game/game.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "game/elements/element_ids.h"
+#include "game/world/shared.h"
 #include "game/game.h"
 #include "game/platform/input.h"
 #include "game/platform/sound.h"

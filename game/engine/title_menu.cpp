@@ -6,7 +6,7 @@
 
 #include "game/editor/editor.h"
 #include "game/editor/high_scores.h"
-#include "game/elements/element_ids.h"
+#include "game/world/shared.h"
 #include "game/engine/board_ops.h"
 #include "game/engine/game_loop.h"
 #include "game/engine/sidebar.h"

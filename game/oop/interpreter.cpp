@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "game/elements/element_ids.h"
+#include "game/world/shared.h"
 #include "game/elements/elements.h"
 #include "game/engine/board_ops.h"
 #include "game/engine/sidebar.h"

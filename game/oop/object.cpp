@@ -1,7 +1,7 @@
 // The Object element: its tick runs the program and walks, its touch and its glyph.
 #include <algorithm>
 
-#include "game/elements/element_ids.h"
+#include "game/world/shared.h"
 #include "game/engine/board_ops.h"
 #include "game/game.h"
 #include "game/oop/oop.h"

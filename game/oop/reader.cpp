@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "game/elements/element_ids.h"
+#include "game/world/shared.h"
 #include "game/engine/board_ops.h"
 #include "game/game.h"
 #include "game/oop/oop.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "game/world/pstring.h"
+#include "game/world/shared.h"
 
 namespace game {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "game/world/bytes.h"
+#include "game/world/shared.h"
 #include "game/world/records.h"
 
 namespace game {

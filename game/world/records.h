@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "game/world/pstring.h"
+#include "game/world/shared.h"
 #include "game/world/stat_index.h"
 
 namespace game {

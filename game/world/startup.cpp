@@ -14,7 +14,7 @@
 #include "game/platform/sound.h"
 #include "game/platform/text_window.h"
 #include "game/platform/video.h"
-#include "game/world/bytes.h"
+#include "game/world/shared.h"
 #include "game/world/world.h"
 
 namespace game {

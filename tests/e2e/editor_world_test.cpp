@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "game/elements/element_ids.h"
+#include "game/world/shared.h"
 #include "game/game.h"
 #include "game/world/file_format.h"
 #include "game/world/startup.h"

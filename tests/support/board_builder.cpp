@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "game/elements/element_ids.h"
+#include "game/world/shared.h"
 
 namespace testing_support {
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "game/editor/editor.h"
-#include "game/elements/element_ids.h"
+#include "game/world/shared.h"
 #include "game/elements/element_table.h"
 #include "game/engine/board_ops.h"
 #include "game/world/world.h"

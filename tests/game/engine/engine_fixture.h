@@ -4,7 +4,7 @@
 // each test.
 #include <gtest/gtest.h>
 
-#include "game/elements/element_ids.h"
+#include "game/world/shared.h"
 #include "game/engine/board_ops.h"
 #include "game/game.h"
 #include "tests/support/board_builder.h"

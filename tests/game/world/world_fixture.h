@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "game/game.h"
-#include "game/world/bytes.h"
+#include "game/world/shared.h"
 #include "game/world/file_format.h"
 #include "game/world/world.h"
 #include "tests/support/test_machine.h"

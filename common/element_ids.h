@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-namespace game {
+namespace common {
 
 // Element ids of the element table.
 enum : uint8_t {
@@ -60,6 +60,7 @@ enum : uint8_t {
   kTextWhite = 53,
 };
 
-constexpr int kElementCount = 54;  // ids 0..53 have rows; the table has 256 so any byte indexes safely
+constexpr int kElementCount =
+    54; // ids 0..53 have rows; the table has 256 so any byte indexes safely
 
-}  // namespace game
+} // namespace common

@@ -1,0 +1,56 @@
+#include "editor/dialogs/screen.h"
+
+#include <cstring>
+
+namespace editor {
+
+void PutChar(Editor &e, int row, int col, uint8_t ch, uint8_t attr) {
+  e.machine.screen.Put(col - 1, row - 1, ch, attr, kWorkPage);
+}
+
+void PutText(Editor &e, int row, int col, std::string_view text, uint8_t attr) {
+  for (char c : text)
+    PutChar(e, row, col++, static_cast<uint8_t>(c), attr);
+}
+
+void CopyPage(Editor &e, int from, int to) {
+  pc::TextScreen &s = e.machine.screen;
+  if (from == to)
+    return;
+  // An unchanged page is not copied, so the frontend has nothing new to show
+  // while idle.
+  if (std::memcmp(s.Page(from), s.Page(to), pc::TextScreen::kPageBytes) == 0)
+    return;
+  s.CopyPage(from, to);
+}
+
+void ShowWorkPage(Editor &e) {
+  e.machine.screen.visiblePage = kVisiblePage;
+  CopyPage(e, kWorkPage, kVisiblePage);
+  e.machine.Poll();
+}
+
+std::optional<pc::Key> ReadKeyNoWait(Editor &e) {
+  e.machine.Poll();
+  return e.machine.keyboard.Read();
+}
+
+pc::Key WaitForKey(Editor &e) {
+  ShowWorkPage(e);
+  for (;;) {
+    if (auto k = e.machine.keyboard.Read())
+      return *k;
+    e.machine.Idle();
+  }
+}
+
+double SecondsOfDay(const Editor &e) {
+  const pc::Clock::TimeOfDay t = e.machine.clock.Now();
+  return t.hour * 3600.0 + t.minute * 60.0 + t.second + t.hundredths / 100.0;
+}
+
+std::string NumberText(long value) {
+  return (value >= 0 ? " " : "") + std::to_string(value);
+}
+
+} // namespace editor

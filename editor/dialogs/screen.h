@@ -1,0 +1,50 @@
+#pragma once
+// Writing on the editor's screen pages and reading its keys. Rows and columns
+// are 1-based, as the editor's screens are laid out (row 1..25, column 1..80).
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "editor/core/editor.h"
+#include "pc/keyboard.h"
+
+namespace editor {
+
+// One cell / a run of characters on the work page; cells outside the screen are
+// dropped.
+void PutChar(Editor &e, int row, int col, uint8_t ch, uint8_t attr);
+void PutText(Editor &e, int row, int col, std::string_view text, uint8_t attr);
+// Copies one page onto another (the work page to the visible page, saves and
+// restores).
+void CopyPage(Editor &e, int from, int to);
+// The visible page becomes what the work page holds, and the frontend is given
+// a look.
+void ShowWorkPage(Editor &e);
+// Polls once; a key if one was waiting. Never waits.
+std::optional<pc::Key> ReadKeyNoWait(Editor &e);
+// Shows the work page, then waits (without spinning) until a key comes.
+pc::Key WaitForKey(Editor &e);
+// Seconds of the day from the machine's clock, with hundredths (the editor's
+// TIMER).
+double SecondsOfDay(const Editor &e);
+
+inline bool IsScan(pc::Key k, uint8_t scan) {
+  return k.ascii == 0 && k.scan == scan;
+}
+inline bool IsChar(pc::Key k, uint8_t ch) { return k.ascii == ch && ch != 0; }
+inline uint8_t UpperCase(uint8_t c) {
+  return c >= 'a' && c <= 'z' ? static_cast<uint8_t>(c - 32) : c;
+}
+
+// A number as the editor prints numbers: a leading space for zero and above,
+// "-" below.
+std::string NumberText(long value);
+
+// Extended scan codes the editor reads besides those of pc::scan.
+namespace scan {
+constexpr uint8_t AltT = 20, AltX = 45, AltC = 46, AltUp = 152, AltLeft = 155,
+                  AltRight = 157, AltDown = 160;
+} // namespace scan
+
+} // namespace editor
