@@ -1,9 +1,9 @@
 #include "editor/dialogs/widgets.h"
 
 #include <algorithm>
-#include <cstring>
 #include <vector>
 
+#include "editor/dialogs/page_keeper.h"
 #include "editor/dialogs/screen.h"
 
 namespace editor {
@@ -31,27 +31,6 @@ constexpr int kBoardTitleOffset = 2;
 uint8_t On(uint8_t colour, uint8_t background) {
   return ComposeColour(colour, background);
 }
-
-// Keeps the work page as it was on entry and puts it back however the dialog
-// ends, so that dialogs nest without sharing a saved page.
-class WorkPageKeeper {
-public:
-  explicit WorkPageKeeper(Editor &e) : e_(e) {
-    const uint8_t *page = e.machine.screen.Page(kWorkPage);
-    saved_.assign(page, page + pc::TextScreen::kPageBytes);
-  }
-  ~WorkPageKeeper() {
-    std::memcpy(e_.machine.screen.Page(kWorkPage), saved_.data(),
-                saved_.size());
-    e_.machine.screen.Touch();
-  }
-  WorkPageKeeper(const WorkPageKeeper &) = delete;
-  WorkPageKeeper &operator=(const WorkPageKeeper &) = delete;
-
-private:
-  Editor &e_;
-  std::vector<uint8_t> saved_;
-};
 
 // The raised outer box and sunken inner box that every picker draws.
 void DrawPickerFrame(Editor &e, int top, int left, int bottom, int right,
