@@ -30,8 +30,6 @@ constexpr char kEscText[] = "\x1b";
 constexpr char kDigits[] = "0123456789";
 constexpr char kSignedDigits[] = "1234567890-";
 
-enum class Outcome { Closed, Changed };
-
 bool IsChoose(pc::Key k) { return IsChar(k, kEnter) || IsChar(k, kSpace); }
 
 // Moves a row selection by the list keys of both dialogs.
@@ -184,20 +182,6 @@ void ChangeBoardRow(Editor &e, int p) {
   }
 }
 
-Outcome BoardInfoPass(Editor &e, int &p) {
-  for (;;) {
-    DrawBoardInfo(e, p);
-    const pc::Key k = WaitForKey(e);
-    if (IsChar(k, kEsc))
-      return Outcome::Closed;
-    if (IsChoose(k)) {
-      ChangeBoardRow(e, p);
-      return Outcome::Changed;
-    }
-    MoveSelection(k, p, kBoardRows - 1);
-  }
-}
-
 // ---- World Info ----
 
 constexpr int kWorldRows = 23;
@@ -325,17 +309,36 @@ void ChangeWorldRow(Editor &e, int g, int keyCursor) {
   }
 }
 
-Outcome WorldInfoPass(Editor &e, int &g, int &keyCursor) {
+} // namespace
+
+// Both dialogs are drawn afresh after every change, so that the titles they
+// show (exits, the starting board) follow it; the screen comes back as it was
+// when the dialog is closed.
+void BoardInfoDialog(Editor &e) {
+  WorkPageKeeper keep(e);
+  int p = 0;
+  for (;;) {
+    DrawBoardInfo(e, p);
+    const pc::Key k = WaitForKey(e);
+    if (IsChar(k, kEsc))
+      return;
+    if (IsChoose(k))
+      ChangeBoardRow(e, p);
+    else
+      MoveSelection(k, p, kBoardRows - 1);
+  }
+}
+
+void WorldInfoDialog(Editor &e) {
+  WorkPageKeeper keep(e);
+  int g = 0, keyCursor = 1;
   for (;;) {
     DrawWorldInfo(e, g, keyCursor);
     const pc::Key k = WaitForKey(e);
     if (IsChar(k, kEsc))
-      return Outcome::Closed;
+      return;
     if (IsChoose(k)) {
       ChangeWorldRow(e, g, keyCursor);
-      // The starting board's title is worked out afresh on the next opening.
-      if (g == 1)
-        return Outcome::Changed;
       continue;
     }
     if (g == kKeysRow &&
@@ -345,25 +348,6 @@ Outcome WorldInfoPass(Editor &e, int &g, int &keyCursor) {
       continue;
     }
     MoveSelection(k, g, kWorldRows - 1);
-  }
-}
-
-} // namespace
-
-// Each dialog is opened again after every change, keeping its selection, so
-// that the titles it shows are worked out afresh; the screen comes back as it
-// was when the dialog is closed.
-void BoardInfoDialog(Editor &e) {
-  WorkPageKeeper keep(e);
-  int p = 0;
-  while (BoardInfoPass(e, p) == Outcome::Changed) {
-  }
-}
-
-void WorldInfoDialog(Editor &e) {
-  WorkPageKeeper keep(e);
-  int g = 0, keyCursor = 1;
-  while (WorldInfoPass(e, g, keyCursor) == Outcome::Changed) {
   }
 }
 
