@@ -89,26 +89,6 @@ void Report(Editor &e, EditResult r) {
              "Split long programs over several objects.");
 }
 
-// The characters that would break a program line or the screen become "x".
-uint8_t PickedCharacter(uint8_t c) {
-  switch (c) {
-  case 7:
-  case 9:
-  case 10:
-  case 11:
-  case 12:
-  case 13:
-  case 26:
-  case 28:
-  case 29:
-  case 30:
-  case 31:
-    return 'x';
-  default:
-    return c;
-  }
-}
-
 void Import(Editor &e, ProgramText &p) {
   const std::string name = TrimRight(FilePicker(e, "*.TXT"));
   if (!name.empty())
@@ -140,7 +120,7 @@ void EditingKey(Editor &e, ProgramText &p, pc::Key key) {
     case pc::scan::F2:
       return Import(e, p);
     case pc::scan::F6:
-      return Report(e, p.Type(PickedCharacter(CharacterPicker(e, 0))));
+      return Report(e, p.Type(TypeableCharacter(CharacterPicker(e, 0))));
     case pc::scan::Del:
       return p.DeleteForward();
     }
@@ -159,6 +139,14 @@ void EditingKey(Editor &e, ProgramText &p, pc::Key key) {
 }
 
 } // namespace
+
+uint8_t TypeableCharacter(uint8_t c) {
+  constexpr std::array<uint8_t, 11> kReplaced = {7,  9,  10, 11, 12, 13,
+                                                 26, 28, 29, 30, 31};
+  return std::find(kReplaced.begin(), kReplaced.end(), c) != kReplaced.end()
+             ? uint8_t('x')
+             : c;
+}
 
 void DrawProgramFrame(Editor &e, const ProgramText &p, int shownLine,
                       long programBytes, bool editing) {

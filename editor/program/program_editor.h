@@ -13,6 +13,10 @@ namespace editor {
 // One key of the editor (Escape excepted, which closes it).
 void ProgramEditorKey(Editor &e, ProgramText &p, pc::Key key);
 
+// A character chosen in the character picker as it is typed: those that
+// would break a program line or the screen become "x".
+uint8_t TypeableCharacter(uint8_t c);
+
 // The frame, the program rows with the given line on the cursor row, and the
 // line counter; with `editing`, the marked block and the cursor cell too.
 void DrawProgramFrame(Editor &e, const ProgramText &p, int shownLine,
