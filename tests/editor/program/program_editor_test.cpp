@@ -168,6 +168,7 @@ const std::vector<EditCase> kEditCases = {
      "abcYdef\rabX\r"},
     {"HomeTwiceGoesToFirstLine", "abc\rdef\r", "{Down}{End}{Home}{Home}X",
      "Xabc\rdef\r"},
+    {"HomeOnceStaysOnLine", "abc\rdef\r", "{Down}{End}{Home}X", "abc\rXdef\r"},
     {"EndTwiceGoesToLastLine", "abc\rdef\rg\r", "{End}{End}X",
      "abc\rdef\rgX\r"},
     {"PageKeysStayInProgram", "a\rb\rc\r", "{PgDn}X{PgUp}Y", "aY\rb\rXc\r"},
@@ -270,6 +271,18 @@ TEST_F(ProgramEditorTest, PlainAndBlockRows) {
   EXPECT_EQ(ShownAttr(13, 51), 0x70); // padded to the line width
   EXPECT_EQ(ShownAttr(13, 52), 0x10);
   EXPECT_NE(ShownAttr(14, 10), 0x70);
+}
+
+// Marks set in either order cover the lines between them.
+TEST_F(ProgramEditorTest, BlockMarksInEitherOrder) {
+  for (const char *keys :
+       {"{Down}{Down}{F7}{Up}{Up}{F8}{Down}", "{F8}{Down}{Down}{F7}{Up}"}) {
+    Edit("a\rb\rc\rd\r", keys);
+    EXPECT_EQ(ShownAttr(12, 11), 0x70) << keys;
+    EXPECT_EQ(ShownAttr(13, 11), 0x70) << keys;
+    EXPECT_EQ(ShownAttr(14, 11), 0x70) << keys;
+    EXPECT_NE(ShownAttr(15, 11), 0x70) << keys;
+  }
 }
 
 TEST_F(ProgramEditorTest, LongLinesStayInsideTheFrame) {
