@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "frontends/common/cell_render.h"
+#include "frontends/common/key_table.h"
 #include "frontends/common/square_wave.h"
 #include "pc/bios_keys.h"
 #include "pc/cp437.h"
@@ -38,51 +39,10 @@ void AudioCallback(void* user, Uint8* stream, int len) {
   state->wave.Fill(*state->speaker, out, n);
 }
 
-// The named key an SDL key stands for (keypad keys only when Num Lock is off).
-pc::NamedKey NamedFor(SDL_Keycode sym, Uint16 mod) {
-  const bool numLock = (mod & KMOD_NUM) != 0;
-  switch (sym) {
-    case SDLK_UP: return pc::NamedKey::Up;
-    case SDLK_DOWN: return pc::NamedKey::Down;
-    case SDLK_LEFT: return pc::NamedKey::Left;
-    case SDLK_RIGHT: return pc::NamedKey::Right;
-    case SDLK_HOME: return pc::NamedKey::Home;
-    case SDLK_END: return pc::NamedKey::End;
-    case SDLK_PAGEUP: return pc::NamedKey::PgUp;
-    case SDLK_PAGEDOWN: return pc::NamedKey::PgDn;
-    case SDLK_INSERT: return pc::NamedKey::Ins;
-    case SDLK_DELETE: return pc::NamedKey::Del;
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER: return pc::NamedKey::Enter;
-    case SDLK_ESCAPE: return pc::NamedKey::Esc;
-    case SDLK_TAB: return pc::NamedKey::Tab;
-    case SDLK_BACKSPACE: return pc::NamedKey::Backspace;
-    case SDLK_F1: return pc::NamedKey::F1;
-    case SDLK_F2: return pc::NamedKey::F2;
-    case SDLK_F3: return pc::NamedKey::F3;
-    case SDLK_F4: return pc::NamedKey::F4;
-    case SDLK_F5: return pc::NamedKey::F5;
-    case SDLK_F6: return pc::NamedKey::F6;
-    case SDLK_F7: return pc::NamedKey::F7;
-    case SDLK_F8: return pc::NamedKey::F8;
-    case SDLK_F9: return pc::NamedKey::F9;
-    case SDLK_F10: return pc::NamedKey::F10;
-    default: break;
-  }
-  if (numLock) return pc::NamedKey::None;
-  switch (sym) {
-    case SDLK_KP_8: return pc::NamedKey::Up;
-    case SDLK_KP_2: return pc::NamedKey::Down;
-    case SDLK_KP_4: return pc::NamedKey::Left;
-    case SDLK_KP_6: return pc::NamedKey::Right;
-    case SDLK_KP_7: return pc::NamedKey::Home;
-    case SDLK_KP_1: return pc::NamedKey::End;
-    case SDLK_KP_9: return pc::NamedKey::PgUp;
-    case SDLK_KP_3: return pc::NamedKey::PgDn;
-    case SDLK_KP_0: return pc::NamedKey::Ins;
-    case SDLK_KP_PERIOD: return pc::NamedKey::Del;
-    default: return pc::NamedKey::None;
-  }
+// The named key an SDL key stands for (keypad keys only when Num Lock is off). SDL's scancodes
+// are the USB usage ids the shared key table knows.
+pc::NamedKey NamedFor(SDL_Scancode scancode, Uint16 mod) {
+  return NamedKeyForUsage(static_cast<uint16_t>(scancode), (mod & KMOD_NUM) != 0);
 }
 
 uint8_t Modifiers(Uint16 mod) {
@@ -256,12 +216,12 @@ void SdlFrontend::OnKeyDown(pc::Machine& m, const SDL_KeyboardEvent& e) {
     default: break;
   }
   const uint8_t mods = Modifiers(mod);
-  if ((sym == SDLK_RETURN || sym == SDLK_KP_ENTER) && (mods & pc::mods::Alt)) {
+  const pc::NamedKey named = NamedFor(e.keysym.scancode, mod);
+  if (named == pc::NamedKey::Enter && (mods & pc::mods::Alt)) {
     if (!e.repeat) ToggleFullscreen();
     textSuppressed_ = true;
     return;
   }
-  const pc::NamedKey named = NamedFor(sym, mod);
   if (named != pc::NamedKey::None) {
     if (auto key = pc::BiosKey(named, mods)) m.keyboard.Push(*key);
     textSuppressed_ = (mods & (pc::mods::Ctrl | pc::mods::Alt)) != 0;
