@@ -15,6 +15,9 @@
 #include "frontends/sdl/sdl_frontend.h"
 #include "frontends/terminal/terminal_frontend.h"
 #endif
+#ifdef OVV_HAVE_WEB
+#include "frontends/web/web_frontend.h"
+#endif
 
 namespace frontends {
 
@@ -43,7 +46,7 @@ bool ReadText(const std::string& path, std::string& out) {
   return !in.bad();
 }
 
-bool DisplayAvailable() {
+[[maybe_unused]] bool DisplayAvailable() {
   const char* x = std::getenv("DISPLAY");
   const char* w = std::getenv("WAYLAND_DISPLAY");
   return (x && *x) || (w && *w);
@@ -71,7 +74,11 @@ std::unique_ptr<pc::Frontend> CreateFrontend(const Options& o, std::string& erro
     error = "--script needs --display=none";
     return nullptr;
   }
-#ifdef OVV_HAVE_FRONTENDS
+#ifdef OVV_HAVE_WEB
+  if (o.display.empty() || o.display == "web") return CreateWebFrontend(error);
+  error = "this build has only --display=web and --display=none";
+  return nullptr;
+#elif defined(OVV_HAVE_FRONTENDS)
   if (o.display == "sdl") return CreateSdlFrontend(error);
   if (o.display == "terminal") return CreateTerminalFrontend(error);
   if (o.display.empty()) {
