@@ -20,6 +20,7 @@
   let wakeSleeper = null;
   let running = false, ended = false;
   let firstFrameMs = null;
+  let filesOpened = 0;
   let audio = null;
   let syncing = false, syncAgain = false, syncWaiters = [];
 
@@ -331,6 +332,7 @@
       FS.writeFile(home(existing || name), bytes);
       taken.push(existing || name);
     }
+    filesOpened += files.length;
     if (taken.length) {
       syncStorage();
       setStatus('Kept in this browser: ' + taken.join(', '));
@@ -398,6 +400,8 @@
     screen: () => (running ? Module.UTF8ToString(Module._ovv_web_screen_dump()) : ''),
     running: () => running,
     files: () => filesInHome(),
+    size: (name) => FS.stat(home(name)).size,
+    filesOpened: () => filesOpened,
     storageIdle,
     firstFrameMs: () => firstFrameMs,
   };
