@@ -2,6 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/bench_support.h"
+#include "bench/creatures_board.h"
 
 #include <memory>
 #include <string>
@@ -21,57 +22,13 @@ using namespace game;
 
 using bench_support::QuietFrontend;
 
-constexpr ElementId kCounterRow = 46;  // a row no board uses: the bench's tick counter
-int ticksLeft = 0;
-
-void CountTick(Game& g, int16_t) {
-  if (--ticksLeft <= 0) g.state.endPlay = true;
-}
+using bench_support::kCounterRow;
 
 struct Bench {
-  Bench() : machine(std::make_unique<QuietFrontend>()), g(machine) {
-    machine.random.Seed(1234);
-    BuildElementTable(g, false);
-    g.elements[kCounterRow].tick = CountTick;
-    InstallSound(g);
-    BuildDissolveOrder(g);
-    g.state.firstEntry = false;
-    g.state.playElement = kPlayer;
-    g.state.gameSpeed = 0;
-  }
+  Bench() : machine(std::make_unique<QuietFrontend>()), g(machine) { bench_support::SetUpBoardGame(g); }
 
   // A walled board with the player in the middle and 150 stats: creatures and mechanisms mixed.
-  void Fill(int stats = kMaxStat) {
-    Board& b = g.world.board;
-    for (int x = 0; x <= kBoardWidth + 1; ++x)
-      for (int y = 0; y <= kBoardHeight + 1; ++y) {
-        const bool edge = x == 0 || y == 0 || x == kBoardWidth + 1 || y == kBoardHeight + 1;
-        b.tiles[x][y] = {edge ? kBoardEdge : kEmpty, 0};
-      }
-    for (auto& s : b.stats) s = Stat{};
-    b.statCount = 0;
-    b.info = BoardInfo{};
-    b.stats[0].x = 30;
-    b.stats[0].y = 13;
-    b.stats[0].cycle = 1;
-    b.tiles[30][13] = {kPlayer, 0x1F};
-    b.statIndex.Invalidate();
-    g.world.info.health = 32000;
-    static const ElementId kMix[] = {kLion, kTiger, kRuffian, kBear, kSpinningGun, kPusher,
-                                     kClockwise, kBlinkWall, kSlime, kDuplicator, kHead, kCounterClockwise};
-    Stat templ;
-    templ.p1 = 4;
-    templ.p2 = 4;
-    templ.stepX = 1;
-    AddStat(g, 1, 1, kCounterRow, 0x0F, 1, templ);
-    for (int i = 0; b.statCount < stats; ++i) {
-      const int16_t x = static_cast<int16_t>(2 + (i * 7) % 58), y = static_cast<int16_t>(2 + (i * 3) % 22);
-      if (b.tiles[x][y].element != kEmpty) continue;
-      const ElementId e = kMix[i % std::size(kMix)];
-      const uint8_t colour = g.elements[e].colour >= 240 ? 0x0E : g.elements[e].colour;
-      AddStat(g, x, y, e, colour, g.elements[e].cycle, templ);
-    }
-  }
+  void Fill(int stats = kMaxStat) { bench_support::FillCreaturesBoard(g, stats); }
 
   // The walled board with only the player (stat 0) and the bench's tick counter (stat 1).
   void Clear() { Fill(1); }
@@ -124,9 +81,8 @@ void TimeTicks(benchmark::State& state, Bench& bench, FillBoard fill) {
   for (auto _ : state) {
     state.PauseTiming();
     fill();
-    ticksLeft = kTicksPerRun + 1;
     state.ResumeTiming();
-    GameLoop(bench.g, false);
+    bench_support::RunTicks(bench.g, kTicksPerRun);
   }
   state.counters["ticks/s"] = benchmark::Counter(static_cast<double>(state.iterations()) * kTicksPerRun,
                                                  benchmark::Counter::kIsRate);
