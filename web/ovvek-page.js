@@ -413,4 +413,9 @@
     printErr: (text) => console.warn(text),
   };
   fitScreen();
+
+  // Once loaded, the page starts without a network (where the browser allows it a worker).
+  if ('serviceWorker' in navigator && window.isSecureContext) {
+    navigator.serviceWorker.register('sw.js').catch(() => {});
+  }
 })();

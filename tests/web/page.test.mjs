@@ -161,3 +161,18 @@ test('files of one\'s own: names kept inside the game\'s folder, a hostile world
     await context.close();
   }
 });
+
+test('once loaded, the page starts without a network', async () => {
+  const { context, page, errors } = await openPage();
+  try {
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await context.setOffline(true);
+    await page.reload();
+    await page.evaluate(() => window.ovvTest.ready);
+    await page.click('#worlds button[data-name="BELLMOOR"]');
+    await toTitle(page);
+    assert.deepEqual(errors, []);
+  } finally {
+    await context.close();
+  }
+});
