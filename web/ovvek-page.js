@@ -259,6 +259,7 @@
     document.body.appendChild(a);
     a.click();
     a.remove();
+    if (running) frame.focus();
     setTimeout(() => URL.revokeObjectURL(url), 10000);
   }
 
@@ -341,7 +342,10 @@
   }
   openButton.addEventListener('click', () => fileInput.click());
   fileInput.addEventListener('change', () => {
-    openFiles([...fileInput.files]).finally(() => { fileInput.value = ''; });
+    openFiles([...fileInput.files]).finally(() => {
+      fileInput.value = '';
+      if (running) frame.focus();
+    });
   });
 
   // ---- starting the game ------------------------------------------------------------------

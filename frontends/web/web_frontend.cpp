@@ -43,6 +43,13 @@ constexpr int ModShift = 16, Repeat = 8, NumLock = 9;
 }  // namespace event
 
 constexpr int kCodeBytes = 32, kTextBytes = 16;
+// How long a released modifier waits at most for the program to read the key pressed with it.
+constexpr double kModifierHoldSeconds = 0.5;
+
+bool IsModifier(std::string_view code) {
+  return code == "ShiftLeft" || code == "ShiftRight" || code == "ControlLeft" || code == "ControlRight" ||
+         code == "AltLeft" || code == "AltRight";
+}
 
 double NowSeconds() { return emscripten_get_now() / 1000.0; }
 
@@ -121,6 +128,11 @@ class WebFrontend : public pc::Frontend {
   double start_ = 0;
   bool shownBlink_ = true, shownCursor_ = true;
   bool ended_ = false;
+  // The next event from the page, taken but not yet handed to the machine.
+  bool havePending_ = false;
+  int pendingFlags_ = 0;
+  double pendingSince_ = 0;
+  char pendingCode_[kCodeBytes] = {}, pendingText_[kTextBytes] = {};
 };
 
 void WebFrontend::Pump(pc::Machine& m) {
@@ -128,15 +140,30 @@ void WebFrontend::Pump(pc::Machine& m) {
     machine_ = &m;
     ovv_web_started();
   }
-  char code[kCodeBytes], text[kTextBytes];
   for (;;) {
-    const int e = ovv_web_next_event(code, kCodeBytes, text, kTextBytes);
-    switch (e & event::KindMask) {
-      case event::KeyDown: OnKeyDown(m, code, text, e); break;
-      case event::KeyUp: OnKeyUp(m, code); break;
-      case event::FocusLost: ReleaseModifiers(m); break;
-      case event::None:
-      default: return;
+    if (!havePending_) {
+      pendingFlags_ = ovv_web_next_event(pendingCode_, kCodeBytes, pendingText_, kTextBytes);
+      if ((pendingFlags_ & event::KindMask) == event::None) return;
+      havePending_ = true;
+      pendingSince_ = NowSeconds();
+    }
+    // A modifier let go stays down until the program has read the key pressed with it: the
+    // page may deliver a quick Shift+arrow all at once, between two looks of the program.
+    const bool release = (pendingFlags_ & event::KindMask) == event::KeyUp && IsModifier(pendingCode_);
+    if (release && m.keyboard.Available() && NowSeconds() - pendingSince_ < kModifierHoldSeconds) return;
+    havePending_ = false;
+    switch (pendingFlags_ & event::KindMask) {
+      case event::KeyDown:
+        OnKeyDown(m, pendingCode_, pendingText_, pendingFlags_);
+        break;
+      case event::KeyUp:
+        OnKeyUp(m, pendingCode_);
+        break;
+      case event::FocusLost:
+        ReleaseModifiers(m);
+        break;
+      default:
+        break;
     }
   }
 }

@@ -92,6 +92,9 @@ test('a game saved in the page is restored after a reload, the player where it w
     await page.keyboard.press('ArrowLeft');
     await page.keyboard.press('ArrowLeft');
     await waitScreen(page, playerAt(27, 19), 'the player at column 27');
+    // Shift with an arrow shoots instead of moving; there is no ammunition yet.
+    await page.keyboard.press('Shift+ArrowUp');
+    await waitScreen(page, "You don't have any ammo", 'the shot refused');
 
     await page.keyboard.press('s');
     await waitScreen(page, 'Save game:', 'the save prompt');
