@@ -21,6 +21,7 @@
   let running = false, ended = false;
   let firstFrameMs = null;
   let filesOpened = 0;
+  let buffersWithSound = 0, audioBuffers = 0;
   let audio = null;
   let syncing = false, syncAgain = false, syncWaiters = [];
 
@@ -66,7 +67,13 @@
           return;
         }
         const samples = new Int16Array(Module.HEAPU8.buffer, p, out.length);
-        for (let i = 0; i < out.length; ++i) out[i] = samples[i] / 32768;
+        let sounding = false;
+        for (let i = 0; i < out.length; ++i) {
+          out[i] = samples[i] / 32768;
+          sounding = sounding || samples[i] !== 0;
+        }
+        if (sounding) ++buffersWithSound;
+        ++audioBuffers;
       };
       node.connect(context.destination);
       audio = { context, node };
@@ -406,6 +413,8 @@
     files: () => filesInHome(),
     size: (name) => FS.stat(home(name)).size,
     filesOpened: () => filesOpened,
+    // Sound buffers the page has played, and how many of them were not silence.
+    sound: () => ({ buffers: audioBuffers, sounding: buffersWithSound, state: audio && audio.context ? audio.context.state : 'none' }),
     storageIdle,
     firstFrameMs: () => firstFrameMs,
   };

@@ -119,6 +119,11 @@ test('a game saved in the page is restored after a reload, the player where it w
     await waitScreen(page, playerAt(27, 19), 'the restored player at column 27');
     assert.ok(!playerAt(29, 19)(await screenOf(page)), 'the player is not at the start');
 
+    // Up to the boulder's row and push it: the push sounds through the page's audio.
+    for (const key of [...Array(6).fill('ArrowUp'), ...Array(10).fill('ArrowLeft')]) await page.keyboard.press(key);
+    await waitScreen(page, (d) => rowsOf(d)[13][19] !== '\u25A0', 'the boulder pushed');
+    await page.waitForFunction(() => window.ovvTest.sound().sounding > 0, null, { timeout: 10000 });
+
     assert.deepEqual(errors, []);
     assert.deepEqual(requests.filter((u) => !u.startsWith(origin + '/') && !u.startsWith('blob:') && !u.startsWith('data:')), [],
                      'the page asked for nothing outside its own folder');
