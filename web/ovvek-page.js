@@ -23,7 +23,7 @@
   let filesOpened = 0;
   let buffersWithSound = 0, audioBuffers = 0;
   let audio = null;
-  let syncing = false, syncAgain = false, syncWaiters = [];
+  let syncing = false, syncAgain = false, changePending = false, syncWaiters = [];
 
   function setStatus(text, isError) {
     statusLine.textContent = text;
@@ -213,7 +213,7 @@
     });
   }
   function storageIdle() {
-    if (!syncing && !syncAgain) return Promise.resolve();
+    if (!syncing && !syncAgain && !changePending) return Promise.resolve();
     return new Promise((resolve) => syncWaiters.push(resolve));
   }
 
@@ -222,12 +222,11 @@
   function watchFolder() {
     const absolute = (p) => (String(p).startsWith('/') ? String(p) : FS.cwd() + '/' + p);
     const inHome = (p) => typeof p === 'string' && (absolute(p) === HOME || absolute(p).startsWith(HOME + '/'));
-    let pending = false;
     const changed = () => {
-      if (pending) return;
-      pending = true;
+      if (changePending) return;
+      changePending = true;
       setTimeout(() => {
-        pending = false;
+        changePending = false;
         syncStorage();
       }, 0);
     };
