@@ -409,6 +409,7 @@
     ready: readyPromise,
     screen: () => (running ? Module.UTF8ToString(Module._ovv_web_screen_dump()) : ''),
     running: () => running,
+    ticks: () => (running ? Module._ovv_web_ticks() : 0),
     files: () => filesInHome(),
     size: (name) => FS.stat(home(name)).size,
     filesOpened: () => filesOpened,

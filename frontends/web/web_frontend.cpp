@@ -275,6 +275,12 @@ EMSCRIPTEN_KEEPALIVE int16_t* ovv_web_audio_fill(int samples) {
   return frontends::current ? frontends::current->FillAudio(samples) : nullptr;
 }
 
+// Timer ticks since the machine started.
+EMSCRIPTEN_KEEPALIVE double ovv_web_ticks() {
+  const pc::Machine* m = frontends::current ? frontends::current->machine() : nullptr;
+  return m ? static_cast<double>(m->clock.Ticks()) : 0.0;
+}
+
 // The screen in the headless frontend's dump format (characters as UTF-8, then attributes).
 EMSCRIPTEN_KEEPALIVE const char* ovv_web_screen_dump() {
   static std::string dump;
