@@ -213,13 +213,21 @@ void CleanColours(Editor &e) {
     const uint8_t element = b.elementMap[cell];
     if (element != kEmpty && element != kSolid)
       continue;
-    int f, bg;
-    SplitColour(b.colourMap[cell], f, bg);
+    const uint8_t colour = b.colourMap[cell];
+    int f = colour & 0x0F, bg = colour >> 4;
+    if (bg > 7) {
+      bg -= 8;
+      f += 16;
+    }
     if (element == kEmpty)
       f = bg = 0;
     else if (f <= 15)
       bg = 0;
-    b.colourMap[cell] = ComposeColour(f, bg);
+    if (f > 15) {
+      bg += 8;
+      f -= 16;
+    }
+    b.colourMap[cell] = static_cast<uint8_t>(16 * bg + f);
   }
   DrawBoardView(e);
 }

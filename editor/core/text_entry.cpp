@@ -1,5 +1,6 @@
 // Text entry mode (F4): typed characters become text tiles in the background
 // of the current colour, with its own cursor keys that wrap around the board.
+#include <algorithm>
 #include <cmath>
 
 #include "common/element_ids.h"
