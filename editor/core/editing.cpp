@@ -24,7 +24,7 @@ constexpr int kJumpRows = 5;
 constexpr int kJumpColumns = 10;
 constexpr uint8_t kMark = '!';
 
-// The element and colour of the built-in patterns 0..5.
+// The elements of the built-in patterns 0..5, placed in the current colour.
 constexpr uint8_t kBuiltInPatterns[] = {kSolid, kNormal, kBreakable,
                                         kWater, kEmpty,  kLine};
 
@@ -101,7 +101,7 @@ void ClearCell(Editor &e, int cell) {
 void PlotAtCursor(Editor &e) { PlotAt(e, e.cursorX, e.cursorY, e.drawMode); }
 
 void GrabAtCursor(Editor &e) {
-  if (e.pattern < kFirstSlotPattern || e.pattern > kLastSlotPattern)
+  if (!SelectedSlot(e))
     return;
   const int cell = CellIndex(e.cursorX, e.cursorY);
   PatternSlot &slot = e.buffer[e.pattern - kFirstSlotPattern];
@@ -250,7 +250,7 @@ void MarkCells(Editor &e, int kind) {
 
 void ColourCommand(Editor &e) {
   e.currentColour = ColourPicker(e, e.currentColour);
-  if (e.pattern < kFirstSlotPattern || e.pattern > kLastSlotPattern)
+  if (!SelectedSlot(e))
     return;
   PatternSlot &slot = e.buffer[e.pattern - kFirstSlotPattern];
   // A text tile's colour byte is its character.
