@@ -176,11 +176,20 @@ TEST_F(StatEditorTest, SelectionStopsAtBothEnds) {
   EXPECT_EQ(marked, (std::vector<int>{7, 7, 20, 20, 7}));
 }
 
+// The program editor edits the copy; once it is left the dialog closes with
+// that copy, with no Esc of its own.
 TEST_F(StatEditorTest, EditProgramClosesTheDialog) {
   Place(kScroll, 0, 0, 0, "Hi\r");
-  m.Key(13); // on "Edit Program"; no Esc follows
+  m.Key(13); // on "Edit Program"
+  m.Type("Oh");
+  m.Key(27);  // leaves the program editor
+  m.Key('x'); // never read
   editor::StatEditor(e, kX, kY);
-  EXPECT_EQ(Stat().size(), editor::kStatRecordBytes + 3u);
+  EXPECT_EQ(m.frontend->keys.size(), 1u);
+  const editor::StatBytes &s = Stat();
+  EXPECT_EQ(std::string(s.begin() + editor::kStatRecordBytes, s.end()),
+            "OhHi\r");
+  EXPECT_EQ(editor::StatWord(s, editor::stat::ProgramLength), 5);
 }
 
 struct FieldCase {
