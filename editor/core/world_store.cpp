@@ -27,7 +27,6 @@ constexpr int kTitleField = 50;      // the title's room in a record
 constexpr int kNameField = 20;       // world name and flags
 constexpr int kFontNameField = 12;   // font file name in the header padding
 constexpr int kFontNameRead = 13;    // characters the font name reader looks at
-constexpr int kSettingBytes = 7;     // maxShots, isDark, four exits, reenter
 constexpr int kMessageAndEntry = 61; // message (1 + 58), entryX, entryY
 constexpr int kReservedBytes = 16;
 constexpr int kMaxRun = 255;
