@@ -46,21 +46,16 @@ constexpr std::string_view kFileNameCharacters =
     "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789.\\~!@#$%^&"
     "{}-_";
 
-struct DecodedBoard {
-  EditBoard board;
-  std::string title;
-};
-
 std::string Cut(const std::string &s, size_t n) {
   return s.size() > n ? s.substr(0, n) : s;
 }
 
 void PutPadded(ByteWriter &w, const std::string &text, size_t width,
                uint8_t pad) {
-  const std::string cut = Cut(text, width);
-  w.Bytes(reinterpret_cast<const uint8_t *>(cut.data()), cut.size());
-  for (size_t i = cut.size(); i < width; ++i)
-    w.U8(pad);
+  const size_t n = std::min(text.size(), width);
+  w.Bytes(reinterpret_cast<const uint8_t *>(text.data()), n);
+  if (width > n)
+    w.Bytes(std::vector<uint8_t>(width - n, pad).data(), width - n);
 }
 
 void PutName(ByteWriter &w, const std::string &name, size_t width) {
@@ -101,36 +96,45 @@ void PlaceStats(EditBoard &b) {
   }
 }
 
-// The bytes of a record after its length word.
-bool DecodeBlock(const uint8_t *data, size_t size, DecodedBoard &out,
-                 std::string &why) {
+// The bytes of a record after its length word. With no board the bytes are
+// only checked; with one, a board already checked is written into it in place
+// (its stat slots keep their room, so switching boards allocates little).
+bool DecodeBlock(const uint8_t *data, size_t size, EditBoard *b,
+                 std::string &title, std::string &why) {
   ByteReader r(data, size);
-  EditBoard &b = out.board;
-  if (!GetName(r, kTitleField, kTitleKept, out.title)) {
+  if (!GetName(r, kTitleField, kTitleKept, title)) {
     why = "the record is too short for a title";
     return false;
   }
+  // The runs are read straight from the bytes: a board has up to 1500 of them.
+  const uint8_t *runs = r.here();
+  const size_t available = r.remaining();
+  size_t used = 0;
   int cell = 0;
   while (cell < kCells) {
-    uint8_t count = 0, element = 0, colour = 0;
-    if (!r.U8(count) || !r.U8(element) || !r.U8(colour)) {
+    if (available - used < 3) {
       why = "its tiles are cut short";
       return false;
     }
     // A count of 0 stands for 256 cells, as the game reads it.
-    const int n = count == 0 ? 256 : count;
-    for (int i = 0; i < n && cell < kCells; ++i, ++cell) {
-      b.elementMap[static_cast<size_t>(cell)] = element;
-      b.colourMap[static_cast<size_t>(cell)] = colour;
+    const int n = std::min(runs[used] == 0 ? 256 : runs[used], kCells - cell);
+    if (b) {
+      std::fill_n(b->elementMap.begin() + cell, n, runs[used + 1]);
+      std::fill_n(b->colourMap.begin() + cell, n, runs[used + 2]);
     }
+    cell += n;
+    used += 3;
   }
-  int16_t statCount = 0;
-  r.U8(b.maxShots);
-  r.U8(b.isDark);
-  r.Bytes(b.exits);
-  r.U8(b.reenterWhenZapped);
+  r.Skip(used);
+  uint8_t maxShots = 0, isDark = 0, reenter = 0;
+  std::array<uint8_t, 4> exits{};
+  int16_t timeLimit = 0, statCount = 0;
+  r.U8(maxShots);
+  r.U8(isDark);
+  r.Bytes(exits);
+  r.U8(reenter);
   r.Skip(kMessageAndEntry);
-  r.I16(b.timeLimit);
+  r.I16(timeLimit);
   r.Skip(kReservedBytes);
   r.I16(statCount);
   if (!r.ok()) {
@@ -146,35 +150,46 @@ bool DecodeBlock(const uint8_t *data, size_t size, DecodedBoard &out,
           " stats; a board holds at most " + std::to_string(kMaxStats);
     return false;
   }
-  for (auto &slot : b.statSlots)
-    slot.clear();
-  b.statTotal = statCount + 1;
-  for (int q = 1; q <= b.statTotal; ++q) {
-    StatBytes s(kStatRecordBytes);
-    if (!r.Bytes(s.data(), kStatRecordBytes)) {
+  const int total = statCount + 1;
+  for (int q = 1; q <= total; ++q) {
+    const uint8_t *p = r.here();
+    if (r.remaining() < kStatRecordBytes) {
       why = "stat " + std::to_string(q) + " is cut short";
       return false;
     }
-    const int16_t length = StatWord(s, stat::ProgramLength);
-    if (length > 0) {
-      if (r.remaining() < static_cast<size_t>(length)) {
-        why = "the program of stat " + std::to_string(q) +
-              " runs past the end of the board";
-        return false;
-      }
-      s.insert(s.end(), r.here(), r.here() + length);
-      r.Skip(static_cast<size_t>(length));
+    const auto length = static_cast<int16_t>(p[stat::ProgramLength] |
+                                             p[stat::ProgramLength + 1] << 8);
+    const size_t bytes =
+        kStatRecordBytes + (length > 0 ? static_cast<size_t>(length) : 0);
+    if (r.remaining() < bytes) {
+      why = "the program of stat " + std::to_string(q) +
+            " runs past the end of the board";
+      return false;
     }
-    b.statSlots[static_cast<size_t>(q)] = std::move(s);
+    if (b)
+      b->statSlots[static_cast<size_t>(q)].assign(p, p + bytes);
+    r.Skip(bytes);
   }
-  PlaceStats(b);
+  if (b) {
+    for (size_t q = static_cast<size_t>(total) + 1; q < b->statSlots.size();
+         ++q)
+      b->statSlots[q].clear();
+    b->statSlots[0].clear();
+    b->statTotal = total;
+    b->maxShots = maxShots;
+    b->isDark = isDark;
+    b->exits = exits;
+    b->reenterWhenZapped = reenter;
+    b->timeLimit = timeLimit;
+    PlaceStats(*b);
+  }
   return true;
 }
 
 // A record (length word first): the length word bounds the block unless it is
 // the mark of an in-memory record too long for it.
-bool DecodeRecord(const std::vector<uint8_t> &record, DecodedBoard &out,
-                  std::string &why, size_t &extent) {
+bool DecodeRecord(const std::vector<uint8_t> &record, EditBoard *b,
+                  std::string &title, std::string &why, size_t &extent) {
   if (record.size() < kLengthWordBytes) {
     why = "the record has no length";
     return false;
@@ -189,33 +204,69 @@ bool DecodeRecord(const std::vector<uint8_t> &record, DecodedBoard &out,
     }
   }
   return DecodeBlock(record.data() + kLengthWordBytes,
-                     extent - kLengthWordBytes, out, why);
+                     extent - kLengthWordBytes, b, title, why);
 }
 
-void InstallBoard(Editor &e, DecodedBoard &decoded, size_t extent) {
-  e.board = std::move(decoded.board);
+// The record becomes the current board when it can be used; otherwise why
+// says what is wrong with it and nothing changes.
+bool InstallRecord(Editor &e, const std::vector<uint8_t> &record,
+                   std::string &why) {
+  std::string title;
+  size_t extent = 0;
+  if (!DecodeRecord(record, nullptr, title, why, extent))
+    return false;
+  DecodeRecord(record, &e.board, title, why, extent);
   const auto k = static_cast<size_t>(e.currentBoardIndex);
-  e.boardTitles[k] = std::move(decoded.title);
+  e.boardTitles[k] = std::move(title);
   e.boardSizes[k] = static_cast<int32_t>(extent);
+  return true;
 }
 
-void WriteStat(ByteWriter &w, const StatBytes &s) {
-  StatBytes record(s.begin(),
-                   s.begin() + std::min<long>(static_cast<long>(s.size()),
-                                              kStatRecordBytes));
-  record.resize(kStatRecordBytes, 0);
+void WriteStat(std::vector<uint8_t> &out, const StatBytes &s) {
+  const size_t at = out.size();
+  const size_t head = std::min<size_t>(s.size(), kStatRecordBytes);
+  out.insert(out.end(), s.begin(), s.begin() + static_cast<long>(head));
+  out.resize(at + kStatRecordBytes, 0);
   const size_t text =
       s.size() > kStatRecordBytes
           ? std::min<size_t>(s.size() - kStatRecordBytes, kMaxProgram)
           : 0;
   // The length written always matches the text that follows, so the record
   // reads back as it was meant whatever a caller left in the field.
+  const size_t lengthAt = at + stat::ProgramLength;
+  const auto length =
+      static_cast<int16_t>(out[lengthAt] | out[lengthAt + 1] << 8);
+  if (text > 0 || length > 0) {
+    out[lengthAt] = static_cast<uint8_t>(text & 0xFF);
+    out[lengthAt + 1] = static_cast<uint8_t>(text >> 8);
+  }
   if (text > 0)
-    SetStatWord(record, stat::ProgramLength, static_cast<int16_t>(text));
-  else if (StatWord(record, stat::ProgramLength) > 0)
-    SetStatWord(record, stat::ProgramLength, 0);
-  w.Bytes(record.data(), record.size());
-  w.Bytes(s.data() + kStatRecordBytes, text);
+    out.insert(out.end(), s.begin() + kStatRecordBytes,
+               s.begin() + kStatRecordBytes + static_cast<long>(text));
+}
+
+void AppendRuns(const EditBoard &b, std::vector<uint8_t> &out) {
+  const size_t start = out.size();
+  out.resize(start + 3 * static_cast<size_t>(kCells));
+  uint8_t *p = out.data() + start;
+  int count = 0;
+  uint8_t element = b.elementMap[0], colour = b.colourMap[0];
+  for (size_t cell = 0; cell < static_cast<size_t>(kCells); ++cell) {
+    const uint8_t el = b.elementMap[cell], co = b.colourMap[cell];
+    if (count > 0 && (el != element || co != colour || count == kMaxRun)) {
+      *p++ = static_cast<uint8_t>(count);
+      *p++ = element;
+      *p++ = colour;
+      count = 0;
+    }
+    element = el;
+    colour = co;
+    ++count;
+  }
+  *p++ = static_cast<uint8_t>(count);
+  *p++ = element;
+  *p++ = colour;
+  out.resize(static_cast<size_t>(p - out.data()));
 }
 
 void ResetBoard(EditBoard &b) {
@@ -334,14 +385,13 @@ bool ReadBoards(Editor &e, const std::vector<uint8_t> &bytes, LoadedWorld &w,
     std::vector<uint8_t> record(bytes.begin() + static_cast<long>(start),
                                 bytes.begin() +
                                     static_cast<long>(r.position()));
-    DecodedBoard decoded;
+    std::string title, why;
     size_t extent = 0;
-    std::string why;
-    if (!DecodeRecord(record, decoded, why, extent)) {
+    if (!DecodeRecord(record, nullptr, title, why, extent)) {
       message = board + why;
       return false;
     }
-    w.titles.push_back(std::move(decoded.title));
+    w.titles.push_back(std::move(title));
     w.records.push_back(std::move(record));
   }
   return true;
@@ -359,13 +409,9 @@ void TakeOver(Editor &e, LoadedWorld &w, const std::string &fileName) {
   }
   const int start = e.header.startBoard;
   e.currentBoardIndex = start >= 0 && start < e.boardTotal ? start : 0;
-  DecodedBoard decoded;
+  // Every record was checked already, so this cannot fail.
   std::string why;
-  size_t extent = 0;
-  // Every record was decoded once already, so this cannot fail.
-  if (DecodeRecord(e.boardStore[static_cast<size_t>(e.currentBoardIndex)],
-                   decoded, why, extent))
-    InstallBoard(e, decoded, extent);
+  InstallRecord(e, e.boardStore[static_cast<size_t>(e.currentBoardIndex)], why);
 }
 
 void InstallWorldFont(Editor &e, std::string &message) {
@@ -453,34 +499,24 @@ std::vector<std::string> WrapText(const std::string &text, size_t width) {
 
 std::vector<uint8_t> EncodeRuns(const EditBoard &b) {
   std::vector<uint8_t> out;
-  out.reserve(3 * 64);
-  int count = 0;
-  uint8_t element = b.elementMap[0], colour = b.colourMap[0];
-  for (size_t cell = 0; cell < static_cast<size_t>(kCells); ++cell) {
-    const uint8_t el = b.elementMap[cell], co = b.colourMap[cell];
-    if (count > 0 && (el != element || co != colour || count == kMaxRun)) {
-      out.insert(out.end(), {static_cast<uint8_t>(count), element, colour});
-      count = 0;
-    }
-    element = el;
-    colour = co;
-    ++count;
-  }
-  out.insert(out.end(), {static_cast<uint8_t>(count), element, colour});
+  AppendRuns(b, out);
   return out;
 }
 
 std::vector<uint8_t> EncodeBoardRecord(Editor &e) {
   const EditBoard &b = e.board;
   const auto k = static_cast<size_t>(e.currentBoardIndex);
+  size_t statBytes = 0;
+  for (const StatBytes &slot : b.statSlots)
+    statBytes += std::max<size_t>(slot.size(), kStatRecordBytes);
   std::vector<uint8_t> out;
-  out.reserve(1024);
+  out.reserve(kLengthWordBytes + 1 + kTitleField + 3 * kCells + 86 + 2 +
+              statBytes);
   ByteWriter w(out);
   w.U16(0);
   PutName(w, Cut(e.boardTitles[k], kTitleKept), kTitleKept);
   PutPadded(w, "", kTitleField - kTitleKept, ' ');
-  const std::vector<uint8_t> runs = EncodeRuns(b);
-  w.Bytes(runs.data(), runs.size());
+  AppendRuns(b, out);
   w.U8(b.maxShots);
   w.U8(b.isDark);
   w.Bytes(b.exits);
@@ -495,7 +531,7 @@ std::vector<uint8_t> EncodeBoardRecord(Editor &e) {
   for (size_t q = 1; q < static_cast<size_t>(kStatTables); ++q) {
     if (b.statSlots[q].empty())
       continue;
-    WriteStat(w, b.statSlots[q]);
+    WriteStat(out, b.statSlots[q]);
     ++written;
   }
   // The count says what is there, whatever statTotal claims.
@@ -510,14 +546,11 @@ std::vector<uint8_t> EncodeBoardRecord(Editor &e) {
 
 bool DecodeBoardRecord(Editor &e, const std::vector<uint8_t> &record,
                        std::string &message) {
-  DecodedBoard decoded;
-  size_t extent = 0;
   std::string why;
-  if (!DecodeRecord(record, decoded, why, extent)) {
+  if (!InstallRecord(e, record, why)) {
     message = "The board cannot be used: " + why;
     return false;
   }
-  InstallBoard(e, decoded, extent);
   return true;
 }
 
@@ -539,14 +572,11 @@ bool ReadBoardFile(Editor &e, const std::string &fileName,
     return false;
   }
   bytes.resize(kLengthWordBytes + static_cast<size_t>(length));
-  DecodedBoard decoded;
-  size_t extent = 0;
   std::string why;
-  if (!DecodeRecord(bytes, decoded, why, extent)) {
+  if (!InstallRecord(e, bytes, why)) {
     message = fileName + ": " + why;
     return false;
   }
-  InstallBoard(e, decoded, extent);
   return true;
 }
 
@@ -572,13 +602,13 @@ void StoreCurrentBoard(Editor &e) {
 bool OpenBoard(Editor &e, int k) {
   if (k < 0 || k >= e.boardTotal || k >= kBoardTables)
     return false;
-  DecodedBoard decoded;
-  size_t extent = 0;
-  std::string why;
-  if (!DecodeRecord(e.boardStore[static_cast<size_t>(k)], decoded, why, extent))
-    return false;
+  const int previous = e.currentBoardIndex;
   e.currentBoardIndex = k;
-  InstallBoard(e, decoded, extent);
+  std::string why;
+  if (!InstallRecord(e, e.boardStore[static_cast<size_t>(k)], why)) {
+    e.currentBoardIndex = previous;
+    return false;
+  }
   return true;
 }
 
@@ -611,6 +641,10 @@ bool SaveWorldFile(Editor &e, const std::string &fileName,
       return false;
   }
   std::vector<uint8_t> bytes = HeaderBytes(e);
+  size_t total = bytes.size();
+  for (int k = 0; k < e.boardTotal; ++k)
+    total += e.boardStore[static_cast<size_t>(k)].size();
+  bytes.reserve(total);
   for (int k = 0; k < e.boardTotal; ++k) {
     DrawProgress(e, "Please wait, saving file...",
                  static_cast<double>(k + 1) / e.boardTotal);
