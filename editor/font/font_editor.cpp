@@ -207,55 +207,55 @@ void LoadFont(Editor &e, FontEditorState &s) {
     ShowMessage(e, message);
 }
 
-bool ActOnExtendedKey(Editor &e, FontEditorState &s, uint8_t code) {
+void ActOnExtendedKey(Editor &e, FontEditorState &s, uint8_t code) {
   Glyph &g = s.Current(e);
   switch (code) {
   case pc::scan::F2:
     s.glyphClipboard = g;
-    return true;
+    return;
   case pc::scan::F3:
     if (s.glyphClipboard)
       g = *s.glyphClipboard;
-    return true;
+    return;
   case pc::scan::F4:
     std::copy_n(e.standardFont.begin() + e.fontEditorChar * kRows, kRows,
                 g.begin());
-    return true;
+    return;
   case pc::scan::Del:
     g.fill(0);
-    return true;
+    return;
   case pc::scan::PgDn:
     e.fontEditorChar += kPageStep;
-    return true;
+    return;
   case pc::scan::PgUp:
     e.fontEditorChar -= kPageStep;
-    return true;
+    return;
   case scan::AltUp:
     g = ShiftGlyphUp(g);
-    return true;
+    return;
   case scan::AltDown:
     g = ShiftGlyphDown(g);
-    return true;
+    return;
   case scan::AltLeft:
     g = RotateGlyphLeft(g);
-    return true;
+    return;
   case scan::AltRight:
     g = RotateGlyphRight(g);
-    return true;
+    return;
   case pc::scan::Up:
     --s.pixelRow;
-    return true;
+    return;
   case pc::scan::Down:
     ++s.pixelRow;
-    return true;
+    return;
   case pc::scan::Left:
     --s.pixelColumn;
-    return true;
+    return;
   case pc::scan::Right:
     ++s.pixelColumn;
-    return true;
+    return;
   default:
-    return false;
+    return;
   }
 }
 
