@@ -3,17 +3,18 @@
 // before the next key is read.
 #include <algorithm>
 #include <array>
-#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "editor/core/commands.h"
 #include "editor/core/messages.h"
+#include "editor/dialogs/page_keeper.h"
 #include "editor/dialogs/screen.h"
 #include "editor/dialogs/widgets.h"
 #include "editor/font/font_editor.h"
 #include "editor/font/font_file.h"
+#include "editor/program/program_editor.h"
 
 namespace editor {
 
@@ -32,9 +33,6 @@ constexpr int kLegendColumn = 31;
 constexpr int kPageStep = 9;
 
 constexpr const char *kDefaultFileName = "FONT.COM";
-constexpr const char *kFileNameCharacters =
-    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789.\\~!@#$%^&{"
-    "}-_";
 
 bool Pixel(const Glyph &g, int row, int column) {
   if (row < 0 || row >= kRows || column < 0 || column >= kColumns)
@@ -65,24 +63,6 @@ template <typename Rule> Glyph EachPixel(Rule rule) {
 }
 
 int Wrap(int value, int size) { return ((value % size) + size) % size; }
-
-// The screen as it was when the editor opened, given back when it closes.
-class SavedScreen {
-public:
-  explicit SavedScreen(Editor &e)
-      : e_(e),
-        cells_(e.machine.screen.Page(kWorkPage),
-               e.machine.screen.Page(kWorkPage) + pc::TextScreen::kPageBytes) {}
-  void Restore() {
-    std::memcpy(e_.machine.screen.Page(kWorkPage), cells_.data(),
-                cells_.size());
-    e_.machine.screen.Touch();
-  }
-
-private:
-  Editor &e_;
-  std::vector<uint8_t> cells_;
-};
 
 struct FontEditorState {
   std::array<Glyph, kChars> glyphs{};
@@ -164,17 +144,8 @@ void Commit(Editor &e, FontEditorState &s) {
   LoadGlyphToAdapter(e, static_cast<uint8_t>(e.fontEditorChar));
 }
 
-std::string AskFileName(Editor &e, const std::string &preset) {
-  DrawBox(e, 10, 21, 15, 40, 9, 8, 0, 1);
-  DrawBox(e, 12, 23, 14, 38, 0, 8, 9, 1);
-  CentreText(e, 11, "Type filename:", kWhite);
-  const std::string answer =
-      TextField(e, 13, 25, 12, preset, kFileNameCharacters, kLightCyan);
-  return answer == "\x1b" ? std::string() : answer;
-}
-
 void SaveFont(Editor &e) {
-  const std::string name = AskFileName(e, e.fontEditorFileName);
+  const std::string name = PromptFileName(e, e.fontEditorFileName);
   if (name.empty())
     return;
   e.fontEditorFileName = name;
@@ -189,20 +160,22 @@ void LoadFont(Editor &e, FontEditorState &s) {
     name.pop_back();
   if (name.empty())
     return;
-  // The screen is blank while the new glyphs go in.
-  SavedScreen shown(e);
-  e.machine.screen.Clear(kLoadingScreen, kWorkPage);
-  ShowWorkPage(e);
   FontString font{};
   std::string message;
-  const bool read = ReadFontProgram(e, name, font, message);
-  if (read) {
-    e.fontEditorFileName = name;
-    e.font = font;
-    SplitFont(e.font, s);
-    LoadFontToAdapter(e);
+  bool read = false;
+  {
+    // The screen is blank while the new glyphs go in.
+    WorkPageKeeper shown(e);
+    e.machine.screen.Clear(kLoadingScreen, kWorkPage);
+    ShowWorkPage(e);
+    read = ReadFontProgram(e, name, font, message);
+    if (read) {
+      e.fontEditorFileName = name;
+      e.font = font;
+      SplitFont(e.font, s);
+      LoadFontToAdapter(e);
+    }
   }
-  shown.Restore();
   if (!read)
     ShowMessage(e, message);
 }
@@ -308,6 +281,29 @@ void ActOnCharacter(Editor &e, FontEditorState &s, uint8_t ch) {
   }
 }
 
+void RunPasses(Editor &e) {
+  FontEditorState s;
+  SplitFont(e.font, s);
+  for (;;) {
+    // Draw mode plots before the frame is drawn and committed, so that the
+    // pixel under the cursor is shown and kept even when the next key leaves.
+    if (s.pixelDrawMode)
+      SetPixel(s.Current(e), s.pixelRow, s.pixelColumn, true);
+    DrawFrame(e, s);
+    Commit(e, s);
+    const pc::Key key = WaitForKey(e);
+    if (IsChar(key, 27))
+      return;
+    if (key.ascii == 0)
+      ActOnExtendedKey(e, s, key.scan);
+    else
+      ActOnCharacter(e, s, key.ascii);
+    e.fontEditorChar = Wrap(e.fontEditorChar, kChars);
+    s.pixelRow = Wrap(s.pixelRow, kRows);
+    s.pixelColumn = Wrap(s.pixelColumn, kColumns);
+  }
+}
+
 } // namespace
 
 Glyph FlipGlyph(const Glyph &g) {
@@ -378,28 +374,10 @@ void FontEditor(Editor &e) {
   if (e.fontEditorFileName.empty())
     e.fontEditorFileName = kDefaultFileName;
   e.fontEditorChar = Wrap(e.fontEditorChar, kChars);
-  SavedScreen entry(e);
-  FontEditorState s;
-  SplitFont(e.font, s);
-  for (;;) {
-    // Draw mode plots before the frame is drawn and committed, so that the
-    // pixel under the cursor is shown and kept even when the next key leaves.
-    if (s.pixelDrawMode)
-      SetPixel(s.Current(e), s.pixelRow, s.pixelColumn, true);
-    DrawFrame(e, s);
-    Commit(e, s);
-    const pc::Key key = WaitForKey(e);
-    if (IsChar(key, 27))
-      break;
-    if (key.ascii == 0)
-      ActOnExtendedKey(e, s, key.scan);
-    else
-      ActOnCharacter(e, s, key.ascii);
-    e.fontEditorChar = Wrap(e.fontEditorChar, kChars);
-    s.pixelRow = Wrap(s.pixelRow, kRows);
-    s.pixelColumn = Wrap(s.pixelColumn, kColumns);
+  {
+    WorkPageKeeper entry(e);
+    RunPasses(e);
   }
-  entry.Restore();
   ShowWorkPage(e);
 }
 
