@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <string>
 
-#include "editor/dialogs/widgets.h"
 #include "tests/editor/support/vekto_run.h"
 
 namespace {
@@ -28,8 +27,6 @@ TEST(FontEditorRun, AltCOpensTheEditorAndEscGivesTheBoardBack) {
 }
 
 TEST(FontEditorRun, SavedFontProgramHoldsTheEdit) {
-  if (editor::ComposeColour(15, 1) != 0x1F)
-    GTEST_SKIP() << "the dialogs are not linked in yet";
   ProgramRun run("font-save");
   // Character 0 is blank in the standard font: negative makes it solid.
   const std::string script =

@@ -70,9 +70,6 @@ protected:
     EXPECT_TRUE(m.frontend->keys.empty())
         << "the editor left before its keys ran out";
   }
-
-  // The dialogs of the screen pages are not always linked in yet.
-  static bool DialogsLinked() { return editor::ComposeColour(15, 1) == 0x1F; }
 };
 
 // What each key does to the glyph of the current character.
@@ -339,8 +336,6 @@ TEST_F(FontEditorTest, FileNameStartsAsFontComAndIsKept) {
 // These go through the shared dialogs: the file name field, the file and
 // character pickers.
 TEST_F(FontEditorTest, SaveWritesTheEditedFontUnderTheGivenName) {
-  if (!DialogsLinked())
-    GTEST_SKIP() << "the dialogs are not linked in yet";
   e.fontEditorChar = 'A';
   std::vector<pc::Key> keys = {X(scan::Del), C('s')};
   for (int i = 0; i < 8; ++i)
@@ -360,8 +355,6 @@ TEST_F(FontEditorTest, SaveWritesTheEditedFontUnderTheGivenName) {
 }
 
 TEST_F(FontEditorTest, SaveCancelledWritesNothing) {
-  if (!DialogsLinked())
-    GTEST_SKIP() << "the dialogs are not linked in yet";
   std::vector<pc::Key> emptied = {C('s')};
   for (int i = 0; i < 8; ++i)
     emptied.push_back(X(scan::Del));
@@ -374,8 +367,6 @@ TEST_F(FontEditorTest, SaveCancelledWritesNothing) {
 }
 
 TEST_F(FontEditorTest, LoadReplacesTheWholeFont) {
-  if (!DialogsLinked())
-    GTEST_SKIP() << "the dialogs are not linked in yet";
   editor::FontString other = e.standardFont;
   std::fill_n(other.begin() + 'Z' * 14, 14, 0x5A);
   std::string message;
@@ -393,8 +384,6 @@ TEST_F(FontEditorTest, LoadReplacesTheWholeFont) {
 }
 
 TEST_F(FontEditorTest, EnterPicksTheCharacter) {
-  if (!DialogsLinked())
-    GTEST_SKIP() << "the dialogs are not linked in yet";
   e.fontEditorChar = 5;
   Run({C('\r'), C('a'), C('\r')});
   EXPECT_EQ(e.fontEditorChar, 'a');
