@@ -403,3 +403,40 @@ TEST(GlyphOperations, ShiftsCarryTheEdgeRound) {
 }
 
 } // namespace
+
+namespace {
+
+// A file that cannot be written or read is told in a box; the font stays.
+TEST_F(FontEditorTest, FileFaultsAreShownAndChangeNothing) {
+  std::string message;
+  ASSERT_TRUE(
+      editor::WriteFontProgram(e, "OTHER.COM", editor::FontString{}, message));
+  struct Case {
+    const char *what;
+    const char *op;
+    std::vector<pc::Key> keys;
+    const char *shown;
+  };
+  const std::vector<Case> cases = {
+      {"save", "write", {C('s'), C('\r'), C('x')}, "Cannot write FONT.COM"},
+      {"load", "read", {C('l'), C('\r'), C('x')}, "Cannot read OTHER.COM"},
+  };
+  for (const Case &c : cases) {
+    const editor::FontString before = e.font;
+    m->dos.fault = [&](const std::string &op, const std::string &) {
+      return op == c.op ? pc::doserr::AccessDenied : 0;
+    };
+    std::string screen;
+    m.frontend->beforeKey = [&](pc::Machine &) {
+      for (int r = 1; r <= 25; ++r)
+        screen += Row(r, editor::kVisiblePage);
+    };
+    Run(c.keys);
+    EXPECT_NE(screen.find(c.shown), std::string::npos) << c.what;
+    EXPECT_EQ(e.font, before) << c.what;
+    EXPECT_FALSE(Exists("FONT.COM")) << c.what;
+    EXPECT_EQ(e.fontEditorFileName, "FONT.COM") << c.what;
+  }
+}
+
+} // namespace
