@@ -144,6 +144,10 @@ struct Editor {
   // The current font string and the standard font read at start-up.
   std::array<uint8_t, kFontBytes> font{};
   std::array<uint8_t, kFontBytes> standardFont{};
+  // The font editor's character and the font program name it offers for
+  // saving, kept between its openings (not the world's font file).
+  int fontEditorChar = 0;
+  std::string fontEditorFileName;
 
   // Set by the program editor while its music walk runs: draws the editor's
   // frame with the k-th line handed to TestMusic (0-based) on the cursor row
