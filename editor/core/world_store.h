@@ -13,7 +13,8 @@ namespace editor {
 // Reads a world file into the header, the tables and the board store, and opens
 // the starting board. A file that is not a world is not loaded and the world
 // stays as it was. Returns true when loaded; otherwise message says why (empty
-// for "not a world", which gets no message).
+// for "not a world", which gets no message). A loaded world whose font program
+// could not be read gets the standard font and a message saying so.
 bool LoadWorldFile(Editor &e, const std::string &fileName,
                    std::string &message);
 // Writes the world (after storing the current board). False with message on
