@@ -471,6 +471,18 @@ TEST_F(WorldStore, SwitchingBoardsKeepsEachBoardsEdits) {
   EXPECT_EQ(e.currentBoardIndex, 0);
 }
 
+TEST_F(WorldStore, StartingBoardOutsideTheWorldOpensBoardZero) {
+  BoardSpec a, b;
+  b.title = "Second";
+  b.titleLength = 6;
+  for (int16_t start : {1, 2, -1}) {
+    Write("W.OVV", World({Record(Block(a)), Record(Block(b))}, start));
+    ASSERT_TRUE(Load("W.OVV")) << message;
+    EXPECT_EQ(e.currentBoardIndex, start == 1 ? 1 : 0) << start;
+    EXPECT_EQ(e.header.startBoard, start) << start;
+  }
+}
+
 TEST_F(WorldStore, ExportedBoardImportsIntoAnotherBoard) {
   BoardSpec s;
   StatSpec scroll;
