@@ -6,6 +6,7 @@
 // byte for byte in the board store until the next save.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -143,10 +144,22 @@ struct Editor {
   // The current font string and the standard font read at start-up.
   std::array<uint8_t, kFontBytes> font{};
   std::array<uint8_t, kFontBytes> standardFont{};
+  // The font editor's character and the font program name it offers for
+  // saving, kept between its openings (not the world's font file).
+  int fontEditorChar = 0;
+  std::string fontEditorFileName;
+
+  // Set by the program editor while its music walk runs: draws the editor's
+  // frame with the k-th line handed to TestMusic (0-based) on the cursor row
+  // and shows it, so that the notation shown there lies over its own line.
+  std::function<void(int k)> showTuneLine;
 
   // The main loop ends when this is set (confirmed quit, test run).
   bool quit = false;
   int exitCode = 0;
+
+  // Messages found before the screen was ready (start-up), shown once it is.
+  std::vector<std::string> pendingMessages;
 };
 
 } // namespace editor
