@@ -140,6 +140,11 @@ struct Editor {
   // left behind however a run ends.
   std::array<std::vector<uint8_t>, kBoardTables> boardStore;
   EditBoard board;
+  // The record the current board was opened from, and how the editor itself
+  // would write that board: a board left as it was goes back into the store
+  // byte for byte, bytes the editor does not keep included.
+  std::vector<uint8_t> openedRecord;
+  std::vector<uint8_t> openedEncoding;
 
   // The current font string and the standard font read at start-up.
   std::array<uint8_t, kFontBytes> font{};

@@ -218,6 +218,9 @@ bool InstallRecord(Editor &e, const std::vector<uint8_t> &record,
   DecodeRecord(record, &e.board, title, why, extent);
   const auto k = static_cast<size_t>(e.currentBoardIndex);
   e.boardTitles[k] = std::move(title);
+  e.openedRecord.assign(record.begin(),
+                        record.begin() + static_cast<long>(extent));
+  e.openedEncoding = EncodeBoardRecord(e);
   e.boardSizes[k] = static_cast<int32_t>(extent);
   return true;
 }
@@ -595,8 +598,14 @@ bool WriteBoardFile(Editor &e, const std::string &fileName,
 
 void StoreCurrentBoard(Editor &e) {
   const auto k = static_cast<size_t>(e.currentBoardIndex);
-  if (k < e.boardStore.size())
-    e.boardStore[k] = EncodeBoardRecord(e);
+  if (k >= e.boardStore.size())
+    return;
+  std::vector<uint8_t> record = EncodeBoardRecord(e);
+  if (!e.openedRecord.empty() && record == e.openedEncoding) {
+    record = e.openedRecord;
+    e.boardSizes[k] = static_cast<int32_t>(record.size());
+  }
+  e.boardStore[k] = std::move(record);
 }
 
 bool OpenBoard(Editor &e, int k) {
@@ -662,6 +671,7 @@ bool SaveWorldFile(Editor &e, const std::string &fileName,
 void NewEditorWorld(Editor &e) {
   e.currentBoardIndex = 0;
   ResetBoard(e.board);
+  e.openedRecord.clear();
   e.boardTotal = 1;
   for (auto &title : e.boardTitles)
     title.clear();
@@ -680,6 +690,7 @@ void NewEditorWorld(Editor &e) {
 
 void ClearCurrentBoard(Editor &e) {
   ResetBoard(e.board);
+  e.openedRecord.clear();
   e.boardTitles[static_cast<size_t>(e.currentBoardIndex)] =
       "Board" + NumberText(e.currentBoardIndex);
 }

@@ -391,6 +391,11 @@ TEST_F(WorldStore, ReencodedBoardKeepsWhatTheEditorKeeps) {
   EXPECT_EQ(e.board.statTotal, 4);
   EXPECT_EQ(e.board.statMap[editor::kOffBoardCell], 4);
   EXPECT_EQ(e.board.statMap[CellIndex(10, 10)], 2);
+  // Left as it was, the board goes back byte for byte, message and all.
+  ASSERT_TRUE(Save("SAME.OVV")) << message;
+  EXPECT_EQ(RecordsOf(Read("SAME.OVV")).at(0), Record(block));
+  // Once edited, it is written the editor's way.
+  e.board.elementMap[CellIndex(40, 20)] = 21;
   ASSERT_TRUE(Save("OUT.OVV")) << message;
 
   const Bytes r = RecordsOf(Read("OUT.OVV")).at(0);

@@ -80,7 +80,7 @@ TEST(VektoRun, PlottedWallFloodFillAndCreatureFromTheMenu) {
 
 TEST(VektoRun, BoardAddedAndSwitchedTo) {
   ProgramRun run("boards");
-  const std::string script = "key Space\n" // a wall on board 0
+  const std::string script = "key Right\nkey Space\n" // a wall on board 0
                              "key b\nkey End\nkey Enter\n" // (Add board)
                              "wait 2\nscreen added.txt\n"
                              "key b\nwait 2\nscreen picker.txt\nkey Home\nkey Enter\n"
@@ -89,8 +89,9 @@ TEST(VektoRun, BoardAddedAndSwitchedTo) {
   EXPECT_EQ(run.Editor(script, "'&'"), 0) << run.output;
   EXPECT_EQ(run.DumpRow("added.txt", 13).find("█"), std::string::npos);
   EXPECT_NE(run.DumpRow("picker.txt", 4).find("Select a board:"), std::string::npos);
-  EXPECT_NE(run.DumpRow("picker.txt", 14).find("  1 "), std::string::npos) << run.DumpRow("picker.txt", 14);
-  EXPECT_NE(run.DumpRow("back.txt", 13).find("█"), std::string::npos);
+  EXPECT_NE(run.DumpRow("picker.txt", 13).find("  1 Board 1"), std::string::npos) << run.DumpRow("picker.txt", 13);
+  EXPECT_NE(run.DumpRow("picker.txt", 14).find("(Add board)"), std::string::npos);
+  EXPECT_NE(run.DumpRow("back.txt", 13).find("☻█"), std::string::npos);
 }
 
 TEST(VektoRun, ConfigurationDialogWritesTheFile) {
