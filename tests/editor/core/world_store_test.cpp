@@ -345,16 +345,23 @@ TEST_F(WorldStore, BundledWorldSavesBackWithItsBoardsUnchanged) {
         << "offset " << at;
   const auto before = RecordsOf(original), after = RecordsOf(saved);
   ASSERT_EQ(before.size(), after.size());
-  for (size_t k = 0; k < before.size(); ++k) {
-    if (static_cast<int>(k) == start) {
-      // The board open in the editor is written anew: same tiles and stats.
-      EXPECT_EQ(CellsOf(after[k]).elements, CellsOf(before[k]).elements);
-      EXPECT_EQ(CellsOf(after[k]).colours, CellsOf(before[k]).colours);
-      EXPECT_EQ(StatsOf(after[k]), StatsOf(before[k]));
-    } else {
-      EXPECT_EQ(after[k], before[k]) << "board " << k;
-    }
-  }
+  // The board open in the editor was left as it was, so it goes back as it
+  // came too.
+  for (size_t k = 0; k < before.size(); ++k)
+    EXPECT_EQ(after[k], before[k]) << "board " << k;
+
+  // An edit makes the open board the editor's own writing: same stats, the
+  // tiles with the edit.
+  ASSERT_TRUE(Load("BELLMOOR.OVV")) << message;
+  e.board.elementMap[CellIndex(2, 2)] ^= 1;
+  ASSERT_TRUE(Save("EDITED.OVV")) << message;
+  const auto edited = RecordsOf(Read("EDITED.OVV"));
+  ASSERT_EQ(edited.size(), before.size());
+  EXPECT_NE(edited[start], before[start]);
+  EXPECT_EQ(StatsOf(edited[start]), StatsOf(before[start]));
+  Cells cells = CellsOf(before[start]);
+  cells.elements[CellIndex(2, 2)] ^= 1;
+  EXPECT_EQ(CellsOf(edited[start]).elements, cells.elements);
 
   // What the editor wrote it reads and writes again byte for byte.
   ASSERT_TRUE(Load("OUT.OVV")) << message;
