@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/bytes.h"
+#include "editor/dialogs/screen.h"
 #include "tests/editor/support/editor_fixture.h"
 
 namespace {
@@ -664,6 +665,46 @@ TEST_F(WorldStore, FailedSaveKeepsTheOldFileAndSaysSo) {
     EXPECT_EQ(Read("KEEP.OVV"), old) << how;
     m->dos.fault = nullptr;
     m->dos.diskFreeBytes = -1;
+  }
+}
+
+TEST_F(WorldStore, SaveDialogSavesUnderTheTypedName) {
+  struct Case {
+    const char *what;
+    int deletes; // Del keys first, at the start of the name offered
+    std::string keys;
+    bool failWrites;
+    const char *file; // written, or "" for none
+    const char *fileNameAfter;
+  };
+  const Case cases[] = {
+      {"the name offered", 0, "\r", false, "UNTITLED.OVV", "UNTITLED.OVV"},
+      {"a name typed instead", 8, "MINE\r", false, "MINE.OVV", "MINE.OVV"},
+      {"Escape", 0, "\x1b", false, "", "UNTITLED.OVV"},
+      {"a failed write", 8, "X\r ", true, "", "UNTITLED.OVV"},
+  };
+  for (const Case &c : cases) {
+    editor::NewEditorWorld(e);
+    editor::PutText(e, 12, 22, "board view", 0x07);
+    const std::string before = Row(12);
+    if (c.failWrites)
+      m->dos.fault = [](const std::string &op, const std::string &) {
+        return op == "write" ? pc::doserr::DiskFull : 0;
+      };
+    for (int i = 0; i < c.deletes; ++i)
+      m.Extended(pc::scan::Del);
+    m.Type(c.keys);
+    editor::SaveDialog(e);
+    m->dos.fault = nullptr;
+    EXPECT_TRUE(m.frontend->keys.empty()) << c.what;
+    if (*c.file) {
+      EXPECT_TRUE(Exists(c.file)) << c.what;
+    }
+    EXPECT_EQ(m->dos.List("*.OVV").size(), *c.file ? 1u : 0u) << c.what;
+    EXPECT_EQ(e.worldFileName, c.fileNameAfter) << c.what;
+    EXPECT_EQ(Row(12), before) << c.what;
+    for (const std::string &name : m->dos.List("*.OVV"))
+      m->dos.Delete(name);
   }
 }
 
