@@ -9,6 +9,7 @@
 
 #include "common/bytes.h"
 #include "editor/dialogs/screen.h"
+#include "editor/font/font_file.h"
 #include "tests/editor/support/editor_fixture.h"
 
 namespace {
@@ -534,6 +535,24 @@ TEST_F(WorldStore, TheWorldsFontIsABareName) {
   }
 }
 
+TEST_F(WorldStore, TheWorldsFontProgramBecomesTheFont) {
+  editor::ReadStandardFont(e);
+  editor::FontString font = e.standardFont;
+  font[100] ^= 0xFF;
+  ASSERT_TRUE(editor::WriteFontProgram(e, "MINE.COM", font, message));
+  Write("F.OVV", World({Record(Block(BoardSpec{}))}, 0, -2, "MINE.COM"));
+  ASSERT_TRUE(Load("F.OVV")) << message;
+  EXPECT_EQ(message, "");
+  EXPECT_EQ(e.font, font);
+
+  // Without its program the world still loads, in the standard font, and the
+  // user is told.
+  m->dos.Delete("MINE.COM");
+  ASSERT_TRUE(Load("F.OVV"));
+  EXPECT_NE(message.find("MINE.COM"), std::string::npos) << message;
+  EXPECT_EQ(e.font, e.standardFont);
+}
+
 // ---- Files that are not usable worlds --------------------------------------
 
 TEST_F(WorldStore, UnusableFilesLeaveTheWorldAsItWas) {
@@ -745,6 +764,8 @@ TEST_F(WorldStore, ProgressBarShowsTheFraction) {
       }
     }
     EXPECT_EQ(done, c.done) << c.fraction;
+    EXPECT_NE(Row(12, editor::kVisiblePage).find("Please wait, saving file..."),
+              std::string::npos);
   }
 }
 
