@@ -5,7 +5,9 @@
 
 #include "common/element_ids.h"
 #include "editor/core/commands.h"
+#include "editor/core/messages.h"
 #include "editor/core/world_store.h"
+#include "editor/dialogs/page_keeper.h"
 #include "editor/dialogs/screen.h"
 #include "editor/dialogs/widgets.h"
 
@@ -46,7 +48,7 @@ bool Import(Editor &e) {
     return false;
   std::string message;
   if (!ReadBoardFile(e, name, message)) {
-    ShowFileMessage(e, message);
+    ShowMessage(e, message);
     return false;
   }
   return true;
@@ -64,7 +66,7 @@ bool Export(Editor &e) {
     return false;
   std::string message;
   if (!WriteBoardFile(e, name, message)) {
-    ShowFileMessage(e, message);
+    ShowMessage(e, message);
     return false;
   }
   return true;
@@ -73,33 +75,25 @@ bool Export(Editor &e) {
 } // namespace
 
 void TransportMenu(Editor &e) {
-  CopyPage(e, kWorkPage, kSavedPage);
-  int selected = 0;
   bool imported = false;
-  for (bool done = false; !done;) {
-    DrawMenu(e, selected);
-    const pc::Key k = WaitForKey(e);
-    if (IsScan(k, pc::scan::Up))
-      selected = 0;
-    else if (IsScan(k, pc::scan::Down))
-      selected = 1;
-    else if (IsScan(k, pc::scan::PgUp) || IsScan(k, pc::scan::Home))
-      selected = 0;
-    else if (IsScan(k, pc::scan::PgDn) || IsScan(k, pc::scan::End))
-      selected = 1;
-    else if (IsChar(k, 27))
-      done = true;
-    else if (IsChar(k, ' ') || IsChar(k, '\r')) {
-      CopyPage(e, kSavedPage, kWorkPage);
-      if (selected == 0)
-        done = imported = Import(e);
-      else
-        done = Export(e);
-      if (!done)
-        CopyPage(e, kSavedPage, kWorkPage);
+  {
+    WorkPageKeeper keep(e);
+    int selected = 0;
+    for (bool done = false; !done;) {
+      DrawMenu(e, selected);
+      const pc::Key k = WaitForKey(e);
+      if (IsScan(k, pc::scan::Up) || IsScan(k, pc::scan::PgUp) ||
+          IsScan(k, pc::scan::Home))
+        selected = 0;
+      else if (IsScan(k, pc::scan::Down) || IsScan(k, pc::scan::PgDn) ||
+               IsScan(k, pc::scan::End))
+        selected = 1;
+      else if (IsChar(k, 27))
+        done = true;
+      else if (IsChar(k, ' ') || IsChar(k, '\r'))
+        done = selected == 0 ? (imported = Import(e)) : Export(e);
     }
   }
-  CopyPage(e, kSavedPage, kWorkPage);
   if (imported)
     DrawBoardView(e);
 }

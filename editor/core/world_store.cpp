@@ -10,6 +10,8 @@
 
 #include "common/bytes.h"
 #include "common/file_names.h"
+#include "editor/core/messages.h"
+#include "editor/dialogs/page_keeper.h"
 #include "editor/dialogs/screen.h"
 #include "editor/dialogs/widgets.h"
 #include "editor/font/font_file.h"
@@ -36,7 +38,6 @@ constexpr int16_t kOversizeMark = -1; // length word of a record past 32767
 constexpr uint8_t kPlayerColour = 31;
 constexpr int kNewPlayerX = 30, kNewPlayerY = 13;
 constexpr int kBarCells = 40;
-constexpr size_t kMessageWidth = 42; // inside the message box
 constexpr uint8_t kGlyphDone = 178, kGlyphToDo = 176;
 
 constexpr std::string_view kIdentification =
@@ -483,21 +484,6 @@ bool CheckRecordFits(const std::vector<uint8_t> &record,
   return true;
 }
 
-// Lines of at most width characters, broken at spaces where there are any.
-std::vector<std::string> WrapText(const std::string &text, size_t width) {
-  std::vector<std::string> lines;
-  std::string rest = text;
-  while (rest.size() > width) {
-    size_t cut = rest.rfind(' ', width);
-    if (cut == std::string::npos || cut == 0)
-      cut = width;
-    lines.push_back(rest.substr(0, cut));
-    rest = rest.substr(rest[cut] == ' ' ? cut + 1 : cut);
-  }
-  lines.push_back(rest);
-  return lines;
-}
-
 } // namespace
 
 std::vector<uint8_t> EncodeRuns(const EditBoard &b) {
@@ -696,7 +682,7 @@ void ClearCurrentBoard(Editor &e) {
 }
 
 void SaveDialog(Editor &e) {
-  CopyPage(e, kWorkPage, kSavedPage);
+  WorkPageKeeper keep(e);
   DrawBox(e, 10, 21, 15, 40, 9, 8, 0, 1);
   DrawBox(e, 12, 23, 14, 38, 0, 8, 9, 1);
   CentreText(e, 11, "Type Filename:", 0x1F);
@@ -708,10 +694,9 @@ void SaveDialog(Editor &e) {
     std::string message;
     if (!SaveWorldFile(e, name, message)) {
       e.worldFileName = previous;
-      ShowFileMessage(e, message);
+      ShowMessage(e, message);
     }
   }
-  CopyPage(e, kSavedPage, kWorkPage);
 }
 
 void DeleteSwapFiles(Editor &e) {
@@ -750,17 +735,6 @@ bool AddStatAt(Editor &e, int cell, const StatBytes &bytes) {
     return true;
   }
   return false;
-}
-
-void ShowFileMessage(Editor &e, const std::string &text) {
-  const std::vector<std::string> lines = WrapText(text, kMessageWidth);
-  const int shown = std::min<int>(static_cast<int>(lines.size()), 4);
-  const int top = 10;
-  DrawBox(e, top, 8, top + shown + 2, 53, 9, 8, 0, 1);
-  for (int i = 0; i < shown; ++i)
-    CentreText(e, top + 1 + i, lines[static_cast<size_t>(i)], 0x1E);
-  CentreText(e, top + shown + 1, "Press any key", 0x1B);
-  WaitForKey(e);
 }
 
 void DrawProgress(Editor &e, const std::string &message, double fraction) {
