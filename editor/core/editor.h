@@ -141,10 +141,17 @@ struct Editor {
   std::array<std::vector<uint8_t>, kBoardTables> boardStore;
   EditBoard board;
   // The record the current board was opened from, and how the editor itself
-  // would write that board: a board left as it was goes back into the store
-  // byte for byte, bytes the editor does not keep included.
+  // would write that board (empty until needed): a board left as it was goes
+  // back into the store byte for byte, bytes the editor does not keep
+  // included. storeCanonical[k] keeps the editor's own form of a store entry
+  // that is not in it, so that switching to such a board and back costs no
+  // more than with any other.
+  // (A board opened from the store is compared with its store entry, which
+  // holds the opened record until the board is stored again.)
+  bool openedFromStore = false;
   std::vector<uint8_t> openedRecord;
-  std::vector<uint8_t> openedEncoding;
+  std::vector<uint8_t> openedCanonical;
+  std::array<std::vector<uint8_t>, kBoardTables> storeCanonical;
 
   // The current font string and the standard font read at start-up.
   std::array<uint8_t, kFontBytes> font{};

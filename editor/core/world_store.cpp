@@ -209,19 +209,27 @@ bool DecodeRecord(const std::vector<uint8_t> &record, EditBoard *b,
 }
 
 // The record becomes the current board when it can be used; otherwise why
-// says what is wrong with it and nothing changes.
+// says what is wrong with it and nothing changes. A record of the store was
+// checked when it came in, so it is read once only.
 bool InstallRecord(Editor &e, const std::vector<uint8_t> &record,
-                   std::string &why) {
+                   std::string &why, bool fromStore = false) {
   std::string title;
   size_t extent = 0;
-  if (!DecodeRecord(record, nullptr, title, why, extent))
+  if (!fromStore && !DecodeRecord(record, nullptr, title, why, extent))
     return false;
-  DecodeRecord(record, &e.board, title, why, extent);
+  if (!DecodeRecord(record, &e.board, title, why, extent))
+    return false;
   const auto k = static_cast<size_t>(e.currentBoardIndex);
   e.boardTitles[k] = std::move(title);
-  e.openedRecord.assign(record.begin(),
-                        record.begin() + static_cast<long>(extent));
-  e.openedEncoding = EncodeBoardRecord(e);
+  e.openedFromStore = fromStore;
+  if (fromStore) {
+    e.openedRecord.clear();
+    e.openedCanonical = e.storeCanonical[k];
+  } else {
+    e.openedRecord.assign(record.begin(),
+                          record.begin() + static_cast<long>(extent));
+    e.openedCanonical.clear();
+  }
   e.boardSizes[k] = static_cast<int32_t>(extent);
   return true;
 }
@@ -410,12 +418,14 @@ void TakeOver(Editor &e, LoadedWorld &w, const std::string &fileName) {
     e.boardSizes[k] = used ? static_cast<int32_t>(w.records[k].size()) : 0;
     e.boardTitles[k] = used ? std::move(w.titles[k]) : std::string();
     e.boardStore[k] = used ? std::move(w.records[k]) : std::vector<uint8_t>();
+    e.storeCanonical[k].clear();
   }
   const int start = e.header.startBoard;
   e.currentBoardIndex = start >= 0 && start < e.boardTotal ? start : 0;
   // Every record was checked already, so this cannot fail.
   std::string why;
-  InstallRecord(e, e.boardStore[static_cast<size_t>(e.currentBoardIndex)], why);
+  InstallRecord(e, e.boardStore[static_cast<size_t>(e.currentBoardIndex)], why,
+                true);
 }
 
 void InstallWorldFont(Editor &e, std::string &message) {
@@ -582,16 +592,48 @@ bool WriteBoardFile(Editor &e, const std::string &fileName,
   return true;
 }
 
+// How the editor would write the board of a record.
+std::vector<uint8_t> CanonicalOf(Editor &e, const std::vector<uint8_t> &record) {
+  EditBoard opened;
+  std::string title, why;
+  size_t extent = 0;
+  if (!DecodeRecord(record, &opened, title, why, extent))
+    return {};
+  const auto k = static_cast<size_t>(e.currentBoardIndex);
+  std::swap(e.board, opened);
+  std::swap(e.boardTitles[k], title);
+  const int32_t size = e.boardSizes[k];
+  std::vector<uint8_t> out = EncodeBoardRecord(e);
+  std::swap(e.board, opened);
+  std::swap(e.boardTitles[k], title);
+  e.boardSizes[k] = size;
+  return out;
+}
+
 void StoreCurrentBoard(Editor &e) {
   const auto k = static_cast<size_t>(e.currentBoardIndex);
   if (k >= e.boardStore.size())
     return;
   std::vector<uint8_t> record = EncodeBoardRecord(e);
-  if (!e.openedRecord.empty() && record == e.openedEncoding) {
-    record = e.openedRecord;
-    e.boardSizes[k] = static_cast<int32_t>(record.size());
+  const std::vector<uint8_t> &opened =
+      e.openedFromStore ? e.boardStore[k] : e.openedRecord;
+  if (!opened.empty() && record != opened) {
+    if (e.openedCanonical.empty())
+      e.openedCanonical = CanonicalOf(e, opened);
+    if (record == e.openedCanonical) {
+      // Unchanged since it was opened: the record goes back as it came.
+      if (!e.openedFromStore)
+        e.boardStore[k] = e.openedRecord;
+      e.storeCanonical[k] = e.openedCanonical;
+      e.boardSizes[k] = static_cast<int32_t>(e.boardStore[k].size());
+      return;
+    }
   }
+  e.storeCanonical[k].clear();
   e.boardStore[k] = std::move(record);
+  // The store entry now holds exactly this board.
+  e.openedFromStore = true;
+  e.openedCanonical.clear();
 }
 
 bool OpenBoard(Editor &e, int k) {
@@ -600,7 +642,7 @@ bool OpenBoard(Editor &e, int k) {
   const int previous = e.currentBoardIndex;
   e.currentBoardIndex = k;
   std::string why;
-  if (!InstallRecord(e, e.boardStore[static_cast<size_t>(k)], why)) {
+  if (!InstallRecord(e, e.boardStore[static_cast<size_t>(k)], why, true)) {
     e.currentBoardIndex = previous;
     return false;
   }
@@ -657,6 +699,7 @@ bool SaveWorldFile(Editor &e, const std::string &fileName,
 void NewEditorWorld(Editor &e) {
   e.currentBoardIndex = 0;
   ResetBoard(e.board);
+  e.openedFromStore = false;
   e.openedRecord.clear();
   e.boardTotal = 1;
   for (auto &title : e.boardTitles)
@@ -676,6 +719,7 @@ void NewEditorWorld(Editor &e) {
 
 void ClearCurrentBoard(Editor &e) {
   ResetBoard(e.board);
+  e.openedFromStore = false;
   e.openedRecord.clear();
   e.boardTitles[static_cast<size_t>(e.currentBoardIndex)] =
       "Board" + NumberText(e.currentBoardIndex);
@@ -701,6 +745,8 @@ void SaveDialog(Editor &e) {
 
 void DeleteSwapFiles(Editor &e) {
   for (auto &record : e.boardStore)
+    std::vector<uint8_t>().swap(record);
+  for (auto &record : e.storeCanonical)
     std::vector<uint8_t>().swap(record);
 }
 
