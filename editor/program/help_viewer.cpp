@@ -8,6 +8,7 @@
 #include "editor/core/commands.h"
 #include "editor/dialogs/screen.h"
 #include "editor/dialogs/widgets.h"
+#include "pc/printer.h"
 
 namespace editor {
 
@@ -25,6 +26,8 @@ constexpr int kTextRows = 15; // rows 6..20
 constexpr int kInsideLeft = 9, kInsideRight = 52;
 constexpr int kTextColumn = 10, kCaptionColumn = 12, kCentreColumn = 31;
 constexpr int kPageStep = 14;
+constexpr size_t kPaperWidth = 80;
+constexpr char kFormFeed = 12;
 
 constexpr uint8_t kInsideAttr = 0x10, kPlainAttr = 0x13, kHeadingAttr = 0x1F,
                   kLinkMarkAttr = 29, kCaptionAttr = 0x1B, kTitleAttr = 0x1B,
@@ -75,6 +78,7 @@ public:
       const pc::Key k = WaitForKey(e_);
       if (IsChar(k, kEscape))
         return;
+      printed_.clear();
       React(k);
     }
   }
@@ -165,7 +169,33 @@ private:
       const int last = Lower() - 1;
       if (last >= line_)
         line_ = last;
+    } else if (IsChar(k, 'P') || IsChar(k, 'p')) {
+      Print();
     }
+  }
+
+  // The section around the cursor line, laid out on paper as on the screen.
+  void Print() {
+    std::string paper;
+    for (int i = Upper() + 1; i < Lower(); ++i) {
+      const std::string &line = t_.lines[static_cast<size_t>(i)];
+      if (!line.empty() && line[0] == '>') {
+        paper += std::string(kCaptionColumn - 1, ' ');
+        paper += LinkCaption(line);
+      } else if (!line.empty() && line[0] == '$') {
+        const size_t width = line.size() - 1;
+        paper += std::string(
+                     width < kPaperWidth ? (kPaperWidth - width) / 2 : 0, ' ') +
+                 line.substr(1);
+      } else if (!line.empty()) {
+        paper += std::string(kTextColumn - 1, ' ') + line;
+      }
+      paper += "\r\n";
+    }
+    paper += kFormFeed;
+    std::string where;
+    const bool ok = pc::SendToPrinter(e_.machine.dos, paper, where);
+    printed_ = (ok ? "Printed to " : "Could not print to ") + where;
   }
 
   void DrawLine(int row, const std::string &line) {
@@ -192,7 +222,8 @@ private:
     PutChar(e_, kCursorRow, 7, kLeftPointer, kPointerAttr);
     PutChar(e_, kCursorRow, 54, kRightPointer, kPointerAttr);
     CentreText(e_, 4, "VEK Tolvane Help", kTitleAttr);
-    CentreText(e_, 22, "Press [P] to Print", kPromptAttr);
+    CentreText(e_, 22, printed_.empty() ? "Press [P] to Print" : printed_,
+               kPromptAttr);
 
     const int upper = Upper(), lower = Lower();
     for (int k = 0; k < kTextRows; ++k) {
@@ -206,6 +237,7 @@ private:
   Editor &e_;
   const HelpText &t_;
   int line_ = 0;
+  std::string printed_; // the outcome of P, shown until the next key
 };
 
 HelpText MissingHelpText() {

@@ -200,6 +200,22 @@ TEST_F(HelpViewerTest, LongLinesStayInsideTheWindow) {
   EXPECT_EQ(rows[9].substr(9, 44), "\x10 " + std::string(41, 'c') + '\0');
 }
 
+TEST_F(HelpViewerTest, PPrintsTheCurrentSection) {
+  ::unsetenv("OVV_PRINT_COMMAND");
+  Walk({">s;go", "#END", ":s", "$Head", "text", ">s;again", "#END", "last"},
+       {Ch(kEnter), Ch('p')});
+  const std::vector<uint8_t> paper = Read("OVVPRINT.TXT");
+  const std::string want = std::string(38, ' ') + "Head\r\n" +
+                           std::string(9, ' ') + "text\r\n" +
+                           std::string(11, ' ') + "again\r\n\f";
+  EXPECT_EQ(std::string(paper.begin(), paper.end()), want);
+  // A second printout is added to the first.
+  Walk({"x"}, {Ch('P')});
+  const std::vector<uint8_t> both = Read("OVVPRINT.TXT");
+  EXPECT_EQ(std::string(both.begin(), both.end()),
+            want + std::string(9, ' ') + "x\r\n\f");
+}
+
 TEST_F(HelpViewerTest, ScreenIsRestoredOnClosing) {
   PutText(e, 13, 10, "under the window", 0x4E);
   Window({"a"});
