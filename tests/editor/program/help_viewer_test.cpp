@@ -192,12 +192,13 @@ TEST_F(HelpViewerTest, LineKindsInTheirColours) {
 }
 
 TEST_F(HelpViewerTest, LongLinesStayInsideTheWindow) {
+  const char kFrame = '\xB3'; // the sunken frame's side, column 53
   const auto rows = Window({std::string(70, 'p'), "$" + std::string(70, 'h'),
                             ">x;" + std::string(70, 'c')});
-  EXPECT_EQ(rows[7].substr(9, 44), std::string(43, 'p') + '\0');
+  EXPECT_EQ(rows[7].substr(9, 44), std::string(43, 'p') + kFrame);
   // A heading may use the whole inside of the frame, columns 9 to 52.
-  EXPECT_EQ(rows[8].substr(8, 45), std::string(44, 'h') + '\0');
-  EXPECT_EQ(rows[9].substr(9, 44), "\x10 " + std::string(41, 'c') + '\0');
+  EXPECT_EQ(rows[8].substr(8, 45), std::string(44, 'h') + kFrame);
+  EXPECT_EQ(rows[9].substr(9, 44), "\x10 " + std::string(41, 'c') + kFrame);
 }
 
 TEST_F(HelpViewerTest, PPrintsTheCurrentSection) {
