@@ -227,12 +227,6 @@ StatBytes PickLibraryObject(Editor &e) {
   return PickFromLibrary(e, name);
 }
 
-// The placement lives with the board transfer operations; until they are
-// linked nothing is placed.
-[[gnu::weak]] bool PlaceLibraryObject(Editor &, const StatBytes &) {
-  return false;
-}
-
 void ObjectLibrary(Editor &e) {
   const size_t cell = static_cast<size_t>(CellIndex(e.cursorX, e.cursorY));
   if (e.board.statMap[cell] == 1 || e.board.elementMap[cell] == common::kPlayer)

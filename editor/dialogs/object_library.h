@@ -38,8 +38,4 @@ StatBytes PickFromLibrary(Editor &e, const std::string &fileName);
 // A library file chosen with the file picker, then one of its objects.
 StatBytes PickLibraryObject(Editor &e);
 
-// Places a library object's stat text at the cursor (with the transfer
-// operations); false when nothing was placed.
-bool PlaceLibraryObject(Editor &e, const StatBytes &statText);
-
 } // namespace editor
