@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <fstream>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -235,6 +238,34 @@ TEST_F(ObjectLibraryTest, HostileFilesNeitherCrashNorHang) {
     m.Key(random() % 2 ? 13 : 27);
     PickFromLibrary(e, "LIB.OVL");
     EXPECT_TRUE(m.frontend->keys.empty()) << round;
+  }
+}
+
+} // namespace
+} // namespace editor
+
+namespace editor {
+namespace {
+
+// The sample library the editor ships: every object whole, its program its own.
+TEST(ShippedLibrary, EveryObjectReadsWhole) {
+  std::ifstream in(std::string(OVV_BINARY_DIR) + "/share/vekto/STARTER.OVL",
+                   std::ios::binary);
+  ASSERT_TRUE(in) << "built with the editor";
+  const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in),
+                                   std::istreambuf_iterator<char>()};
+  const auto objects = ParseLibrary(bytes);
+  EXPECT_EQ(Names(objects),
+            (std::vector<std::string>{"Greeter", "Guard", "Shopkeeper",
+                                      "Musician", "Chaser"}));
+  for (const LibraryObject &o : objects) {
+    ASSERT_FALSE(o.program.empty()) << o.name;
+    std::string lower = o.name;
+    for (char &c : lower)
+      c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    EXPECT_EQ(o.program.front(), "@" + lower);
+    for (const std::string &line : o.program)
+      EXPECT_LE(line.size(), 42u) << o.name << ": " << line;
   }
 }
 
