@@ -349,8 +349,7 @@ void TestMusic(Editor &e, const std::vector<std::string> &lines,
 void TestMusic(Editor &e, const std::vector<std::string> &lines) {
   if (!e.showTuneLine)
     return TestMusic(e, lines, nullptr);
-  TestMusic(e, lines,
-            [&e](size_t k) { e.showTuneLine(static_cast<int>(k)); });
+  TestMusic(e, lines, [&e](size_t k) { e.showTuneLine(static_cast<int>(k)); });
 }
 
 } // namespace editor

@@ -133,6 +133,7 @@ TEST(LibraryStat, RecordThenProgram) {
   const std::string program = "@guard\r#end\r";
   want.insert(want.end(), program.begin(), program.end());
   EXPECT_EQ(s, want);
+  EXPECT_EQ(s[0], 0x94) << "20 on 1: a blinking red on blue";
 
   const StatBytes empty = LibraryStat(objects[1]);
   EXPECT_EQ(empty.size(), 33u);
