@@ -166,6 +166,12 @@ struct Editor {
   // and shows it, so that the notation shown there lies over its own line.
   std::function<void(int k)> showTuneLine;
 
+  // The music test player's level display, kept for the whole run: its style
+  // (1..6; 0 = not chosen yet; negative once the user stopped a tune) and the
+  // level of each of its sixteen channels (-1..12).
+  int vuMode = 0;
+  std::array<int8_t, 16> vuLevels{};
+
   // The main loop ends when this is set (confirmed quit, test run).
   bool quit = false;
   int exitCode = 0;

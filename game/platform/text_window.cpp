@@ -10,6 +10,7 @@
 #include "game/platform/video.h"
 #include "game/world/file_format.h"
 #include "game/world/startup.h"
+#include "pc/printer.h"
 
 namespace game {
 
@@ -27,8 +28,6 @@ constexpr int kOpenStepMs = 25;
 constexpr int kCloseStepMs = 18;
 constexpr int kJoystickScrollMs = 35;
 constexpr uint8_t kCtrlY = 25;
-constexpr const char* kPrintFile = "OVVPRINT.TXT";
-constexpr const char* kPrintCommandVariable = "OVV_PRINT_COMMAND";
 
 char Cp(int code) { return static_cast<char>(static_cast<uint8_t>(code)); }
 
@@ -188,30 +187,6 @@ std::string PrintedLine(const std::string& line) {
     return std::string(static_cast<size_t>(std::max(0, (80 - static_cast<int>(text.size())) / 2)), ' ') + text;
   }
   return std::string(10, ' ') + line;
-}
-
-// The printer is the user's print command when one is set, otherwise a text file that grows
-// with every printout.
-bool SendToPrinter(Game& g, const std::string& text, std::string& where) {
-  const char* command = std::getenv(kPrintCommandVariable);
-  if (command != nullptr && *command != '\0') {
-    where = "print command";
-    // A command that stops reading must not end the game.
-    void (*previous)(int) = std::signal(SIGPIPE, SIG_IGN);
-    FILE* pipe = popen(command, "w");
-    bool ok = pipe != nullptr;
-    if (pipe != nullptr) {
-      ok = std::fwrite(text.data(), 1, text.size(), pipe) == text.size();
-      ok = (pclose(pipe) == 0) && ok;
-    }
-    std::signal(SIGPIPE, previous);
-    return ok;
-  }
-  where = kPrintFile;
-  std::vector<uint8_t> bytes;
-  if (g.pc.dos.Exists(kPrintFile) && !g.pc.dos.ReadFile(kPrintFile, bytes)) return false;
-  bytes.insert(bytes.end(), text.begin(), text.end());
-  return g.pc.dos.ReplaceFile(kPrintFile, bytes);
 }
 
 }  // namespace
@@ -539,7 +514,7 @@ std::string PrintedText(Game& g, const TextWindow& window) {
 
 void PrintWindow(Game& g, TextWindow& window) {
   std::string where;
-  const bool ok = SendToPrinter(g, PrintedText(g, window), where);
+  const bool ok = pc::SendToPrinter(g.pc.dos, PrintedText(g, window), where);
   g.windows.printResult = ok ? "Printed to " + where : "Could not print to " + where;
   DrawWindowTitle(g, Framed(g.windows.printResult));
 }
