@@ -7,13 +7,7 @@
 # they are missing; a copy that is already there is never overwritten.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-"$here/scripts/setup.sh" "$here/build"
-
-home=${OVVEK_HOME:-${XDG_DATA_HOME:-$HOME/.local/share}/ovvek}
-mkdir -p "$home"
-for world in "$here"/build/share/ovvek/*.OVV; do
-  [ -e "$home/$(basename "$world")" ] || cp "$world" "$home/"
-done
+home=$("$here/scripts/game_home.sh")
 
 # File names given on the command line are made absolute before the game changes folder.
 absolute() { case "$1" in /*) printf '%s' "$1" ;; *) printf '%s/%s' "$PWD" "$1" ;; esac; }

@@ -1,16 +1,52 @@
 #include <cstdio>
+#include <memory>
+#include <string>
 
+#include "editor/core/commands.h"
+#include "editor/core/editor.h"
 #include "frontends/launch.h"
 
-// The world editor's own screens come later; until then it says how it will be started.
+namespace {
+
+const char kEditorHelp[] =
+    "\n"
+    "Starts the world editor on WORLD.OVV (or a new world). The launcher edit.sh passes\n"
+    "the mark \"&\" that says the editor may hand test runs (Alt+T) to the game; without it\n"
+    "the editor warns first and goes on when you press Y.\n"
+    "\n"
+    "Keys: arrows move (Shift+arrow draws), Space plots, Tab draw mode, G grab, 1-9 buffer\n"
+    "slots, p/P patterns, C colour, D default colours, F1 items, F2 creatures, F3 terrains,\n"
+    "F4 text, F5 object library, Enter edit the tile, X fill, Ctrl+C replace all, F fade tool,\n"
+    "B boards, A board info, W world info, T transfer, L load, S save, N new, Z clear board,\n"
+    "O options, M clean colours, F9/F10 mark fake walls/stats, H help, I info, Alt+C font\n"
+    "editor, Alt+T test run, Q or Esc quit (unsaved changes are not kept).\n"
+    "Files: worlds (*.OVV), boards (*.OVB) and VEKTO.CFG live in the current directory.\n";
+
+}  // namespace
+
 int main(int argc, char** argv) {
   frontends::Options options = frontends::ParseOptions(argc, argv);
-  const std::string usage = frontends::UsageText("vekto", "[&] [WORLD.OVV]");
+  const std::string usage = frontends::UsageText("vekto", "[&][WORLD.OVV]") + kEditorHelp;
+  if (options.help) {
+    std::fputs(usage.c_str(), stdout);
+    return 0;
+  }
   if (options.version) {
     std::puts("vekto 1.0");
     return 0;
   }
-  if (!options.error.empty()) std::fprintf(stderr, "vekto: %s\n", options.error.c_str());
-  std::fputs(usage.c_str(), options.help ? stdout : stderr);
-  return options.help ? 0 : 2;
+  if (!options.error.empty()) {
+    std::fprintf(stderr, "vekto: %s\n%s", options.error.c_str(), usage.c_str());
+    return 2;
+  }
+  std::string error;
+  std::unique_ptr<pc::Machine> machine = frontends::CreateMachine(options, error);
+  if (!machine) {
+    std::fprintf(stderr, "vekto: %s\n", error.c_str());
+    return 2;
+  }
+  std::string commandLine;
+  for (const std::string& a : options.args) commandLine += (commandLine.empty() ? "" : " ") + a;
+  auto editor = std::make_unique<editor::Editor>(*machine);
+  return editor::StartEditor(*editor, commandLine);
 }

@@ -147,6 +147,9 @@ struct Editor {
   // The main loop ends when this is set (confirmed quit, test run).
   bool quit = false;
   int exitCode = 0;
+
+  // Messages found before the screen was ready (start-up), shown once it is.
+  std::vector<std::string> pendingMessages;
 };
 
 } // namespace editor

@@ -1,0 +1,289 @@
+// Start-up, the configuration file and its dialog, the information screen and
+// the orderly exit.
+#include <unistd.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "editor/core/commands.h"
+#include "editor/core/messages.h"
+#include "editor/core/world_store.h"
+#include "editor/dialogs/screen.h"
+#include "editor/dialogs/widgets.h"
+#include "editor/font/font_file.h"
+
+namespace editor {
+
+namespace {
+
+const char kConfigFile[] = "VEKTO.CFG";
+constexpr long kConfigBytes = 16;
+constexpr size_t kBoardNameBytes = 12;
+const char kTestWorldFile[] = "~$TEST$~.OVV";
+
+std::string Trim(const std::string &s) {
+  const size_t first = s.find_first_not_of(' ');
+  if (first == std::string::npos)
+    return {};
+  return s.substr(first, s.find_last_not_of(' ') - first + 1);
+}
+
+std::string TrimRight(std::string s) {
+  while (!s.empty() && s.back() == ' ')
+    s.pop_back();
+  return s;
+}
+
+bool SameName(const std::string &a, const std::string &b) {
+  if (a.size() != b.size())
+    return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (UpperCase(static_cast<uint8_t>(a[i])) !=
+        UpperCase(static_cast<uint8_t>(b[i])))
+      return false;
+  return true;
+}
+
+// The editor was started without its launcher: three lines of warning; only Y
+// goes on.
+bool LauncherWarning(Editor &e) {
+  pc::TextScreen &s = e.machine.screen;
+  s.Clear(0x07, kWorkPage);
+  DrawBox(e, 1, 11, 5, 70, 12, 6, 0, 4);
+  const uint8_t attr = ComposeColour(14, 4);
+  PutText(e, 2, 14, "If you have Windows XP or 2000 press [Y] to continue,",
+          attr);
+  PutText(e, 3, 14, "otherwise please run VEKTO.BAT to start the editor...",
+          attr);
+  PutText(e, 4, 14, "Press any other key to exit...", attr);
+  s.cursorCol = 0;
+  s.cursorRow = 6;
+  return UpperCase(WaitForKey(e).ascii) == 'Y';
+}
+
+std::vector<uint8_t> ConfigBytes(const EditorConfig &c) {
+  std::vector<uint8_t> bytes = {c.worldNameIsFileName, c.enterGrabs,
+                                c.charForEmpty, c.charForInvisible};
+  std::string name = c.standardBoard.substr(0, kBoardNameBytes);
+  name.resize(kBoardNameBytes, ' ');
+  bytes.insert(bytes.end(), name.begin(), name.end());
+  return bytes;
+}
+
+// Free memory of the machine the editor runs on, in kilobytes.
+long FreeKilobytes() {
+  const long pages = ::sysconf(_SC_AVPHYS_PAGES);
+  const long pageSize = ::sysconf(_SC_PAGESIZE);
+  if (pages <= 0 || pageSize <= 0)
+    return 0;
+  return static_cast<long>(static_cast<double>(pages) *
+                           static_cast<double>(pageSize) / 1024.0);
+}
+
+void PrepareScreen(Editor &e) {
+  pc::TextScreen &s = e.machine.screen;
+  s.columns = 80;
+  s.cursorVisible = false;
+  s.cursorCol = 0;
+  s.cursorRow = 0;
+  for (int page : {kWorkPage, kVisiblePage, kSavedPage, kCleanPage})
+    s.Clear(0x0F, page);
+}
+
+// The world named on the command line, a new world when there is none or it
+// cannot be read.
+void OpenStartWorld(Editor &e, const std::string &name) {
+  if (!name.empty())
+    e.worldFileName = name;
+  if (!e.worldFileName.empty()) {
+    std::string message;
+    const std::string fileName = e.worldFileName;
+    if (LoadWorldFile(e, fileName, message)) {
+      e.worldFileName = fileName;
+      return;
+    }
+    const bool missing = !e.machine.dos.Exists(fileName);
+    NewEditorWorld(e);
+    // A name that does not exist yet is the world the user is about to make;
+    // a file that is there but is not a world keeps its name out of reach of
+    // the next save.
+    if (missing) {
+      e.worldFileName = fileName;
+    } else {
+      PendingMessage(e, message.empty() ? fileName + " is not a world file."
+                                        : message);
+    }
+  } else {
+    NewEditorWorld(e);
+  }
+  if (!e.config.standardBoard.empty()) {
+    std::string message;
+    if (!ReadBoardFile(e, e.config.standardBoard, message) && !message.empty())
+      PendingMessage(e, message);
+  }
+  StoreCurrentBoard(e);
+}
+
+} // namespace
+
+int StartEditor(Editor &e, const std::string &commandLine) {
+  std::string name;
+  if (!commandLine.empty() && commandLine[0] == '&') {
+    name = Trim(commandLine.substr(1));
+  } else {
+    // Without the launcher mark the whole line names the world: no character
+    // of a name is taken for a mark that is not there.
+    name = Trim(commandLine);
+    if (!LauncherWarning(e)) {
+      e.machine.screen.Clear(0x07, kWorkPage);
+      ShowWorkPage(e);
+      return 0;
+    }
+    e.launcherStarted = false;
+  }
+  ReadStandardFont(e);
+  e.font = e.standardFont;
+  e.config = EditorConfig{};
+  ReadConfig(e);
+  OpenStartWorld(e, name);
+  if (SameName(e.worldFileName, kTestWorldFile))
+    ResumeAfterTest(e);
+
+  PrepareScreen(e);
+  SetFontVideoMode(e);
+  LoadFontToAdapter(e);
+  DrawBoardView(e);
+  ShowWorkPage(e);
+  ShowPendingMessages(e);
+  e.lastPassSeconds = SecondsOfDay(e);
+  while (MainLoopPass(e)) {
+  }
+  ExitEditor(e);
+  return e.exitCode;
+}
+
+void ReadConfig(Editor &e) {
+  pc::Dos &dos = e.machine.dos;
+  std::vector<uint8_t> bytes;
+  if (dos.Size(kConfigFile) != kConfigBytes || !dos.ReadFile(kConfigFile, bytes) ||
+      bytes.size() != static_cast<size_t>(kConfigBytes)) {
+    e.config = EditorConfig{};
+    dos.ReplaceFile(kConfigFile, ConfigBytes(e.config));
+    return;
+  }
+  EditorConfig c;
+  c.worldNameIsFileName = bytes[0];
+  c.enterGrabs = bytes[1];
+  c.charForEmpty = bytes[2];
+  c.charForInvisible = bytes[3];
+  c.standardBoard = TrimRight(std::string(bytes.begin() + 4, bytes.end()));
+  e.config = c;
+}
+
+void WriteConfig(Editor &e) {
+  if (!e.machine.dos.ReplaceFile(kConfigFile, ConfigBytes(e.config)))
+    ShowMessage(e, "The configuration could not be saved (error " +
+                       std::to_string(e.machine.dos.lastError) + ").");
+}
+
+void ConfigDialog(Editor &e) {
+  static const int kRows[] = {10, 11, 13, 16, 18};
+  constexpr int kRowCount = 5;
+  const uint8_t frameBg = 1;
+  const uint8_t labelAttr = ComposeColour(11, 1);
+  const uint8_t valueAttr = ComposeColour(15, 1);
+  int selected = 0;
+  for (;;) {
+    DrawBox(e, 7, 11, 19, 50, 9, 8, 0, frameBg);
+    DrawBox(e, 12, 44, 14, 48, 0, 8, 9, frameBg);
+    DrawBox(e, 15, 44, 17, 48, 0, 8, 9, frameBg);
+    CentreText(e, 8, "Configuration:", valueAttr);
+    PutText(e, 10, 15, "[ ] World name is filename", labelAttr);
+    PutText(e, 11, 15, "Standard board:", labelAttr);
+    PutText(e, 13, 15, "Char for empty:", labelAttr);
+    PutText(e, 16, 15, "Char for invisible:", labelAttr);
+    PutText(e, 18, 15, "[ ] [Enter] grabs", labelAttr);
+    if (e.config.worldNameIsFileName == 1)
+      PutChar(e, 10, 16, 251, valueAttr);
+    if (e.config.enterGrabs == 1)
+      PutChar(e, 18, 16, 251, valueAttr);
+    PutChar(e, 13, 46, e.config.charForEmpty, 0x07);
+    PutChar(e, 16, 46, e.config.charForInvisible, 0x07);
+
+    bool redraw = false;
+    while (!redraw) {
+      const std::string &board = e.config.standardBoard;
+      PutText(e, 11, 37, std::string(kBoardNameBytes, ' '), valueAttr);
+      PutText(e, 11, 49 - static_cast<int>(board.size()), board, valueAttr);
+      for (int r : kRows)
+        PutChar(e, r, 13, ' ', valueAttr);
+      PutChar(e, kRows[selected], 13, 16, 27);
+      const pc::Key k = WaitForKey(e);
+      if (IsScan(k, pc::scan::Down)) {
+        selected = std::min(selected + 1, kRowCount - 1);
+      } else if (IsScan(k, pc::scan::Up)) {
+        selected = std::max(selected - 1, 0);
+      } else if (IsChar(k, 27)) {
+        DrawBoardView(e);
+        WriteConfig(e);
+        return;
+      } else if (IsChar(k, ' ') || IsChar(k, 13)) {
+        switch (kRows[selected]) {
+        case 10:
+          e.config.worldNameIsFileName = e.config.worldNameIsFileName == 1 ? 0 : 1;
+          break;
+        case 11:
+          e.config.standardBoard = TrimRight(FilePicker(e, "*.OVB"));
+          break;
+        case 13:
+          e.config.charForEmpty = CharacterPicker(e, e.config.charForEmpty);
+          break;
+        case 16:
+          e.config.charForInvisible =
+              CharacterPicker(e, e.config.charForInvisible);
+          break;
+        default:
+          e.config.enterGrabs = e.config.enterGrabs == 1 ? 0 : 1;
+          break;
+        }
+        redraw = true;
+      }
+    }
+  }
+}
+
+void InfoScreen(Editor &e) {
+  CopyPage(e, kWorkPage, kSavedPage);
+  DrawBox(e, 5, 10, 21, 51, 9, 8, 0, 1);
+  const uint8_t text = ComposeColour(11, 1);
+  CentreText(e, 6, "VEK Tolvane world editor, version 1.0",
+             ComposeColour(15, 1));
+  CentreText(e, 8,
+             "Free Conventional Memory:" + NumberText(FreeKilobytes()) + " kb",
+             text);
+  CentreText(e, 10, "Current World File: " + e.worldFileName, text);
+  CentreText(e, 11, "Current World Name: " + e.header.worldName, text);
+  CentreText(e, 12, "Current Board Title: ", text);
+  CentreText(e, 13, e.boardTitles[e.currentBoardIndex], text);
+  CentreText(e, 14, "Boards:" + NumberText(e.boardTotal), text);
+  CentreText(e, 15, "Objects:" + NumberText(e.board.statTotal) + "/151", text);
+  CentreText(e, 16, "BoardNumber:" + NumberText(e.currentBoardIndex), text);
+  CentreText(e, 17,
+             "Cursor Position: (" + std::to_string(e.cursorX) + "," +
+                 NumberText(e.cursorY) + ")",
+             text);
+  WaitForKey(e);
+  CopyPage(e, kSavedPage, kWorkPage);
+}
+
+void ExitEditor(Editor &e) {
+  DeleteSwapFiles(e);
+  pc::TextScreen &s = e.machine.screen;
+  s.Clear(0x07, kWorkPage);
+  s.visiblePage = kWorkPage;
+  s.Touch();
+  e.machine.Poll();
+}
+
+} // namespace editor
