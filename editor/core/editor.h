@@ -6,6 +6,7 @@
 // byte for byte in the board store until the next save.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -142,10 +143,24 @@ struct Editor {
   // left behind however a run ends.
   std::array<std::vector<uint8_t>, kBoardTables> boardStore;
   EditBoard board;
+  // The record the current board was opened from, and how the editor itself
+  // would write that board: a board left as it was goes back into the store
+  // byte for byte, bytes the editor does not keep included.
+  std::vector<uint8_t> openedRecord;
+  std::vector<uint8_t> openedEncoding;
 
   // The current font string and the standard font read at start-up.
   std::array<uint8_t, kFontBytes> font{};
   std::array<uint8_t, kFontBytes> standardFont{};
+  // The font editor's character and the font program name it offers for
+  // saving, kept between its openings (not the world's font file).
+  int fontEditorChar = 0;
+  std::string fontEditorFileName;
+
+  // Set by the program editor while its music walk runs: draws the editor's
+  // frame with the k-th line handed to TestMusic (0-based) on the cursor row
+  // and shows it, so that the notation shown there lies over its own line.
+  std::function<void(int k)> showTuneLine;
 
   // The main loop ends when this is set (confirmed quit, test run).
   bool quit = false;

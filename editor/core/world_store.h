@@ -53,6 +53,10 @@ void RemoveStatAt(Editor &e, int cell);
 // False when every slot is taken.
 bool AddStatAt(Editor &e, int cell, const StatBytes &bytes);
 
+// A box with a message about a file (a load, save, import or export that
+// failed, or what was done instead) and "Press any key"; waits for the key.
+void ShowFileMessage(Editor &e, const std::string &text);
+
 // The progress display of loading and saving ("Please wait, ..." and a bar of
 // fraction 0..1).
 void DrawProgress(Editor &e, const std::string &message, double fraction);

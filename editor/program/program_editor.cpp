@@ -1,0 +1,385 @@
+#include "editor/program/program_editor.h"
+
+#include <algorithm>
+#include <array>
+
+#include "editor/core/commands.h"
+#include "editor/dialogs/screen.h"
+#include "editor/dialogs/widgets.h"
+#include "editor/program/colouring.h"
+
+namespace editor {
+namespace {
+
+constexpr int kCursorRow = 13;
+constexpr int kTextColumn = 10;
+constexpr int kFirstTextRow = 6, kLastTextRow = 20;
+// The sunken frame's inside: columns 9..52. A line is drawn up to its right
+// edge, so that lines longer than the editor makes never cover the frame.
+constexpr int kInsideLeft = 9, kInsideRight = 52;
+constexpr int kShownCells = kInsideRight - kTextColumn + 1;
+constexpr int kPageLines = 14;
+
+constexpr uint8_t kBlue = 0x10, kBlock = 0x70, kCursorCell = 0x30,
+                  kPointer = 0x1B, kDimmed = 0x17, kLit = 0x1F,
+                  kErrorLight = 0x4C, kErrorText = 0x4E;
+constexpr uint8_t kEscape = 27, kBackspace = 8, kEnter = 13, kCtrlY = 25;
+
+constexpr std::string_view kFileNameCharacters =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789.~!@#$%^&{}"
+    "-_";
+
+const std::string &EndMarker() {
+  static const std::string marker = [] {
+    std::string m = " \xFA ";
+    for (int n : {1, 2, 3, 4, 8, 4, 3, 2, 1})
+      m += std::string(size_t(n), '\xC4') + " ";
+    return m + "\xFA ";
+  }();
+  return marker;
+}
+
+struct LegendEntry {
+  std::string_view key, label;
+};
+constexpr std::array<LegendEntry, 13> kLegend = {{{"F1", "Help"},
+                                                  {"F2", "Import"},
+                                                  {"F3", "Export Program"},
+                                                  {"F4", "Wrap at:"},
+                                                  {"F5", "Syntax"},
+                                                  {"F6", "Insert Char"},
+                                                  {"F7", "Block Start"},
+                                                  {"F8", "Block End"},
+                                                  {"F9", "Remove Block"},
+                                                  {"F10", "Export Block"},
+                                                  {"Ins", "Insert"},
+                                                  {"Alt+T", "Test Music"},
+                                                  {"Ctrl+Y", "Del Line"}}};
+
+std::string TrimRight(std::string s) {
+  while (!s.empty() && s.back() == ' ')
+    s.pop_back();
+  return s;
+}
+
+void Fill(Editor &e, int row, int left, int right, uint8_t attr) {
+  for (int col = left; col <= right; ++col)
+    PutChar(e, row, col, ' ', attr);
+}
+
+void PutClipped(Editor &e, int row, std::string_view text, uint8_t attr) {
+  PutText(e, row, kTextColumn, text.substr(0, kShownCells), attr);
+}
+
+// The red box with three centred lines; waits for one key.
+void ErrorBox(Editor &e, std::string_view message, std::string_view advice) {
+  DrawBox(e, 11, 7, 15, 54, 12, 6, 0, 4);
+  CentreText(e, 12, "ERROR:", kErrorLight);
+  CentreText(e, 13, message, kErrorText);
+  CentreText(e, 14, advice, kErrorLight);
+  WaitForKey(e);
+}
+
+void Report(Editor &e, EditResult r) {
+  if (r == EditResult::LineLimit)
+    ErrorBox(e, "Maximum number of 1024 lines reached...",
+             "Split long programs over several objects.");
+  else if (r == EditResult::SizeLimit)
+    ErrorBox(e, "Maximum program size of 32767 bytes reached...",
+             "Split long programs over several objects.");
+}
+
+void Import(Editor &e, ProgramText &p) {
+  const std::string name = TrimRight(FilePicker(e, "*.TXT"));
+  if (!name.empty())
+    ImportProgramFile(e, p, name);
+}
+
+void Export(Editor &e, const ProgramText &p, bool blockOnly) {
+  const std::string name = PromptFileName(e, "EXPORT.TXT");
+  if (!name.empty())
+    ExportProgramFile(e, p, name, blockOnly);
+}
+
+void MusicWalk(Editor &e, const ProgramText &p, long programBytes) {
+  const std::vector<std::string> walk(p.lines.begin() + p.currentLine,
+                                      p.lines.end());
+  e.showTuneLine = [&e, &p, programBytes](int k) {
+    DrawProgramFrame(e, p, p.currentLine + k, programBytes, false);
+    ShowWorkPage(e);
+  };
+  DrawProgramFrame(e, p, p.currentLine, programBytes, false);
+  ShowWorkPage(e);
+  TestMusic(e, walk);
+  e.showTuneLine = nullptr;
+}
+
+void EditingKey(Editor &e, ProgramText &p, pc::Key key) {
+  if (key.ascii == 0) {
+    switch (key.scan) {
+    case pc::scan::F2:
+      return Import(e, p);
+    case pc::scan::F6:
+      return Report(e, p.Type(TypeableCharacter(CharacterPicker(e, 0))));
+    case pc::scan::Del:
+      return p.DeleteForward();
+    }
+    return;
+  }
+  switch (key.ascii) {
+  case kCtrlY:
+    return p.DeleteLine();
+  case kBackspace:
+    return p.DeleteBackward();
+  case kEnter:
+    return Report(e, p.SplitLine());
+  }
+  if (key.ascii >= 32)
+    Report(e, p.Type(key.ascii));
+}
+
+} // namespace
+
+uint8_t TypeableCharacter(uint8_t c) {
+  constexpr std::array<uint8_t, 11> kReplaced = {7,  9,  10, 11, 12, 13,
+                                                 26, 28, 29, 30, 31};
+  return std::find(kReplaced.begin(), kReplaced.end(), c) != kReplaced.end()
+             ? uint8_t('x')
+             : c;
+}
+
+void DrawProgramFrame(Editor &e, const ProgramText &p, int shownLine,
+                      long programBytes, bool editing) {
+  DrawBox(e, 3, 6, 23, 55, 9, 8, 0, 1);
+  DrawBox(e, 5, 8, 21, 53, 0, 8, 9, 1);
+
+  Fill(e, 22, 7, 54, kBlue);
+  PutText(e, 22, 8,
+          "Line:" + NumberText(shownLine + 1) + "/" +
+              std::to_string(p.LastLine() + 1),
+          ink::LightBlue);
+  const std::string bytes = "Bytes:" + NumberText(programBytes);
+  PutText(e, 22, 54 - int(bytes.size()), bytes, ink::LightBlue);
+
+  CentreText(e, 4, "Object Program Editor", ink::LightCyan);
+  PutChar(e, kCursorRow, 7, 16, kPointer);
+  PutChar(e, kCursorRow, 54, 17, kPointer);
+
+  for (int row = kFirstTextRow; row <= kLastTextRow; ++row) {
+    Fill(e, row, kInsideLeft, kInsideRight, kBlue);
+    const int index = shownLine - kCursorRow + row;
+    if (index == -1 || index == p.LastLine() + 1) {
+      PutClipped(e, row, EndMarker(), ink::LightBlue);
+      continue;
+    }
+    if (index < 0 || index > p.LastLine())
+      continue;
+    const std::string &line = p.lines[size_t(index)];
+    const bool inBlock =
+        p.BlockMarked() && index >= p.blockStart && index <= p.blockEnd;
+    if (editing && inBlock) {
+      std::string padded = line;
+      if (padded.size() < size_t(kLineWidth))
+        padded.resize(kLineWidth, ' ');
+      PutClipped(e, row, padded, kBlock);
+    } else if (p.syntaxOff) {
+      PutClipped(e, row, line, ink::Cyan);
+    } else {
+      ColourLine(e, row, kTextColumn, line, index, kShownCells);
+    }
+  }
+
+  if (editing) {
+    const int col = std::min(kInsideRight, kTextColumn - 1 + p.cursorColumn);
+    PutChar(e, kCursorRow, col,
+            e.machine.screen.Char(col - 1, kCursorRow - 1, kWorkPage),
+            kCursorCell);
+  }
+}
+
+void DrawProgramEditor(Editor &e, const ProgramText &p, long programBytes) {
+  for (int row = 5; row <= 21; ++row)
+    Fill(e, row, 61, 80, kBlue);
+  for (size_t i = 0; i < kLegend.size(); ++i)
+    MenuEntry(e, 5 + int(i), kLegend[i].key, kLegend[i].label);
+  PutText(e, 9, 67, "Syntax", p.syntaxOff ? kDimmed : kLit);
+  PutText(e, 15, 68, "Insert", p.overwrite ? kDimmed : kLit);
+  if (p.wrapColumn == kNoWrap)
+    PutText(e, 8, 67, "No Wrap     ", kDimmed);
+  else
+    PutText(e, 8, 67, "Wrap At:" + NumberText(p.wrapColumn) + " ", kLit);
+  DrawProgramFrame(e, p, p.currentLine, programBytes, true);
+}
+
+void ProgramEditorKey(Editor &e, ProgramText &p, pc::Key key) {
+  // Nothing may change the lines under a mark.
+  const bool editingKey =
+      key.ascii == 0 ? key.scan == pc::scan::F2 || key.scan == pc::scan::F6 ||
+                           key.scan == pc::scan::Del
+                     : key.ascii == kCtrlY || key.ascii == kBackspace ||
+                           key.ascii == kEnter || key.ascii >= 32;
+  if (editingKey) {
+    if (!p.BlockMarked())
+      EditingKey(e, p, key);
+    return;
+  }
+  if (key.ascii != 0)
+    return; // other control characters
+  switch (key.scan) {
+  case pc::scan::F1:
+    return HelpViewer(e);
+  case pc::scan::F3:
+    return Export(e, p, false);
+  case pc::scan::F10:
+    if (p.blockStart != -1 && p.blockEnd != -1)
+      Export(e, p, true);
+    return;
+  case pc::scan::F7:
+    return p.MarkBlockStart();
+  case pc::scan::F8:
+    return p.MarkBlockEnd();
+  case pc::scan::F9:
+    return p.Unmark();
+  case scan::AltT:
+    return MusicWalk(e, p, p.ProgramBytes());
+  case pc::scan::F5:
+    p.syntaxOff = !p.syntaxOff;
+    return;
+  case pc::scan::Ins:
+    p.overwrite = !p.overwrite;
+    return;
+  case pc::scan::F4:
+    return p.NextWrapColumn();
+  case pc::scan::Up:
+    return p.MoveLines(-1);
+  case pc::scan::Down:
+    return p.MoveLines(1);
+  case pc::scan::PgUp:
+    return p.MoveLines(-kPageLines);
+  case pc::scan::PgDn:
+    return p.MoveLines(kPageLines);
+  case pc::scan::Home:
+    return p.Home();
+  case pc::scan::End:
+    return p.End();
+  case pc::scan::Left:
+    return p.MoveColumn(-1);
+  case pc::scan::Right:
+    return p.MoveColumn(1);
+  }
+}
+
+std::vector<std::string> TextFileLines(const std::vector<uint8_t> &bytes,
+                                       size_t limit) {
+  std::vector<std::string> lines;
+  std::string line;
+  bool open = false;
+  for (size_t i = 0; i < bytes.size() && lines.size() < limit; ++i) {
+    const uint8_t c = bytes[i];
+    if (c == 26)
+      break;
+    if (c != 13 && c != 10) {
+      line += static_cast<char>(c);
+      open = true;
+      continue;
+    }
+    lines.push_back(std::move(line));
+    line.clear();
+    open = false;
+    if (c == 13 && i + 1 < bytes.size() && bytes[i + 1] == 10)
+      ++i;
+  }
+  if (open && lines.size() < limit)
+    lines.push_back(std::move(line));
+  return lines;
+}
+
+bool ImportProgramFile(Editor &e, ProgramText &p, const std::string &name) {
+  std::vector<uint8_t> bytes;
+  if (!e.machine.dos.ReadFile(name, bytes)) {
+    ErrorBox(e, "Cannot read " + name + ".", "The program is unchanged.");
+    return false;
+  }
+  p.cursorColumn = 1;
+  // One line past the limit is enough to learn that the limit is reached.
+  for (const std::string &line : TextFileLines(bytes, kMaxProgramLines + 1)) {
+    const EditResult r = p.ImportLine(line);
+    if (r != EditResult::Done) {
+      Report(e, r);
+      break;
+    }
+  }
+  return true;
+}
+
+bool ExportProgramFile(Editor &e, const ProgramText &p, const std::string &name,
+                       bool blockOnly) {
+  std::vector<uint8_t> out;
+  const auto add = [&out](std::string_view line) {
+    out.insert(out.end(), line.begin(), line.end());
+    out.push_back(13);
+    out.push_back(10);
+  };
+  const int first = blockOnly ? p.blockStart : 0;
+  const int last = blockOnly ? p.blockEnd : p.LastLine();
+  for (int i = std::max(first, 0); i <= last && i <= p.LastLine(); ++i)
+    add(p.lines[size_t(i)]);
+  if (!blockOnly && !p.tail.empty()) {
+    std::vector<uint8_t> tail(p.tail.begin(), p.tail.end());
+    for (const std::string &line : TextFileLines(tail, tail.size() + 1))
+      add(line);
+  }
+  if (e.machine.dos.ReplaceFile(name, out))
+    return true;
+  ErrorBox(e, "Cannot write " + name + ".", "Nothing was written.");
+  return false;
+}
+
+std::string PromptFileName(Editor &e, std::string_view defaultName) {
+  DrawBox(e, 10, 21, 15, 40, 9, 8, 0, 1);
+  DrawBox(e, 12, 23, 14, 38, 0, 8, 9, 1);
+  CentreText(e, 11, "Type filename:", ink::White);
+  const std::string answer = TrimRight(TextField(
+      e, 13, 25, 12, defaultName, kFileNameCharacters, ink::LightCyan));
+  if (answer.size() == 1 && answer[0] == char(kEscape))
+    return {};
+  return answer;
+}
+
+bool EditProgram(Editor &e, StatBytes &statText) {
+  const StatBytes original = statText;
+  ProgramText p = ProgramText::FromStat(statText);
+  int written = p.changes;
+  for (;;) {
+    const long bytes =
+        long(std::max<size_t>(statText.size(), kStatRecordBytes)) -
+        kStatRecordBytes;
+    DrawProgramEditor(e, p, bytes);
+    const pc::Key key = WaitForKey(e);
+    if (IsChar(key, kEscape))
+      break;
+    ProgramEditorKey(e, p, key);
+    p.Clamp();
+    if (p.changes != written) {
+      p.WriteInto(statText);
+      written = p.changes;
+    }
+  }
+  CopyPage(e, kCleanPage, kWorkPage);
+
+  // A stat that uses another stat's program holds no text of its own; left
+  // unedited it keeps pointing at that program.
+  const bool usesOtherProgram = StatWord(statText, stat::ProgramLength) < 0 &&
+                                statText.size() <= size_t(kStatRecordBytes);
+  if (p.changes == 0 && usesOtherProgram)
+    return false;
+  if (statText.size() < size_t(kStatRecordBytes))
+    statText.resize(kStatRecordBytes, 0);
+  if (statText.size() == size_t(kStatRecordBytes) + 1 && statText.back() == 13)
+    statText.pop_back(); // an empty program is stored empty
+  SetStatWord(statText, stat::ProgramLength,
+              static_cast<int16_t>(statText.size() - kStatRecordBytes));
+  return statText != original;
+}
+
+} // namespace editor

@@ -1,0 +1,41 @@
+#pragma once
+// The object program editor's screen, keys and file transfer. Its entry point,
+// EditProgram, is declared with the other commands in editor/core/commands.h.
+#include <string>
+#include <string_view>
+
+#include "editor/core/editor.h"
+#include "editor/program/program_text.h"
+#include "pc/keyboard.h"
+
+namespace editor {
+
+// One key of the editor (Escape excepted, which closes it).
+void ProgramEditorKey(Editor &e, ProgramText &p, pc::Key key);
+
+// A character chosen in the character picker as it is typed: those that
+// would break a program line or the screen become "x".
+uint8_t TypeableCharacter(uint8_t c);
+
+// The frame, the program rows with the given line on the cursor row, and the
+// line counter; with `editing`, the marked block and the cursor cell too.
+void DrawProgramFrame(Editor &e, const ProgramText &p, int shownLine,
+                      long programBytes, bool editing);
+// The whole editor screen: key legend, status lights and frame.
+void DrawProgramEditor(Editor &e, const ProgramText &p, long programBytes);
+
+// Text file lines (ended by CR LF, CR or LF; a Ctrl-Z ends the file), at most
+// `limit` of them.
+std::vector<std::string> TextFileLines(const std::vector<uint8_t> &bytes,
+                                       size_t limit);
+// Inserts a text file's lines before the current line; false (after a
+// message) when the file could not be read.
+bool ImportProgramFile(Editor &e, ProgramText &p, const std::string &name);
+// Writes the program, or only its marked block, with CR LF line ends.
+bool ExportProgramFile(Editor &e, const ProgramText &p, const std::string &name,
+                       bool blockOnly);
+
+// "Type filename:" with a default; the empty string for Escape or no name.
+std::string PromptFileName(Editor &e, std::string_view defaultName);
+
+} // namespace editor
