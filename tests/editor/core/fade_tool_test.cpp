@@ -209,23 +209,6 @@ protected:
       Keys({kDown});
     Keys({kEnter});
   }
-  // The plotting and stat bookkeeping the tool relies on, once linked.
-  bool BoardOpsLinked() {
-    editor::Editor probe(*m);
-    probe.pattern = 1;
-    editor::PlotAtCursor(probe);
-    return probe.board.elementMap[CellIndex(probe.cursorX, probe.cursorY)] ==
-           kNormal;
-  }
-
-  bool StatBookkeepingLinked() {
-    editor::Editor probe(*m);
-    probe.board.statMap[0] = 2;
-    probe.board.statSlots[2] = editor::StatBytes(33, 0);
-    probe.board.statTotal = 2;
-    editor::RemoveStatAt(probe, 0);
-    return probe.board.statMap[0] == 0;
-  }
 
   static constexpr pc::Key kEnter{13, 0}, kEsc{27, 0}, kSpace{' ', 0};
   static constexpr pc::Key kLeft{0, pc::scan::Left}, kRight{0, pc::scan::Right},
@@ -322,8 +305,6 @@ TEST_F(FadeToolTest, ShadesGiveTheirWallsAndOtherCharactersLeaveTheCell) {
 }
 
 TEST_F(FadeToolTest, ThePlayerStaysAndOtherStatsGo) {
-  if (!StatBookkeepingLinked())
-    GTEST_SKIP() << "the board's stat bookkeeping is not linked yet";
   const int player = CellIndex(4, 4), scroll = CellIndex(5, 4);
   e.board.elementMap[static_cast<size_t>(player)] = kPlayer;
   e.board.statMap[static_cast<size_t>(player)] = 1;
@@ -345,8 +326,6 @@ TEST_F(FadeToolTest, ThePlayerStaysAndOtherStatsGo) {
 }
 
 TEST_F(FadeToolTest, SpeckleDensityDecidesHowManyCellsArePlotted) {
-  if (!BoardOpsLinked())
-    GTEST_SKIP() << "plotting is not linked yet";
   struct Case {
     int density;
     int plotted;
@@ -369,8 +348,6 @@ TEST_F(FadeToolTest, SpeckleDensityDecidesHowManyCellsArePlotted) {
 }
 
 TEST_F(FadeToolTest, SpeckleWithAHalfDensityPlotsWhereTheDrawIsBelowIt) {
-  if (!BoardOpsLinked())
-    GTEST_SKIP() << "plotting is not linked yet";
   Fill(kEmpty, 0);
   Fades("");
   MarkKeys(1, 1, 1, 4);

@@ -30,17 +30,6 @@ constexpr size_t kStartBoardOffset = 17; // in the world header
 
 class TestRunTest : public EditorTest {
 protected:
-  // The world store and the font program files this relies on, once linked.
-  bool Linked() {
-    editor::Editor probe(*m);
-    editor::NewEditorWorld(probe);
-    std::string message;
-    const bool font =
-        editor::WriteFontProgram(probe, "PROBE.COM", probe.font, message);
-    m->dos.Delete("PROBE.COM");
-    return font && !probe.boardStore[0].empty();
-  }
-
   // A world of five boards named REAL.OVV whose starting board is 0, being
   // edited on board 4, with one cell changed there.
   void FiveBoards(editor::Editor &ed) {
@@ -73,8 +62,6 @@ protected:
 };
 
 TEST_F(TestRunTest, HandsTheWorldOverAndComesBackOnTheBoardOfTheTest) {
-  if (!Linked())
-    GTEST_SKIP() << "the world store or the font files are not linked yet";
   FiveBoards(e);
   editor::TestRun(e);
   EXPECT_TRUE(e.quit);
@@ -104,8 +91,6 @@ TEST_F(TestRunTest, HandsTheWorldOverAndComesBackOnTheBoardOfTheTest) {
 }
 
 TEST_F(TestRunTest, TheWorldKeepsItsNameWhateverTheNameOption) {
-  if (!Linked())
-    GTEST_SKIP() << "the world store or the font files are not linked yet";
   struct Case {
     uint8_t worldNameIsFileName;
     const char *nameInTestWorld;
@@ -128,8 +113,6 @@ TEST_F(TestRunTest, TheWorldKeepsItsNameWhateverTheNameOption) {
 }
 
 TEST_F(TestRunTest, ARunThatCannotBeWrittenLeavesNoHandOverAndGoesOnEditing) {
-  if (!Linked())
-    GTEST_SKIP() << "the world store or the font files are not linked yet";
   for (const char *failing : {kFont, kNotes, kWorld}) {
     SCOPED_TRACE(failing);
     editor::Editor ed(*m);
