@@ -156,14 +156,15 @@ void TestRun(Editor &e) {
 
 void ResumeAfterTest(Editor &e) {
   pc::Dos &dos = e.machine.dos;
-  // Without the test world there is no test to come back from: the world in
-  // memory is a new one, and must not take the real world's file name.
-  if (!dos.Exists(kTestWorld)) {
+  // Unless the test world is the world in memory there is no test to come back
+  // from: the world is a new one (the test world was missing or unreadable) and
+  // must not take the real world's file name, or a save would overwrite it.
+  if (!SameName(e.worldFileName, kTestWorld) || !dos.Exists(kTestWorld)) {
     Forget(e, kTestNotes);
     Forget(e, kTestFont);
     PendingMessage(e, std::string("The test world ") + kTestWorld +
-                          " was not found; the world you tested is as it was "
-                          "last saved.");
+                          " could not be opened; the world you tested is as "
+                          "it was last saved.");
     return;
   }
   std::string message;

@@ -201,15 +201,33 @@ TEST_F(TestRunTest, NotesAreTakenBackAsWritten) {
 }
 
 TEST_F(TestRunTest, WithoutTheTestWorldTheRealNameIsNotTakenOver) {
-  // The launcher found the note but the test world is gone: the editor runs
-  // on a new world, which must not be saved over the real one.
-  e.worldFileName = kWorld;
-  Write(kNotes, Bytes("0\r\nReal\r\nREAL.OVV\r\n"));
-  Write(kFont, Bytes("font"));
-  editor::ResumeAfterTest(e);
-  EXPECT_EQ(e.worldFileName, kWorld);
-  EXPECT_TRUE(NoHandOverFiles());
-  EXPECT_FALSE(e.pendingMessages.empty());
+  // The launcher found the note, but the test world is gone or could not be
+  // read: the editor runs on a new world, which must not be saved over the
+  // real one; the note goes, so that the launcher stops handing over.
+  struct Case {
+    const char *what;
+    bool worldThere;
+    const char *worldFileName; // as start-up left it
+  };
+  const Case cases[] = {
+      {"no test world", false, kWorld},
+      {"a test world that is not a world", true, "UNTITLED.OVV"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    editor::Editor ed(*m);
+    ed.worldFileName = c.worldFileName;
+    if (c.worldThere)
+      Write(kWorld, Bytes("not a world"));
+    Write(kNotes, Bytes("0\r\nReal\r\nREAL.OVV\r\n"));
+    Write(kFont, Bytes("font"));
+    editor::ResumeAfterTest(ed);
+    EXPECT_EQ(ed.worldFileName, c.worldFileName);
+    EXPECT_FALSE(Exists(kNotes));
+    EXPECT_FALSE(Exists(kFont));
+    EXPECT_EQ(Exists(kWorld), c.worldThere); // kept for whoever wants it
+    EXPECT_FALSE(ed.pendingMessages.empty());
+  }
 }
 
 TEST_F(TestRunTest, ATestWorldThatIsTheRealWorldIsNotDeleted) {
