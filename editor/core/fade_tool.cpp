@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "common/element_ids.h"
+#include "editor/core/board_view.h"
 #include "editor/core/commands.h"
 #include "editor/core/world_store.h"
 #include "editor/dialogs/screen.h"
@@ -152,10 +153,6 @@ int Jitter(Editor &e, int factor) {
   return e.machine.random.Next(2) == 0 ? offset : -offset;
 }
 
-bool IsPlayerCell(const Editor &e, int cell) {
-  return e.board.statMap[static_cast<size_t>(cell)] == 1;
-}
-
 void Speckle(Editor &e, const Area &a, const Mask &mask, int density) {
   const int x0 = e.cursorX, y0 = e.cursorY;
   const bool drawMode = e.drawMode;
@@ -188,7 +185,7 @@ void Picture(Editor &e, const Area &a, const Mask &mask, const FadePattern &p,
       uint8_t element = 0, attr = 0;
       const int cell = CellIndex(x, y);
       if (!ShadeTile(ch, e.currentColour, element, attr) ||
-          IsPlayerCell(e, cell))
+          HoldsPlayer(e.board, cell))
         continue;
       RemoveStatAt(e, cell);
       e.board.elementMap[static_cast<size_t>(cell)] = element;
