@@ -127,6 +127,9 @@ struct Editor {
       0; // time of the previous main-loop pass (Shift timeout)
   bool launcherStarted = true;
   std::string worldFileName;
+  // Where the installed data lives (FADES.DAT is looked for there when it is
+  // not in the current directory); empty: the current directory only.
+  std::string dataDir;
   std::array<PatternSlot, 9> buffer;
 
   // The world.

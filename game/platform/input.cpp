@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "game/game.h"
-#include "game/world/console.h"
+#include "game/platform/console.h"
 
 namespace game {
 

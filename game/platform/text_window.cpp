@@ -5,11 +5,12 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "game/engine/startup.h"
+#include "game/engine/world_file.h"
 #include "game/game.h"
 #include "game/platform/input.h"
 #include "game/platform/video.h"
 #include "game/world/file_format.h"
-#include "game/world/startup.h"
 #include "pc/printer.h"
 
 namespace game {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "game/world/console.h"
+#include "game/platform/console.h"
 
 namespace game {
 

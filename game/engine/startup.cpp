@@ -1,6 +1,6 @@
 // From program start to the title menu, and from the title menu back to the operating system;
 // the resource file of help texts and exit screens.
-#include "game/world/startup.h"
+#include "game/engine/startup.h"
 
 #include <algorithm>
 #include <cctype>
@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "game/engine/board_ops.h"
+#include "game/engine/boards.h"
 #include "game/engine/sidebar.h"
 #include "game/game.h"
 #include "game/platform/input.h"
@@ -15,7 +16,6 @@
 #include "game/platform/text_window.h"
 #include "game/platform/video.h"
 #include "game/world/shared.h"
-#include "game/world/world.h"
 
 namespace game {
 

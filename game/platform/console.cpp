@@ -1,5 +1,5 @@
 // The console's text output on page 0 of the PC's screen.
-#include "game/world/console.h"
+#include "game/platform/console.h"
 
 #include <algorithm>
 

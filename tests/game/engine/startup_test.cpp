@@ -2,8 +2,8 @@
 // file and the exit screen.
 #include <optional>
 
-#include "game/world/console.h"
-#include "game/world/startup.h"
+#include "game/engine/startup.h"
+#include "game/platform/console.h"
 #include "tests/game/world/world_fixture.h"
 
 namespace world_test {

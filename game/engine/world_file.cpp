@@ -1,16 +1,18 @@
 // Loading and saving worlds through the DOS layer, with the sidebar's indicators and the disk
 // error window.
+#include "game/engine/world_file.h"
+
 #include <algorithm>
 #include <array>
 
 #include "game/editor/high_scores.h"
+#include "game/engine/boards.h"
 #include "game/engine/sidebar.h"
 #include "game/game.h"
 #include "game/platform/input.h"
 #include "game/platform/text_window.h"
 #include "game/platform/video.h"
 #include "game/world/file_format.h"
-#include "game/world/world.h"
 
 namespace game {
 

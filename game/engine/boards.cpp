@@ -1,9 +1,8 @@
 // Making and switching boards of the one world in memory.
-#include "game/world/world.h"
+#include "game/engine/boards.h"
 
 #include <algorithm>
 
-#include "game/editor/editor.h"
 #include "game/elements/element_table.h"
 #include "game/game.h"
 #include "game/world/file_format.h"
