@@ -23,14 +23,12 @@ struct Slot {
   char path[PATH_MAX];
 };
 Slot gSlots[kSlots];
-static_assert(std::atomic<int>::is_always_lock_free,
-              "the handlers read the slots");
+static_assert(std::atomic<int>::is_always_lock_free, "the handlers read the slots");
 
 constexpr int kStopSignals[] = {SIGTERM, SIGINT, SIGHUP};
 // Everything else whose default action ends the program, crashes included.
-constexpr int kEndSignals[] = {SIGQUIT, SIGPIPE, SIGALRM, SIGUSR1, SIGUSR2,
-                               SIGXCPU, SIGXFSZ, SIGSEGV, SIGABRT, SIGBUS,
-                               SIGFPE,  SIGILL,  SIGTRAP, SIGSYS};
+constexpr int kEndSignals[] = {SIGQUIT, SIGPIPE, SIGALRM, SIGUSR1, SIGUSR2, SIGXCPU, SIGXFSZ,
+                               SIGSEGV, SIGABRT, SIGBUS,  SIGFPE,  SIGILL,  SIGTRAP, SIGSYS};
 constexpr int kMaxSignal = 65;
 
 std::atomic<int> gMode{static_cast<int>(StopSignals::EndAtOnce)};
@@ -41,16 +39,14 @@ struct sigaction gPrevious[kMaxSignal];
 
 bool IsStopSignal(int sig) {
   for (int s : kStopSignals)
-    if (s == sig)
-      return true;
+    if (s == sig) return true;
   return false;
 }
 
 void EndWith(int sig, const siginfo_t *info) {
   RemoveTrackedTemporaries();
   if (!gRestored.exchange(true)) {
-    if (void (*restore)() = gRestore.load())
-      restore();
+    if (void (*restore)() = gRestore.load()) restore();
   }
   // Whatever was there before (the default, or a sanitizer's report) takes the
   // signal now.
@@ -58,10 +54,8 @@ void EndWith(int sig, const siginfo_t *info) {
   // A fault repeats when the handler returns; a sent signal has to be sent
   // again.
   const bool fault = info && info->si_code > 0 &&
-                     (sig == SIGSEGV || sig == SIGBUS || sig == SIGFPE ||
-                      sig == SIGILL || sig == SIGTRAP);
-  if (fault)
-    return;
+                     (sig == SIGSEGV || sig == SIGBUS || sig == SIGFPE || sig == SIGILL || sig == SIGTRAP);
+  if (fault) return;
   sigset_t only;
   sigemptyset(&only);
   sigaddset(&only, sig);
@@ -71,9 +65,7 @@ void EndWith(int sig, const siginfo_t *info) {
 
 void OnSignal(int sig, siginfo_t *info, void *) {
   const int savedErrno = errno;
-  if (IsStopSignal(sig) &&
-      gMode.load() == static_cast<int>(StopSignals::AskToQuit) &&
-      gStopCount.fetch_add(1) == 0) {
+  if (IsStopSignal(sig) && gMode.load() == static_cast<int>(StopSignals::AskToQuit) && gStopCount.fetch_add(1) == 0) {
     errno = savedErrno;
     return;
   }
@@ -83,10 +75,8 @@ void OnSignal(int sig, siginfo_t *info, void *) {
 
 void Install(int sig, const sigset_t &mask) {
   struct sigaction now {};
-  if (sigaction(sig, nullptr, &now) != 0)
-    return;
-  if (!(now.sa_flags & SA_SIGINFO) && now.sa_handler == SIG_IGN)
-    return;
+  if (sigaction(sig, nullptr, &now) != 0) return;
+  if (!(now.sa_flags & SA_SIGINFO) && now.sa_handler == SIG_IGN) return;
   gPrevious[sig] = now;
   struct sigaction act {};
   act.sa_sigaction = OnSignal;
@@ -95,25 +85,20 @@ void Install(int sig, const sigset_t &mask) {
   sigaction(sig, &act, nullptr);
 }
 
-} // namespace
+}  // namespace
 
 void InstallExitHandlers(StopSignals mode) {
   gMode = static_cast<int>(mode);
   static bool installed = false;
-  if (installed)
-    return;
+  if (installed) return;
   installed = true;
   // While one handler runs, the others wait: the cleanup runs once, whole.
   sigset_t mask;
   sigemptyset(&mask);
-  for (int sig : kStopSignals)
-    sigaddset(&mask, sig);
-  for (int sig : kEndSignals)
-    sigaddset(&mask, sig);
-  for (int sig : kStopSignals)
-    Install(sig, mask);
-  for (int sig : kEndSignals)
-    Install(sig, mask);
+  for (int sig : kStopSignals) sigaddset(&mask, sig);
+  for (int sig : kEndSignals) sigaddset(&mask, sig);
+  for (int sig : kStopSignals) Install(sig, mask);
+  for (int sig : kEndSignals) Install(sig, mask);
   std::atexit(RemoveTrackedTemporaries);
 }
 
@@ -125,12 +110,10 @@ void SetSignalRestore(void (*restore)()) {
 }
 
 TrackedTemporary::TrackedTemporary(const char *path) : slot_(-1) {
-  if (std::strlen(path) >= PATH_MAX)
-    return;
+  if (std::strlen(path) >= PATH_MAX) return;
   for (int i = 0; i < kSlots; ++i) {
     int expected = kFree;
-    if (!gSlots[i].state.compare_exchange_strong(expected, kFilling))
-      continue;
+    if (!gSlots[i].state.compare_exchange_strong(expected, kFilling)) continue;
     std::strcpy(gSlots[i].path, path);
     gSlots[i].state.store(kLive);
     slot_ = i;
@@ -139,14 +122,12 @@ TrackedTemporary::TrackedTemporary(const char *path) : slot_(-1) {
 }
 
 TrackedTemporary::~TrackedTemporary() {
-  if (slot_ >= 0)
-    gSlots[slot_].state.store(kFree);
+  if (slot_ >= 0) gSlots[slot_].state.store(kFree);
 }
 
 void RemoveTrackedTemporaries() {
   for (Slot &s : gSlots)
-    if (s.state.load() == kLive)
-      unlink(s.path);
+    if (s.state.load() == kLive) unlink(s.path);
 }
 
-} // namespace pc
+}  // namespace pc

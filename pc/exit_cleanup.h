@@ -7,9 +7,9 @@ namespace pc {
 
 // How the stop signals (SIGTERM, SIGINT, SIGHUP) are taken.
 enum class StopSignals {
-  EndAtOnce, // headless: clean up and end with the signal
-  AskToQuit, // interactive: the first one ends the program as closing its
-             // window does
+  EndAtOnce,  // headless: clean up and end with the signal
+  AskToQuit,  // interactive: the first one ends the program as closing its
+              // window does
 };
 
 // Handlers for the stop signals, SIGQUIT and the crash signals: they remove the
@@ -29,13 +29,13 @@ void SetSignalRestore(void (*restore)());
 // exists. The name is recorded before the file is created, so there is no
 // moment at which it could be left behind.
 class TrackedTemporary {
-public:
+ public:
   explicit TrackedTemporary(const char *path);
   ~TrackedTemporary();
   TrackedTemporary(const TrackedTemporary &) = delete;
   TrackedTemporary &operator=(const TrackedTemporary &) = delete;
 
-private:
+ private:
   int slot_;
 };
 
@@ -43,4 +43,4 @@ private:
 // async-signal-safe.
 void RemoveTrackedTemporaries();
 
-} // namespace pc
+}  // namespace pc

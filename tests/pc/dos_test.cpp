@@ -19,31 +19,22 @@ namespace fs = std::filesystem;
 
 TEST(DosPattern, MatchesLikeDos) {
   struct Case {
-    const char *pattern;
-    const char *name;
+    const char* pattern;
+    const char* name;
     bool match;
   } cases[] = {
-      {"*.OVV", "town.ovv", true},
-      {"*.OVV", "town.ovs", false},
-      {"BOARD?.TMP", "board1.tmp", true},
-      {"BOARD?.TMP", "board12.tmp", false},
-      {"*", "x", true},
-      {"*.*", "noext", false},
-      {"*.OVV", ".OVV", true},
-      {"T*N.OVV", "TOWN.OVV", true},
-      {"T*N.OVV", "TOWNS.OVV", false},
+      {"*.OVV", "town.ovv", true},          {"*.OVV", "town.ovs", false}, {"BOARD?.TMP", "board1.tmp", true},
+      {"BOARD?.TMP", "board12.tmp", false}, {"*", "x", true},             {"*.*", "noext", false},
+      {"*.OVV", ".OVV", true},              {"T*N.OVV", "TOWN.OVV", true}, {"T*N.OVV", "TOWNS.OVV", false},
   };
-  for (const Case &c : cases)
-    EXPECT_EQ(pc::MatchesPattern(c.pattern, c.name), c.match)
-        << c.pattern << " " << c.name;
+  for (const Case& c : cases) EXPECT_EQ(pc::MatchesPattern(c.pattern, c.name), c.match) << c.pattern << " " << c.name;
 }
 
 class DosFiles : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("dos_test_" + std::to_string(::getpid()) + "_" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir = fs::temp_directory_path() / ("dos_test_" + std::to_string(::getpid()) + "_" +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir);
     fs::create_directories(dir);
     dos.root = dir.string();
@@ -52,20 +43,16 @@ protected:
     fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add);
     fs::remove_all(dir);
   }
-  void Write(const std::string &name, const std::string &text) {
-    std::ofstream(dir / name) << text;
-  }
-  std::string Read(const std::string &name) {
+  void Write(const std::string& name, const std::string& text) { std::ofstream(dir / name) << text; }
+  std::string Read(const std::string& name) {
     std::ifstream in(dir / name);
-    return std::string((std::istreambuf_iterator<char>(in)),
-                       std::istreambuf_iterator<char>());
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   }
   // The folder's names, sorted, leaving out the test's own "elsewhere" folder.
   std::vector<std::string> Names() {
     std::vector<std::string> names;
     for (const auto &e : fs::directory_iterator(dir))
-      if (e.path().filename() != "elsewhere")
-        names.push_back(e.path().filename().string());
+      if (e.path().filename() != "elsewhere") names.push_back(e.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
   }
@@ -95,7 +82,7 @@ TEST_F(DosFiles, ListsMatchingFilesOnly) {
   Write("A.OVV", "");
   Write("b.ovv", "");
   Write("C.OVS", "");
-  fs::create_directory(dir / "D.OVV"); // a directory is not a world
+  fs::create_directory(dir / "D.OVV");  // a directory is not a world
   auto names = dos.List("*.OVV");
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"A.OVV", "b.ovv"}));
@@ -106,15 +93,12 @@ TEST_F(DosFiles, ReplaceKeepsTheNameOnDiskAndLeavesNoTemporary) {
   ASSERT_TRUE(dos.ReplaceFile("save.ovs", {'n', 'e', 'w'}));
   EXPECT_EQ(Read("SAVE.OVS"), "new");
   EXPECT_FALSE(fs::exists(dir / "save.ovs"));
-  EXPECT_EQ(
-      std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
 }
 
 TEST_F(DosFiles, FailedWritesLeaveTheOldFile) {
   Write("SAVE.OVS", "old");
-  dos.fault = [](const std::string &op, const std::string &) {
-    return op == "write" ? pc::doserr::WriteFault : 0;
-  };
+  dos.fault = [](const std::string& op, const std::string&) { return op == "write" ? pc::doserr::WriteFault : 0; };
   EXPECT_FALSE(dos.ReplaceFile("SAVE.OVS", {'x'}));
   EXPECT_EQ(dos.lastError, pc::doserr::WriteFault);
   EXPECT_EQ(Read("SAVE.OVS"), "old");
@@ -126,12 +110,9 @@ TEST_F(DosFiles, FailedWritesLeaveTheOldFile) {
   EXPECT_EQ(Read("SAVE.OVS"), "old");
   dos.diskFreeBytes = -1;
 
-  // Into a folder that cannot be written (root may write anywhere, so only
-  // others can see it).
+  // Into a folder that cannot be written (root may write anywhere, so only others can see it).
   if (::geteuid() != 0) {
-    fs::permissions(dir,
-                    fs::perms::owner_write | fs::perms::group_write |
-                        fs::perms::others_write,
+    fs::permissions(dir, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                     fs::perm_options::remove);
     EXPECT_FALSE(dos.ReplaceFile("SAVE.OVS", {'y'}));
     EXPECT_EQ(dos.lastError, pc::doserr::AccessDenied);
@@ -150,11 +131,8 @@ TEST_F(DosFiles, AFailedSaveLeavesNoTemporaryAndSaysWhatFailed) {
     const char *text;
   } cases[] = {
       {"the rename fails (a folder holds the name)",
-       [](const fs::path &d) {
-         fs::create_directories(d / "SAVE.OVS" / "inside");
-       },
-       [](const fs::path &d) { fs::remove_all(d / "SAVE.OVS"); },
-       pc::doserr::WriteFault, "Cannot replace SAVE.OVS"},
+       [](const fs::path &d) { fs::create_directories(d / "SAVE.OVS" / "inside"); },
+       [](const fs::path &d) { fs::remove_all(d / "SAVE.OVS"); }, pc::doserr::WriteFault, "Cannot replace SAVE.OVS"},
       // The process may write no more than a few bytes: the write itself fails
       // half-way.
       {"the write fails part of the way",
@@ -174,14 +152,12 @@ TEST_F(DosFiles, AFailedSaveLeavesNoTemporaryAndSaysWhatFailed) {
     fs::remove_all(dir);
     fs::create_directories(dir);
     c.arrange(dir);
-    EXPECT_FALSE(dos.ReplaceFile("SAVE.OVS", std::vector<uint8_t>(4096, 'n')))
-        << c.what;
+    EXPECT_FALSE(dos.ReplaceFile("SAVE.OVS", std::vector<uint8_t>(4096, 'n'))) << c.what;
     const auto left = Names();
     c.undo(dir);
     EXPECT_EQ(dos.lastError, c.error) << c.what;
     EXPECT_EQ(dos.lastErrorText, c.text) << c.what;
-    EXPECT_LE(left.size(), 1u)
-        << c.what << ": " << (left.size() > 1 ? left[1] : "");
+    EXPECT_LE(left.size(), 1u) << c.what << ": " << (left.size() > 1 ? left[1] : "");
   }
 }
 
@@ -193,23 +169,18 @@ TEST_F(DosFiles, ASaveNeverWritesThroughWhatIsPlantedBesideIt) {
   struct Case {
     const char *what;
     std::function<void()> plant;
-    bool ourNames; // the test picks the temporary names: the first is the
-                   // planted one
+    bool ourNames;  // the test picks the temporary names: the first is the
+                    // planted one
   } cases[] = {
       {"a link under the name every save used to take",
-       [&] { fs::create_symlink(outside / "secret", dir / "SAVE.OVS.~tmp"); },
-       false},
-      {"a link to a file elsewhere",
-       [&] { fs::create_symlink(outside / "secret", planted); }, true},
-      {"a link to a file not yet there",
-       [&] { fs::create_symlink(outside / "new", planted); }, true},
-      {"another save's file", [&] { std::ofstream(planted) << "theirs"; },
-       true},
+       [&] { fs::create_symlink(outside / "secret", dir / "SAVE.OVS.~tmp"); }, false},
+      {"a link to a file elsewhere", [&] { fs::create_symlink(outside / "secret", planted); }, true},
+      {"a link to a file not yet there", [&] { fs::create_symlink(outside / "new", planted); }, true},
+      {"another save's file", [&] { std::ofstream(planted) << "theirs"; }, true},
   };
   for (const Case &c : cases) {
     for (const auto &e : fs::directory_iterator(dir))
-      if (e.path() != outside)
-        fs::remove(e.path());
+      if (e.path() != outside) fs::remove(e.path());
     Write("SAVE.OVS", "old");
     c.plant();
     const auto before = Names();
@@ -226,13 +197,10 @@ TEST_F(DosFiles, ASaveNeverWritesThroughWhatIsPlantedBesideIt) {
   }
   // When every name it tries is taken, the save fails and leaves all as it was.
   for (const auto &e : fs::directory_iterator(dir))
-    if (e.path() != outside)
-      fs::remove(e.path());
+    if (e.path() != outside) fs::remove(e.path());
   Write("SAVE.OVS", "old");
   fs::create_symlink(outside / "secret", planted);
-  dos.temporaryNames = [&](const std::string &, int) {
-    return planted.string();
-  };
+  dos.temporaryNames = [&](const std::string &, int) { return planted.string(); };
   EXPECT_FALSE(dos.ReplaceFile("SAVE.OVS", {'n'}));
   EXPECT_NE(dos.lastError, 0);
   EXPECT_FALSE(dos.lastErrorText.empty());
@@ -252,14 +220,12 @@ TEST_F(DosFiles, TwoSavesOfOneNameAtOnceEachEndWhole) {
     pc::Dos own;
     own.root = dir.string();
     for (int i = 0; i < 150; ++i)
-      if (!own.ReplaceFile("SAVE.OVS", bytes))
-        ++failures;
+      if (!own.ReplaceFile("SAVE.OVS", bytes)) ++failures;
   };
   std::thread reader([&] {
     while (!done) {
       const std::string now = Read("SAVE.OVS");
-      if (now != wholeA && now != wholeB)
-        ++torn;
+      if (now != wholeA && now != wholeB) ++torn;
     }
   });
   std::thread first(saver, a), second(saver, b);
@@ -276,28 +242,23 @@ TEST_F(DosFiles, SavesKeepTheFilesPermissionsAndRefuseReadOnlyFiles) {
   struct Case {
     mode_t mode;
     bool saved;
-  } cases[] = {{0600, true},  {0640, true},  {0755, true}, {0604, true},
-               {0444, false}, {0400, false}, {0500, false}};
+  } cases[] = {{0600, true}, {0640, true}, {0755, true}, {0604, true}, {0444, false}, {0400, false}, {0500, false}};
   for (const Case &c : cases) {
     Write("SAVE.OVS", "old");
     fs::permissions(dir / "SAVE.OVS", static_cast<fs::perms>(c.mode));
-    EXPECT_EQ(dos.ReplaceFile("save.ovs", {'n', 'e', 'w'}), c.saved)
-        << std::oct << c.mode;
+    EXPECT_EQ(dos.ReplaceFile("save.ovs", {'n', 'e', 'w'}), c.saved) << std::oct << c.mode;
     EXPECT_EQ(Read("SAVE.OVS"), c.saved ? "new" : "old") << std::oct << c.mode;
     EXPECT_EQ(ModeOf("SAVE.OVS"), c.mode) << std::oct << c.mode;
-    EXPECT_EQ(dos.lastError, c.saved ? 0 : pc::doserr::AccessDenied)
-        << std::oct << c.mode;
+    EXPECT_EQ(dos.lastError, c.saved ? 0 : pc::doserr::AccessDenied) << std::oct << c.mode;
     if (!c.saved) {
       EXPECT_EQ(dos.lastErrorText, "SAVE.OVS is read-only");
     }
-    EXPECT_EQ(Names(), std::vector<std::string>{"SAVE.OVS"})
-        << std::oct << c.mode;
+    EXPECT_EQ(Names(), std::vector<std::string>{"SAVE.OVS"}) << std::oct << c.mode;
     fs::permissions(dir / "SAVE.OVS", fs::perms::owner_all);
     fs::remove(dir / "SAVE.OVS");
   }
   // A new file gets what the umask leaves of read and write for all.
-  for (const auto &[mask, mode] :
-       {std::pair<mode_t, mode_t>{022, 0644}, {077, 0600}, {002, 0664}}) {
+  for (const auto &[mask, mode] : {std::pair<mode_t, mode_t>{022, 0644}, {077, 0600}, {002, 0664}}) {
     const mode_t old = ::umask(mask);
     EXPECT_TRUE(dos.ReplaceFile("NEW.OVS", {'x'}));
     ::umask(old);
@@ -314,4 +275,4 @@ TEST_F(DosFiles, DeleteReportsMissingFiles) {
   EXPECT_EQ(dos.lastError, pc::doserr::FileNotFound);
 }
 
-} // namespace
+}  // namespace
