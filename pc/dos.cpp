@@ -177,10 +177,8 @@ std::string TemporaryName(const std::string& target, int attempt) {
 // Test hook: OVV_TEST_STALL_SAVE_MS holds every save this long with its temporary file written,
 // so that a test can end the program in the middle of it.
 void StallForTests() {
-  static const long ms = [] {
-    const char* v = std::getenv("OVV_TEST_STALL_SAVE_MS");
-    return v ? std::atol(v) : 0L;
-  }();
+  const char* v = std::getenv("OVV_TEST_STALL_SAVE_MS");
+  const long ms = v ? std::atol(v) : 0L;
   if (ms <= 0) return;
   timespec t{ms / 1000, (ms % 1000) * 1000000L};
   while (::nanosleep(&t, &t) != 0 && errno == EINTR) {
