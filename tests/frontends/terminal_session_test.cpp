@@ -1,6 +1,8 @@
 // The real game in a terminal (a tmux pane): Ctrl+\ is a key, not the end of the program, and
 // however the program ends, the terminal is left with the modes it had (stty -g before and
 // after), out of the full screen and with its cursor shown. Skipped where tmux is not installed.
+// Only with the terminal frontend built.
+#ifdef OVV_HAVE_FRONTENDS
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -146,3 +148,4 @@ TEST_F(TerminalSession, CtrlBackslashIsAKeyAndEveryEndingRestoresTheTerminal) {
 }
 
 }  // namespace
+#endif
