@@ -13,8 +13,7 @@ namespace pc {
 
 namespace {
 
-// More saves at once than any program here makes; a save beyond them goes
-// untracked.
+// More saves at once than any program here makes; a save beyond them goes untracked.
 constexpr int kSlots = 32;
 enum SlotState : int { kFree, kFilling, kLive };
 
@@ -43,18 +42,17 @@ bool IsStopSignal(int sig) {
   return false;
 }
 
-void EndWith(int sig, const siginfo_t *info) {
+void EndWith(int sig, const siginfo_t* info) {
   RemoveTrackedTemporaries();
   if (!gRestored.exchange(true)) {
     if (void (*restore)() = gRestore.load()) restore();
   }
-  // Whatever was there before (the default, or a sanitizer's report) takes the
-  // signal now.
+  // Whatever was there before (the default, or a sanitizer's report) takes the signal now.
   sigaction(sig, &gPrevious[sig], nullptr);
-  // A fault repeats when the handler returns; a sent signal has to be sent
-  // again.
-  const bool fault = info && info->si_code > 0 &&
-                     (sig == SIGSEGV || sig == SIGBUS || sig == SIGFPE || sig == SIGILL || sig == SIGTRAP);
+  // A fault repeats when the handler returns; a sent signal has to be sent again. (A handler put
+  // back through signal() gets no info: it is looked at only for the fault signals.)
+  const bool faultSignal = sig == SIGSEGV || sig == SIGBUS || sig == SIGFPE || sig == SIGILL || sig == SIGTRAP;
+  const bool fault = faultSignal && info && info->si_code > 0;
   if (fault) return;
   sigset_t only;
   sigemptyset(&only);
@@ -63,7 +61,7 @@ void EndWith(int sig, const siginfo_t *info) {
   raise(sig);
 }
 
-void OnSignal(int sig, siginfo_t *info, void *) {
+void OnSignal(int sig, siginfo_t* info, void*) {
   const int savedErrno = errno;
   if (IsStopSignal(sig) && gMode.load() == static_cast<int>(StopSignals::AskToQuit) && gStopCount.fetch_add(1) == 0) {
     errno = savedErrno;
@@ -73,7 +71,7 @@ void OnSignal(int sig, siginfo_t *info, void *) {
   errno = savedErrno;
 }
 
-void Install(int sig, const sigset_t &mask) {
+void Install(int sig, const sigset_t& mask) {
   struct sigaction now {};
   if (sigaction(sig, nullptr, &now) != 0) return;
   if (!(now.sa_flags & SA_SIGINFO) && now.sa_handler == SIG_IGN) return;
@@ -109,7 +107,7 @@ void SetSignalRestore(void (*restore)()) {
   gRestored = false;
 }
 
-TrackedTemporary::TrackedTemporary(const char *path) : slot_(-1) {
+TrackedTemporary::TrackedTemporary(const char* path) : slot_(-1) {
   if (std::strlen(path) >= PATH_MAX) return;
   for (int i = 0; i < kSlots; ++i) {
     int expected = kFree;
@@ -126,7 +124,7 @@ TrackedTemporary::~TrackedTemporary() {
 }
 
 void RemoveTrackedTemporaries() {
-  for (Slot &s : gSlots)
+  for (Slot& s : gSlots)
     if (s.state.load() == kLive) unlink(s.path);
 }
 

@@ -61,6 +61,8 @@ class SignalledSave : public ::testing::Test {
     rlimit noCore{0, 0};
     ::setrlimit(RLIMIT_CORE, &noCore);
     ::setenv("OVV_TEST_STALL_SAVE_MS", "3000", 1);
+    // A program with no other handler (a sanitizer's would report the crash and exit instead).
+    for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL}) std::signal(sig, SIG_DFL);
     pc::InstallExitHandlers(mode);
     pc::Dos dos;
     dos.root = dir.string();
