@@ -2,12 +2,14 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cctype>
+#include <chrono>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -15,7 +17,6 @@
 #include <iterator>
 #include <new>
 #include <optional>
-#include <random>
 
 #include "pc/exit_cleanup.h"
 
@@ -166,9 +167,11 @@ constexpr int kNameAttempts = 100;
 std::string TemporaryName(const std::string& target, int attempt) {
   static std::atomic<unsigned> counter{0};
   static const char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
-  std::random_device rd;
-  uint64_t bits = (static_cast<uint64_t>(rd()) << 32) ^ rd() ^ (static_cast<uint64_t>(::getpid()) << 20) ^
-                  counter.fetch_add(1) ^ static_cast<uint64_t>(attempt);
+  uint64_t bits = 0;
+  if (::getrandom(&bits, sizeof bits, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof bits))
+    bits = static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+  bits ^= (static_cast<uint64_t>(::getpid()) << 24) ^ (static_cast<uint64_t>(counter.fetch_add(1)) << 8) ^
+          static_cast<uint64_t>(attempt);
   std::string suffix;
   for (int i = 0; i < 8; ++i, bits /= 36) suffix += kDigits[bits % 36];
   return target + ".~" + suffix;
