@@ -74,6 +74,7 @@ void OnSignal(int sig, siginfo_t* info, void*) {
 void Install(int sig, const sigset_t& mask) {
   struct sigaction now {};
   if (sigaction(sig, nullptr, &now) != 0) return;
+  if ((now.sa_flags & SA_SIGINFO) && now.sa_sigaction == OnSignal) return;
   if (!(now.sa_flags & SA_SIGINFO) && now.sa_handler == SIG_IGN) return;
   gPrevious[sig] = now;
   struct sigaction act {};
@@ -87,9 +88,6 @@ void Install(int sig, const sigset_t& mask) {
 
 void InstallExitHandlers(StopSignals mode) {
   gMode = static_cast<int>(mode);
-  static bool installed = false;
-  if (installed) return;
-  installed = true;
   // While one handler runs, the others wait: the cleanup runs once, whole.
   sigset_t mask;
   sigemptyset(&mask);
@@ -97,7 +95,8 @@ void InstallExitHandlers(StopSignals mode) {
   for (int sig : kEndSignals) sigaddset(&mask, sig);
   for (int sig : kStopSignals) Install(sig, mask);
   for (int sig : kEndSignals) Install(sig, mask);
-  std::atexit(RemoveTrackedTemporaries);
+  static const bool atExit = std::atexit(RemoveTrackedTemporaries) == 0;
+  (void)atExit;
 }
 
 bool StopRequested() { return gStopCount.load() > 0; }

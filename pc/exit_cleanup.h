@@ -14,7 +14,7 @@ enum class StopSignals {
 // Handlers for the stop signals, SIGQUIT and the crash signals: they remove the live temporary
 // files, run the restore hook and end the program with the action the signal had before (the
 // default, or a sanitizer's). A signal the program was started with ignored (nohup) stays
-// ignored. Later calls only change the mode.
+// ignored. A later call sets the mode and takes back any of the signals handled elsewhere since.
 void InstallExitHandlers(StopSignals mode);
 
 // True once a stop signal has asked the program to quit (AskToQuit only).
