@@ -25,6 +25,7 @@ constexpr const char* kWorldExtension = ".OVV";
 
 void ReportUnreadable(Game& g, int error) {
   g.pc.dos.lastError = error;
+  g.pc.dos.lastErrorText.clear();
   CheckIoError(g);
 }
 
@@ -55,7 +56,11 @@ bool CheckIoError(Game& g) {
   TextWindow window;
   InitWindow(window);
   window.title = "Error # " + std::to_string(error);
-  for (const char* line : {"$DOS Error: ", "", "This may be caused by missing", "VEK files or a corrupt file.",
+  // What failed, when the DOS layer could tell ("SAVED.OVS is read-only").
+  const std::string& what = g.pc.dos.lastErrorText;
+  AddLine(window, "$DOS Error: ");
+  if (!what.empty()) AddLine(window, "$" + what);
+  for (const char* line : {"", "This may be caused by missing", "VEK files or a corrupt file.",
                            "Try fixing the problem in an", "external editor like VEKTO ", "or Pixwell. If it doesn'",
                            "load, it is corrupt."}) {
     AddLine(window, line);

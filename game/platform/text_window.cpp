@@ -452,7 +452,8 @@ void EditWindow(Game& g, TextWindow& window) {
       insert = !insert;
     } else if (key == keys::Del) {
       if (column <= length) line->erase(static_cast<size_t>(column - 1), 1);
-    } else if (key >= 32 && column < ws.w - 7) {
+    } else if (key >= 32 && !in.inputExtended && column < ws.w - 7) {
+      // Typed characters only: an extended key this editor has no use for (End, F1) is no text.
       if (insert) {
         if (length < ws.w - 8) {
           line->insert(static_cast<size_t>(column - 1), 1, static_cast<char>(key));
