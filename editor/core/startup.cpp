@@ -137,7 +137,9 @@ int StartEditor(Editor &e, const std::string &commandLine) {
   e.config = EditorConfig{};
   ReadConfig(e);
   OpenStartWorld(e, name);
-  if (SameIgnoringCase(e.worldFileName, kTestWorldFile))
+  // The launcher names the test world after a test run: its hand-over files
+  // are dealt with even when the world itself could not be read.
+  if (SameIgnoringCase(name, kTestWorldFile))
     ResumeAfterTest(e);
 
   PrepareScreen(e);

@@ -442,7 +442,10 @@ void InstallWorldFont(Editor &e, std::string &message) {
   LoadFontToAdapter(e);
 }
 
-std::vector<uint8_t> HeaderBytes(const Editor &e) {
+// fileName is the file being written: a world named after its file is named
+// after the file it is written to (the test world too, so that the game plays
+// the test world and not the last saved one).
+std::vector<uint8_t> HeaderBytes(const Editor &e, const std::string &fileName) {
   const WorldHeader &h = e.header;
   std::vector<uint8_t> out;
   out.reserve(kHeaderBytes);
@@ -463,9 +466,8 @@ std::vector<uint8_t> HeaderBytes(const Editor &e) {
   w.I16(h.score);
   std::string name = h.worldName;
   if (e.config.worldNameIsFileName == 1)
-    name = e.worldFileName.size() > 4
-               ? e.worldFileName.substr(0, e.worldFileName.size() - 4)
-               : std::string();
+    name = fileName.size() > 4 ? fileName.substr(0, fileName.size() - 4)
+                               : std::string();
   PutName(w, name, kNameField);
   for (const auto &flag : h.flags)
     PutName(w, flag, kNameField);
@@ -677,7 +679,7 @@ bool SaveWorldFile(Editor &e, const std::string &fileName,
                          "Board " + std::to_string(k), message))
       return false;
   }
-  std::vector<uint8_t> bytes = HeaderBytes(e);
+  std::vector<uint8_t> bytes = HeaderBytes(e, fileName);
   size_t total = bytes.size();
   for (int k = 0; k < e.boardTotal; ++k)
     total += e.boardStore[static_cast<size_t>(k)].size();

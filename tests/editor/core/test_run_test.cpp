@@ -95,7 +95,9 @@ TEST_F(TestRunTest, TheWorldKeepsItsNameWhateverTheNameOption) {
     uint8_t worldNameIsFileName;
     const char *nameInTestWorld;
   };
-  for (const Case c : {Case{0, "~$TEST$~"}, Case{1, "REAL"}}) {
+  // Either way the test world is named after itself, so that the game plays
+  // it (and not the world last saved) when Play loads the world by its name.
+  for (const Case c : {Case{0, "~$TEST$~"}, Case{1, "~$TEST$~"}}) {
     SCOPED_TRACE(static_cast<int>(c.worldNameIsFileName));
     editor::Editor ed(*m);
     ed.config.worldNameIsFileName = c.worldNameIsFileName;

@@ -216,10 +216,10 @@ TEST_F(WorldStore, NewWorldSavedAtOnceCarriesTheMarksAndOneBoard) {
   EXPECT_EQ(f[15] | f[16] << 8, 100);
   EXPECT_EQ(std::string(f.begin() + 25, f.begin() + 27), ":)");
   EXPECT_EQ(std::string(f.begin() + 262, f.begin() + 264), "42");
-  // The world name follows the file name, padded with spaces.
-  EXPECT_EQ(f[29], 8);
+  // The world name follows the name of the file written, padded with spaces.
+  EXPECT_EQ(f[29], 3);
   EXPECT_EQ(std::string(f.begin() + 30, f.begin() + 50),
-            "UNTITLED            ");
+            "NEW                 ");
   EXPECT_EQ(Bytes(f.begin() + 267, f.begin() + 279), Bytes(12, 0));
   EXPECT_NE(f[279], ' ');
   EXPECT_EQ(f[511], ' ');
