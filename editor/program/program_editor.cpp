@@ -153,7 +153,6 @@ void DrawProgramFrame(Editor &e, const ProgramText &p, int shownLine,
   DrawBox(e, 3, 6, 23, 55, 9, 8, 0, 1);
   DrawBox(e, 5, 8, 21, 53, 0, 8, 9, 1);
 
-  Fill(e, 22, 7, 54, kBlue);
   PutText(e, 22, 8,
           "Line:" + NumberText(shownLine + 1) + "/" +
               std::to_string(p.LastLine() + 1),

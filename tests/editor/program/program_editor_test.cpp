@@ -260,6 +260,10 @@ TEST_F(ProgramEditorTest, RowsAroundTheCurrentLine) {
   EXPECT_EQ(Shown(22).substr(7, 9), "Line: 2/3");
   EXPECT_EQ(Shown(22).substr(44, 9), "Bytes: 19");
   EXPECT_EQ(ShownAttr(22, 8), ink::LightBlue);
+  // The blanks around them are the raised frame's inside.
+  EXPECT_EQ(ShownAttr(22, 7), 0x19);
+  EXPECT_EQ(ShownAttr(22, 30), 0x19);
+  EXPECT_EQ(ShownAttr(22, 54), 0x19);
 }
 
 TEST_F(ProgramEditorTest, PlainAndBlockRows) {
