@@ -26,8 +26,8 @@ constexpr uint8_t kBlue = 0x10, kBlock = 0x70, kCursorCell = 0x30,
 constexpr uint8_t kEscape = 27, kBackspace = 8, kEnter = 13, kCtrlY = 25;
 
 constexpr std::string_view kFileNameCharacters =
-    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789.~!@#$%^&{}"
-    "-_";
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789.\\~!@#$%^&"
+    "{}-_";
 
 const std::string &EndMarker() {
   static const std::string marker = [] {

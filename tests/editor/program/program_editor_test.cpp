@@ -36,6 +36,9 @@ std::vector<pc::Key> Keys(const std::string &text) {
       {"F11", {0, 0x85}},
       {"AltX", {0, 45}},
       {"Enter", {13, 0x1C}},
+      {"Esc", {27, 0x01}},
+      {"LBrace", {'{', 0}},
+      {"RBrace", {'}', 0}},
       {"Bs", {8, 0x0E}},
       {"CtrlY", {25, 0x15}},
       {"Tab", {9, 0x0F}},
@@ -331,6 +334,43 @@ TEST_F(ProgramEditorTest, SizeLimitHoldsTheProgramLengthPositive) {
                                     "{End}{Enter}k");
   EXPECT_EQ(Program(s), "a" + program);
   EXPECT_EQ(editor::StatWord(s, stat::ProgramLength), 32767);
+}
+
+TEST_F(ProgramEditorTest, PromptFileNameAnswers) {
+  struct Case {
+    const char *keys;
+    std::string answer;
+  };
+  const Case cases[] = {
+      {"{Enter}", "EXPORT.TXT"},
+      {"{Esc}", ""},
+      {"{Del*10}{Enter}", ""},
+      {"{Del*10}a\\b.txt{Enter}", "a\\b.txt"},
+      {"{Del*10}a*b?c d/e:f{Enter}", "abcdef"},
+      {"{Del*10}~!@#$%^&{LBrace}{RBrace}-_{Enter}", "~!@#$%^&{}-_"},
+      {"{Del*10}ABCDEFGHIJKLMN{Enter}", "ABCDEFGHIJKL"},
+  };
+  for (const Case &c : cases) {
+    for (pc::Key k : Keys(c.keys))
+      m.frontend->keys.push_back(k);
+    EXPECT_EQ(editor::PromptFileName(e, "EXPORT.TXT"), c.answer) << c.keys;
+  }
+}
+
+TEST_F(ProgramEditorTest, PromptFileNameFrame) {
+  m.Key(13);
+  editor::PromptFileName(e, "EXPORT.TXT");
+  EXPECT_EQ(CharAt(10, 21), 0xDA);
+  EXPECT_EQ(AttrAt(10, 21), 0x19);
+  EXPECT_EQ(AttrAt(15, 40), 0x10);
+  EXPECT_EQ(CharAt(12, 23), 0xDA);
+  EXPECT_EQ(AttrAt(12, 23), 0x10);
+  EXPECT_EQ(AttrAt(14, 38), 0x19);
+  EXPECT_EQ(Row(11).substr(23, 14), "Type filename:");
+  EXPECT_EQ(AttrAt(11, 24), 0x1F);
+  EXPECT_EQ(Row(13).substr(24, 12), "EXPORT.TXT  ");
+  EXPECT_EQ(AttrAt(13, 25), 0x1B);
+  EXPECT_EQ(AttrAt(13, 36), 0x1B);
 }
 
 TEST(TypeableCharacter, ControlCodesThatBreakLinesBecomeX) {
