@@ -210,7 +210,8 @@ void DrawProgramEditor(Editor &e, const ProgramText &p, long programBytes) {
   DrawProgramFrame(e, p, p.currentLine, programBytes, true);
 }
 
-void ProgramEditorKey(Editor &e, ProgramText &p, pc::Key key) {
+void ProgramEditorKey(Editor &e, ProgramText &p, pc::Key key,
+                      long programBytes) {
   // Nothing may change the lines under a mark.
   const bool editingKey =
       key.ascii == 0 ? key.scan == pc::scan::F2 || key.scan == pc::scan::F6 ||
@@ -240,7 +241,7 @@ void ProgramEditorKey(Editor &e, ProgramText &p, pc::Key key) {
   case pc::scan::F9:
     return p.Unmark();
   case scan::AltT:
-    return MusicWalk(e, p, p.ProgramBytes());
+    return MusicWalk(e, p, programBytes);
   case pc::scan::F5:
     p.syntaxOff = !p.syntaxOff;
     return;
@@ -357,7 +358,7 @@ bool EditProgram(Editor &e, StatBytes &statText) {
     const pc::Key key = WaitForKey(e);
     if (IsChar(key, kEscape))
       break;
-    ProgramEditorKey(e, p, key);
+    ProgramEditorKey(e, p, key, bytes);
     p.Clamp();
     if (p.changes != written) {
       p.WriteInto(statText);

@@ -10,8 +10,10 @@
 
 namespace editor {
 
-// One key of the editor (Escape excepted, which closes it).
-void ProgramEditorKey(Editor &e, ProgramText &p, pc::Key key);
+// One key of the editor (Escape excepted, which closes it); programBytes is
+// the length the screen shows.
+void ProgramEditorKey(Editor &e, ProgramText &p, pc::Key key,
+                      long programBytes);
 
 // A character chosen in the character picker as it is typed: those that
 // would break a program line or the screen become "x".

@@ -35,6 +35,7 @@ std::vector<pc::Key> Keys(const std::string &text) {
       {"F10", {0, pc::scan::F10}},
       {"F11", {0, 0x85}},
       {"AltX", {0, 45}},
+      {"AltT", {0, 20}},
       {"Enter", {13, 0x1C}},
       {"Esc", {27, 0x01}},
       {"LBrace", {'{', 0}},
@@ -299,6 +300,53 @@ TEST_F(ProgramEditorTest, LongLinesStayInsideTheFrame) {
   EXPECT_NE(CharAt(13, 53, editor::kVisiblePage), 'x');
   EXPECT_EQ(ShownAttr(13, 52), 0x30); // the cursor, held at the edge
   EXPECT_EQ(CharAt(13, 54, editor::kVisiblePage), 17);
+}
+
+// Test Music draws the frame once for every line it walks, as if that line were
+// the current one: no block, no cursor cell, the counters of that line.
+TEST_F(ProgramEditorTest, MusicWalkShowsEachLineOnTheCursorRow) {
+  struct Seen {
+    std::string counters, row12, row13;
+    uint8_t attr12, attr13, noteAttr;
+  };
+  std::vector<Seen> seen;
+  m.frontend->beforeKey = [this, &seen](pc::Machine &) {
+    if (Shown(5).find("Octave:") == std::string::npos)
+      return; // not walking
+    const std::string counters = Shown(22).substr(7, 46);
+    seen.push_back({counters, Shown(12).substr(9, 12),
+                    Shown(13).substr(9, 12), ShownAttr(12, 10),
+                    ShownAttr(13, 10), ShownAttr(13, 18)});
+  };
+  // Unedited, without a final carriage return: 35 bytes.
+  Edit("' intro\r#play cde\r/n#play fga\rhello",
+       "{Down}{F7}{F8}{AltT}" + std::string(400, 'z'));
+  ASSERT_FALSE(seen.empty());
+  bool second = false, third = false;
+  for (const Seen &s : seen) {
+    SCOPED_TRACE(s.counters);
+    EXPECT_NE(s.counters.find("Bytes: 35"), std::string::npos);
+    EXPECT_NE(s.attr12, 0x70) << "no block";
+    EXPECT_NE(s.attr13, 0x70) << "no block";
+    EXPECT_NE(s.attr13, 0x30) << "no cursor cell";
+    if (s.counters.find("Line: 2/4") != std::string::npos) {
+      second = true;
+      EXPECT_EQ(s.row12, "' intro     ");
+      EXPECT_EQ(s.row13, "#play cde   ");
+      EXPECT_EQ(s.attr13, ink::Yellow);
+    } else {
+      third = true;
+      EXPECT_EQ(s.row12, "#play cde   ");
+      EXPECT_EQ(s.attr12, ink::Yellow);
+      EXPECT_EQ(s.row13, "/n#play fga ");
+      EXPECT_EQ(s.noteAttr, 0x13) << "the notation lies over the line";
+    }
+  }
+  EXPECT_TRUE(second);
+  EXPECT_TRUE(third);
+  // Afterwards the editor is back on the line it was on.
+  EXPECT_EQ(Shown(22).substr(7, 9), "Line: 2/4");
+  EXPECT_EQ(ShownAttr(13, 10), 0x30);
 }
 
 TEST_F(ProgramEditorTest, ClosingGivesBackTheCallingScreen) {
