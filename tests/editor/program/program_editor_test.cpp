@@ -314,9 +314,8 @@ TEST_F(ProgramEditorTest, MusicWalkShowsEachLineOnTheCursorRow) {
     if (Shown(5).find("Octave:") == std::string::npos)
       return; // not walking
     const std::string counters = Shown(22).substr(7, 46);
-    seen.push_back({counters, Shown(12).substr(9, 12),
-                    Shown(13).substr(9, 12), ShownAttr(12, 10),
-                    ShownAttr(13, 10), ShownAttr(13, 18)});
+    seen.push_back({counters, Shown(12).substr(9, 12), Shown(13).substr(9, 12),
+                    ShownAttr(12, 10), ShownAttr(13, 10), ShownAttr(13, 18)});
   };
   // Unedited, without a final carriage return: 35 bytes.
   Edit("' intro\r#play cde\r/n#play fga\rhello",
