@@ -186,8 +186,8 @@ TEST_F(HelpViewerTest, HeadingsCentreOnColumn31) {
     std::string heading;
     int firstColumn;
   };
-  const Case cases[] = {{"A", 31}, {"AB", 30}, {"ABC", 30}, {"ABCD", 29},
-                        {"ABCDE", 29}};
+  const Case cases[] = {
+      {"A", 31}, {"AB", 30}, {"ABC", 30}, {"ABCD", 29}, {"ABCDE", 29}};
   for (const Case &c : cases) {
     const auto rows = Window({"$" + c.heading});
     EXPECT_EQ(rows[7].find('A'), size_t(c.firstColumn - 1)) << c.heading;
