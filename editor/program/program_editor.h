@@ -14,6 +14,10 @@ namespace editor {
 // the length the screen shows.
 void ProgramEditorKey(Editor &e, ProgramText &p, pc::Key key,
                       long programBytes);
+// The same, the length counted from the lines.
+inline void ProgramEditorKey(Editor &e, ProgramText &p, pc::Key key) {
+  ProgramEditorKey(e, p, key, p.ProgramBytes());
+}
 
 // A character chosen in the character picker as it is typed: those that
 // would break a program line or the screen become "x".
