@@ -26,8 +26,8 @@ constexpr uint8_t kBlue = 0x10, kBlock = 0x70, kCursorCell = 0x30,
 constexpr uint8_t kEscape = 27, kBackspace = 8, kEnter = 13, kCtrlY = 25;
 
 constexpr std::string_view kFileNameCharacters =
-    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789.~!@#$%^&{}"
-    "-_";
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789.\\~!@#$%^&"
+    "{}-_";
 
 const std::string &EndMarker() {
   static const std::string marker = [] {
@@ -153,7 +153,6 @@ void DrawProgramFrame(Editor &e, const ProgramText &p, int shownLine,
   DrawBox(e, 3, 6, 23, 55, 9, 8, 0, 1);
   DrawBox(e, 5, 8, 21, 53, 0, 8, 9, 1);
 
-  Fill(e, 22, 7, 54, kBlue);
   PutText(e, 22, 8,
           "Line:" + NumberText(shownLine + 1) + "/" +
               std::to_string(p.LastLine() + 1),
@@ -211,7 +210,8 @@ void DrawProgramEditor(Editor &e, const ProgramText &p, long programBytes) {
   DrawProgramFrame(e, p, p.currentLine, programBytes, true);
 }
 
-void ProgramEditorKey(Editor &e, ProgramText &p, pc::Key key) {
+void ProgramEditorKey(Editor &e, ProgramText &p, pc::Key key,
+                      long programBytes) {
   // Nothing may change the lines under a mark.
   const bool editingKey =
       key.ascii == 0 ? key.scan == pc::scan::F2 || key.scan == pc::scan::F6 ||
@@ -241,7 +241,7 @@ void ProgramEditorKey(Editor &e, ProgramText &p, pc::Key key) {
   case pc::scan::F9:
     return p.Unmark();
   case scan::AltT:
-    return MusicWalk(e, p, p.ProgramBytes());
+    return MusicWalk(e, p, programBytes);
   case pc::scan::F5:
     p.syntaxOff = !p.syntaxOff;
     return;
@@ -358,7 +358,7 @@ bool EditProgram(Editor &e, StatBytes &statText) {
     const pc::Key key = WaitForKey(e);
     if (IsChar(key, kEscape))
       break;
-    ProgramEditorKey(e, p, key);
+    ProgramEditorKey(e, p, key, bytes);
     p.Clamp();
     if (p.changes != written) {
       p.WriteInto(statText);
