@@ -48,7 +48,8 @@ uint32_t LookKey(const pc::TextScreen& s, bool blinkOn, bool cursorOn, int col, 
   const bool blinks = (attr & 0x80) && s.blinkEnabled;
   const bool cursorHere = CursorHere(s, cursorOn, col, row);
   // The cursor's lines matter only in its cell (0..14 and -1..13 fit in five bits each).
-  const uint32_t shape = cursorHere ? static_cast<uint32_t>(CursorTop(s)) | static_cast<uint32_t>(CursorBottom(s) + 1) << 5 : 0;
+  const uint32_t shape =
+      cursorHere ? static_cast<uint32_t>(CursorTop(s)) | static_cast<uint32_t>(CursorBottom(s) + 1) << 5 : 0;
   return static_cast<uint32_t>(ch) | static_cast<uint32_t>(attr) << 8 | static_cast<uint32_t>(blinks) << 16 |
          static_cast<uint32_t>(blinks && !blinkOn) << 17 | static_cast<uint32_t>(cursorHere) << 18 | shape << 19;
 }

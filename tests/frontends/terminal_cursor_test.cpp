@@ -49,12 +49,9 @@ TEST(TerminalCursor, UnderlineIsTheNormalCursorAndABlockTheVeryVisibleOne) {
     int start, end;
     const std::string& expected;
   } steps[] = {
-      {"underline", true, 12, 13, normal},
-      {"block", true, 0, 13, veryVisible},
-      {"the lower half", true, 7, 13, normal},
-      {"all but a line", true, 1, 13, veryVisible},
-      {"underline again", true, 12, 13, normal},
-      {"hidden", false, 0, 13, hidden},
+      {"underline", true, 12, 13, normal},       {"block", true, 0, 13, veryVisible},
+      {"the lower half", true, 7, 13, normal},   {"all but a line", true, 1, 13, veryVisible},
+      {"underline again", true, 12, 13, normal}, {"hidden", false, 0, 13, hidden},
   };
   frontend->Present(m);
   sent();

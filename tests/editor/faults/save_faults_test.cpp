@@ -1,6 +1,7 @@
-// The real editor's saves when something is in the way: a read-only file, a link planted in
-// the folder, a signal in the middle of the write. Whatever the editor writes, the old file
-// stays as it was, the message says what failed, and no temporary file is left behind.
+// The real editor's saves when something is in the way: a read-only file, a
+// link planted in the folder, a signal in the middle of the write. Whatever the
+// editor writes, the old file stays as it was, the message says what failed,
+// and no temporary file is left behind.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -21,17 +22,20 @@ namespace {
 namespace fs = std::filesystem;
 using editor_test::ProgramRun;
 
-std::vector<uint8_t> Bytes(const std::string &text) { return {text.begin(), text.end()}; }
+std::vector<uint8_t> Bytes(const std::string &text) {
+  return {text.begin(), text.end()};
+}
 
-// A configuration the editor takes as it is, so that it writes none at start-up.
+// A configuration the editor takes as it is, so that it writes none at
+// start-up.
 std::vector<uint8_t> Config() {
   std::vector<uint8_t> bytes = {1, 1, 0, 176};
   bytes.resize(16, ' ');
   return bytes;
 }
 
-// The text of a message box in a screen dump, its lines joined by spaces: the cells of
-// columns 8..54 less the frame, row after row.
+// The text of a message box in a screen dump, its lines joined by spaces: the
+// cells of columns 8..54 less the frame, row after row.
 std::string BoxText(const ProgramRun &run, const std::string &dump) {
   std::string text;
   for (int row = 1; row <= 25; ++row) {
@@ -46,7 +50,8 @@ std::string BoxText(const ProgramRun &run, const std::string &dump) {
     std::string line;
     for (size_t col = 8; col <= 54 && col <= cells.size(); ++col) {
       const std::string &cell = cells[col - 1];
-      const bool frame = cell == "│" || cell == "─" || cell == "┌" || cell == "┐" || cell == "└" || cell == "┘";
+      const bool frame = cell == "│" || cell == "─" || cell == "┌" ||
+                         cell == "┐" || cell == "└" || cell == "┘";
       line += frame ? " " : cell;
     }
     const size_t first = line.find_first_not_of(' ');
@@ -79,40 +84,56 @@ mode_t ModeOf(const std::string &path) {
   return st.st_mode & 07777;
 }
 
-// The scripts that make the editor write each kind of file it writes, under its default name,
-// and take a screen dump (m.txt) of what it shows then.
+// The scripts that make the editor write each kind of file it writes, under its
+// default name, and take a screen dump (m.txt) of what it shows then.
 struct Save {
   const char *what;
   const char *file;
   const char *script;
 };
 const Save kSaves[] = {
-    {"the world (S)", "UNTITLED.OVV", "key s\nkey Enter\nwait 2\nscreen m.txt\nkey Esc\n"},
-    {"a board export (T)", "EXPORT.OVB", "key t\nkey Down\nkey Enter\nkey Enter\nwait 2\nscreen m.txt\nkey Esc\nkey Esc\n"},
-    {"the configuration (O)", "VEKTO.CFG", "key o\nkey Space\nkey Esc\nwait 2\nscreen m.txt\nkey Esc\n"},
-    {"a font program (font editor S)", "FONT.COM", "key Alt+C\nkey s\nkey Enter\nwait 2\nscreen m.txt\nkey Esc\nkey Esc\n"},
+    {"the world (S)", "UNTITLED.OVV",
+     "key s\nkey Enter\nwait 2\nscreen m.txt\nkey Esc\n"},
+    {"a board export (T)", "EXPORT.OVB",
+     "key t\nkey Down\nkey Enter\nkey Enter\nwait 2\nscreen m.txt\nkey "
+     "Esc\nkey Esc\n"},
+    {"the configuration (O)", "VEKTO.CFG",
+     "key o\nkey Space\nkey Esc\nwait 2\nscreen m.txt\nkey Esc\n"},
+    {"a font program (font editor S)", "FONT.COM",
+     "key Alt+C\nkey s\nkey Enter\nwait 2\nscreen m.txt\nkey Esc\nkey Esc\n"},
     {"a program export (program editor F3)", "EXPORT.TXT",
-     "key Right\nkey F2\nkey o\nkey Enter\ntype @x\nkey F3\nkey Enter\nwait 2\nscreen m.txt\n"
+     "key Right\nkey F2\nkey o\nkey Enter\ntype @x\nkey F3\nkey Enter\nwait "
+     "2\nscreen m.txt\n"
      "key Esc\nkey Esc\nkey Esc\n"},
-    {"the test run's font", "~$TEST$~.COM", "key Alt+T\nwait 2\nscreen m.txt\nkey Esc\n"},
-    {"the test run's note", "~$TEST$~.VKR", "key Alt+T\nwait 2\nscreen m.txt\nkey Esc\n"},
-    {"the test world", "~$TEST$~.OVV", "key Alt+T\nwait 2\nscreen m.txt\nkey Esc\n"},
+    {"the test run's font", "~$TEST$~.COM",
+     "key Alt+T\nwait 2\nscreen m.txt\nkey Esc\n"},
+    {"the test run's note", "~$TEST$~.VKR",
+     "key Alt+T\nwait 2\nscreen m.txt\nkey Esc\n"},
+    {"the test world", "~$TEST$~.OVV",
+     "key Alt+T\nwait 2\nscreen m.txt\nkey Esc\n"},
 };
 
-// A read-only file is refused, as DOS refuses it, whoever runs the editor: the message names the
-// file and why, the file keeps its bytes and mode, and nothing else is left in the folder (a failed
-// test run takes back the hand-over files it did write).
+// A read-only file is refused, as DOS refuses it, whoever runs the editor: the
+// message names the file and why, the file keeps its bytes and mode, and
+// nothing else is left in the folder (a failed test run takes back the
+// hand-over files it did write).
 TEST(EditorSaveFaults, EveryFileTheEditorWritesRefusesAReadOnlyFileAndSaysSo) {
   for (const Save &s : kSaves) {
     SCOPED_TRACE(s.what);
     ProgramRun run("read-only");
     run.Write("VEKTO.CFG", Config());
-    const std::vector<uint8_t> old = s.file == std::string("VEKTO.CFG") ? Config() : Bytes("old");
+    const std::vector<uint8_t> old =
+        s.file == std::string("VEKTO.CFG") ? Config() : Bytes("old");
     run.Write(s.file, old);
     ASSERT_EQ(::chmod(run.Path(s.file).c_str(), 0444), 0);
-    EXPECT_EQ(run.Editor(std::string("wait 2\n") + s.script + "key q\nkey y\n", "'&'"), 0) << run.output;
+    EXPECT_EQ(run.Editor(std::string("wait 2\n") + s.script + "key q\nkey y\n",
+                         "'&'"),
+              0)
+        << run.output;
     const std::string shown = BoxText(run, "m.txt");
-    EXPECT_NE(shown.find(std::string(s.file) + " is read-only (DOS error 5)"), std::string::npos) << shown;
+    EXPECT_NE(shown.find(std::string(s.file) + " is read-only (DOS error 5)"),
+              std::string::npos)
+        << shown;
     EXPECT_NE(shown.find("old file is unchanged"), std::string::npos) << shown;
     EXPECT_EQ(run.Read(s.file), old);
     EXPECT_EQ(ModeOf(run.Path(s.file)), 0444u);
@@ -120,15 +141,17 @@ TEST(EditorSaveFaults, EveryFileTheEditorWritesRefusesAReadOnlyFileAndSaysSo) {
   }
 }
 
-// What is planted in the folder is never written through. A link at the name saves once wrote
-// first is left alone; a world whose name is a link is saved as a file of the folder in place of
-// the link (so the save stays in the folder, as every save of the game does), and the file the link
-// pointed to keeps its bytes.
+// What is planted in the folder is never written through. A link at the name
+// saves once wrote first is left alone; a world whose name is a link is saved
+// as a file of the folder in place of the link (so the save stays in the
+// folder, as every save of the game does), and the file the link pointed to
+// keeps its bytes.
 TEST(EditorSaveFaults, AWorldSaveNeverWritesThroughALink) {
   ProgramRun outside("outside");
   outside.WriteText("secret", "secret");
   ProgramRun first("first-world");
-  ASSERT_EQ(first.Editor("key s\nkey Enter\nkey q\nkey y\n", "'&'"), 0) << first.output;
+  ASSERT_EQ(first.Editor("key s\nkey Enter\nkey q\nkey y\n", "'&'"), 0)
+      << first.output;
   const std::vector<uint8_t> world = first.Read("UNTITLED.OVV");
   ASSERT_GT(world.size(), 2u);
   outside.Write("REAL.OVV", world);
@@ -136,27 +159,35 @@ TEST(EditorSaveFaults, AWorldSaveNeverWritesThroughALink) {
   struct Case {
     const char *what;
     const char *linkName;
-    const char *linkTarget;  // in the outside folder
+    const char *linkTarget; // in the outside folder
     const char *commandLine;
   } cases[] = {
-      {"a link at the name of the old temporary", "UNTITLED.OVV.~tmp", "secret", "'&'"},
-      {"the world's name a link to a file elsewhere", "UNTITLED.OVV", "secret", "'&'"},
+      {"a link at the name of the old temporary", "UNTITLED.OVV.~tmp", "secret",
+       "'&'"},
+      {"the world's name a link to a file elsewhere", "UNTITLED.OVV", "secret",
+       "'&'"},
       {"the world's name a link to no file yet", "UNTITLED.OVV", "new", "'&'"},
-      {"a world opened through a link", "LINKED.OVV", "REAL.OVV", "'&LINKED.OVV'"},
+      {"a world opened through a link", "LINKED.OVV", "REAL.OVV",
+       "'&LINKED.OVV'"},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
     ProgramRun run("links");
     run.Write("VEKTO.CFG", Config());
     fs::create_symlink(outside.Path(c.linkTarget), run.Path(c.linkName));
-    const std::string saved = c.commandLine == std::string("'&'") ? "UNTITLED.OVV" : c.linkName;
+    const std::string saved =
+        c.commandLine == std::string("'&'") ? "UNTITLED.OVV" : c.linkName;
     // A wall beside the player: the saved world differs from the one outside.
-    EXPECT_EQ(run.Editor("wait 2\nkey Right\nkey Space\nkey s\nkey Enter\nwait 2\nkey q\nkey y\n", c.commandLine), 0)
+    EXPECT_EQ(run.Editor("wait 2\nkey Right\nkey Space\nkey s\nkey Enter\nwait "
+                         "2\nkey q\nkey y\n",
+                         c.commandLine),
+              0)
         << run.output;
     EXPECT_EQ(outside.Read("secret"), Bytes("secret"));
     EXPECT_EQ(outside.Read("REAL.OVV"), world);
     EXPECT_FALSE(outside.Exists("new"));
-    EXPECT_EQ(Names(outside.dir), (std::vector<std::string>{"REAL.OVV", "secret"}));
+    EXPECT_EQ(Names(outside.dir),
+              (std::vector<std::string>{"REAL.OVV", "secret"}));
     EXPECT_FALSE(fs::is_symlink(run.Path(saved)));
     const std::vector<uint8_t> written = run.Read(saved);
     ASSERT_GT(written.size(), 2u);
@@ -164,7 +195,8 @@ TEST(EditorSaveFaults, AWorldSaveNeverWritesThroughALink) {
     EXPECT_NE(written, world);
     if (saved != c.linkName) {
       EXPECT_TRUE(fs::is_symlink(run.Path(c.linkName)));
-      EXPECT_EQ(fs::read_symlink(run.Path(c.linkName)), outside.Path(c.linkTarget));
+      EXPECT_EQ(fs::read_symlink(run.Path(c.linkName)),
+                outside.Path(c.linkTarget));
     }
     EXPECT_EQ(Names(run.dir), Set({"VEKTO.CFG", c.linkName, saved}));
   }
@@ -177,8 +209,8 @@ bool HasTemporaryOf(const std::string &dir, const std::string &file) {
   return false;
 }
 
-// A headless editor stopped by a signal while a save is being written ends at once with that
-// signal; its temporary file is gone and the old file is whole.
+// A headless editor stopped by a signal while a save is being written ends at
+// once with that signal; its temporary file is gone and the old file is whole.
 TEST(EditorSaveFaults, AnEditorStoppedInTheMiddleOfASaveLeavesNoTemporary) {
   struct Case {
     const char *what;
@@ -197,14 +229,15 @@ TEST(EditorSaveFaults, AnEditorStoppedInTheMiddleOfASaveLeavesNoTemporary) {
     run.Write("VEKTO.CFG", Config());
     const std::vector<uint8_t> old = Bytes("the old file");
     run.Write(c.save.file, old);
-    run.WriteText("s.txt", std::string("wait 2\nkey Right\nkey Space\n") + c.save.script + "wait 50\n");
+    run.WriteText("s.txt", std::string("wait 2\nkey Right\nkey Space\n") +
+                               c.save.script + "wait 50\n");
     const pid_t pid = ::fork();
     if (pid == 0) {
       if (::chdir(run.dir.c_str()) != 0)
         ::_exit(99);
       ::setenv("OVV_TEST_STALL_SAVE_MS", "20000", 1);
-      ::execl(OVV_EDITOR_EXE, OVV_EDITOR_EXE, "--display=none", "--seed", "1", "--script", "s.txt", "&",
-              static_cast<char *>(nullptr));
+      ::execl(OVV_EDITOR_EXE, OVV_EDITOR_EXE, "--display=none", "--seed", "1",
+              "--script", "s.txt", "&", static_cast<char *>(nullptr));
       ::_exit(98);
     }
     bool saving = false;
@@ -217,11 +250,12 @@ TEST(EditorSaveFaults, AnEditorStoppedInTheMiddleOfASaveLeavesNoTemporary) {
     ::kill(pid, c.signal);
     int status = 0;
     ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.signal) << "status " << status;
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.signal)
+        << "status " << status;
     EXPECT_FALSE(HasTemporaryOf(run.dir, c.save.file));
     EXPECT_EQ(run.Read(c.save.file), old);
     EXPECT_EQ(Names(run.dir), Set({"VEKTO.CFG", c.save.file, "s.txt"}));
   }
 }
 
-}  // namespace
+} // namespace
