@@ -3,6 +3,7 @@
 // editor writes, the old file stays as it was, the message says what failed,
 // and no temporary file is left behind.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,6 +12,7 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -202,6 +204,22 @@ TEST(EditorSaveFaults, AWorldSaveNeverWritesThroughALink) {
   }
 }
 
+// The editor, headless, in the run's folder with the script; inChild prepares
+// the process (limits, environment) before the editor takes it over.
+pid_t StartEditor(const ProgramRun &run, const char *script,
+                  const std::function<void()> &inChild) {
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    if (::chdir(run.dir.c_str()) != 0)
+      ::_exit(99);
+    inChild();
+    ::execl(OVV_EDITOR_EXE, OVV_EDITOR_EXE, "--display=none", "--seed", "1",
+            "--script", script, "&", static_cast<char *>(nullptr));
+    ::_exit(98);
+  }
+  return pid;
+}
+
 bool HasTemporaryOf(const std::string &dir, const std::string &file) {
   for (const std::string &n : Names(dir))
     if (n.rfind(file + ".~", 0) == 0)
@@ -231,15 +249,8 @@ TEST(EditorSaveFaults, AnEditorStoppedInTheMiddleOfASaveLeavesNoTemporary) {
     run.Write(c.save.file, old);
     run.WriteText("s.txt", std::string("wait 2\nkey Right\nkey Space\n") +
                                c.save.script + "wait 50\n");
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-      if (::chdir(run.dir.c_str()) != 0)
-        ::_exit(99);
-      ::setenv("OVV_TEST_STALL_SAVE_MS", "20000", 1);
-      ::execl(OVV_EDITOR_EXE, OVV_EDITOR_EXE, "--display=none", "--seed", "1",
-              "--script", "s.txt", "&", static_cast<char *>(nullptr));
-      ::_exit(98);
-    }
+    const pid_t pid = StartEditor(
+        run, "s.txt", [] { ::setenv("OVV_TEST_STALL_SAVE_MS", "20000", 1); });
     bool saving = false;
     for (int i = 0; i < 1500 && !saving; ++i) {
       saving = HasTemporaryOf(run.dir, c.save.file);
@@ -255,6 +266,59 @@ TEST(EditorSaveFaults, AnEditorStoppedInTheMiddleOfASaveLeavesNoTemporary) {
     EXPECT_FALSE(HasTemporaryOf(run.dir, c.save.file));
     EXPECT_EQ(run.Read(c.save.file), old);
     EXPECT_EQ(Names(run.dir), Set({"VEKTO.CFG", c.save.file, "s.txt"}));
+  }
+}
+
+// A world save that fails on the way keeps the old world and leaves no
+// temporary; the editor goes on. One that succeeds keeps the file's mode (and
+// shows that the same keys do save).
+TEST(EditorSaveFaults, AWorldSaveFailingOnTheWayKeepsTheOldWorld) {
+  const std::string save = "wait 2\nkey Right\nkey Space\nkey s\nkey Enter\n";
+  {
+    SCOPED_TRACE("the disk takes no more than a few bytes");
+    ProgramRun run("cut-short");
+    run.Write("VEKTO.CFG", Config());
+    run.WriteText("UNTITLED.OVV", "old");
+    run.WriteText("s.txt", save + "wait 2\nkey Esc\nkey q\nkey y\n");
+    const pid_t pid = StartEditor(run, "s.txt", [] {
+      std::signal(SIGXFSZ, SIG_IGN);
+      const rlimit small{64, 64};
+      ::setrlimit(RLIMIT_FSIZE, &small);
+    });
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << "status " << status;
+    EXPECT_EQ(run.Read("UNTITLED.OVV"), Bytes("old"));
+    EXPECT_EQ(Names(run.dir), Set({"VEKTO.CFG", "UNTITLED.OVV", "s.txt"}));
+  }
+  {
+    SCOPED_TRACE("a folder holds the name");
+    ProgramRun run("folder-in-the-way");
+    run.Write("VEKTO.CFG", Config());
+    fs::create_directories(run.Path("UNTITLED.OVV") + "/inside");
+    EXPECT_EQ(run.Editor(save + "wait 2\nscreen m.txt\nkey Esc\nkey q\nkey y\n",
+                         "'&'"),
+              0)
+        << run.output;
+    const std::string shown = BoxText(run, "m.txt");
+    EXPECT_NE(shown.find("Cannot replace UNTITLED.OVV (DOS error 29); nothing "
+                         "was written."),
+              std::string::npos)
+        << shown;
+    EXPECT_TRUE(fs::is_directory(run.Path("UNTITLED.OVV") + "/inside"));
+    EXPECT_EQ(Names(run.dir), Set({"VEKTO.CFG", "UNTITLED.OVV", "m.txt"}));
+  }
+  {
+    SCOPED_TRACE("a saved world keeps its mode");
+    ProgramRun run("mode-kept");
+    run.Write("VEKTO.CFG", Config());
+    run.WriteText("UNTITLED.OVV", "old");
+    ASSERT_EQ(::chmod(run.Path("UNTITLED.OVV").c_str(), 0604), 0);
+    EXPECT_EQ(run.Editor(save + "wait 2\nkey q\nkey y\n", "'&'"), 0)
+        << run.output;
+    EXPECT_EQ(run.Read("UNTITLED.OVV").at(0), 0xFF);
+    EXPECT_EQ(ModeOf(run.Path("UNTITLED.OVV")), 0604u);
   }
 }
 
