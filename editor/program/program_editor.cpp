@@ -4,6 +4,7 @@
 #include <array>
 
 #include "editor/core/commands.h"
+#include "editor/core/world_store.h"
 #include "editor/dialogs/screen.h"
 #include "editor/dialogs/widgets.h"
 #include "editor/program/colouring.h"
@@ -331,7 +332,9 @@ bool ExportProgramFile(Editor &e, const ProgramText &p, const std::string &name,
   }
   if (e.machine.dos.ReplaceFile(name, out))
     return true;
-  ErrorBox(e, "Cannot write " + name + ".", "Nothing was written.");
+  std::string kept = WhatWasKept(e.machine.dos, name) + ".";
+  kept[0] = char(UpperCase(uint8_t(kept[0])));
+  ErrorBox(e, WriteFailure(e.machine.dos, name), kept);
   return false;
 }
 
