@@ -388,10 +388,10 @@ std::string TextField(Editor &e, int row, int col, int maxLength,
   const bool cursorWasVisible = screen.cursorVisible;
   const int oldCol = screen.cursorCol, oldRow = screen.cursorRow;
   const int oldStart = screen.cursorStart, oldEnd = screen.cursorEnd;
-  // A preset longer than the field could neither be shown nor kept within it.
-  FieldState f{std::string(preset.substr(
-                   0, std::min(preset.size(), static_cast<size_t>(maxLength)))),
-               0, true};
+  // A preset longer than the field is kept whole (and shown past the field):
+  // Enter must give back the name that was offered, a world file named by a
+  // path included, not a shortened one that would be another file.
+  FieldState f{std::string(preset), 0, true};
   auto leave = [&](std::string result) {
     screen.cursorVisible = cursorWasVisible;
     screen.cursorCol = oldCol;
@@ -402,7 +402,7 @@ std::string TextField(Editor &e, int row, int col, int maxLength,
   };
   for (;;) {
     std::string shown = f.text;
-    shown.resize(static_cast<size_t>(maxLength), ' ');
+    shown.resize(std::max(shown.size(), static_cast<size_t>(maxLength)), ' ');
     PutText(e, row, col, shown, attr);
     screen.cursorCol =
         std::min(col - 1 + f.point, pc::TextScreen::kColumns - 1);
