@@ -157,6 +157,10 @@ constexpr int kRowProgram = 6, kRowP1 = 7, kRowCycle = 10, kRowUnder = 11,
               kRowPosition = 21;
 
 constexpr std::string_view kDigits = "0123456789";
+
+// Values in this dialog are set off from their labels by one space, the
+// negative ones too (a step of -1, an ended program's position).
+std::string Spaced(long value) { return " " + std::to_string(value); }
 constexpr std::string_view kSignedDigits = "0123456789-";
 
 // What a typed number reads as: an optional minus, then the digits up to the
@@ -255,10 +259,10 @@ private:
     const int valueColumn = kLabelColumn + static_cast<int>(head.size());
     switch (label[0]) {
     case kCount9:
-      Label(row, head + NumberText(value + 1));
+      Label(row, head + Spaced(value + 1));
       return;
     case kCount10:
-      Label(row, head + NumberText(value));
+      Label(row, head + Spaced(value));
       return;
     case kChar:
       PutChar(e_, row, valueColumn + 1, value, kCharValue);
@@ -286,12 +290,12 @@ private:
     if (hasProgram_) {
       Label(kRowProgram, "Edit Program");
       Label(kRowPosition, "Position In Program:" +
-                              NumberText(StatWord(s_, stat::ProgramPos)));
+                              Spaced(StatWord(s_, stat::ProgramPos)));
     }
     for (int i = 0; i < 3; ++i)
       if (!layout_.params[i].empty())
         DrawParam(i);
-    Label(kRowCycle, "Cycle:" + NumberText(StatWord(s_, stat::Cycle)));
+    Label(kRowCycle, "Cycle:" + Spaced(StatWord(s_, stat::Cycle)));
     Label(kRowUnder, "Thing Under Object: " +
                          std::string(UnderName(s_[stat::UnderElement])));
     const std::string colourLabel = "Color Of Thing Under Object: ";
@@ -307,11 +311,11 @@ private:
                 std::string(d < 0 ? "Alternate" : kDirections[d].name));
     }
     PutText(e_, kRowAdvanced, kLabelColumn, "Advanced:", kTitle);
-    Label(kRowStepX, "X-Step:" + NumberText(StatWord(s_, stat::StepX)));
-    Label(kRowStepY, "Y-Step:" + NumberText(StatWord(s_, stat::StepY)));
+    Label(kRowStepX, "X-Step:" + Spaced(StatWord(s_, stat::StepX)));
+    Label(kRowStepY, "Y-Step:" + Spaced(StatWord(s_, stat::StepY)));
     for (int i = 0; i < 3; ++i)
       Label(kRowParam1 + i, "Parameter " + std::to_string(i + 1) + ":" +
-                                NumberText(s_[stat::P1 + i]));
+                                Spaced(s_[stat::P1 + i]));
     PutChar(e_, rows_[selected_], kMarkerColumn, 16, kMarker);
   }
 

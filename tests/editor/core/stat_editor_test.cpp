@@ -159,6 +159,29 @@ TEST_F(StatEditorTest, RowsFollowTheElement) {
   EXPECT_EQ(Run({}, 20).front(), "Parameter 3: 3");
 }
 
+// Every value stands one space after its label, a negative one included.
+TEST_F(StatEditorTest, ValuesStandOneSpaceAfterTheirLabels) {
+  const struct {
+    int offset;
+    int16_t value;
+    int row;
+    const char *shown;
+  } cases[] = {
+      {editor::stat::StepX, -1, 16, "X-Step: -1"},
+      {editor::stat::StepY, 1, 17, "Y-Step: 1"},
+      {editor::stat::Cycle, -3, 10, "Cycle: -3"},
+      {editor::stat::ProgramPos, -1, 21, "Position In Program: -1"},
+      {editor::stat::ProgramPos, 12, 21, "Position In Program: 12"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.shown);
+    editor_test::ResetBoard(e);
+    Place(kObject, 'A', 0, 0, "@a\r");
+    editor::SetStatWord(e.board.statSlots[slot_], c.offset, c.value);
+    EXPECT_EQ(Run({}, c.row).front(), c.shown);
+  }
+}
+
 // The marker stops at the first and last rows.
 TEST_F(StatEditorTest, SelectionStopsAtBothEnds) {
   Place(kLion);
