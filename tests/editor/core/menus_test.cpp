@@ -254,11 +254,16 @@ struct PreviewCase {
 TEST_F(MenuTest, MenusShowHeadingsAndPreviews) {
   e.currentColour = 0x1E;
   const PreviewCase cases[] = {
-      {editor::ItemMenu, 6, 2, 31},         {editor::ItemMenu, 11, 10, 0x6F},
-      {editor::ItemMenu, 18, '/', 0x1E},    {editor::CreatureMenu, 8, 2, 0x1E},
-      {editor::CreatureMenu, 6, 153, 6},    {editor::TerrainMenu, 16, 0, 0x1E},
-      {editor::TerrainMenu, 18, '<', 0x1E}, {editor::TerrainMenu, 19, '*', 10},
-      {editor::TerrainMenu, 21, 0, 0},      {editor::TerrainMenu, 6, 176, 249},
+      {editor::ItemMenu, 6, 2, 31},
+      {editor::ItemMenu, 11, 10, 0x6F},
+      {editor::ItemMenu, 18, '/', 0x1E},
+      {editor::CreatureMenu, 8, 2, 0x1E},
+      {editor::CreatureMenu, 6, 153, 6},
+      {editor::TerrainMenu, 16, 0, 0x1E},
+      {editor::TerrainMenu, 18, '<', 0x1E},
+      {editor::TerrainMenu, 19, '*', 10},
+      {editor::TerrainMenu, 21, 0, 0},
+      {editor::TerrainMenu, 6, 176, 249},
       // In the current colour, except the player, which keeps its own.
       {editor::ItemMenu, 6, 2, 31, false},
       {editor::ItemMenu, 11, 10, 0x1E, false},
