@@ -1,6 +1,7 @@
 #include "editor/dialogs/widgets.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "editor/dialogs/page_keeper.h"
@@ -366,8 +367,10 @@ void DrawPlainBox(Editor &e, int top, int left, int bottom, int right,
 }
 
 void CentreText(Editor &e, int row, std::string_view text, uint8_t attr) {
-  // 31 - len/2 rounded to the nearest column, halves going right.
-  PutText(e, row, 31 - static_cast<int>(text.size()) / 2, text, attr);
+  // 31 - len/2 taken to the nearest column as the editor turns every number
+  // into a screen position: an odd length's half column goes to the even one.
+  const double start = 31.0 - static_cast<double>(text.size()) / 2.0;
+  PutText(e, row, static_cast<int>(std::nearbyint(start)), text, attr);
 }
 
 void MenuEntry(Editor &e, int row, std::string_view key,

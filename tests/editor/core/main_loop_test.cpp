@@ -170,6 +170,56 @@ TEST_F(MainLoopTest, IdlePassWaitsForTheBlinkWithoutSpinning) {
   EXPECT_LE(ticks, 6u);
 }
 
+// Every line centred on column 31, an odd length's half column going to the
+// even one; numbers with their leading space but the cursor column.
+TEST_F(EditorTest, InfoScreenShowsTheWorldBoardAndCursor) {
+  e.worldFileName = "TOWN.OVV";
+  e.header.worldName = "TOWN";
+  e.boardTotal = 3;
+  e.currentBoardIndex = 2;
+  e.boardTitles[2] = "The Caves";
+  e.board.statTotal = 5;
+  e.cursorX = 7;
+  e.cursorY = 20;
+  editor::PutChar(e, 10, 20, '#', 0x4E); // the board view under the box
+  std::vector<std::string> rows;
+  m.frontend->beforeKey = [&](pc::Machine &) {
+    for (int r = 1; r <= 25; ++r)
+      rows.push_back(Row(r, editor::kVisiblePage));
+  };
+  m.Key(' ');
+  editor::InfoScreen(e);
+  ASSERT_EQ(rows.size(), 25u);
+  const struct {
+    int row, col;
+    std::string text;
+  } cases[] = {
+      {10, 17, "Current World File: TOWN.OVV"},
+      {11, 19, "Current World Name: TOWN"},
+      {12, 20, "Current Board Title: "},
+      {13, 26, "The Caves"},
+      {14, 26, "Boards: 3"},
+      {15, 24, "Objects: 5/151"},
+      {16, 24, "BoardNumber: 2"},
+      {17, 19, "Cursor Position: (7, 20)"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.text);
+    const std::string &r = rows[static_cast<size_t>(c.row - 1)];
+    EXPECT_EQ(r.substr(static_cast<size_t>(c.col - 1), c.text.size()), c.text);
+    EXPECT_EQ(r.substr(10, static_cast<size_t>(c.col - 11)),
+              std::string(static_cast<size_t>(c.col - 11), ' '));
+  }
+  EXPECT_NE(rows[7].substr(10, 40).find("Free Conventional Memory: "),
+            std::string::npos);
+  EXPECT_NE(rows[7].find(" kb"), std::string::npos);
+  EXPECT_EQ(AttrAt(14, 26, editor::kVisiblePage), 0x1B);
+  EXPECT_EQ(CharAt(5, 10, editor::kVisiblePage), 0xDA); // the box's corner
+  // The key put the board view back.
+  EXPECT_EQ(CharAt(10, 20), '#');
+  EXPECT_EQ(AttrAt(10, 20), 0x4E);
+}
+
 TEST_F(EditorTest, WithoutTheLauncherMarkOnlyYGoesOn) {
   m.Key('x');
   EXPECT_EQ(editor::StartEditor(e, "TOWN.OVV"), 0);

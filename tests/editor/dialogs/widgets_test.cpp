@@ -80,9 +80,13 @@ TEST_F(Drawing, CentredTextStartsAtHalfItsLengthBeforeColumn31) {
     std::string text;
     int startCol;
   };
+  // An odd length leaves half a column, which goes to the even column.
   const Case cases[] = {
-      {"A", 31},
+      {"A", 30},
       {"AB", 30},
+      {"ABC", 30},
+      {"Boards: 1", 26},
+      {"Are you sure? (Y/N)", 22},
       {"Select a board:", 24},
       {"Board Info", 26},
   };
