@@ -151,7 +151,9 @@ void DrawBoardRow(Editor &e, int row, int k, int mode, bool addRow) {
           std::string_view(e.boardTitles[k]).substr(0, kTitleRoom),
           On(11, kBlue));
   const int32_t size = std::max<int32_t>(e.boardSizes[k], 0);
-  const long rounded = (size + 512) / 1024;
+  // Rounded as every number the editor shows: half a kilobyte to the even.
+  const long rounded =
+      static_cast<long>(std::nearbyint(static_cast<double>(size) / 1024.0));
   const uint8_t colour = size / 1024 > 20 ? 12 : 9;
   PutText(e, row, kSizeCol, Padded(rounded, 2) + "kb", On(colour, kBlue));
 }

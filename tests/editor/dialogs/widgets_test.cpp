@@ -436,8 +436,15 @@ TEST_F(BoardPickerTest, SizesInKilobytesWarnAbove20) {
     uint8_t attr;
   };
   const Case cases[] = {
-      {21504, "21kb", 0x1C}, {20480, "20kb", 0x19}, {21000, "21kb", 0x19},
-      {500, " 0kb", 0x19},   {600, " 1kb", 0x19},
+      {21504, "21kb", 0x1C},
+      {20480, "20kb", 0x19},
+      {21000, "21kb", 0x19},
+      {500, " 0kb", 0x19},
+      {600, " 1kb", 0x19},
+      // Exactly half a kilobyte over goes to the even number.
+      {512, " 0kb", 0x19},
+      {1536, " 2kb", 0x19},
+      {2560, " 2kb", 0x19},
   };
   for (const Case &c : cases) {
     Boards(1);
