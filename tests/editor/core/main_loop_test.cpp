@@ -1,7 +1,9 @@
 #include <string>
 #include <vector>
 
+#include "common/element_ids.h"
 #include "editor/core/commands.h"
+#include "editor/core/world_store.h"
 #include "editor/dialogs/screen.h"
 #include "tests/editor/support/editor_fixture.h"
 
@@ -242,6 +244,54 @@ TEST_F(EditorTest, LauncherWarningIsShown) {
   EXPECT_EQ(rows[2].substr(13, 53),
             "otherwise please run VEKTO.BAT to start the editor...");
   EXPECT_EQ(rows[3].substr(13, 30), "Press any other key to exit...");
+}
+
+struct StartCase {
+  const char *commandLine;
+  const char *keys; // given in turn whenever the editor waits
+  const char *fileName;
+  const char *worldName;
+  bool launcherStarted;
+};
+
+// The launcher's mark, the world named after it, and the warning without it;
+// each run is quit at once.
+TEST_F(EditorTest, StartUpTakesTheMarkAndTheWorldName) {
+  const StartCase cases[] = {
+      {"&", "qy", "UNTITLED.OVV", "UNTITLED", true},
+      {"&NEW.OVV", "qy", "NEW.OVV", "NEW", true},
+      {"NEW.OVV", "yqy", "NEW.OVV", "NEW", false},
+  };
+  for (const StartCase &c : cases) {
+    SCOPED_TRACE(c.commandLine);
+    editor::Editor fresh(*m);
+    for (const char *k = c.keys; *k; ++k)
+      m.Key(*k);
+    editor::StartEditor(fresh, c.commandLine);
+    EXPECT_EQ(fresh.worldFileName, c.fileName);
+    EXPECT_EQ(fresh.header.worldName, c.worldName);
+    EXPECT_EQ(fresh.launcherStarted, c.launcherStarted);
+    EXPECT_TRUE(fresh.quit);
+  }
+}
+
+// A new world takes the configured standard board as its board 0.
+TEST_F(EditorTest, NewWorldStartsFromTheStandardBoard) {
+  e.board.elementMap[editor::CellIndex(5, 5)] = common::kForest;
+  e.boardTitles[0] = "Template";
+  std::string message;
+  ASSERT_TRUE(editor::WriteBoardFile(e, "STD.OVB", message)) << message;
+  std::vector<uint8_t> config = {1, 1, 0, 176};
+  const std::string name = "STD.OVB     ";
+  config.insert(config.end(), name.begin(), name.end());
+  Write("VEKTO.CFG", config);
+  editor::Editor fresh(*m);
+  m.Key('q');
+  m.Key('y');
+  editor::StartEditor(fresh, "&");
+  EXPECT_EQ(fresh.config.standardBoard, "STD.OVB");
+  EXPECT_EQ(fresh.board.elementMap[editor::CellIndex(5, 5)], common::kForest);
+  EXPECT_EQ(fresh.boardTitles[0], "Template");
 }
 
 } // namespace
