@@ -172,6 +172,56 @@ TEST_F(MainLoopTest, IdlePassWaitsForTheBlinkWithoutSpinning) {
   EXPECT_LE(ticks, 6u);
 }
 
+struct SidebarCell {
+  int row, col;
+  std::string text;
+  uint8_t attr;
+};
+
+// The fixed layout, and what follows the editor's state: draw mode, the
+// default-colour switch, the pattern, the current colour and the empty
+// character.
+TEST_F(EditorTest, SidebarShowsTheMenuAndThePatternRow) {
+  e.pattern = 9;
+  e.currentColour = 0x8E; // blinking yellow on black
+  e.config.charForEmpty = 250;
+  e.defaultColours = false;
+  e.buffer[2] = {common::kGem, 0x0C, {}};
+  editor::DrawSidebar(e);
+  const std::string separator =
+      "\xFA \xC4 \xC4\xC4 \xC4\xC4\xC4\xC4 \xC4\xC4 \xC4 \xFA";
+  const SidebarCell cells[] = {
+      {1, 61, " ", 0x1F},           {1, 80, " ", 0x1F},
+      {1, 62, separator, 0x19},     {25, 62, separator, 0x19},
+      {2, 63, "VEK Tolvane", 0x1F}, {3, 62, "v", 0x19},
+      {5, 62, " N ", 0x70},         {5, 65, " New", 0x1F},
+      {6, 62, " L ", 0x30},         {5, 72, " H ", 0x30},
+      {6, 72, " Q ", 0x70},         {7, 72, " I ", 0x30},
+      {7, 76, "Info", 0x1F},        {14, 62, " Tab ", 0x30},
+      {14, 68, "Draw", 0x17}, // draw mode off
+      {21, 62, " F5 ", 0x70},       {21, 66, " Object Lib", 0x1F},
+      {23, 71, "\x19", 0x1F},       {24, 62, "\xDB\xB2\xB1\xB0", 0x8E},
+      {24, 66, "\xFA", 0x8E},       {24, 67, "\xC5", 0x8E},
+      {24, 71, "\x04", 0x0C},       {24, 79, "D", 0x17},
+  };
+  for (const SidebarCell &c : cells) {
+    SCOPED_TRACE(std::to_string(c.row) + "," + std::to_string(c.col));
+    EXPECT_EQ(Row(c.row).substr(static_cast<size_t>(c.col - 1), c.text.size()),
+              c.text);
+    for (size_t i = 0; i < c.text.size(); ++i)
+      EXPECT_EQ(AttrAt(c.row, c.col + static_cast<int>(i)), c.attr) << i;
+  }
+  EXPECT_EQ(CharAt(23, 62), ' ');
+  e.drawMode = true;
+  e.defaultColours = true;
+  e.config.charForEmpty = 0;
+  editor::DrawSidebar(e);
+  EXPECT_EQ(AttrAt(14, 68), 0x1F);
+  EXPECT_EQ(AttrAt(24, 79), 0x1F);
+  EXPECT_EQ(CharAt(24, 66), 0);
+  EXPECT_EQ(AttrAt(24, 66), 0);
+}
+
 // Every line centred on column 31, an odd length's half column going to the
 // even one; numbers with their leading space but the cursor column.
 TEST_F(EditorTest, InfoScreenShowsTheWorldBoardAndCursor) {
