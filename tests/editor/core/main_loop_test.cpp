@@ -345,3 +345,58 @@ TEST_F(EditorTest, NewWorldStartsFromTheStandardBoard) {
 }
 
 } // namespace
+
+namespace {
+
+constexpr pc::Key kUpKey{0, pc::scan::Up}, kDownKey{0, pc::scan::Down};
+
+struct ConfigCase {
+  const char *what;
+  std::vector<pc::Key> keys; // then Esc
+  uint8_t worldNameIsFileName, enterGrabs, charForEmpty, charForInvisible;
+};
+
+// The selection runs over rows 10, 11, 13, 16 and 18 and stops at both ends;
+// Space or Enter acts on the selected row; Esc writes the file.
+TEST_F(EditorTest, ConfigDialogActsOnTheSelectedRow) {
+  const ConfigCase cases[] = {
+      {"up stays on the first row", {kUpKey, {' ', 0}}, 0, 1, 0, 176},
+      {"down stops on the last row",
+       {kDownKey, kDownKey, kDownKey, kDownKey, kDownKey, kDownKey, {13, 0}},
+       1,
+       0,
+       0,
+       176},
+      {"toggled twice", {{' ', 0}, {13, 0}}, 1, 1, 0, 176},
+      {"empty character from the picker",
+       {kDownKey, kDownKey, {13, 0}, {'.', 0}, {13, 0}},
+       1,
+       1,
+       '.',
+       176},
+      {"invisible character from the picker",
+       {kDownKey, kDownKey, kDownKey, {' ', 0}, {'#', 0}, {13, 0}},
+       1,
+       1,
+       0,
+       '#'},
+      {"other keys do nothing", {{'x', 0}, {0, pc::scan::F1}}, 1, 1, 0, 176},
+  };
+  for (const ConfigCase &c : cases) {
+    SCOPED_TRACE(c.what);
+    e.config = editor::EditorConfig{};
+    for (const pc::Key &k : c.keys)
+      m.frontend->keys.push_back(k);
+    m.Key(27);
+    editor::ConfigDialog(e);
+    EXPECT_TRUE(m.frontend->keys.empty());
+    const std::vector<uint8_t> file = Read("VEKTO.CFG");
+    ASSERT_EQ(file.size(), 16u);
+    EXPECT_EQ(file[0], c.worldNameIsFileName);
+    EXPECT_EQ(file[1], c.enterGrabs);
+    EXPECT_EQ(file[2], c.charForEmpty);
+    EXPECT_EQ(file[3], c.charForInvisible);
+  }
+}
+
+} // namespace
