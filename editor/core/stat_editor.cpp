@@ -264,19 +264,21 @@ private:
     case kCount10:
       Label(row, head + Spaced(value));
       return;
+    // Only numbers are set off by a space; a character, a word or a title
+    // follows the colon directly.
     case kChar:
-      PutChar(e_, row, valueColumn + 1, value, kCharValue);
+      PutChar(e_, row, valueColumn, value, kCharValue);
       return;
     case kTwoWords:
-      Label(row, head + " " + std::string(layout_.words[value == 0 ? 0 : 1]));
+      Label(row, head + std::string(layout_.words[value == 0 ? 0 : 1]));
       return;
     case kBoard: {
       std::string title =
           value < e_.boardTotal ? e_.boardTitles[value] : std::string();
-      const size_t room = static_cast<size_t>(kValueEnd - valueColumn);
+      const size_t room = static_cast<size_t>(kValueEnd + 1 - valueColumn);
       if (title.size() > room)
         title = title.substr(0, room - 3) + "...";
-      Label(row, head + " " + title);
+      Label(row, head + title);
       return;
     }
     default:
@@ -289,8 +291,8 @@ private:
     CentreText(e_, 5, layout_.title.substr(1), kTitle);
     if (hasProgram_) {
       Label(kRowProgram, "Edit Program");
-      Label(kRowPosition, "Position In Program:" +
-                              Spaced(StatWord(s_, stat::ProgramPos)));
+      Label(kRowPosition,
+            "Position In Program:" + Spaced(StatWord(s_, stat::ProgramPos)));
     }
     for (int i = 0; i < 3; ++i)
       if (!layout_.params[i].empty())
