@@ -175,8 +175,8 @@ void ReadConfig(Editor &e) {
 
 void WriteConfig(Editor &e) {
   if (!e.machine.dos.ReplaceFile(kConfigFile, ConfigBytes(e.config)))
-    ShowMessage(e, "The configuration could not be saved (error " +
-                       std::to_string(e.machine.dos.lastError) + ").");
+    ShowMessage(e, "The configuration was not saved: " +
+                       SaveFailure(e.machine.dos, kConfigFile));
 }
 
 void ConfigDialog(Editor &e) {

@@ -392,6 +392,7 @@ std::string TextField(Editor &e, int row, int col, int maxLength,
   pc::TextScreen &screen = e.machine.screen;
   const bool cursorWasVisible = screen.cursorVisible;
   const int oldCol = screen.cursorCol, oldRow = screen.cursorRow;
+  const int oldStart = screen.cursorStart, oldEnd = screen.cursorEnd;
   // A preset longer than the field could neither be shown nor kept within it.
   FieldState f{std::string(preset.substr(
                    0, std::min(preset.size(), static_cast<size_t>(maxLength)))),
@@ -400,6 +401,8 @@ std::string TextField(Editor &e, int row, int col, int maxLength,
     screen.cursorVisible = cursorWasVisible;
     screen.cursorCol = oldCol;
     screen.cursorRow = oldRow;
+    screen.cursorStart = oldStart;
+    screen.cursorEnd = oldEnd;
     return result;
   };
   for (;;) {
@@ -410,6 +413,10 @@ std::string TextField(Editor &e, int row, int col, int maxLength,
         std::min(col - 1 + f.point, pc::TextScreen::kColumns - 1);
     screen.cursorRow = row - 1;
     screen.cursorVisible = true;
+    // An underline while typing inserts, a block while it overwrites.
+    screen.cursorStart = f.insert ? pc::TextScreen::kCursorUnderlineStart
+                                  : pc::TextScreen::kCursorBlockStart;
+    screen.cursorEnd = pc::TextScreen::kCursorEnd;
     const pc::Key k = WaitForKey(e);
     if (IsChar(k, kEnter))
       return leave(f.text);

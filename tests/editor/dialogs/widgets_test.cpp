@@ -275,6 +275,36 @@ TEST_F(TextFieldTest, ShowsTextPaddedToTheFieldWithTheCursorAtThePoint) {
   EXPECT_FALSE(m->screen.cursorVisible); // hidden again, as it was
 }
 
+// The cursor is an underline while typing inserts and a block while it
+// overwrites, as Ins switches; on leaving, the shape is what it was before.
+TEST_F(TextFieldTest, CursorShapeFollowsTheInsertMode) {
+  struct Shape {
+    int start, end;
+    bool operator==(const Shape &) const = default;
+  };
+  const Shape underline{12, 13}, block{0, 13}, before{3, 9};
+  std::vector<Shape> shapes;
+  m.frontend->beforeKey = [&](pc::Machine &mm) {
+    shapes.push_back({mm.screen.cursorStart, mm.screen.cursorEnd});
+  };
+  m->screen.cursorStart = before.start;
+  m->screen.cursorEnd = before.end;
+  Keys({Ch('a'), Ext(scan::Ins), Ch('b'), Ext(scan::Left), Ext(scan::Ins),
+        kEnterKey});
+  EXPECT_EQ(editor::TextField(e, 5, 10, 8, "xyz", "", 0x1F), "abyz");
+  const std::vector<Shape> expected = {underline, underline, block,
+                                       block,     block,     underline};
+  EXPECT_EQ(shapes, expected);
+  EXPECT_EQ(m->screen.cursorStart, before.start);
+  EXPECT_EQ(m->screen.cursorEnd, before.end);
+  // Each field starts inserting, whatever the last one ended in.
+  shapes.clear();
+  Keys({Ext(scan::Ins), kEscKey, kEnterKey});
+  editor::TextField(e, 5, 10, 8, "", "", 0x1F);
+  editor::TextField(e, 5, 10, 8, "", "", 0x1F);
+  EXPECT_EQ(shapes, (std::vector<Shape>{underline, block, underline}));
+}
+
 // ---- yes / no ----
 
 class YesNo : public DialogTest {};
