@@ -1,6 +1,7 @@
 #include "editor/dialogs/widgets.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "editor/dialogs/page_keeper.h"
@@ -150,7 +151,9 @@ void DrawBoardRow(Editor &e, int row, int k, int mode, bool addRow) {
           std::string_view(e.boardTitles[k]).substr(0, kTitleRoom),
           On(11, kBlue));
   const int32_t size = std::max<int32_t>(e.boardSizes[k], 0);
-  const long rounded = (size + 512) / 1024;
+  // Rounded as every number the editor shows: half a kilobyte to the even.
+  const long rounded =
+      static_cast<long>(std::nearbyint(static_cast<double>(size) / 1024.0));
   const uint8_t colour = size / 1024 > 20 ? 12 : 9;
   PutText(e, row, kSizeCol, Padded(rounded, 2) + "kb", On(colour, kBlue));
 }
@@ -366,8 +369,10 @@ void DrawPlainBox(Editor &e, int top, int left, int bottom, int right,
 }
 
 void CentreText(Editor &e, int row, std::string_view text, uint8_t attr) {
-  // 31 - len/2 rounded to the nearest column, halves going right.
-  PutText(e, row, 31 - static_cast<int>(text.size()) / 2, text, attr);
+  // 31 - len/2 taken to the nearest column as the editor turns every number
+  // into a screen position: an odd length's half column goes to the even one.
+  const double start = 31.0 - static_cast<double>(text.size()) / 2.0;
+  PutText(e, row, static_cast<int>(std::nearbyint(start)), text, attr);
 }
 
 void MenuEntry(Editor &e, int row, std::string_view key,

@@ -80,9 +80,13 @@ TEST_F(Drawing, CentredTextStartsAtHalfItsLengthBeforeColumn31) {
     std::string text;
     int startCol;
   };
+  // An odd length leaves half a column, which goes to the even column.
   const Case cases[] = {
-      {"A", 31},
+      {"A", 30},
       {"AB", 30},
+      {"ABC", 30},
+      {"Boards: 1", 26},
+      {"Are you sure? (Y/N)", 22},
       {"Select a board:", 24},
       {"Board Info", 26},
   };
@@ -474,8 +478,15 @@ TEST_F(BoardPickerTest, SizesInKilobytesWarnAbove20) {
     uint8_t attr;
   };
   const Case cases[] = {
-      {21504, "21kb", 0x1C}, {20480, "20kb", 0x19}, {21000, "21kb", 0x19},
-      {500, " 0kb", 0x19},   {600, " 1kb", 0x19},
+      {21504, "21kb", 0x1C},
+      {20480, "20kb", 0x19},
+      {21000, "21kb", 0x19},
+      {500, " 0kb", 0x19},
+      {600, " 1kb", 0x19},
+      // Exactly half a kilobyte over goes to the even number.
+      {512, " 0kb", 0x19},
+      {1536, " 2kb", 0x19},
+      {2560, " 2kb", 0x19},
   };
   for (const Case &c : cases) {
     Boards(1);
