@@ -262,9 +262,9 @@ TEST_F(EditorTest, InfoScreenShowsTheWorldBoardAndCursor) {
     EXPECT_EQ(r.substr(10, static_cast<size_t>(c.col - 11)),
               std::string(static_cast<size_t>(c.col - 11), ' '));
   }
-  EXPECT_NE(rows[7].substr(10, 40).find("Free Conventional Memory: "),
-            std::string::npos);
-  EXPECT_NE(rows[7].find(" kb"), std::string::npos);
+  // The boards held take their room out of what the machine has free.
+  EXPECT_NE(rows[7].find("Free Conventional Memory: 544 kb"), std::string::npos)
+      << rows[7];
   EXPECT_EQ(AttrAt(14, 26, editor::kVisiblePage), 0x1B);
   EXPECT_EQ(CharAt(5, 10, editor::kVisiblePage), 0xDA); // the box's corner
   // The key put the board view back.
