@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -21,6 +22,14 @@ const char kEditorHelp[] =
     "O options, M clean colours, F9/F10 mark fake walls/stats, H help, I info, Alt+C font\n"
     "editor, Alt+T test run, Q or Esc quit (unsaved changes are not kept).\n"
     "Files: worlds (*.OVV), boards (*.OVB) and VEKTO.CFG live in the current directory.\n";
+
+// The installed data beside the program: <dir of the executable>/../share/ovvek.
+std::string InstalledDataDir() {
+  std::error_code ec;
+  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec || exe.empty()) return {};
+  return (exe.parent_path().parent_path() / "share" / "ovvek").string();
+}
 
 }  // namespace
 
@@ -48,5 +57,6 @@ int main(int argc, char** argv) {
   std::string commandLine;
   for (const std::string& a : options.args) commandLine += (commandLine.empty() ? "" : " ") + a;
   auto editor = std::make_unique<editor::Editor>(*machine);
+  editor->dataDir = InstalledDataDir();
   return editor::StartEditor(*editor, commandLine);
 }

@@ -62,6 +62,10 @@ void WorldInfoDialog(Editor &e);
 void BoardInfoDialog(Editor &e);
 void TransportMenu(Editor &e);
 void ObjectLibrary(Editor &e);
+// Places a library object's stat text (attribute in byte 0) at the cursor as an
+// object; false when nothing was placed (empty text, the player's cell, or no
+// free slot for a cell without a stat).
+bool PlaceLibraryObject(Editor &e, const StatBytes &statText);
 
 // Program editor, help, font editor, music.
 // Edits a stat text (33-byte record then program) in place; true when it was

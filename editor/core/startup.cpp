@@ -1,7 +1,5 @@
 // Start-up, the configuration file and its dialog, the information screen and
 // the orderly exit.
-#include <unistd.h>
-
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -35,16 +33,6 @@ std::string TrimRight(std::string s) {
   return s;
 }
 
-bool SameName(const std::string &a, const std::string &b) {
-  if (a.size() != b.size())
-    return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (UpperCase(static_cast<uint8_t>(a[i])) !=
-        UpperCase(static_cast<uint8_t>(b[i])))
-      return false;
-  return true;
-}
-
 // The editor was started without its launcher: three lines of warning; only Y
 // goes on.
 bool LauncherWarning(Editor &e) {
@@ -71,14 +59,18 @@ std::vector<uint8_t> ConfigBytes(const EditorConfig &c) {
   return bytes;
 }
 
-// Free memory of the machine the editor runs on, in kilobytes.
-long FreeKilobytes() {
-  const long pages = ::sysconf(_SC_AVPHYS_PAGES);
-  const long pageSize = ::sysconf(_SC_PAGESIZE);
-  if (pages <= 0 || pageSize <= 0)
-    return 0;
-  return static_cast<long>(static_cast<double>(pages) *
-                           static_cast<double>(pageSize) / 1024.0);
+// The conventional memory the editor's machine has left, in kilobytes: what a
+// PC of 640 KB keeps free once the program and the world it holds are in. The
+// figure depends on the world alone, so the screen is the same on every run.
+constexpr long kConventionalKilobytes = 640;
+constexpr long kProgramKilobytes = 96;
+
+long FreeKilobytes(const Editor &e) {
+  size_t held = 0;
+  for (const auto &record : e.boardStore)
+    held += record.size();
+  const long used = kProgramKilobytes + static_cast<long>((held + 1023) / 1024);
+  return std::max(0L, kConventionalKilobytes - used);
 }
 
 void PrepareScreen(Editor &e) {
@@ -147,7 +139,9 @@ int StartEditor(Editor &e, const std::string &commandLine) {
   e.config = EditorConfig{};
   ReadConfig(e);
   OpenStartWorld(e, name);
-  if (SameName(e.worldFileName, kTestWorldFile))
+  // The launcher names the test world after a test run: its hand-over files
+  // are dealt with even when the world itself could not be read.
+  if (SameIgnoringCase(name, kTestWorldFile))
     ResumeAfterTest(e);
 
   PrepareScreen(e);
@@ -183,8 +177,8 @@ void ReadConfig(Editor &e) {
 
 void WriteConfig(Editor &e) {
   if (!e.machine.dos.ReplaceFile(kConfigFile, ConfigBytes(e.config)))
-    ShowMessage(e, "The configuration could not be saved (error " +
-                       std::to_string(e.machine.dos.lastError) + ").");
+    ShowMessage(e, "The configuration was not saved: " +
+                       SaveFailure(e.machine.dos, kConfigFile));
 }
 
 void ConfigDialog(Editor &e) {
@@ -260,7 +254,7 @@ void InfoScreen(Editor &e) {
   CentreText(e, 6, "VEK Tolvane world editor, version 1.0",
              ComposeColour(15, 1));
   CentreText(e, 8,
-             "Free Conventional Memory:" + NumberText(FreeKilobytes()) + " kb",
+             "Free Conventional Memory:" + NumberText(FreeKilobytes(e)) + " kb",
              text);
   CentreText(e, 10, "Current World File: " + e.worldFileName, text);
   CentreText(e, 11, "Current World Name: " + e.header.worldName, text);

@@ -13,7 +13,8 @@ namespace editor {
 // Reads a world file into the header, the tables and the board store, and opens
 // the starting board. A file that is not a world is not loaded and the world
 // stays as it was. Returns true when loaded; otherwise message says why (empty
-// for "not a world", which gets no message).
+// for "not a world", which gets no message). A loaded world whose font program
+// could not be read gets the standard font and a message saying so.
 bool LoadWorldFile(Editor &e, const std::string &fileName,
                    std::string &message);
 // Writes the world (after storing the current board). False with message on
@@ -32,6 +33,15 @@ bool ReadBoardFile(Editor &e, const std::string &fileName,
                    std::string &message);
 bool WriteBoardFile(Editor &e, const std::string &fileName,
                     std::string &message);
+
+// After a failed write of fileName: what failed, in the words of the file layer
+// when it has them ("UNTITLED.OVV is read-only (DOS error 5)").
+std::string WriteFailure(const pc::Dos &dos, const std::string &fileName);
+// What a failed write left: "the old file is unchanged" or "nothing was
+// written".
+std::string WhatWasKept(const pc::Dos &dos, const std::string &fileName);
+// Both in one sentence, for a message box.
+std::string SaveFailure(const pc::Dos &dos, const std::string &fileName);
 
 // The current board into its store entry, and board k out of the store into the
 // current board.

@@ -1,6 +1,7 @@
 // The bytes of world files and board files.
 #include <algorithm>
 
+#include "common/file_names.h"
 #include "game/world/file_format.h"
 
 namespace game {
@@ -105,14 +106,6 @@ std::vector<uint8_t> BoardFileBytes(const std::vector<uint8_t>& block) {
   return out;
 }
 
-std::string BareWorldFileName(const std::string& name) {
-  const size_t cut = name.find_last_of("/\\:");
-  std::string bare = cut == std::string::npos ? name : name.substr(cut + 1);
-  if (bare == "." || bare == "..") return "";
-  for (unsigned char c : bare) {
-    if (c < 32 || c == 127) return "";
-  }
-  return bare;
-}
+std::string BareWorldFileName(const std::string& name) { return BareFileName(name); }
 
 }  // namespace game

@@ -1,0 +1,128 @@
+// Bringing boards in from single-board files and sending the current board out
+// to one (the Transport menu), and placing a ready-made object from a library.
+#include <string>
+#include <string_view>
+
+#include "common/element_ids.h"
+#include "editor/core/commands.h"
+#include "editor/core/messages.h"
+#include "editor/core/world_store.h"
+#include "editor/dialogs/page_keeper.h"
+#include "editor/dialogs/screen.h"
+#include "editor/dialogs/widgets.h"
+
+namespace editor {
+
+namespace {
+
+constexpr uint8_t kFrameText = 0x1F, kItemText = 0x1B, kArrowAttr = 27;
+constexpr uint8_t kArrow = 16;
+constexpr int kMenuTop = 10, kMenuLeft = 21, kMenuBottom = 15, kMenuRight = 40;
+constexpr int kFirstItemRow = 13, kItemColumn = 25, kArrowColumn = 23;
+constexpr int kNameLength = 12;
+constexpr std::string_view kFileNameCharacters =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789.\\~!@#$%^&"
+    "{}-_";
+
+void DrawMenu(Editor &e, int selected) {
+  DrawBox(e, kMenuTop, kMenuLeft, kMenuBottom, kMenuRight, 9, 8, 0, 1);
+  CentreText(e, 11, "Transport", kFrameText);
+  PutText(e, kFirstItemRow, kItemColumn, "Import board", kItemText);
+  PutText(e, kFirstItemRow + 1, kItemColumn, "Export Board", kItemText);
+  for (int row = 0; row < 2; ++row)
+    PutChar(e, kFirstItemRow + row, kArrowColumn,
+            row == selected ? kArrow : ' ',
+            row == selected ? kArrowAttr : kItemText);
+}
+
+std::string TrimRight(std::string s) {
+  while (!s.empty() && s.back() == ' ')
+    s.pop_back();
+  return s;
+}
+
+// True when a board came in (the menu then closes).
+bool Import(Editor &e) {
+  const std::string name = TrimRight(FilePicker(e, "*.OVB"));
+  if (name.empty())
+    return false;
+  std::string message;
+  if (!ReadBoardFile(e, name, message)) {
+    ShowMessage(e, message);
+    return false;
+  }
+  return true;
+}
+
+// True when the board was written (the menu then closes).
+bool Export(Editor &e) {
+  DrawBox(e, kMenuTop, kMenuLeft, kMenuBottom, kMenuRight, 9, 8, 0, 1);
+  DrawBox(e, 12, 23, 14, 38, 0, 8, 9, 1);
+  CentreText(e, 11, "Type Filename:", kFrameText);
+  const std::string name =
+      TextField(e, 13, kItemColumn, kNameLength, "EXPORT.OVB",
+                kFileNameCharacters, kItemText);
+  if (name.empty() || name == "\x1b")
+    return false;
+  std::string message;
+  if (!WriteBoardFile(e, name, message)) {
+    ShowMessage(e, message);
+    return false;
+  }
+  return true;
+}
+
+} // namespace
+
+void TransportMenu(Editor &e) {
+  bool imported = false;
+  {
+    WorkPageKeeper keep(e);
+    int selected = 0;
+    for (bool done = false; !done;) {
+      DrawMenu(e, selected);
+      const pc::Key k = WaitForKey(e);
+      if (IsScan(k, pc::scan::Up) || IsScan(k, pc::scan::PgUp) ||
+          IsScan(k, pc::scan::Home))
+        selected = 0;
+      else if (IsScan(k, pc::scan::Down) || IsScan(k, pc::scan::PgDn) ||
+               IsScan(k, pc::scan::End))
+        selected = 1;
+      else if (IsChar(k, 27))
+        done = true;
+      else if (IsChar(k, ' ') || IsChar(k, '\r'))
+        done = selected == 0 ? (imported = Import(e)) : Export(e);
+    }
+  }
+  if (imported)
+    DrawBoardView(e);
+}
+
+bool PlaceLibraryObject(Editor &e, const StatBytes &statText) {
+  if (statText.empty())
+    return false;
+  const int cell = CellIndex(e.cursorX, e.cursorY);
+  if (cell < 0 || cell >= kCells)
+    return false;
+  EditBoard &b = e.board;
+  const uint8_t held = b.statMap[static_cast<size_t>(cell)];
+  if (held == 1)
+    return false; // the player stays where it is
+  if (held == 0 && b.statTotal >= kMaxStats)
+    return false;
+  StatBytes bytes = statText;
+  if (bytes.size() < kStatRecordBytes)
+    bytes.resize(kStatRecordBytes, 0);
+  const uint8_t colour = bytes[0];
+  // A library object follows no one and leads no one.
+  SetStatWord(bytes, stat::Follower, -1);
+  SetStatWord(bytes, stat::Leader, -1);
+  RemoveStatAt(e, cell);
+  if (!AddStatAt(e, cell, bytes))
+    return false;
+  b.elementMap[static_cast<size_t>(cell)] = common::kObject;
+  b.colourMap[static_cast<size_t>(cell)] = colour;
+  return true;
+}
+
+} // namespace editor
