@@ -168,7 +168,12 @@ std::string TemporaryName(const std::string& target, int attempt) {
   static std::atomic<unsigned> counter{0};
   static const char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
   uint64_t bits = 0;
+#ifdef __EMSCRIPTEN__
+  // The browser's libc declares getrandom without having it; getentropy asks the page's crypto.
+  if (::getentropy(&bits, sizeof bits) != 0)
+#else
   if (::getrandom(&bits, sizeof bits, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof bits))
+#endif
     bits = static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
   bits ^= (static_cast<uint64_t>(::getpid()) << 24) ^ (static_cast<uint64_t>(counter.fetch_add(1)) << 8) ^
           static_cast<uint64_t>(attempt);
