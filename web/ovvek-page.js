@@ -376,9 +376,10 @@
     }
   }
 
+  // Only a world of the game's folder can be named in the address: a plain name, no path.
   function worldInHash() {
-    const m = /^#play=(.+)$/.exec(location.hash);
-    return m ? decodeURIComponent(m[1]) : null;
+    const m = /^#play=([A-Za-z0-9_-]{1,32})$/.exec(location.hash);
+    return m ? m[1] : null;
   }
 
   function ready() {
