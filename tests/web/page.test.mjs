@@ -165,6 +165,12 @@ test('files of one\'s own: names kept inside the game\'s folder, a hostile world
     await page.evaluate(() => window.ovvTest.storageIdle());
     assert.deepEqual((await page.evaluate(() => window.ovvTest.files())).sort(), files, 'the refused world wrote nothing');
     assert.deepEqual(requests.filter((u) => !u.startsWith(origin + '/') && !u.startsWith('data:')), []);
+
+    // An address naming a path instead of a world of the folder starts nothing.
+    await page.goto(origin + '/#play=..%2Fbundle%2FBELLMOOR');
+    await page.evaluate(() => window.ovvTest.ready);
+    await page.waitForTimeout(300);
+    assert.equal(await page.evaluate(() => window.ovvTest.running()), false);
   } finally {
     await context.close();
   }
