@@ -168,6 +168,7 @@ test('files of one\'s own: names kept inside the game\'s folder, a hostile world
 
     // An address naming a path instead of a world of the folder starts nothing.
     await page.goto(origin + '/#play=..%2Fbundle%2FBELLMOOR');
+    await page.reload();  // the address differed only after '#': the page had stayed
     await page.evaluate(() => window.ovvTest.ready);
     await page.waitForTimeout(300);
     assert.equal(await page.evaluate(() => window.ovvTest.running()), false);
