@@ -76,7 +76,8 @@ async function toTitle(page) {
   await page.keyboard.press('c');
   await waitScreen(page, 'About VEK', 'the opening window');
   await page.keyboard.press('Escape');
-  await waitScreen(page, (d) => !d.includes('About VEK...') && d.includes('Restore Game'), 'the title menu');
+  await waitScreen(page, (d) => !d.includes('About VEK...') && d.includes('Restore Game') && d.includes('BELLMOOR'),
+                   'the title menu with the world loaded');
 }
 
 test('a game saved in the page is restored after a reload, the player where it was', async (t) => {
@@ -177,7 +178,7 @@ test('files of one\'s own: names kept inside the game\'s folder, a hostile world
   }
 });
 
-test('once loaded, the page starts without a network', async () => {
+test('once loaded, the page starts without a network; Alt+Enter is full screen', async () => {
   const { context, page, errors } = await openPage();
   try {
     await page.evaluate(() => navigator.serviceWorker.ready);
@@ -185,6 +186,12 @@ test('once loaded, the page starts without a network', async () => {
     await page.reload();
     await page.evaluate(() => window.ovvTest.ready);
     await page.click('#worlds button[data-name="BELLMOOR"]');
+    await waitScreen(page, 'Video Mode', 'the configuration screen');
+    // Alt+Enter is the page's: the screen full size and back.
+    await page.keyboard.press('Alt+Enter');
+    await page.waitForFunction(() => document.fullscreenElement?.id === 'frame');
+    await page.keyboard.press('Alt+Enter');
+    await page.waitForFunction(() => document.fullscreenElement === null);
     await toTitle(page);
     assert.deepEqual(errors, []);
   } finally {
