@@ -48,8 +48,7 @@ struct Case {
   std::vector<Place> places;
   // Words of the play (the first must move the player: the game waits paused
   // until a step succeeds): a key name is pressed and then 6 ticks pass; "+N"
-  // waits N ticks more;
-  // "@name" takes a screen dump.
+  // waits N ticks more; "@name" takes a screen dump.
   const char *play;
   std::vector<Look> looks;
 };
@@ -103,7 +102,7 @@ bool LookHolds(const ProgramRun &run, const Look &l) {
   for (int row = l.row ? l.row : 1; row <= (l.row ? l.row : 25); ++row) {
     const auto text =
         pc::DecodeUtf8(run.DumpRow(std::string(l.screen) + ".txt", row));
-    if (!text)
+    if (!text || (l.col > 0 && static_cast<size_t>(l.col) > text->size()))
       continue;
     if (l.col == 0 ? text->find(*want) != std::u32string::npos
                    : text->compare(static_cast<size_t>(l.col - 1), want->size(),
@@ -226,6 +225,8 @@ TEST_P(LibraryObjectInPlay, DoesWhatItSays) {
   ASSERT_TRUE(run.Exists("UNTITLED.OVV"));
   ASSERT_EQ(run.Game(GameScript(c.play), "UNTITLED"), 0) << run.output;
   for (const Look &l : c.looks) {
+    // A missing dump would pass every check that something is not shown.
+    ASSERT_TRUE(run.Exists(std::string(l.screen) + ".txt")) << l.screen;
     std::string screen;
     for (int row = 1; row <= 25; ++row)
       screen += run.DumpRow(std::string(l.screen) + ".txt", row) + "\n";
