@@ -260,7 +260,8 @@ TEST(ShippedLibrary, EveryObjectReadsWhole) {
             (std::vector<std::string>{"Greeter", "Guard", "Shopkeeper",
                                       "Musician", "Chaser", "Key", "Door",
                                       "Switch", "Gate", "Sign", "Patrol",
-                                      "Chest", "Toll", "Turret", "Crate"}));
+                                      "Chest", "Toll", "Turret", "Crate",
+                                      "Ogre"}));
   for (const LibraryObject &o : objects) {
     ASSERT_FALSE(o.program.empty()) << o.name;
     std::string lower = o.name;

@@ -31,6 +31,8 @@ constexpr int kStartX = 30, kStartY = 13;
 struct Place {
   const char *object; // its name in the library
   int x, y;
+  // Editor keys that place a tile there instead (an item from a menu).
+  const char *keys = nullptr;
 };
 
 // A check on one screen dump: the text at that row and column (column 0:
@@ -71,11 +73,17 @@ std::string EditorScript(const Case &c,
     for (size_t i = 0; i < library.size(); ++i)
       if (library[i].name == p.object)
         index = static_cast<int>(i);
-    EXPECT_GE(index, 0) << p.object << " is in the library";
+    EXPECT_TRUE(p.keys || index >= 0) << p.object << " is in the library";
     s += Repeat(p.x > x ? "Right" : "Left", std::abs(p.x - x));
     s += Repeat(p.y > y ? "Down" : "Up", std::abs(p.y - y));
     x = p.x;
     y = p.y;
+    if (p.keys) {
+      std::istringstream keys(p.keys);
+      for (std::string k; keys >> k;)
+        s += "key " + k + "\n";
+      continue;
+    }
     s += "key F5\nkey Enter\n" + Repeat("Down", index) + "key Enter\n";
   }
   return s + "key s\nkey Enter\nkey q\nkey y\n";
@@ -190,6 +198,18 @@ const Case kCases[] = {
       {"once", 13, 32, " "},
       {"twice", 13, 34, "■"},
       {"twice", 13, 32, "☻"}}},
+    {"ogre falls to the third shot",
+     {{"Ammo", 31, 13, "F1 A"}, {"Ogre", 40, 13}},
+     "Right @armed Shift+Right +16 @one Shift+Right +16 @two Shift+Right +16 "
+     "@three +20 @gone",
+     {{"armed", 9, 0, "Ammo:5"},
+      {"one", 25, 0, "Ouch!"},
+      {"one", 13, 0, "O"},
+      {"two", 25, 0, "Grr!"},
+      {"two", 13, 0, "O"},
+      {"three", 25, 0, "The ogre falls."},
+      {"three", 12, 0, "Score:50"},
+      {"gone", 13, 0, "O", false}}},
     {"greeter speaks",
      {{"Greeter", 32, 13}},
      "Right Right +10 @hello",
