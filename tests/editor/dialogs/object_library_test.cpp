@@ -258,7 +258,10 @@ TEST(ShippedLibrary, EveryObjectReadsWhole) {
   const auto objects = ParseLibrary(bytes);
   EXPECT_EQ(Names(objects),
             (std::vector<std::string>{"Greeter", "Guard", "Shopkeeper",
-                                      "Musician", "Chaser"}));
+                                      "Musician", "Chaser", "Key", "Door",
+                                      "Switch", "Gate", "Sign", "Patrol",
+                                      "Chest", "Toll", "Turret", "Crate",
+                                      "Ogre"}));
   for (const LibraryObject &o : objects) {
     ASSERT_FALSE(o.program.empty()) << o.name;
     std::string lower = o.name;
