@@ -8,6 +8,7 @@
 
 #include "editor/core/commands.h"
 #include "editor/core/messages.h"
+#include "editor/core/recovery.h"
 #include "editor/core/world_store.h"
 #include "editor/dialogs/screen.h"
 #include "editor/dialogs/widgets.h"
@@ -156,6 +157,7 @@ int StartEditor(Editor &e, const std::string &commandLine) {
   DrawBoardView(e);
   ShowWorkPage(e);
   ShowPendingMessages(e);
+  BeginEditingSession(e);
   e.lastPassSeconds = SecondsOfDay(e);
   while (MainLoopPass(e)) {
   }

@@ -30,15 +30,33 @@ void ShowWorkPage(Editor &e) {
   e.machine.Poll();
 }
 
+namespace {
+
+// A key read: the pointer's key takes the events it stands for with it, any
+// other key drops those of an earlier one that nobody used.
+std::optional<pc::Key> Noted(Editor &e, std::optional<pc::Key> k) {
+  if (!k)
+    return k;
+  e.pointerEvents.clear();
+  if (k->ascii == 0 && k->scan == pc::scan::Mouse) {
+    auto &events = e.machine.mouse.events;
+    e.pointerEvents.assign(events.begin(), events.end());
+    events.clear();
+  }
+  return k;
+}
+
+} // namespace
+
 std::optional<pc::Key> ReadKeyNoWait(Editor &e) {
   e.machine.Poll();
-  return e.machine.keyboard.Read();
+  return Noted(e, e.machine.keyboard.Read());
 }
 
 pc::Key WaitForKey(Editor &e) {
   ShowWorkPage(e);
   for (;;) {
-    if (auto k = e.machine.keyboard.Read())
+    if (auto k = Noted(e, e.machine.keyboard.Read()))
       return *k;
     e.machine.Idle();
   }
