@@ -284,20 +284,26 @@ void BeginEditingSession(Editor &e) {
   DrawBoardView(e);
 }
 
+void StartRecoveryCopy(Editor &e) {
+  RecoveryKeeper &k = Keeper(e);
+  if (k.started)
+    return;
+  k.started = true;
+  Follow(e, k, AbsoluteWorldPath(e));
+  if (k.restored) {
+    // The copy holds this world; it is not on disk anywhere else.
+    k.cleanVersion = kNeverClean;
+    k.writtenVersion = WorldVersion(e);
+    k.written = true;
+    k.restored = false;
+  }
+}
+
 void KeepRecoveryCopy(Editor &e) {
   RecoveryKeeper &k = Keeper(e);
+  StartRecoveryCopy(e);
   const std::string world = AbsoluteWorldPath(e);
-  if (!k.started) {
-    k.started = true;
-    Follow(e, k, world);
-    if (k.restored) {
-      // The copy holds this world; it is not on disk anywhere else.
-      k.cleanVersion = kNeverClean;
-      k.writtenVersion = WorldVersion(e);
-      k.written = true;
-      k.restored = false;
-    }
-  } else if (world != k.worldFile) {
+  if (world != k.worldFile) {
     Remove(k);
     Follow(e, k, world);
   } else if (const std::string s = Stamp(world); s != k.stamp) {

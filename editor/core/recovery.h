@@ -21,6 +21,9 @@ std::string RecoveryPath(Editor &e);
 // At start-up, once the screen is ready: the pointer is followed, and a copy
 // left by an earlier run is offered ("Restore unsaved work from <time>?").
 void BeginEditingSession(Editor &e);
+// When the history starts: the world as it is now is the one on disk (or the
+// one a restored copy holds).
+void StartRecoveryCopy(Editor &e);
 // After each command: writes, replaces or removes the copy as the world's
 // state asks.
 void KeepRecoveryCopy(Editor &e);

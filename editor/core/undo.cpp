@@ -184,6 +184,7 @@ void Start(Editor &e, UndoHistory &h) {
     return;
   h.started = true;
   TakeShadow(e, h);
+  StartRecoveryCopy(e);
 }
 
 // A record as the editor would write it once opened: a board read from a file
