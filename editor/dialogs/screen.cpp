@@ -1,5 +1,6 @@
 #include "editor/dialogs/screen.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace editor {
@@ -56,8 +57,17 @@ std::optional<pc::Key> ReadKeyNoWait(Editor &e) {
 pc::Key WaitForKey(Editor &e) {
   ShowWorkPage(e);
   for (;;) {
-    if (auto k = Noted(e, e.machine.keyboard.Read()))
-      return *k;
+    // What waits for a key takes a click for one; the pointer's moves, its
+    // releases and the wheel are no keys (the release of the click that
+    // opened a box must not close it).
+    if (auto k = Noted(e, e.machine.keyboard.Read())) {
+      const bool pointer = k->ascii == 0 && k->scan == pc::scan::Mouse;
+      const auto &events = e.pointerEvents;
+      if (!pointer || std::any_of(events.begin(), events.end(), [](auto &ev) {
+            return ev.kind == pc::MouseEvent::Kind::Press;
+          }))
+        return *k;
+    }
     e.machine.Idle();
   }
 }
