@@ -77,7 +77,7 @@ std::string Stamp(const std::string &path) {
          "." + std::to_string(st.st_mtim.tv_nsec);
 }
 
-std::string AbsoluteWorldPath(Editor &e) {
+std::string FindAbsoluteWorldPath(Editor &e) {
   const std::string found = e.machine.dos.Find(e.worldFileName);
   std::string path = found;
   if (path.empty()) {
@@ -182,6 +182,8 @@ struct RecoveryKeeper {
   uint64_t writtenVersion = 0; // the world the copy holds
   bool written = false;
   bool restored = false;
+  // The world's absolute path for its name in its folder (found once).
+  std::string pathOfName, pathOfRoot, absolutePath;
 
   std::mutex mutex;
   std::condition_variable wake, idle;
@@ -198,6 +200,22 @@ RecoveryKeeper &Keeper(Editor &e) {
   return *e.recovery;
 }
 
+std::string AbsoluteWorldPath(Editor &e) {
+  RecoveryKeeper &k = Keeper(e);
+  if (k.absolutePath.empty() || k.pathOfName != e.worldFileName ||
+      k.pathOfRoot != e.machine.dos.root) {
+    k.pathOfName = e.worldFileName;
+    k.pathOfRoot = e.machine.dos.root;
+    k.absolutePath = FindAbsoluteWorldPath(e);
+  }
+  return k.absolutePath;
+}
+
+// The world file's stamp where it lies, whatever the case of its name.
+std::string WorldStamp(Editor &e) {
+  return Stamp(e.machine.dos.Find(e.worldFileName));
+}
+
 void Remove(RecoveryKeeper &k) {
   if (k.written || k.restored)
     k.Post({k.path, {}, true});
@@ -209,7 +227,7 @@ void Remove(RecoveryKeeper &k) {
 void Follow(Editor &e, RecoveryKeeper &k, const std::string &world) {
   k.path = RecoveryPath(e);
   k.worldFile = world;
-  k.stamp = Stamp(world);
+  k.stamp = WorldStamp(e);
   k.cleanVersion = WorldVersion(e);
 }
 
@@ -306,7 +324,7 @@ void KeepRecoveryCopy(Editor &e) {
   if (world != k.worldFile) {
     Remove(k);
     Follow(e, k, world);
-  } else if (const std::string s = Stamp(world); s != k.stamp) {
+  } else if (const std::string s = WorldStamp(e); s != k.stamp) {
     k.stamp = s;
     k.cleanVersion = WorldVersion(e);
   }

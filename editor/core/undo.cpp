@@ -28,43 +28,68 @@ struct HeaderState {
   std::string fileName;
 };
 
-// The bytes of `from` given the bytes of `base`: the common head and tail are
-// not kept.
+// A record's length word changes with nearly every edit; it is kept whole so
+// that the bytes after it can be shared.
+constexpr size_t kLengthWord = 2;
+
+// The bytes of `from` given the bytes of `base`: its length word, and what
+// lies between the head and the tail it has in common with `base`.
 struct Delta {
+  Bytes word;
   uint32_t head = 0, tail = 0;
   Bytes middle;
+  size_t Size() const { return sizeof(Delta) + word.size() + middle.size(); }
 };
 
 Delta MakeDelta(const Bytes &from, const Bytes &base) {
-  const size_t shorter = std::min(from.size(), base.size());
+  const size_t fw = std::min(kLengthWord, from.size());
+  const size_t bw = std::min(kLengthWord, base.size());
+  const size_t shorter = std::min(from.size() - fw, base.size() - bw);
   size_t head = 0;
-  while (head < shorter && from[head] == base[head])
+  while (head < shorter && from[fw + head] == base[bw + head])
     ++head;
   size_t tail = 0;
   while (tail < shorter - head &&
          from[from.size() - 1 - tail] == base[base.size() - 1 - tail])
     ++tail;
   Delta d;
+  d.word.assign(from.begin(), from.begin() + static_cast<long>(fw));
   d.head = static_cast<uint32_t>(head);
   d.tail = static_cast<uint32_t>(tail);
-  d.middle.assign(from.begin() + static_cast<long>(head),
+  d.middle.assign(from.begin() + static_cast<long>(fw + head),
                   from.end() - static_cast<long>(tail));
   return d;
 }
 
 Bytes ApplyDelta(const Delta &d, const Bytes &base) {
+  const size_t bw = std::min(kLengthWord, base.size());
   Bytes out;
-  out.reserve(d.head + d.middle.size() + d.tail);
-  out.insert(out.end(), base.begin(), base.begin() + d.head);
+  out.reserve(d.word.size() + d.head + d.middle.size() + d.tail);
+  out.insert(out.end(), d.word.begin(), d.word.end());
+  out.insert(out.end(), base.begin() + static_cast<long>(bw),
+             base.begin() + static_cast<long>(bw + d.head));
   out.insert(out.end(), d.middle.begin(), d.middle.end());
   out.insert(out.end(), base.end() - d.tail, base.end());
   return out;
 }
 
+// One board's record before and after a step, each given the other: the
+// history's copy of the world holds the record the history stands at, and
+// an undo or redo steps it from there.
 struct BoardChange {
   int board = 0;
-  Bytes after;  // the record after the step (empty: no such board)
-  Delta before; // the record before, given `after`
+  Delta back;    // the record before the step, given the one after it
+  Delta forward; // the record after, given the one before
+};
+
+BoardChange MakeChange(int board, const Bytes &before, const Bytes &after) {
+  return {board, MakeDelta(before, after), MakeDelta(after, before)};
+}
+
+// A board's record as a pass found it: before and after.
+struct Seen {
+  int board = 0;
+  Bytes before, after;
 };
 
 struct Step {
@@ -73,6 +98,7 @@ struct Step {
   int boardBefore = 0, boardAfter = 0;
   int cursorXBefore = 0, cursorYBefore = 0, cursorXAfter = 0, cursorYAfter = 0;
   std::vector<BoardChange> boards;
+  std::vector<Seen> seen; // while the step is being recorded
   bool headerChanged = false;
   HeaderState headerBefore, headerAfter;
   size_t bytes = 0;
@@ -81,7 +107,7 @@ struct Step {
 size_t StepBytes(const Step &s) {
   size_t n = kStepOverhead;
   for (const BoardChange &c : s.boards)
-    n += sizeof(BoardChange) + c.after.size() + c.before.middle.size();
+    n += sizeof(BoardChange) + c.back.Size() + c.forward.Size();
   return n;
 }
 
@@ -220,17 +246,17 @@ bool JoinStroke(UndoHistory &h, Step &s) {
   if (last.stroke != s.stroke || s.headerChanged || last.headerChanged)
     return false;
   h.bytes -= last.bytes;
-  for (BoardChange &c : s.boards) {
+  for (Seen &c : s.seen) {
     auto it =
         std::find_if(last.boards.begin(), last.boards.end(),
                      [&](const BoardChange &l) { return l.board == c.board; });
     if (it == last.boards.end()) {
-      last.boards.push_back(std::move(c));
+      last.boards.push_back(MakeChange(c.board, c.before, c.after));
       continue;
     }
-    const Bytes first = ApplyDelta(it->before, it->after);
-    it->after = std::move(c.after);
-    it->before = MakeDelta(first, it->after);
+    // The last step ended where this one began.
+    const Bytes first = ApplyDelta(it->back, c.before);
+    *it = MakeChange(c.board, first, c.after);
   }
   last.boardAfter = s.boardAfter;
   last.cursorXAfter = s.cursorXAfter;
@@ -244,6 +270,9 @@ void Push(UndoHistory &h, Step s) {
   DropRedo(h);
   if (JoinStroke(h, s))
     return;
+  for (const Seen &c : s.seen)
+    s.boards.push_back(MakeChange(c.board, c.before, c.after));
+  s.seen.clear();
   s.id = h.nextId++;
   s.bytes = StepBytes(s);
   h.bytes += s.bytes;
@@ -251,6 +280,44 @@ void Push(UndoHistory &h, Step s) {
   ++h.position;
   while (h.bytes > h.limit && !h.steps.empty())
     DropOldest(h);
+}
+
+// A board's record took another form without a change of the board (a board
+// from a file opened: the editor writes it its own way). The steps next to
+// the history's position that lead to it or from it follow the new form.
+void Rebase(UndoHistory &h, int board, const Bytes &was, const Bytes &now) {
+  auto touches = [board](const Step &s) {
+    return std::find_if(s.boards.begin(), s.boards.end(),
+                        [board](const BoardChange &c) {
+                          return c.board == board;
+                        }) != s.boards.end();
+  };
+  auto change = [board](Step &s) -> BoardChange & {
+    return *std::find_if(
+        s.boards.begin(), s.boards.end(),
+        [board](const BoardChange &c) { return c.board == board; });
+  };
+  auto refigure = [&h](Step &s) {
+    h.bytes -= s.bytes;
+    s.bytes = StepBytes(s);
+    h.bytes += s.bytes;
+  };
+  for (size_t i = h.position; i-- > 0;) {
+    if (!touches(h.steps[i]))
+      continue;
+    BoardChange &c = change(h.steps[i]);
+    c = MakeChange(board, ApplyDelta(c.back, was), now);
+    refigure(h.steps[i]);
+    break;
+  }
+  for (size_t i = h.position; i < h.steps.size(); ++i) {
+    if (!touches(h.steps[i]))
+      continue;
+    BoardChange &c = change(h.steps[i]);
+    c = MakeChange(board, now, ApplyDelta(c.forward, was));
+    refigure(h.steps[i]);
+    break;
+  }
 }
 
 // Compares the world with the shadow; a step when something changed (the
@@ -274,20 +341,17 @@ bool Observe(Editor &e, UndoHistory &h, Step &s) {
     if (now == was)
       continue;
     if (k == current && SameBoard(h, was, now)) {
+      Rebase(h, k, was, now);
       was = std::move(now);
       continue;
     }
-    BoardChange c;
-    c.board = k;
-    c.before = MakeDelta(was, now);
-    was = now;
-    c.after = std::move(now);
-    s.boards.push_back(std::move(c));
+    s.seen.push_back({k, was, now});
+    was = std::move(now);
   }
   HeaderState header = CurrentHeader(e);
   std::string key = HeaderKey(e, header);
   if (key != h.shadowHeaderKey ||
-      (header.fileName != h.shadowHeader.fileName && !s.boards.empty())) {
+      (header.fileName != h.shadowHeader.fileName && !s.seen.empty())) {
     s.headerChanged = true;
     s.headerBefore = h.shadowHeader;
     s.headerAfter = header;
@@ -295,7 +359,7 @@ bool Observe(Editor &e, UndoHistory &h, Step &s) {
   h.shadowHeader = std::move(header);
   h.shadowHeaderKey = std::move(key);
   h.shadowBoard = current;
-  return s.headerChanged || !s.boards.empty();
+  return s.headerChanged || !s.seen.empty();
 }
 
 void InstallFont(Editor &e, const std::string &previous) {
@@ -326,8 +390,8 @@ void Replay(Editor &e, UndoHistory &h, const Step &s, bool back) {
     RestoreHeader(e, back ? s.headerBefore : s.headerAfter,
                   back ? s.headerAfter : s.headerBefore);
   for (const BoardChange &c : s.boards) {
-    Bytes record = back ? ApplyDelta(c.before, c.after) : c.after;
     const auto k = static_cast<size_t>(c.board);
+    Bytes record = ApplyDelta(back ? c.back : c.forward, h.shadow[k]);
     e.boardTitles[k] = TitleOf(record);
     e.boardSizes[k] = static_cast<int32_t>(record.size());
     h.shadow[k] = record;
@@ -347,7 +411,12 @@ void Replay(Editor &e, UndoHistory &h, const Step &s, bool back) {
   h.shadowBoard = e.currentBoardIndex;
   h.shadowHeader = CurrentHeader(e);
   h.shadowHeaderKey = HeaderKey(e, h.shadowHeader);
-  h.shadow[static_cast<size_t>(e.currentBoardIndex)] = EncodeBoardRecord(e);
+  Bytes &kept = h.shadow[static_cast<size_t>(e.currentBoardIndex)];
+  Bytes encoded = EncodeBoardRecord(e);
+  if (encoded != kept) {
+    Rebase(h, e.currentBoardIndex, kept, encoded);
+    kept = std::move(encoded);
+  }
   DrawBoardView(e);
 }
 
@@ -425,8 +494,8 @@ bool RedoChange(Editor &e) {
   Start(e, h);
   if (h.position == h.steps.size())
     return false;
-  Replay(e, h, h.steps[h.position], false);
   ++h.position;
+  Replay(e, h, h.steps[h.position - 1], false);
   return true;
 }
 

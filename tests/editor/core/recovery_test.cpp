@@ -80,6 +80,18 @@ TEST_F(RecoveryTest, TheCopyFollowsTheUnsavedWork) {
   EXPECT_FALSE(HasCopy());
 }
 
+// The file on disk is town.ovv; the editor calls it Town.Ovv.
+TEST_F(RecoveryTest, ASaveIsSeenWhateverTheCaseOfTheName) {
+  fs::rename(Path("TOWN.OVV"), Path("town.ovv"));
+  e.worldFileName = "Town.Ovv";
+  e.config.worldNameIsFileName = 0;
+  Plot(5, 5);
+  ASSERT_TRUE(HasCopy());
+  Pass({'s', 0}, {{13, 0}});
+  EXPECT_FALSE(HasCopy());
+  EXPECT_FALSE(Exists("Town.Ovv"));
+}
+
 TEST_F(RecoveryTest, ASaveUnderAnotherNameMovesTheCopy) {
   Plot(5, 5);
   const std::string first = editor::RecoveryPath(e);

@@ -287,6 +287,52 @@ TEST_F(UndoTest, OpeningABoardReadFromAFileIsNoStep) {
   EXPECT_EQ(editor::UndoState(e).steps, 0u);
 }
 
+// A loaded world whose board 1 is laid out otherwise: once opened it takes the
+// editor's form, and the load is still undone and redone exactly.
+TEST_F(UndoTest, ALoadIsUndoneAfterItsBoardsTookTheEditorsForm) {
+  Pass(Char('b'), {Ext(pc::scan::End), kEnter});
+  At(8, 8);
+  Pass(Char(' '));
+  Pass(Char('b'), {Ext(pc::scan::Home), kEnter});
+  editor::StoreCurrentBoard(e);
+  Bytes record = e.boardStore[1];
+  record.insert(record.begin() + 53, {1, 0, 0});
+  record[53 + 3] -= 1;
+  const auto length = static_cast<int16_t>(record.size() - 2);
+  record[0] = static_cast<uint8_t>(length);
+  record[1] = static_cast<uint8_t>(length >> 8);
+  e.boardStore[1] = record;
+  Write("ODD.OVV", World());
+  editor::NewEditorWorld(e);
+  e.worldFileName = "TOWN.OVV";
+  editor::ResetUndo(e);
+  const Bytes before = World();
+  Pass(Char('l'), {kEnter});
+  ASSERT_EQ(e.worldFileName, "ODD.OVV");
+  const Bytes loaded = World();
+  Pass(Char('b'), {Ext(pc::scan::End), Ext(pc::scan::Up), kEnter});
+  ASSERT_EQ(e.currentBoardIndex, 1);
+  EXPECT_EQ(editor::UndoState(e).steps, 1u);
+  const Bytes opened = World();
+  EXPECT_NE(opened, loaded); // board 1 in the editor's form
+  Pass(kUndo);
+  EXPECT_EQ(World(), before);
+  Pass(kRedo); // the load again, board 1 in the form it has taken
+  EXPECT_EQ(e.currentBoardIndex, 0);
+  EXPECT_EQ(World(), opened);
+  Pass(Char('b'), {Ext(pc::scan::End), Ext(pc::scan::Up), kEnter});
+  At(9, 9);
+  Pass(Char(' '));
+  Pass(kUndo);
+  EXPECT_EQ(World(), opened);
+  Pass(kUndo);
+  EXPECT_EQ(World(), before);
+  Pass(kRedo);
+  Pass(kRedo);
+  EXPECT_EQ(e.board.elementMap[editor::CellIndex(9, 9)], common::kSolid);
+  EXPECT_EQ(e.board.elementMap[editor::CellIndex(8, 8)], common::kSolid);
+}
+
 // Random edits of many kinds, then every one undone: the world is the one
 // loaded, byte for byte, and the history stays inside its bound throughout.
 TEST_F(UndoTest, TenThousandRandomEditsUndoneGiveTheLoadedWorld) {
