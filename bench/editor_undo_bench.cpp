@@ -155,3 +155,21 @@ void BM_RecordFillOfAFullBoard(benchmark::State &state) {
 BENCHMARK(BM_RecordFillOfAFullBoard)->Unit(benchmark::kMicrosecond);
 
 } // namespace
+
+namespace {
+
+// The main thread's share of the recovery copy: the world's bytes gathered
+// for the writer (the writer itself runs on its own thread).
+void BM_RecoveryBytesOfAFullWorld(benchmark::State &state) {
+  FullWorld w;
+  size_t bytes = 0;
+  for (auto _ : state) {
+    const std::vector<uint8_t> world = editor::WorldFileBytes(w.e);
+    bytes = world.size();
+    benchmark::DoNotOptimize(world.data());
+  }
+  state.counters["world bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_RecoveryBytesOfAFullWorld)->Unit(benchmark::kMicrosecond);
+
+} // namespace
