@@ -281,6 +281,14 @@ std::string RecoveryPath(Editor &e) {
 void BeginEditingSession(Editor &e) {
   e.machine.mouse.reportEvents = true;
   RecoveryKeeper &k = Keeper(e);
+  // A closed window ends the program at once: the copy is brought up to date
+  // first.
+  e.machine.onQuit = [&e, quit = e.machine.onQuit](int code) {
+    if (e.recovery)
+      e.recovery->Flush();
+    if (quit)
+      quit(code);
+  };
   const std::string path = RecoveryPath(e);
   std::error_code ec;
   if (!fs::is_regular_file(path, ec))

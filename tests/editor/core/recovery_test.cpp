@@ -247,3 +247,29 @@ TEST(RecoveryRun, AKilledEditorComesBackWithItsWork) {
 }
 
 } // namespace
+
+namespace {
+
+// The window closed (here: the script ends) right after two quick edits:
+// both are in the copy the next start offers.
+TEST(RecoveryRun, AClosedWindowKeepsTheLastEdits) {
+  editor_test::ProgramRun run("closed");
+  EXPECT_EQ(run.Editor("wait 2\nclick 5 5\nkey Space\nclick 6 6\nkey Space\n",
+                       "'&TOWN.OVV'"),
+            0)
+      << run.output;
+  EXPECT_FALSE(run.Exists("TOWN.OVV"));
+  EXPECT_EQ(run.Editor("wait 2\nkey y\nkey s\nkey Enter\nkey q\nkey y\n",
+                       "'&TOWN.OVV'"),
+            0)
+      << run.output;
+  testing_support::TestMachine tm;
+  tm->dos.root = run.dir;
+  editor::Editor check(*tm);
+  std::string message;
+  ASSERT_TRUE(editor::LoadWorldFile(check, "TOWN.OVV", message)) << message;
+  EXPECT_EQ(check.board.elementMap[editor::CellIndex(5, 5)], common::kSolid);
+  EXPECT_EQ(check.board.elementMap[editor::CellIndex(6, 6)], common::kSolid);
+}
+
+} // namespace
