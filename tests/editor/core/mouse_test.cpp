@@ -1,5 +1,7 @@
 #include "editor/core/mouse.h"
 
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -189,6 +191,82 @@ TEST_F(MouseTest, PickersChooseTheClickedEntry) {
   EXPECT_EQ(editor::ColourPicker(e, 0), editor::ComposeColour(4, 1));
   Then(ClickAt(70, 3));
   EXPECT_EQ(editor::ColourPicker(e, 0x1F), 0x1F);
+}
+
+// In the dialogs a click on a row does what the keys that choose it do.
+TEST(MouseDialogs, AClickOnARowIsTheKeysThatChooseIt) {
+  struct Case {
+    const char *what;
+    std::function<void(editor::Editor &)> open;
+    std::vector<pc::MouseEvent> click;
+    std::vector<pc::Key> keys;   // the same choice by keys
+    std::vector<pc::Key> finish; // after either
+  };
+  const pc::Key down{0, pc::scan::Down}, enter{13, 0}, esc{27, 0};
+  std::vector<pc::Key> downs(22, down);
+  downs.push_back(enter);
+  const Case cases[] = {
+      {"board info: dark",
+       editor::BoardInfoDialog,
+       ClickAt(20, 12),
+       {down, down, enter},
+       {esc}},
+      {"world info: savegame",
+       editor::WorldInfoDialog,
+       ClickAt(20, 24),
+       downs,
+       {esc}},
+      {"stat editor: sensitivity",
+       [](editor::Editor &e) { editor::StatEditor(e, 4, 4); },
+       ClickAt(20, 7),
+       {enter},
+       {esc}},
+      {"config: world name is file name",
+       editor::ConfigDialog,
+       ClickAt(20, 10),
+       {{' ', 0}},
+       {esc}},
+      {"transfer: export",
+       editor::TransportMenu,
+       ClickAt(30, 14),
+       {down, enter},
+       {enter}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    // By keys, by the mouse, and neither (the dialog only left).
+    std::vector<uint8_t> results[3];
+    bool exported[3] = {};
+    for (int byMouse = 0; byMouse < 3; ++byMouse) {
+      testing_support::TestMachine m;
+      const std::string dir = editor_test::ScratchDir();
+      m->dos.root = dir;
+      m->mouse.reportEvents = true;
+      editor::Editor e(*m);
+      editor::NewEditorWorld(e);
+      editor_test::PutStat(e, 4, 4, common::kBear, 6,
+                           editor_test::MakeStat(4, 4, 3));
+      if (byMouse == 1) {
+        for (const pc::MouseEvent &ev : c.click)
+          m.Pointer(ev);
+      } else if (byMouse == 0) {
+        for (const pc::Key &k : c.keys)
+          m.frontend->keys.push_back(k);
+      }
+      for (const pc::Key &k :
+           byMouse == 2 ? std::vector<pc::Key>{esc} : c.finish)
+        m.frontend->keys.push_back(k);
+      c.open(e);
+      results[byMouse] = editor::WorldFileBytes(e);
+      results[byMouse].push_back(e.config.worldNameIsFileName);
+      exported[byMouse] = std::filesystem::exists(dir + "/EXPORT.OVB");
+      std::filesystem::remove_all(dir);
+    }
+    EXPECT_EQ(results[1], results[0]);
+    EXPECT_EQ(exported[1], exported[0]);
+    EXPECT_TRUE(results[0] != results[2] || exported[0] != exported[2])
+        << "the keys chose nothing";
+  }
 }
 
 // The pointer's key with nothing behind it (a batch taken already) and
