@@ -6,9 +6,10 @@
 #include <string>
 #include <unistd.h>
 
+#include "game/engine/boards.h"
+#include "game/engine/world_file.h"
 #include "game/game.h"
 #include "game/world/file_format.h"
-#include "game/world/world.h"
 
 namespace {
 

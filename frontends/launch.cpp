@@ -11,6 +11,7 @@
 
 #include "frontends/none/none_frontend.h"
 #include "frontends/none/script.h"
+#include "pc/exit_cleanup.h"
 #ifdef OVV_HAVE_FRONTENDS
 #include "frontends/sdl/sdl_frontend.h"
 #include "frontends/terminal/terminal_frontend.h"
@@ -65,12 +66,15 @@ std::unique_ptr<pc::Frontend> CreateFrontend(const Options& o, std::string& erro
       error = o.script + ", " + script.error;
       return nullptr;
     }
+    pc::InstallExitHandlers(pc::StopSignals::EndAtOnce);
     return CreateNoneFrontend(std::move(script));
   }
   if (!o.script.empty()) {
     error = "--script needs --display=none";
     return nullptr;
   }
+  // Before the frontend starts: the libraries it starts leave handlers already there alone.
+  pc::InstallExitHandlers(pc::StopSignals::AskToQuit);
 #ifdef OVV_HAVE_FRONTENDS
   if (o.display == "sdl") return CreateSdlFrontend(error);
   if (o.display == "terminal") return CreateTerminalFrontend(error);

@@ -7,8 +7,8 @@
 #include "fuzz/fuzz_support.h"
 #include "game/editor/editor.h"
 #include "game/engine/board_ops.h"
+#include "game/engine/boards.h"
 #include "game/world/file_format.h"
-#include "game/world/world.h"
 
 namespace {
 

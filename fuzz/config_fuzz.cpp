@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "fuzz/fuzz_support.h"
-#include "game/world/startup.h"
+#include "game/engine/startup.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const fuzzing::FileAndKeys in = fuzzing::SplitInput(data, size);

@@ -3,9 +3,10 @@
 // world starts on, with those keys, then with none for a while, then it is ended.
 #include "fuzz/fuzz_support.h"
 #include "game/engine/board_ops.h"
+#include "game/engine/boards.h"
 #include "game/engine/game_loop.h"
+#include "game/engine/world_file.h"
 #include "game/world/file_format.h"
-#include "game/world/world.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;

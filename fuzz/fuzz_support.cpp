@@ -7,9 +7,9 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "game/engine/boards.h"
 #include "game/platform/sound.h"
 #include "game/platform/text_window.h"
-#include "game/world/world.h"
 
 namespace fuzzing {
 

@@ -1,8 +1,8 @@
 // A resource file (OVV.DAT) from anywhere: its directory read, every entry read, every entry
 // shown as a help window with fuzzed keys (links followed as they come), and the exit screen.
 #include "fuzz/fuzz_support.h"
+#include "game/engine/startup.h"
 #include "game/platform/text_window.h"
-#include "game/world/startup.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const fuzzing::FileAndKeys in = fuzzing::SplitInput(data, size);

@@ -1,8 +1,9 @@
 // A world or saved-game file from anywhere: loaded whole and title-only, every board expanded
 // in turn, and saved again. Nothing may crash, hang or touch memory it does not own.
 #include "fuzz/fuzz_support.h"
+#include "game/engine/boards.h"
+#include "game/engine/world_file.h"
 #include "game/world/file_format.h"
-#include "game/world/world.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzzing::Session& s = fuzzing::TheSession();

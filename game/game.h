@@ -6,13 +6,13 @@
 #include "game/elements/elements.h"
 #include "game/engine/game_state.h"
 #include "game/engine/sidebar.h"
+#include "game/engine/startup.h"
 #include "game/oop/oop.h"
 #include "game/platform/input.h"
 #include "game/platform/sound.h"
 #include "game/platform/text_window.h"
 #include "game/platform/video.h"
 #include "game/world/records.h"
-#include "game/world/startup.h"
 #include "pc/machine.h"
 
 namespace game {

@@ -31,7 +31,9 @@ class Dos {
   // rather than being read into memory.
   static constexpr long kMaxReadBytes = 64L << 20;
   bool ReadFile(const std::string& name, std::vector<uint8_t>& out);
-  // Writes bytes to a temporary file beside the target and renames it into place.
+  // Writes bytes to a new temporary file beside the target, flushes it to disk and renames it
+  // into place; the file keeps its permissions. A file nobody may write is refused with
+  // AccessDenied and left as it is. On any failure the temporary is gone and the old file intact.
   bool ReplaceFile(const std::string& name, const std::vector<uint8_t>& bytes);
   bool Delete(const std::string& name);
 
@@ -41,6 +43,12 @@ class Dos {
 
   // Error of the last operation (0 when it succeeded).
   int lastError = 0;
+  // What failed, in words for the error window ("SAVED.OVS is read-only"); may be empty.
+  std::string lastErrorText;
+
+  // Tests choose the temporary names here (to plant something under them): given the target's
+  // path and the attempt (0, 1, ...), the path to try. Unset: a random name beside the target.
+  std::function<std::string(const std::string& target, int attempt)> temporaryNames;
 
   // Tests inject faults here: given the operation ("read", "write", "delete") and the name,
   // return a DOS error number to fail with, or 0 to go ahead.
@@ -52,6 +60,7 @@ class Dos {
  private:
   std::string PathFor(const std::string& name) const;
   int Inject(const char* op, const std::string& name) const;
+  bool Fail(int error, const std::string& what);
 };
 
 // True when a DOS pattern ("*.OVV", "BOARD?.TMP") matches a name, ignoring case.

@@ -4,6 +4,8 @@
 #include <chrono>
 #include <cstdlib>
 
+#include "pc/exit_cleanup.h"
+
 namespace pc {
 
 namespace {
@@ -33,6 +35,11 @@ void Machine::RequestQuit(int code) {
 }
 
 void Machine::CheckQuit() {
+  // Ctrl+C or a kill in an interactive run: the program ends as closing its window ends it.
+  if (StopRequested() && !stopTaken_) {
+    stopTaken_ = true;
+    RequestQuit(0);
+  }
   if (!quitRequested) return;
   quitRequested = false;
   if (onQuit) onQuit(quitCode_);

@@ -82,6 +82,7 @@ class Machine {
   double lastPresent_ = -1.0;
   int delayRemainderUs_ = 0;
   int quitCode_ = 0;
+  bool stopTaken_ = false;
 };
 
 }  // namespace pc

@@ -2,8 +2,8 @@
 #include <memory>
 
 #include "frontends/launch.h"
+#include "game/engine/startup.h"
 #include "game/game.h"
-#include "game/world/startup.h"
 
 int main(int argc, char** argv) {
   frontends::Options options = frontends::ParseOptions(argc, argv);

@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -24,6 +25,14 @@ const char kEditorHelp[] =
     "steps the pattern (wheel). Unsaved work is kept in ~/.local/share/vekto/recovery until\n"
     "it is saved, and offered back after a crash.\n"
     "Files: worlds (*.OVV), boards (*.OVB) and VEKTO.CFG live in the current directory.\n";
+
+// The installed data beside the program: <dir of the executable>/../share/ovvek.
+std::string InstalledDataDir() {
+  std::error_code ec;
+  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec || exe.empty()) return {};
+  return (exe.parent_path().parent_path() / "share" / "ovvek").string();
+}
 
 }  // namespace
 
@@ -51,5 +60,6 @@ int main(int argc, char** argv) {
   std::string commandLine;
   for (const std::string& a : options.args) commandLine += (commandLine.empty() ? "" : " ") + a;
   auto editor = std::make_unique<editor::Editor>(*machine);
+  editor->dataDir = InstalledDataDir();
   return editor::StartEditor(*editor, commandLine);
 }

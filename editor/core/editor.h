@@ -133,6 +133,9 @@ struct Editor {
       0; // time of the previous main-loop pass (Shift timeout)
   bool launcherStarted = true;
   std::string worldFileName;
+  // Where the installed data lives (FADES.DAT is looked for there when it is
+  // not in the current directory); empty: the current directory only.
+  std::string dataDir;
   std::array<PatternSlot, 9> buffer;
 
   // The world.
@@ -146,15 +149,37 @@ struct Editor {
   // left behind however a run ends.
   std::array<std::vector<uint8_t>, kBoardTables> boardStore;
   EditBoard board;
+  // The record the current board was opened from, and how the editor itself
+  // would write that board (empty until needed): a board left as it was goes
+  // back into the store byte for byte, bytes the editor does not keep
+  // included. storeCanonical[k] keeps the editor's own form of a store entry
+  // that is not in it, so that switching to such a board and back costs no
+  // more than with any other.
+  // (A board opened from the store is compared with its store entry, which
+  // holds the opened record until the board is stored again.)
+  bool openedFromStore = false;
+  std::vector<uint8_t> openedRecord;
+  std::vector<uint8_t> openedCanonical;
+  std::array<std::vector<uint8_t>, kBoardTables> storeCanonical;
 
   // The current font string and the standard font read at start-up.
   std::array<uint8_t, kFontBytes> font{};
   std::array<uint8_t, kFontBytes> standardFont{};
+  // The font editor's character and the font program name it offers for
+  // saving, kept between its openings (not the world's font file).
+  int fontEditorChar = 0;
+  std::string fontEditorFileName;
 
   // Set by the program editor while its music walk runs: draws the editor's
   // frame with the k-th line handed to TestMusic (0-based) on the cursor row
   // and shows it, so that the notation shown there lies over its own line.
   std::function<void(int k)> showTuneLine;
+
+  // The music test player's level display, kept for the whole run: its style
+  // (1..6; 0 = not chosen yet; negative once the user stopped a tune) and the
+  // level of each of its sixteen channels (-1..12).
+  int vuMode = 0;
+  std::array<int8_t, 16> vuLevels{};
 
   // The main loop ends when this is set (confirmed quit, test run).
   bool quit = false;

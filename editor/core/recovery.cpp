@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "editor/core/commands.h"
+#include "editor/core/messages.h"
 #include "editor/core/mouse.h"
 #include "editor/core/undo.h"
 #include "editor/core/world_store.h"
@@ -304,7 +305,7 @@ void BeginEditingSession(Editor &e) {
     e.worldFileName = name;
     k.restored = true;
   } else {
-    ShowFileMessage(e, "The unsaved work could not be read back: " +
+    ShowMessage(e, "The unsaved work could not be read back: " +
                            (message.empty() ? "it is not a world" : message));
   }
   DrawBoardView(e);

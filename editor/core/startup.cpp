@@ -37,16 +37,6 @@ std::string TrimRight(std::string s) {
   return s;
 }
 
-bool SameName(const std::string &a, const std::string &b) {
-  if (a.size() != b.size())
-    return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (UpperCase(static_cast<uint8_t>(a[i])) !=
-        UpperCase(static_cast<uint8_t>(b[i])))
-      return false;
-  return true;
-}
-
 // The editor was started without its launcher: three lines of warning; only Y
 // goes on.
 bool LauncherWarning(Editor &e) {
@@ -149,7 +139,9 @@ int StartEditor(Editor &e, const std::string &commandLine) {
   e.config = EditorConfig{};
   ReadConfig(e);
   OpenStartWorld(e, name);
-  if (SameName(e.worldFileName, kTestWorldFile))
+  // The launcher names the test world after a test run: its hand-over files
+  // are dealt with even when the world itself could not be read.
+  if (SameIgnoringCase(name, kTestWorldFile))
     ResumeAfterTest(e);
 
   PrepareScreen(e);

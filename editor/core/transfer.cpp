@@ -5,8 +5,10 @@
 
 #include "common/element_ids.h"
 #include "editor/core/commands.h"
+#include "editor/core/messages.h"
 #include "editor/core/mouse.h"
 #include "editor/core/world_store.h"
+#include "editor/dialogs/page_keeper.h"
 #include "editor/dialogs/screen.h"
 #include "editor/dialogs/widgets.h"
 
@@ -47,7 +49,7 @@ bool Import(Editor &e) {
     return false;
   std::string message;
   if (!ReadBoardFile(e, name, message)) {
-    ShowFileMessage(e, message);
+    ShowMessage(e, message);
     return false;
   }
   return true;
@@ -65,7 +67,7 @@ bool Export(Editor &e) {
     return false;
   std::string message;
   if (!WriteBoardFile(e, name, message)) {
-    ShowFileMessage(e, message);
+    ShowMessage(e, message);
     return false;
   }
   return true;
@@ -74,46 +76,39 @@ bool Export(Editor &e) {
 } // namespace
 
 void TransportMenu(Editor &e) {
-  CopyPage(e, kWorkPage, kSavedPage);
-  int selected = 0;
   bool imported = false;
-  for (bool done = false; !done;) {
-    DrawMenu(e, selected);
-    pc::Key k = WaitForKey(e);
-    if (const auto click = TakeClick(e, k)) {
-      // An item is chosen as Enter chooses it; outside the box is Esc.
-      const int item = click->row - kFirstItemRow;
-      const bool inside = click->row >= kMenuTop && click->row <= kMenuBottom &&
-                          click->col >= kMenuLeft && click->col <= kMenuRight;
-      k = {};
-      if (click->button == 1 && !inside)
-        k = {27, 0};
-      else if (click->button == 1 && (item == 0 || item == 1)) {
-        selected = item;
-        k = {'\r', 0};
+  {
+    WorkPageKeeper keep(e);
+    int selected = 0;
+    for (bool done = false; !done;) {
+      DrawMenu(e, selected);
+      pc::Key k = WaitForKey(e);
+      if (const auto click = TakeClick(e, k)) {
+        // An item is chosen as Enter chooses it; outside the box is Esc.
+        const int item = click->row - kFirstItemRow;
+        const bool inside = click->row >= kMenuTop &&
+                            click->row <= kMenuBottom &&
+                            click->col >= kMenuLeft && click->col <= kMenuRight;
+        k = {};
+        if (click->button == 1 && !inside)
+          k = {27, 0};
+        else if (click->button == 1 && (item == 0 || item == 1)) {
+          selected = item;
+          k = {'\r', 0};
+        }
       }
-    }
-    if (IsScan(k, pc::scan::Up))
-      selected = 0;
-    else if (IsScan(k, pc::scan::Down))
-      selected = 1;
-    else if (IsScan(k, pc::scan::PgUp) || IsScan(k, pc::scan::Home))
-      selected = 0;
-    else if (IsScan(k, pc::scan::PgDn) || IsScan(k, pc::scan::End))
-      selected = 1;
-    else if (IsChar(k, 27))
-      done = true;
-    else if (IsChar(k, ' ') || IsChar(k, '\r')) {
-      CopyPage(e, kSavedPage, kWorkPage);
-      if (selected == 0)
-        done = imported = Import(e);
-      else
-        done = Export(e);
-      if (!done)
-        CopyPage(e, kSavedPage, kWorkPage);
+      if (IsScan(k, pc::scan::Up) || IsScan(k, pc::scan::PgUp) ||
+          IsScan(k, pc::scan::Home))
+        selected = 0;
+      else if (IsScan(k, pc::scan::Down) || IsScan(k, pc::scan::PgDn) ||
+               IsScan(k, pc::scan::End))
+        selected = 1;
+      else if (IsChar(k, 27))
+        done = true;
+      else if (IsChar(k, ' ') || IsChar(k, '\r'))
+        done = selected == 0 ? (imported = Import(e)) : Export(e);
     }
   }
-  CopyPage(e, kSavedPage, kWorkPage);
   if (imported)
     DrawBoardView(e);
 }

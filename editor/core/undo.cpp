@@ -340,7 +340,10 @@ bool Observe(Editor &e, UndoHistory &h, Step &s) {
     }
     if (now == was)
       continue;
-    if (k == current && SameBoard(h, was, now)) {
+    // A board opened or left may come or go back in another form (the
+    // editor's own, or the one it was read in).
+    const bool switched = (k == current) != (k == h.shadowBoard);
+    if (switched && (SameBoard(h, was, now) || SameBoard(h, now, was))) {
       Rebase(h, k, was, now);
       was = std::move(now);
       continue;
@@ -396,10 +399,12 @@ void Replay(Editor &e, UndoHistory &h, const Step &s, bool back) {
     e.boardSizes[k] = static_cast<int32_t>(record.size());
     h.shadow[k] = record;
     e.boardStore[k] = std::move(record);
+    e.storeCanonical[k].clear();
   }
   for (size_t k = static_cast<size_t>(e.boardTotal); k < e.boardStore.size();
        ++k) {
     e.boardStore[k].clear();
+    e.storeCanonical[k].clear();
     e.boardTitles[k].clear();
     e.boardSizes[k] = 0;
   }

@@ -10,6 +10,8 @@
 
 #include "common/bytes.h"
 #include "common/file_names.h"
+#include "editor/core/messages.h"
+#include "editor/dialogs/page_keeper.h"
 #include "editor/dialogs/screen.h"
 #include "editor/dialogs/widgets.h"
 #include "editor/font/font_file.h"
@@ -36,7 +38,6 @@ constexpr int16_t kOversizeMark = -1; // length word of a record past 32767
 constexpr uint8_t kPlayerColour = 31;
 constexpr int kNewPlayerX = 30, kNewPlayerY = 13;
 constexpr int kBarCells = 40;
-constexpr size_t kMessageWidth = 42; // inside the message box
 constexpr uint8_t kGlyphDone = 178, kGlyphToDo = 176;
 
 constexpr std::string_view kIdentification =
@@ -208,16 +209,27 @@ bool DecodeRecord(const std::vector<uint8_t> &record, EditBoard *b,
 }
 
 // The record becomes the current board when it can be used; otherwise why
-// says what is wrong with it and nothing changes.
+// says what is wrong with it and nothing changes. A record of the store was
+// checked when it came in, so it is read once only.
 bool InstallRecord(Editor &e, const std::vector<uint8_t> &record,
-                   std::string &why) {
+                   std::string &why, bool fromStore = false) {
   std::string title;
   size_t extent = 0;
-  if (!DecodeRecord(record, nullptr, title, why, extent))
+  if (!fromStore && !DecodeRecord(record, nullptr, title, why, extent))
     return false;
-  DecodeRecord(record, &e.board, title, why, extent);
+  if (!DecodeRecord(record, &e.board, title, why, extent))
+    return false;
   const auto k = static_cast<size_t>(e.currentBoardIndex);
   e.boardTitles[k] = std::move(title);
+  e.openedFromStore = fromStore;
+  if (fromStore) {
+    e.openedRecord.clear();
+    e.openedCanonical = e.storeCanonical[k];
+  } else {
+    e.openedRecord.assign(record.begin(),
+                          record.begin() + static_cast<long>(extent));
+    e.openedCanonical.clear();
+  }
   e.boardSizes[k] = static_cast<int32_t>(extent);
   return true;
 }
@@ -406,12 +418,14 @@ void TakeOver(Editor &e, LoadedWorld &w, const std::string &fileName) {
     e.boardSizes[k] = used ? static_cast<int32_t>(w.records[k].size()) : 0;
     e.boardTitles[k] = used ? std::move(w.titles[k]) : std::string();
     e.boardStore[k] = used ? std::move(w.records[k]) : std::vector<uint8_t>();
+    e.storeCanonical[k].clear();
   }
   const int start = e.header.startBoard;
   e.currentBoardIndex = start >= 0 && start < e.boardTotal ? start : 0;
   // Every record was checked already, so this cannot fail.
   std::string why;
-  InstallRecord(e, e.boardStore[static_cast<size_t>(e.currentBoardIndex)], why);
+  InstallRecord(e, e.boardStore[static_cast<size_t>(e.currentBoardIndex)], why,
+                true);
 }
 
 void InstallWorldFont(Editor &e, std::string &message) {
@@ -428,7 +442,10 @@ void InstallWorldFont(Editor &e, std::string &message) {
   LoadFontToAdapter(e);
 }
 
-std::vector<uint8_t> HeaderBytes(const Editor &e) {
+// fileName is the file being written: a world named after its file is named
+// after the file it is written to (the test world too, so that the game plays
+// the test world and not the last saved one).
+std::vector<uint8_t> HeaderBytes(const Editor &e, const std::string &fileName) {
   const WorldHeader &h = e.header;
   std::vector<uint8_t> out;
   out.reserve(kHeaderBytes);
@@ -449,9 +466,8 @@ std::vector<uint8_t> HeaderBytes(const Editor &e) {
   w.I16(h.score);
   std::string name = h.worldName;
   if (e.config.worldNameIsFileName == 1)
-    name = e.worldFileName.size() > 4
-               ? e.worldFileName.substr(0, e.worldFileName.size() - 4)
-               : std::string();
+    name = fileName.size() > 4 ? fileName.substr(0, fileName.size() - 4)
+                               : std::string();
   PutName(w, name, kNameField);
   for (const auto &flag : h.flags)
     PutName(w, flag, kNameField);
@@ -478,21 +494,6 @@ bool CheckRecordFits(const std::vector<uint8_t> &record,
     return false;
   }
   return true;
-}
-
-// Lines of at most width characters, broken at spaces where there are any.
-std::vector<std::string> WrapText(const std::string &text, size_t width) {
-  std::vector<std::string> lines;
-  std::string rest = text;
-  while (rest.size() > width) {
-    size_t cut = rest.rfind(' ', width);
-    if (cut == std::string::npos || cut == 0)
-      cut = width;
-    lines.push_back(rest.substr(0, cut));
-    rest = rest.substr(rest[cut] == ' ' ? cut + 1 : cut);
-  }
-  lines.push_back(rest);
-  return lines;
 }
 
 } // namespace
@@ -593,10 +594,48 @@ bool WriteBoardFile(Editor &e, const std::string &fileName,
   return true;
 }
 
+// How the editor would write the board of a record.
+std::vector<uint8_t> CanonicalOf(Editor &e, const std::vector<uint8_t> &record) {
+  EditBoard opened;
+  std::string title, why;
+  size_t extent = 0;
+  if (!DecodeRecord(record, &opened, title, why, extent))
+    return {};
+  const auto k = static_cast<size_t>(e.currentBoardIndex);
+  std::swap(e.board, opened);
+  std::swap(e.boardTitles[k], title);
+  const int32_t size = e.boardSizes[k];
+  std::vector<uint8_t> out = EncodeBoardRecord(e);
+  std::swap(e.board, opened);
+  std::swap(e.boardTitles[k], title);
+  e.boardSizes[k] = size;
+  return out;
+}
+
 void StoreCurrentBoard(Editor &e) {
   const auto k = static_cast<size_t>(e.currentBoardIndex);
-  if (k < e.boardStore.size())
-    e.boardStore[k] = EncodeBoardRecord(e);
+  if (k >= e.boardStore.size())
+    return;
+  std::vector<uint8_t> record = EncodeBoardRecord(e);
+  const std::vector<uint8_t> &opened =
+      e.openedFromStore ? e.boardStore[k] : e.openedRecord;
+  if (!opened.empty() && record != opened) {
+    if (e.openedCanonical.empty())
+      e.openedCanonical = CanonicalOf(e, opened);
+    if (record == e.openedCanonical) {
+      // Unchanged since it was opened: the record goes back as it came.
+      if (!e.openedFromStore)
+        e.boardStore[k] = e.openedRecord;
+      e.storeCanonical[k] = e.openedCanonical;
+      e.boardSizes[k] = static_cast<int32_t>(e.boardStore[k].size());
+      return;
+    }
+  }
+  e.storeCanonical[k].clear();
+  e.boardStore[k] = std::move(record);
+  // The store entry now holds exactly this board.
+  e.openedFromStore = true;
+  e.openedCanonical.clear();
 }
 
 bool OpenBoard(Editor &e, int k) {
@@ -605,7 +644,7 @@ bool OpenBoard(Editor &e, int k) {
   const int previous = e.currentBoardIndex;
   e.currentBoardIndex = k;
   std::string why;
-  if (!InstallRecord(e, e.boardStore[static_cast<size_t>(k)], why)) {
+  if (!InstallRecord(e, e.boardStore[static_cast<size_t>(k)], why, true)) {
     e.currentBoardIndex = previous;
     return false;
   }
@@ -640,7 +679,7 @@ bool SaveWorldFile(Editor &e, const std::string &fileName,
                          "Board " + std::to_string(k), message))
       return false;
   }
-  std::vector<uint8_t> bytes = HeaderBytes(e);
+  std::vector<uint8_t> bytes = HeaderBytes(e, fileName);
   size_t total = bytes.size();
   for (int k = 0; k < e.boardTotal; ++k)
     total += e.boardStore[static_cast<size_t>(k)].size();
@@ -660,7 +699,7 @@ bool SaveWorldFile(Editor &e, const std::string &fileName,
 }
 
 std::vector<uint8_t> WorldFileBytes(Editor &e) {
-  std::vector<uint8_t> bytes = HeaderBytes(e);
+  std::vector<uint8_t> bytes = HeaderBytes(e, e.worldFileName);
   const std::vector<uint8_t> current = EncodeBoardRecord(e);
   for (int k = 0; k < e.boardTotal; ++k) {
     const auto &record = k == e.currentBoardIndex
@@ -674,6 +713,8 @@ std::vector<uint8_t> WorldFileBytes(Editor &e) {
 void NewEditorWorld(Editor &e) {
   e.currentBoardIndex = 0;
   ResetBoard(e.board);
+  e.openedFromStore = false;
+  e.openedRecord.clear();
   e.boardTotal = 1;
   for (auto &title : e.boardTitles)
     title.clear();
@@ -692,12 +733,14 @@ void NewEditorWorld(Editor &e) {
 
 void ClearCurrentBoard(Editor &e) {
   ResetBoard(e.board);
+  e.openedFromStore = false;
+  e.openedRecord.clear();
   e.boardTitles[static_cast<size_t>(e.currentBoardIndex)] =
       "Board" + NumberText(e.currentBoardIndex);
 }
 
 void SaveDialog(Editor &e) {
-  CopyPage(e, kWorkPage, kSavedPage);
+  WorkPageKeeper keep(e);
   DrawBox(e, 10, 21, 15, 40, 9, 8, 0, 1);
   DrawBox(e, 12, 23, 14, 38, 0, 8, 9, 1);
   CentreText(e, 11, "Type Filename:", 0x1F);
@@ -709,14 +752,15 @@ void SaveDialog(Editor &e) {
     std::string message;
     if (!SaveWorldFile(e, name, message)) {
       e.worldFileName = previous;
-      ShowFileMessage(e, message);
+      ShowMessage(e, message);
     }
   }
-  CopyPage(e, kSavedPage, kWorkPage);
 }
 
 void DeleteSwapFiles(Editor &e) {
   for (auto &record : e.boardStore)
+    std::vector<uint8_t>().swap(record);
+  for (auto &record : e.storeCanonical)
     std::vector<uint8_t>().swap(record);
 }
 
@@ -751,17 +795,6 @@ bool AddStatAt(Editor &e, int cell, const StatBytes &bytes) {
     return true;
   }
   return false;
-}
-
-void ShowFileMessage(Editor &e, const std::string &text) {
-  const std::vector<std::string> lines = WrapText(text, kMessageWidth);
-  const int shown = std::min<int>(static_cast<int>(lines.size()), 4);
-  const int top = 10;
-  DrawBox(e, top, 8, top + shown + 2, 53, 9, 8, 0, 1);
-  for (int i = 0; i < shown; ++i)
-    CentreText(e, top + 1 + i, lines[static_cast<size_t>(i)], 0x1E);
-  CentreText(e, top + shown + 1, "Press any key", 0x1B);
-  WaitForKey(e);
 }
 
 void DrawProgress(Editor &e, const std::string &message, double fraction) {

@@ -13,7 +13,8 @@ namespace editor {
 // Reads a world file into the header, the tables and the board store, and opens
 // the starting board. A file that is not a world is not loaded and the world
 // stays as it was. Returns true when loaded; otherwise message says why (empty
-// for "not a world", which gets no message).
+// for "not a world", which gets no message). A loaded world whose font program
+// could not be read gets the standard font and a message saying so.
 bool LoadWorldFile(Editor &e, const std::string &fileName,
                    std::string &message);
 // Writes the world (after storing the current board). False with message on
@@ -56,10 +57,6 @@ void DeleteSwapFiles(Editor &e);
 void RemoveStatAt(Editor &e, int cell);
 // False when every slot is taken.
 bool AddStatAt(Editor &e, int cell, const StatBytes &bytes);
-
-// A box with a message about a file (a load, save, import or export that
-// failed, or what was done instead) and "Press any key"; waits for the key.
-void ShowFileMessage(Editor &e, const std::string &text);
 
 // The progress display of loading and saving ("Please wait, ..." and a bar of
 // fraction 0..1).

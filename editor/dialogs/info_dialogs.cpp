@@ -24,7 +24,6 @@ constexpr uint8_t kTitleAttr = 0x1F; // white on blue
 constexpr uint8_t kFieldAttr = 0x1F;
 constexpr uint8_t kArrowAttr = 27;
 constexpr uint8_t kArrow = 16, kKeyGlyph = 12;
-constexpr uint8_t kGapLeft = 180, kGapRight = 195;
 constexpr uint8_t kEnter = 13, kEsc = 27, kSpace = 32;
 constexpr char kEscText[] = "\x1b";
 

@@ -36,6 +36,16 @@ inline bool IsChar(pc::Key k, uint8_t ch) { return k.ascii == ch && ch != 0; }
 inline uint8_t UpperCase(uint8_t c) {
   return c >= 'a' && c <= 'z' ? static_cast<uint8_t>(c - 32) : c;
 }
+// Two names alike but for the case of their letters, as DOS compares names.
+inline bool SameIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size())
+    return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (UpperCase(static_cast<uint8_t>(a[i])) !=
+        UpperCase(static_cast<uint8_t>(b[i])))
+      return false;
+  return true;
+}
 
 // A number as the editor prints numbers: a leading space for zero and above,
 // "-" below.

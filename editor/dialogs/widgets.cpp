@@ -199,16 +199,6 @@ struct FileEntry {
   std::string description;
 };
 
-bool SamePattern(std::string_view a, std::string_view b) {
-  if (a.size() != b.size())
-    return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (UpperCase(static_cast<uint8_t>(a[i])) !=
-        UpperCase(static_cast<uint8_t>(b[i])))
-      return false;
-  return true;
-}
-
 // A counted string at offset in the file's bytes, at most 30 characters, never
 // past the end of what was read.
 std::string CountedText(const std::vector<uint8_t> &bytes, size_t offset) {
@@ -233,9 +223,9 @@ std::string FirstLine(const std::vector<uint8_t> &bytes) {
 
 std::string DescriptionOf(Editor &e, std::string_view pattern,
                           const std::string &name) {
-  const bool world = SamePattern(pattern, "*.OVV");
-  const bool board = SamePattern(pattern, "*.OVB");
-  const bool library = SamePattern(pattern, "*.OVL");
+  const bool world = SameIgnoringCase(pattern, "*.OVV");
+  const bool board = SameIgnoringCase(pattern, "*.OVB");
+  const bool library = SameIgnoringCase(pattern, "*.OVL");
   if (!world && !board && !library)
     return {};
   std::vector<uint8_t> bytes;
@@ -257,7 +247,7 @@ bool Offerable(const std::string &name) {
 }
 
 std::vector<FileEntry> ListFiles(Editor &e, std::string_view pattern) {
-  const bool fontPrograms = SamePattern(pattern, "*.COM");
+  const bool fontPrograms = SameIgnoringCase(pattern, "*.COM");
   std::vector<FileEntry> entries;
   for (const std::string &name : e.machine.dos.List(std::string(pattern))) {
     if (!Offerable(name))

@@ -11,7 +11,9 @@ namespace editor {
 
 using FontString = std::array<uint8_t, kFontBytes>;
 
-// The standard font becomes both the standard and the current font.
+// The standard font becomes both the standard and the current font: the
+// folder's STANDARD.CHR when it holds a whole font (true), else the one the
+// program carries (false).
 bool ReadStandardFont(Editor &e);
 // The font string of a font program of any length (the 3584 bytes ending one
 // byte before the end).

@@ -7,13 +7,14 @@
 #endif
 #include <curses.h>
 #include <poll.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <array>
 #include <atomic>
+#include <cerrno>
 #include <clocale>
 #include <cmath>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -21,6 +22,7 @@
 
 #include "pc/bios_keys.h"
 #include "pc/cp437.h"
+#include "pc/exit_cleanup.h"
 
 namespace frontends {
 
@@ -34,11 +36,23 @@ constexpr short kCursesColour[8] = {COLOR_BLACK, COLOR_BLUE, COLOR_GREEN, COLOR_
                                     COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
 
 std::atomic<bool> gActive{false};
-std::atomic<int> gStopSignals{0};
+
+// What a signal handler puts back, gathered at start because it may not ask ncurses then: the
+// modes the terminal had before, and terminfo's sequences that leave the full screen.
+struct SavedTerminal {
+  int inFd = -1, outFd = -1;
+  bool haveModes = false;
+  termios modes{};
+  char leave[512] = {};
+  size_t leaveLength = 0;
+};
+SavedTerminal gSaved;
 std::atomic<bool> gPointerDrags{false};
 
-// Motion while a button is held (button-event tracking), which the pointer's drags need.
+// Motion while a button is held (button-event tracking), which the pointer's drags need; the
+// mouse modes are left again however the program ends.
 constexpr char kDragReportsOn[] = "\033[?1002h", kDragReportsOff[] = "\033[?1002l";
+constexpr char kMouseModesOff[] = "\033[?1002l\033[?1006l\033[?1000l";
 
 void RestoreTerminal() {
   if (!gActive.exchange(false)) return;
@@ -49,17 +63,55 @@ void RestoreTerminal() {
   endwin();
 }
 
-void OnCrash(int sig) {
-  RestoreTerminal();
-  std::signal(sig, SIG_DFL);
-  std::raise(sig);
+// Async-signal-safe: only write() and tcsetattr().
+void RestoreFromSignal() {
+  if (!gActive.exchange(false)) return;
+  for (size_t done = 0; done < gSaved.leaveLength;) {
+    const ssize_t n = ::write(gSaved.outFd, gSaved.leave + done, gSaved.leaveLength - done);
+    if (n <= 0 && errno != EINTR) break;
+    if (n > 0) done += static_cast<size_t>(n);
+  }
+  if (gSaved.haveModes) ::tcsetattr(gSaved.inFd, TCSADRAIN, &gSaved.modes);
 }
 
-// Ctrl+C or a kill: the first one ends the program as closing its window would; a second one
-// (the program did not get round to it) ends it at once.
-void OnStop(int sig) {
-  if (gStopSignals.fetch_add(1) == 0) return;
-  OnCrash(sig);
+// A terminfo string without its padding ("$<5>"), which only a slow terminal needs.
+void AppendCapability(const char* name) {
+  const char* cap = tigetstr(const_cast<char*>(name));
+  if (cap == nullptr || cap == reinterpret_cast<const char*>(-1)) return;
+  for (const char* p = cap; *p; ++p) {
+    if (p[0] == '$' && p[1] == '<') {
+      const char* end = std::strchr(p, '>');
+      if (end) {
+        p = end;
+        continue;
+      }
+    }
+    if (gSaved.leaveLength + 1 >= sizeof gSaved.leave) return;
+    gSaved.leave[gSaved.leaveLength++] = *p;
+  }
+}
+
+// Before ncurses changes anything.
+void SaveModes(int inFd, int outFd) {
+  gSaved.inFd = inFd;
+  gSaved.outFd = outFd;
+  gSaved.haveModes = ::tcgetattr(inFd, &gSaved.modes) == 0;
+}
+
+// Once ncurses knows the terminal: attributes off, cursor shown, keypad and full screen left.
+void SaveLeaveSequence() {
+  gSaved.leaveLength = 0;
+  for (const char* cap : {"sgr0", "cnorm", "rmkx", "rmcup"}) AppendCapability(cap);
+}
+
+// Ctrl+\ is a key to the program, not the terminal's quit: the game must not die of a keystroke.
+// Ctrl+C still stops it (as a request to quit) and Ctrl+Z still suspends it.
+void TakeQuitCharacterAsKey(int fd) {
+  termios t{};
+  if (::tcgetattr(fd, &t) != 0) return;
+  t.c_cc[VQUIT] = _POSIX_VDISABLE;
+  ::tcsetattr(fd, TCSANOW, &t);
+  def_prog_mode();  // what ncurses puts back after a suspend or a shell escape
 }
 
 void InstallHandlers() {
@@ -67,8 +119,9 @@ void InstallHandlers() {
   if (installed) return;
   installed = true;
   std::atexit(RestoreTerminal);
-  for (int sig : {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL}) std::signal(sig, OnCrash);
-  for (int sig : {SIGTERM, SIGINT, SIGHUP}) std::signal(sig, OnStop);
+  // Ctrl+C, kills and crashes: the handlers in pc/ remove temporary files, then restore us.
+  pc::InstallExitHandlers(pc::StopSignals::AskToQuit);
+  pc::SetSignalRestore(RestoreFromSignal);
 }
 
 using Modded = TerminalKey;
@@ -196,26 +249,32 @@ bool TerminalFrontend::Start(std::string& error) {
   }
   std::setlocale(LC_ALL, "");
   InstallHandlers();
+  SaveModes(STDIN_FILENO, STDOUT_FILENO);
   if (!initscr()) {
     error = "cannot set up the terminal";
     return false;
   }
+  SaveLeaveSequence();
   gActive = true;
   Configure();
+  TakeQuitCharacterAsKey(STDIN_FILENO);
   return true;
 }
 
 bool TerminalFrontend::StartOn(FILE* out, FILE* in, std::string& error) {
   std::setlocale(LC_ALL, "");
+  InstallHandlers();
+  SaveModes(fileno(in), fileno(out));
   SCREEN* screen = newterm(nullptr, out, in);
   if (!screen) {
     error = "cannot set up a terminal of type TERM";
     return false;
   }
   set_term(screen);
-  InstallHandlers();
+  SaveLeaveSequence();
   gActive = true;
   Configure();
+  TakeQuitCharacterAsKey(fileno(in));
   return true;
 }
 
@@ -351,9 +410,11 @@ void TerminalFrontend::PushChar(pc::Machine& m, wint_t c, uint8_t modifiers) {
     case 27: return PushNamed(m, {pc::NamedKey::Esc, modifiers});
     default: break;
   }
-  if (c >= 1 && c <= 26) {
-    if (auto key = pc::BiosCharKey(static_cast<uint8_t>('a' + c - 1), modifiers | pc::mods::Ctrl))
-      PushKey(m, *key, modifiers | pc::mods::Ctrl);
+  if (c >= 1 && c <= 31) {
+    // Ctrl with a letter, or with \ ] ^ _ (28 to 31).
+    static constexpr char kPastZ[] = "\\]^_";
+    const auto base = static_cast<uint8_t>(c <= 26 ? 'a' + c - 1 : kPastZ[c - 28]);
+    if (auto key = pc::BiosCharKey(base, modifiers | pc::mods::Ctrl)) PushKey(m, *key, modifiers | pc::mods::Ctrl);
     return;
   }
   if (c < 0x20) return;
@@ -372,6 +433,8 @@ void TerminalFrontend::FollowPointer(pc::Machine& m) {
 #endif
   if (mousemask(mask, nullptr) == 0) return;
   mouseinterval(0);
+  for (const char* p = kMouseModesOff; *p && gSaved.leaveLength + 1 < sizeof gSaved.leave; ++p)
+    gSaved.leave[gSaved.leaveLength++] = *p;
   std::fputs(kDragReportsOn, stdout);
   std::fflush(stdout);
   gPointerDrags = true;
@@ -420,7 +483,6 @@ void TerminalFrontend::OnPointer(pc::Machine& m) {
 }
 
 void TerminalFrontend::Pump(pc::Machine& m) {
-  if (gStopSignals.load() > 0) m.RequestQuit(0);
   FollowPointer(m);
   if (held_ && !m.keyboard.Available()) ReleaseHeld(m);
   for (;;) {

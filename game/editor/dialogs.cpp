@@ -4,11 +4,11 @@
 
 #include "game/editor/editor.h"
 #include "game/engine/board_ops.h"
+#include "game/engine/boards.h"
 #include "game/engine/sidebar.h"
 #include "game/game.h"
 #include "game/platform/input.h"
 #include "game/platform/text_window.h"
-#include "game/world/world.h"
 
 namespace game {
 

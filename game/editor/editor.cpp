@@ -4,10 +4,11 @@
 #include <algorithm>
 #include <string>
 
-#include "game/world/shared.h"
 #include "game/elements/elements.h"
 #include "game/engine/board_ops.h"
+#include "game/engine/boards.h"
 #include "game/engine/sidebar.h"
+#include "game/engine/world_file.h"
 #include "game/game.h"
 #include "game/oop/oop.h"
 #include "game/platform/input.h"
@@ -15,7 +16,7 @@
 #include "game/platform/text_window.h"
 #include "game/platform/video.h"
 #include "game/world/file_format.h"
-#include "game/world/world.h"
+#include "game/world/shared.h"
 
 namespace game {
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game/engine/board_ops.h"
+#include "game/engine/world_file.h"
 #include "game/game.h"
 #include "game/platform/text_window.h"
 #include "game/world/file_format.h"

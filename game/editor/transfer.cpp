@@ -5,11 +5,12 @@
 
 #include "game/editor/editor.h"
 #include "game/engine/board_ops.h"
+#include "game/engine/boards.h"
 #include "game/engine/sidebar.h"
+#include "game/engine/world_file.h"
 #include "game/game.h"
 #include "game/platform/input.h"
 #include "game/world/file_format.h"
-#include "game/world/world.h"
 
 namespace game {
 

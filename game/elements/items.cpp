@@ -4,11 +4,11 @@
 #include "game/elements/element_support.h"
 #include "game/elements/elements.h"
 #include "game/engine/board_ops.h"
+#include "game/engine/boards.h"
 #include "game/engine/sidebar.h"
 #include "game/game.h"
 #include "game/oop/oop.h"
 #include "game/platform/sound.h"
-#include "game/world/world.h"
 
 namespace game {
 

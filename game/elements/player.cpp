@@ -5,6 +5,7 @@
 #include "game/elements/elements.h"
 #include "game/engine/board_ops.h"
 #include "game/engine/sidebar.h"
+#include "game/engine/world_file.h"
 #include "game/game.h"
 #include "game/platform/input.h"
 #include "game/platform/sound.h"

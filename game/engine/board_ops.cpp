@@ -8,11 +8,11 @@
 #include <string>
 #include <utility>
 
-#include "game/world/shared.h"
 #include "game/elements/elements.h"
+#include "game/engine/boards.h"
 #include "game/engine/sidebar.h"
 #include "game/game.h"
-#include "game/world/world.h"
+#include "game/world/shared.h"
 
 namespace game {
 

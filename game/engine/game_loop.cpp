@@ -5,16 +5,17 @@
 #include <string>
 
 #include "game/editor/high_scores.h"
-#include "game/world/shared.h"
 #include "game/elements/elements.h"
 #include "game/engine/board_ops.h"
+#include "game/engine/boards.h"
 #include "game/engine/sidebar.h"
+#include "game/engine/world_file.h"
 #include "game/game.h"
 #include "game/platform/input.h"
 #include "game/platform/sound.h"
 #include "game/platform/video.h"
 #include "game/world/file_format.h"
-#include "game/world/world.h"
+#include "game/world/shared.h"
 
 namespace game {
 

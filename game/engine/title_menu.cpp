@@ -6,17 +6,18 @@
 
 #include "game/editor/editor.h"
 #include "game/editor/high_scores.h"
-#include "game/world/shared.h"
 #include "game/engine/board_ops.h"
+#include "game/engine/boards.h"
 #include "game/engine/game_loop.h"
 #include "game/engine/sidebar.h"
+#include "game/engine/world_file.h"
 #include "game/game.h"
 #include "game/oop/oop.h"
 #include "game/platform/input.h"
 #include "game/platform/sound.h"
 #include "game/platform/text_window.h"
 #include "game/world/file_format.h"
-#include "game/world/world.h"
+#include "game/world/shared.h"
 
 namespace game {
 

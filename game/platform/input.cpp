@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "game/game.h"
-#include "game/world/console.h"
+#include "game/platform/console.h"
 
 namespace game {
 
@@ -23,8 +23,10 @@ int16_t SaturatingAdd(int16_t a, int b) {
   return static_cast<int16_t>(std::clamp(a + b, static_cast<int>(INT16_MIN), static_cast<int>(INT16_MAX)));
 }
 
-void Enqueue(InputState& in, uint8_t code) {
-  if (in.keyQueue.size() < kKeyQueueCapacity) in.keyQueue += static_cast<char>(code);
+void Enqueue(InputState& in, uint8_t code, bool extended) {
+  if (in.keyQueue.size() >= kKeyQueueCapacity) return;
+  in.keyQueue += static_cast<char>(code);
+  in.keyQueueExtended.push_back(extended);
 }
 
 // Codes 0, 1 and 2 announce that the next code is an extended key. A prefix that comes without
@@ -32,11 +34,11 @@ void Enqueue(InputState& in, uint8_t code) {
 void TakeCode(InputState& in, uint8_t code) {
   if (in.prefixPending) {
     in.prefixPending = false;
-    Enqueue(in, static_cast<uint8_t>(code | kExtendedBit));
+    Enqueue(in, static_cast<uint8_t>(code | kExtendedBit), true);
   } else if (code <= 2) {
     in.prefixPending = true;
   } else {
-    Enqueue(in, code);
+    Enqueue(in, code, false);
   }
 }
 
@@ -153,11 +155,16 @@ void ReadInput(Game& g) {
   in.inputShift = ShiftHeld(g);
 
   QueueWaitingKeys(g);
+  // Keys put into keyQueue directly (without their flag) count as typed.
+  in.keyQueueExtended.resize(in.keyQueue.size(), false);
   if (in.keyQueue.empty()) {
     in.inputKey = 0;
+    in.inputExtended = false;
   } else {
     in.inputKey = static_cast<uint8_t>(in.keyQueue.front());
+    in.inputExtended = in.keyQueueExtended.front();
     in.keyQueue.erase(0, 1);
+    in.keyQueueExtended.erase(in.keyQueueExtended.begin());
   }
 
   if (KeyDirection(in.inputKey, in.inputDX, in.inputDY)) {

@@ -2,6 +2,7 @@
 // Keyboard, joystick and mouse as the game reads them.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace game {
 
@@ -36,7 +37,11 @@ struct InputState {
   bool mouseEnabled = false;
   // A joystick or mouse button press already used: no more fire until it is released.
   bool buttonHeld = false;
+  // True when inputKey came as an extended key (0 and a scan code), not as a typed character:
+  // End (207) and a typed character 207 look alike in inputKey.
+  bool inputExtended = false;
   std::string keyQueue;  // keys read but not yet handed out, oldest first (at most 255)
+  std::vector<bool> keyQueueExtended;  // for each key in keyQueue: it came as an extended key
   bool prefixPending = false;  // a prefix code came last; the next code is an extended key
   JoystickCalibration calibration;
   int16_t mouseAccX = 0, mouseAccY = 0;

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cmath>
 
+#include "common/note_table.h"
 #include "game/game.h"
 
 namespace game {
@@ -45,18 +46,7 @@ void StopSoundLocked(Game& g) {
 
 }  // namespace
 
-std::array<uint16_t, 256> BuildNoteTable() {
-  std::array<uint16_t, 256> table{};
-  const double semitone = std::exp2(1.0 / 12.0);
-  for (int octave = 1; octave <= 15; ++octave) {
-    double hz = 32.0 * std::exp2(octave);
-    for (int note = 0; note < 12; ++note) {
-      table[static_cast<size_t>(octave * 16 + note)] = static_cast<uint16_t>(static_cast<uint64_t>(hz) & 0xFFFF);
-      hz *= semitone;
-    }
-  }
-  return table;
-}
+std::array<uint16_t, 256> BuildNoteTable() { return common::BuildNoteTable(); }
 
 std::array<Drum, kDrumCount> BuildDrumTable(pc::Random& random) {
   std::array<Drum, kDrumCount> drums{};
@@ -133,7 +123,6 @@ void SoundTimerTick(Game& g) {
 }
 
 std::string CompileTune(const std::string& notation) {
-  static constexpr int kNoteOffsets[7] = {9, 11, 0, 2, 4, 5, 7};  // A B C D E F G
   std::string out;
   int octave = 3;
   int duration = 1;
@@ -157,7 +146,7 @@ std::string CompileTune(const std::string& notation) {
       case '-': octave = std::max(octave - 1, 1); break;
       case 'X': emit(kNoteRest, duration); break;
       case 'A': case 'B': case 'C': case 'D': case 'E': case 'F': case 'G': {
-        int note = kNoteOffsets[c - 'A'];
+        int note = common::kNoteOffsets[static_cast<size_t>(c - 'A')];
         if (i + 1 < notation.size() && notation[i + 1] == '!') {
           --note;
           ++i;

@@ -5,11 +5,13 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "game/engine/startup.h"
+#include "game/engine/world_file.h"
 #include "game/game.h"
 #include "game/platform/input.h"
 #include "game/platform/video.h"
 #include "game/world/file_format.h"
-#include "game/world/startup.h"
+#include "pc/printer.h"
 
 namespace game {
 
@@ -27,8 +29,6 @@ constexpr int kOpenStepMs = 25;
 constexpr int kCloseStepMs = 18;
 constexpr int kJoystickScrollMs = 35;
 constexpr uint8_t kCtrlY = 25;
-constexpr const char* kPrintFile = "OVVPRINT.TXT";
-constexpr const char* kPrintCommandVariable = "OVV_PRINT_COMMAND";
 
 char Cp(int code) { return static_cast<char>(static_cast<uint8_t>(code)); }
 
@@ -188,30 +188,6 @@ std::string PrintedLine(const std::string& line) {
     return std::string(static_cast<size_t>(std::max(0, (80 - static_cast<int>(text.size())) / 2)), ' ') + text;
   }
   return std::string(10, ' ') + line;
-}
-
-// The printer is the user's print command when one is set, otherwise a text file that grows
-// with every printout.
-bool SendToPrinter(Game& g, const std::string& text, std::string& where) {
-  const char* command = std::getenv(kPrintCommandVariable);
-  if (command != nullptr && *command != '\0') {
-    where = "print command";
-    // A command that stops reading must not end the game.
-    void (*previous)(int) = std::signal(SIGPIPE, SIG_IGN);
-    FILE* pipe = popen(command, "w");
-    bool ok = pipe != nullptr;
-    if (pipe != nullptr) {
-      ok = std::fwrite(text.data(), 1, text.size(), pipe) == text.size();
-      ok = (pclose(pipe) == 0) && ok;
-    }
-    std::signal(SIGPIPE, previous);
-    return ok;
-  }
-  where = kPrintFile;
-  std::vector<uint8_t> bytes;
-  if (g.pc.dos.Exists(kPrintFile) && !g.pc.dos.ReadFile(kPrintFile, bytes)) return false;
-  bytes.insert(bytes.end(), text.begin(), text.end());
-  return g.pc.dos.ReplaceFile(kPrintFile, bytes);
 }
 
 }  // namespace
@@ -476,7 +452,8 @@ void EditWindow(Game& g, TextWindow& window) {
       insert = !insert;
     } else if (key == keys::Del) {
       if (column <= length) line->erase(static_cast<size_t>(column - 1), 1);
-    } else if (key >= 32 && column < ws.w - 7) {
+    } else if (key >= 32 && !in.inputExtended && column < ws.w - 7) {
+      // Typed characters only: an extended key this editor has no use for (End, F1) is no text.
       if (insert) {
         if (length < ws.w - 8) {
           line->insert(static_cast<size_t>(column - 1), 1, static_cast<char>(key));
@@ -539,7 +516,7 @@ std::string PrintedText(Game& g, const TextWindow& window) {
 
 void PrintWindow(Game& g, TextWindow& window) {
   std::string where;
-  const bool ok = SendToPrinter(g, PrintedText(g, window), where);
+  const bool ok = pc::SendToPrinter(g.pc.dos, PrintedText(g, window), where);
   g.windows.printResult = ok ? "Printed to " + where : "Could not print to " + where;
   DrawWindowTitle(g, Framed(g.windows.printResult));
 }

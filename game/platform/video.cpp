@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "game/game.h"
-#include "game/world/console.h"
+#include "game/platform/console.h"
 
 namespace game {
 

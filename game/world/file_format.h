@@ -2,35 +2,19 @@
 // Worlds, saved games and board files on disk, and the packed board block that the world also
 // keeps in memory for every board that is not current.
 //
-// The byte-level functions below need no Game: the tools, the fuzzers, the tests and the
-// editor's board import use them on plain buffers. None of them reads outside its buffer.
+// Nothing here needs the running game: the tools, the fuzzers, the tests and the editor's board
+// import use these functions on plain buffers. None of them reads outside its buffer. Loading
+// and saving the game's world with its on-screen indicators is game/engine/world_file.h.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "game/world/shared.h"
 #include "game/world/records.h"
+#include "game/world/shared.h"
 
 namespace game {
-
-struct Game;
-
-// ---- Game operations ---------------------------------------------------------------------
-
-// Reads name + extension into the world. On any failure the result is false, the error is
-// shown (the disk error window, or the sidebar's "This file isn't compatible!") and the world in
-// memory is left as it was before the call, valid and usable.
-bool LoadWorld(Game& g, const std::string& name, const std::string& extension, bool titleOnly);
-// Writes the whole world to name + extension. The file is replaced only when every byte could be
-// written; a failed save shows the error window and leaves the old file as it was.
-void SaveWorld(Game& g, const std::string& name, const std::string& extension);
-// Asks for a name in the sidebar, then saves; name is updated to the typed name.
-void SaveWorldAs(Game& g, const std::string& prompt, std::string& name, const std::string& extension);
-// True, after showing the error window, when the last file operation (g.pc.dos.lastError) failed.
-bool CheckIoError(Game& g);
-void LoadProgress(Game& g);
 
 // ---- Sizes and limits --------------------------------------------------------------------
 

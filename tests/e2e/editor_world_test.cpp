@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "game/world/shared.h"
+#include "game/engine/startup.h"
 #include "game/game.h"
 #include "game/world/file_format.h"
-#include "game/world/startup.h"
+#include "game/world/shared.h"
 #include "pc/keyboard.h"
 #include "tests/support/play_script.h"
 #include "tests/support/test_machine.h"

@@ -12,11 +12,12 @@
 #include <sstream>
 #include <string>
 
-#include "game/world/shared.h"
+#include "game/engine/boards.h"
+#include "game/engine/startup.h"
+#include "game/engine/world_file.h"
 #include "game/game.h"
 #include "game/world/file_format.h"
-#include "game/world/startup.h"
-#include "game/world/world.h"
+#include "game/world/shared.h"
 #include "tests/game/oop/oop_fixture.h"
 #include "tests/game/oop/play_script.h"
 

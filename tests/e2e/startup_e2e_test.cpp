@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "game/engine/boards.h"
 #include "game/game.h"
 #include "game/world/file_format.h"
-#include "game/world/world.h"
 #include "tests/support/test_machine.h"
 
 namespace {

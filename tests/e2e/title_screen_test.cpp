@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "game/engine/startup.h"
 #include "game/game.h"
-#include "game/world/startup.h"
 #include "tests/support/play_script.h"
 #include "tests/support/test_machine.h"
 

@@ -17,11 +17,12 @@
 #include "game/editor/editor.h"
 #include "game/editor/high_scores.h"
 #include "game/engine/board_ops.h"
+#include "game/engine/boards.h"
+#include "game/engine/startup.h"
+#include "game/engine/world_file.h"
 #include "game/game.h"
 #include "game/platform/text_window.h"
 #include "game/world/file_format.h"
-#include "game/world/startup.h"
-#include "game/world/world.h"
 #include "pc/keyboard.h"
 #include "tests/support/test_machine.h"
 
@@ -49,6 +50,7 @@ class Frontend : public pc::Frontend {
       const bool shown = testing_support::ScreenText(m.screen).find("Error # ") != std::string::npos;
       if (!shown && ++waited < 500) return;
       sawErrorWindow = shown;
+      if (shown) errorScreen = testing_support::ScreenText(m.screen);
       waited = 0;
       k = {27, 0};
     }
@@ -57,6 +59,7 @@ class Frontend : public pc::Frontend {
   }
   std::deque<pc::Key> keys;
   bool sawErrorWindow = false;
+  std::string errorScreen;  // the screen with the error window on it
   int idle = 0, waited = 0;
 };
 
@@ -115,24 +118,27 @@ class OutsideFaults : public ::testing::Test {
 struct Fault {
   const char* name;
   // False when this machine cannot show the fault (a read-only folder does not stop root).
-  std::function<bool(pc::Dos&, const fs::path&)> install;
+  std::function<bool(pc::Dos&, const fs::path&, const char* file)> install;
+  const char* says;  // what the error window tells of it
 };
 
 const Fault kFaults[] = {
     {"write refused",
-     [](pc::Dos& dos, const fs::path&) {
+     [](pc::Dos& dos, const fs::path&, const char*) {
        dos.fault = [](const std::string& op, const std::string&) {
          return op == "write" ? pc::doserr::WriteFault : 0;
        };
        return true;
-     }},
+     },
+     "Cannot write KEEP."},
     {"disk full",
-     [](pc::Dos& dos, const fs::path&) {
+     [](pc::Dos& dos, const fs::path&, const char*) {
        dos.diskFreeBytes = 3;
        return true;
-     }},
+     },
+     "No room on disk for KEEP."},
     {"read-only folder",
-     [](pc::Dos&, const fs::path& dir) {
+     [](pc::Dos&, const fs::path& dir, const char*) {
        fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
        const std::string probe = (dir / "probe").string();
        if (std::FILE* f = std::fopen(probe.c_str(), "wb")) {
@@ -141,7 +147,15 @@ const Fault kFaults[] = {
          return false;
        }
        return true;
-     }},
+     },
+     "Cannot create a file beside KEEP."},
+    // The user marked the file read-only: it is refused, to the superuser too.
+    {"read-only file",
+     [](pc::Dos&, const fs::path& dir, const char* file) {
+       fs::permissions(dir / file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+       return true;
+     },
+     " is read-only"},
 };
 
 // The saving operations a user reaches, each writing the file `file` with scripted keys.
@@ -156,7 +170,7 @@ class SavesUnderFaults : public OutsideFaults {
   void Check(const Save& save, const Fault& fault) {
     SCOPED_TRACE(std::string(save.name) + ", " + fault.name);
     WriteAll(dir / save.file, "the old file");
-    if (!fault.install(machine->dos, dir)) {
+    if (!fault.install(machine->dos, dir, save.file)) {
       std::cout << "  (" << fault.name << " cannot be shown here: skipped for " << save.name << ")\n";
       return;
     }
@@ -169,6 +183,7 @@ class SavesUnderFaults : public OutsideFaults {
     }
     EXPECT_FALSE(ranOut) << "the program waited for more than the save and its error window";
     EXPECT_TRUE(frontend->sawErrorWindow);
+    EXPECT_NE(frontend->errorScreen.find(fault.says), std::string::npos) << frontend->errorScreen;
     EXPECT_TRUE(frontend->keys.empty()) << "the error window took its Escape";
     std::string old;
     for (uint8_t b : ReadAll(dir / save.file)) old += static_cast<char>(b);

@@ -2,6 +2,10 @@
 #ifdef OVV_HAVE_FRONTENDS
 #include <curses.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
 
 #include "frontends/terminal/terminal_frontend.h"
 
@@ -54,6 +58,34 @@ TEST(TerminalKeys, ModifiedKeyNames) {
     if (!c.known) continue;
     EXPECT_EQ(k.key, c.key) << c.name;
     EXPECT_EQ(k.modifiers, c.mods) << c.name;
+  }
+}
+
+// Control characters typed in the terminal, as the BIOS gives them: Ctrl+\ (which the terminal
+// would otherwise turn into a quit signal) and its neighbours past Z included.
+TEST(TerminalKeys, ControlCharactersArriveAsBiosKeys) {
+  struct Case {
+    char typed;
+    uint8_t ascii, scan;
+  } cases[] = {{0x01, 1, 0x1E},  {0x1A, 26, 0x2C}, {0x1C, 28, 0x2B},
+               {0x1D, 29, 0x1B}, {0x1E, 30, 0x07}, {0x1F, 31, 0x0C}};
+  setenv("TERM", "xterm", 1);
+  for (const Case& c : cases) {
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    ASSERT_EQ(::write(fds[1], &c.typed, 1), 1);
+    ::close(fds[1]);
+    FILE* in = ::fdopen(fds[0], "r");
+    FILE* out = std::fopen("/dev/null", "w");
+    std::string error;
+    auto fe = frontends::CreateTerminalFrontendOn(out, in, error);
+    ASSERT_TRUE(fe) << error;
+    pc::Machine machine(std::move(fe));
+    machine.Poll();
+    const auto key = machine.keyboard.Read();
+    ASSERT_TRUE(key.has_value()) << int(c.typed);
+    EXPECT_EQ(key->ascii, c.ascii) << int(c.typed);
+    EXPECT_EQ(key->scan, c.scan) << int(c.typed);
   }
 }
 

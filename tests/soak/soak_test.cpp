@@ -13,12 +13,13 @@
 #include <string>
 
 #include "game/engine/board_ops.h"
+#include "game/engine/boards.h"
 #include "game/engine/game_loop.h"
+#include "game/engine/world_file.h"
+#include "game/game.h"
 #include "game/platform/sound.h"
 #include "game/platform/text_window.h"
-#include "game/game.h"
 #include "game/world/file_format.h"
-#include "game/world/world.h"
 #include "pc/machine.h"
 
 namespace {

@@ -70,7 +70,7 @@ TEST_F(MainLoopTest, PatternKeysSkipSixAndWrap) {
     int from;
     char key;
     int to;
-  } cases[] = {{0, 'p', 1}, {5, 'p', 7}, {15, 'p', 0}, {7, 'P', 5},
+  } cases[] = {{0, 'p', 1},  {5, 'p', 7}, {15, 'p', 0}, {7, 'P', 5},
                {0, 'P', 15}, {9, 'P', 8}, {3, '4', 10}, {0, '9', 15}};
   for (const auto &c : cases) {
     SCOPED_TRACE(std::string(1, c.key) + " from " + std::to_string(c.from));
@@ -146,8 +146,11 @@ TEST_F(MainLoopTest, AltTDoesNothingWithoutTheLauncher) {
 TEST_F(MainLoopTest, CursorIsDrawnByItsAttributeRule) {
   const struct {
     uint8_t ch, attr, shown;
-  } cases[] = {{'A', 112, 7}, {219, 0x04, 7}, {219, 0x17, 112},
-               {' ', 0x0F, 112}, {178, 0x04, 112}};
+  } cases[] = {{'A', 112, 7},
+               {219, 0x04, 7},
+               {219, 0x17, 112},
+               {' ', 0x0F, 112},
+               {178, 0x04, 112}};
   for (const auto &c : cases) {
     SCOPED_TRACE(static_cast<int>(c.ch));
     m->screen.Put(e.cursorX - 1, e.cursorY - 1, c.ch, c.attr,

@@ -107,6 +107,47 @@ TEST_F(Transfer, MenuMovesItsArrowAndLeavesTheScreenAsItWas) {
   EXPECT_EQ(Row(13), before);
 }
 
+TEST_F(Transfer, ExportedBoardComesBackByImport) {
+  e.board.elementMap[CellIndex(3, 3)] = 21;
+  e.board.timeLimit = 60;
+  e.boardTitles[0] = "Exported";
+  m.Extended(pc::scan::End);
+  m.Key('\r');
+  m.Key('\r'); // the name offered: EXPORT.OVB
+  editor::TransportMenu(e);
+  ASSERT_TRUE(Exists("EXPORT.OVB"));
+  EXPECT_EQ(Read("EXPORT.OVB"), editor::EncodeBoardRecord(e));
+
+  editor::ClearCurrentBoard(e);
+  m.Key(' ');  // Import board
+  m.Key('\r'); // the first file listed
+  editor::TransportMenu(e);
+  EXPECT_EQ(e.board.elementMap[CellIndex(3, 3)], 21);
+  EXPECT_EQ(e.board.timeLimit, 60);
+  EXPECT_EQ(e.boardTitles[0], "Exported");
+}
+
+TEST_F(Transfer, FailedExportSaysSoAndKeepsTheMenu) {
+  m->dos.fault = [](const std::string &op, const std::string &) {
+    return op == "write" ? pc::doserr::AccessDenied : 0;
+  };
+  bool messageShown = false;
+  m.frontend->beforeKey = [&](pc::Machine &) {
+    for (int row = 1; row <= 25; ++row)
+      messageShown |=
+          Row(row).find("could not be written") != std::string::npos;
+  };
+  m.Extended(pc::scan::Down);
+  m.Key('\r');
+  m.Key('\r');
+  m.Key(' '); // leaves the message
+  m.Key(27);  // leaves the menu
+  editor::TransportMenu(e);
+  EXPECT_TRUE(messageShown);
+  EXPECT_FALSE(Exists("EXPORT.OVB"));
+  EXPECT_TRUE(m.frontend->keys.empty());
+}
+
 TEST_F(Transfer, CancelledExportWritesNoFile) {
   m.Extended(pc::scan::Down);
   m.Key('\r');

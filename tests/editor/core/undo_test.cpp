@@ -280,6 +280,11 @@ TEST_F(UndoTest, OpeningABoardReadFromAFileIsNoStep) {
   Pass(Char('b'), {Ext(pc::scan::End), Ext(pc::scan::Up), kEnter});
   ASSERT_EQ(e.currentBoardIndex, 1);
   EXPECT_EQ(editor::UndoState(e).steps, 0u);
+  // Left again unchanged, it goes back as it came: no step either.
+  Pass(Char('b'), {Ext(pc::scan::Home), kEnter});
+  EXPECT_EQ(e.boardStore[1], record);
+  EXPECT_EQ(editor::UndoState(e).steps, 0u);
+  Pass(Char('b'), {Ext(pc::scan::End), Ext(pc::scan::Up), kEnter});
   At(3, 3);
   Pass(Char(' '));
   Pass(kUndo);

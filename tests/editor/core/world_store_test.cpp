@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "common/bytes.h"
+#include "editor/dialogs/screen.h"
+#include "editor/font/font_file.h"
 #include "tests/editor/support/editor_fixture.h"
 
 namespace {
@@ -214,10 +216,10 @@ TEST_F(WorldStore, NewWorldSavedAtOnceCarriesTheMarksAndOneBoard) {
   EXPECT_EQ(f[15] | f[16] << 8, 100);
   EXPECT_EQ(std::string(f.begin() + 25, f.begin() + 27), ":)");
   EXPECT_EQ(std::string(f.begin() + 262, f.begin() + 264), "42");
-  // The world name follows the file name, padded with spaces.
-  EXPECT_EQ(f[29], 8);
+  // The world name follows the name of the file written, padded with spaces.
+  EXPECT_EQ(f[29], 3);
   EXPECT_EQ(std::string(f.begin() + 30, f.begin() + 50),
-            "UNTITLED            ");
+            "NEW                 ");
   EXPECT_EQ(Bytes(f.begin() + 267, f.begin() + 279), Bytes(12, 0));
   EXPECT_NE(f[279], ' ');
   EXPECT_EQ(f[511], ' ');
@@ -345,16 +347,23 @@ TEST_F(WorldStore, BundledWorldSavesBackWithItsBoardsUnchanged) {
         << "offset " << at;
   const auto before = RecordsOf(original), after = RecordsOf(saved);
   ASSERT_EQ(before.size(), after.size());
-  for (size_t k = 0; k < before.size(); ++k) {
-    if (static_cast<int>(k) == start) {
-      // The board open in the editor is written anew: same tiles and stats.
-      EXPECT_EQ(CellsOf(after[k]).elements, CellsOf(before[k]).elements);
-      EXPECT_EQ(CellsOf(after[k]).colours, CellsOf(before[k]).colours);
-      EXPECT_EQ(StatsOf(after[k]), StatsOf(before[k]));
-    } else {
-      EXPECT_EQ(after[k], before[k]) << "board " << k;
-    }
-  }
+  // The board open in the editor was left as it was, so it goes back as it
+  // came too.
+  for (size_t k = 0; k < before.size(); ++k)
+    EXPECT_EQ(after[k], before[k]) << "board " << k;
+
+  // An edit makes the open board the editor's own writing: same stats, the
+  // tiles with the edit.
+  ASSERT_TRUE(Load("BELLMOOR.OVV")) << message;
+  e.board.elementMap[CellIndex(2, 2)] ^= 1;
+  ASSERT_TRUE(Save("EDITED.OVV")) << message;
+  const auto edited = RecordsOf(Read("EDITED.OVV"));
+  ASSERT_EQ(edited.size(), before.size());
+  EXPECT_NE(edited[start], before[start]);
+  EXPECT_EQ(StatsOf(edited[start]), StatsOf(before[start]));
+  Cells cells = CellsOf(before[start]);
+  cells.elements[CellIndex(2, 2)] ^= 1;
+  EXPECT_EQ(CellsOf(edited[start]).elements, cells.elements);
 
   // What the editor wrote it reads and writes again byte for byte.
   ASSERT_TRUE(Load("OUT.OVV")) << message;
@@ -391,6 +400,11 @@ TEST_F(WorldStore, ReencodedBoardKeepsWhatTheEditorKeeps) {
   EXPECT_EQ(e.board.statTotal, 4);
   EXPECT_EQ(e.board.statMap[editor::kOffBoardCell], 4);
   EXPECT_EQ(e.board.statMap[CellIndex(10, 10)], 2);
+  // Left as it was, the board goes back byte for byte, message and all.
+  ASSERT_TRUE(Save("SAME.OVV")) << message;
+  EXPECT_EQ(RecordsOf(Read("SAME.OVV")).at(0), Record(block));
+  // Once edited, it is written the editor's way.
+  e.board.elementMap[CellIndex(40, 20)] = 21;
   ASSERT_TRUE(Save("OUT.OVV")) << message;
 
   const Bytes r = RecordsOf(Read("OUT.OVV")).at(0);
@@ -471,6 +485,18 @@ TEST_F(WorldStore, SwitchingBoardsKeepsEachBoardsEdits) {
   EXPECT_EQ(e.currentBoardIndex, 0);
 }
 
+TEST_F(WorldStore, StartingBoardOutsideTheWorldOpensBoardZero) {
+  BoardSpec a, b;
+  b.title = "Second";
+  b.titleLength = 6;
+  for (int16_t start : {1, 2, -1}) {
+    Write("W.OVV", World({Record(Block(a)), Record(Block(b))}, start));
+    ASSERT_TRUE(Load("W.OVV")) << message;
+    EXPECT_EQ(e.currentBoardIndex, start == 1 ? 1 : 0) << start;
+    EXPECT_EQ(e.header.startBoard, start) << start;
+  }
+}
+
 TEST_F(WorldStore, ExportedBoardImportsIntoAnotherBoard) {
   BoardSpec s;
   StatSpec scroll;
@@ -507,6 +533,24 @@ TEST_F(WorldStore, TheWorldsFontIsABareName) {
     ASSERT_TRUE(Load("F.OVV")) << c.stored;
     EXPECT_EQ(e.header.fontFileName, c.kept) << c.stored;
   }
+}
+
+TEST_F(WorldStore, TheWorldsFontProgramBecomesTheFont) {
+  editor::ReadStandardFont(e);
+  editor::FontString font = e.standardFont;
+  font[100] ^= 0xFF;
+  ASSERT_TRUE(editor::WriteFontProgram(e, "MINE.COM", font, message));
+  Write("F.OVV", World({Record(Block(BoardSpec{}))}, 0, -2, "MINE.COM"));
+  ASSERT_TRUE(Load("F.OVV")) << message;
+  EXPECT_EQ(message, "");
+  EXPECT_EQ(e.font, font);
+
+  // Without its program the world still loads, in the standard font, and the
+  // user is told.
+  m->dos.Delete("MINE.COM");
+  ASSERT_TRUE(Load("F.OVV"));
+  EXPECT_NE(message.find("MINE.COM"), std::string::npos) << message;
+  EXPECT_EQ(e.font, e.standardFont);
 }
 
 // ---- Files that are not usable worlds --------------------------------------
@@ -643,6 +687,46 @@ TEST_F(WorldStore, FailedSaveKeepsTheOldFileAndSaysSo) {
   }
 }
 
+TEST_F(WorldStore, SaveDialogSavesUnderTheTypedName) {
+  struct Case {
+    const char *what;
+    int deletes; // Del keys first, at the start of the name offered
+    std::string keys;
+    bool failWrites;
+    const char *file; // written, or "" for none
+    const char *fileNameAfter;
+  };
+  const Case cases[] = {
+      {"the name offered", 0, "\r", false, "UNTITLED.OVV", "UNTITLED.OVV"},
+      {"a name typed instead", 8, "MINE\r", false, "MINE.OVV", "MINE.OVV"},
+      {"Escape", 0, "\x1b", false, "", "UNTITLED.OVV"},
+      {"a failed write", 8, "X\r ", true, "", "UNTITLED.OVV"},
+  };
+  for (const Case &c : cases) {
+    editor::NewEditorWorld(e);
+    editor::PutText(e, 12, 22, "board view", 0x07);
+    const std::string before = Row(12);
+    if (c.failWrites)
+      m->dos.fault = [](const std::string &op, const std::string &) {
+        return op == "write" ? pc::doserr::DiskFull : 0;
+      };
+    for (int i = 0; i < c.deletes; ++i)
+      m.Extended(pc::scan::Del);
+    m.Type(c.keys);
+    editor::SaveDialog(e);
+    m->dos.fault = nullptr;
+    EXPECT_TRUE(m.frontend->keys.empty()) << c.what;
+    if (*c.file) {
+      EXPECT_TRUE(Exists(c.file)) << c.what;
+    }
+    EXPECT_EQ(m->dos.List("*.OVV").size(), *c.file ? 1u : 0u) << c.what;
+    EXPECT_EQ(e.worldFileName, c.fileNameAfter) << c.what;
+    EXPECT_EQ(Row(12), before) << c.what;
+    for (const std::string &name : m->dos.List("*.OVV"))
+      m->dos.Delete(name);
+  }
+}
+
 TEST_F(WorldStore, BoardTooLargeForItsRecordIsNotSaved) {
   editor::NewEditorWorld(e);
   ASSERT_TRUE(Save("BIG.OVV"));
@@ -680,6 +764,8 @@ TEST_F(WorldStore, ProgressBarShowsTheFraction) {
       }
     }
     EXPECT_EQ(done, c.done) << c.fraction;
+    EXPECT_NE(Row(12, editor::kVisiblePage).find("Please wait, saving file..."),
+              std::string::npos);
   }
 }
 

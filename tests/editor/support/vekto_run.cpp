@@ -68,6 +68,9 @@ int ProgramRun::Editor(const std::string &script, const std::string &commandLine
 }
 
 int ProgramRun::Game(const std::string &script, const std::string &commandLine) {
+  // An empty resource file: the game opens on its title board with no window over it.
+  if (!Exists("OVV.DAT"))
+    WriteText("OVV.DAT", "");
   return Run(OVV_GAME_EXE, script, commandLine);
 }
 

@@ -7,12 +7,12 @@
 #include <string>
 
 #include "game/editor/editor.h"
-#include "game/world/shared.h"
 #include "game/elements/element_table.h"
 #include "game/engine/board_ops.h"
-#include "game/world/world.h"
-#include "game/oop/oop.h"
+#include "game/engine/boards.h"
 #include "game/game.h"
+#include "game/oop/oop.h"
+#include "game/world/shared.h"
 #include "pc/keyboard.h"
 #include "tests/support/board_builder.h"
 #include "tests/support/test_machine.h"

@@ -1,7 +1,7 @@
 // The player's tick: walking, shooting, torches, the keys of play, its clocks; and board edges.
 #include <filesystem>
 
-#include "game/world/world.h"
+#include "game/engine/boards.h"
 #include "tests/game/elements/elements_fixture.h"
 
 namespace elements_test {

@@ -4,12 +4,13 @@
 #include <filesystem>
 
 #include "game/elements/element_table.h"
+#include "game/engine/boards.h"
 #include "game/engine/game_loop.h"
 #include "game/engine/sidebar.h"
+#include "game/engine/world_file.h"
 #include "game/platform/sound.h"
 #include "game/platform/text_window.h"
 #include "game/world/file_format.h"
-#include "game/world/world.h"
 #include "tests/game/engine/engine_fixture.h"
 
 namespace engine_test {

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "game/game.h"
+#include "game/platform/console.h"
 #include "game/platform/input.h"
 #include "game/platform/video.h"
-#include "game/world/console.h"
 #include "tests/support/test_machine.h"
 
 namespace game {

@@ -385,7 +385,8 @@ struct EditCase {
 
 TEST_F(WindowTest, EditWindowKeys) {
   const uint8_t up = pc::scan::Up, down = pc::scan::Down, left = pc::scan::Left, right = pc::scan::Right,
-                del = pc::scan::Del, ins = pc::scan::Ins;
+                del = pc::scan::Del, ins = pc::scan::Ins, end = pc::scan::End, home = pc::scan::Home,
+                f1 = pc::scan::F1, altX = 0x2D;
   const EditCase cases[] = {
       {"typing inserts", {"ac"}, {right, 0}, "b", {"abc"}},
       {"overwrite replaces", {"abc"}, {ins, 0, 0}, "XY", {"XYc"}},
@@ -402,6 +403,10 @@ TEST_F(WindowTest, EditWindowKeys) {
       {"up and down stop at the ends", {"a", "b"}, {up, down, down, down, 0}, "X", {"a", "Xb"}},
       {"empty last line removed on leaving", {"a"}, {right, 0}, "\r", {"a"}},
       {"insert stops at the line length limit", {std::string(42, 'a')}, {0}, "b", {std::string(42, 'a')}},
+      // End arrives as 207, F1 as 187: extended keys the editor has no use for are no text.
+      {"unused extended keys type nothing", {"ab"}, {end, home, f1, altX, 0}, "X", {"Xab"}},
+      {"unused extended keys overwrite nothing", {"ab"}, {ins, end, right, f1}, "", {"ab"}},
+      {"typed characters from 128 go in whole", {"ab"}, {0, 0, 0}, Cp({0x82, 0xCF, 0xFF}), {Cp({0x82, 0xCF, 0xFF}) + "ab"}},
   };
   for (const EditCase& c : cases) {
     game::TextWindow w = WindowOf(c.before);

@@ -10,10 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "game/engine/boards.h"
+#include "game/engine/world_file.h"
 #include "game/game.h"
-#include "game/world/shared.h"
 #include "game/world/file_format.h"
-#include "game/world/world.h"
+#include "game/world/shared.h"
 #include "tests/support/test_machine.h"
 
 namespace world_test {

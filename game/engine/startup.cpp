@@ -1,0 +1,290 @@
+// From program start to the title menu, and from the title menu back to the operating system;
+// the resource file of help texts and exit screens.
+#include "game/engine/startup.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <system_error>
+
+#include "game/engine/board_ops.h"
+#include "game/engine/boards.h"
+#include "game/engine/sidebar.h"
+#include "game/game.h"
+#include "game/platform/input.h"
+#include "game/platform/sound.h"
+#include "game/platform/text_window.h"
+#include "game/platform/video.h"
+#include "game/world/shared.h"
+
+namespace game {
+
+namespace {
+
+constexpr size_t kMaxNameLength = 50;
+constexpr const char* kConfigurationFile = "ovv.cfg";
+constexpr const char* kResourceFile = "OVV.DAT";
+constexpr size_t kMaxEntryLines = kMaxWindowLines;
+
+std::string Upper(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return s;
+}
+
+std::string Cp(int code) { return std::string(1, static_cast<char>(code)); }
+
+// The directory holding the installed data: <dir of the executable>/../share/ovvek.
+std::string InstalledDataDir() {
+  std::error_code ec;
+  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec || exe.empty()) return {};
+  return (exe.parent_path().parent_path() / "share" / "ovvek").string();
+}
+
+std::string AbsolutePath(const std::string& path) {
+  std::error_code ec;
+  const std::filesystem::path p = std::filesystem::absolute(path, ec);
+  return ec ? path : p.string();
+}
+
+// The resource file's path: the current directory first, then the installed data.
+std::string LocateResourceFile(Game& g) {
+  const std::string& name = g.settings.resourceFileName;
+  std::string found = g.pc.dos.Find(name);
+  if (found.empty() && !g.settings.dataDir.empty() && name.find('/') == std::string::npos) {
+    found = g.pc.dos.Find(g.settings.dataDir + "/" + name);
+  }
+  return found.empty() ? found : AbsolutePath(found);
+}
+
+void WriteCentredRule(Game& g, int row) {
+  ConsoleGotoXY(g, 1, row);
+  ConsoleWrite(g, Cp(196) + std::string(78, static_cast<char>(205)) + Cp(196));
+}
+
+void DrawConfigurationScreen(Game& g) {
+  using namespace console_colour;
+  ConsoleWindow(g, 1, 1, 80, 25);
+  ConsoleTextBackground(g, Black);
+  ConsoleTextColour(g, LightGrey);
+  ConsoleClear(g);
+
+  ConsoleGotoXY(g, 1, 2);
+  ConsoleTextColour(g, White);
+  ConsoleWrite(g, std::string(33, ' ') + Cp(178) + Cp(177) + Cp(176) + "  VEK  " + Cp(176) + Cp(177) + Cp(178));
+  ConsoleGotoXY(g, 1, 3);
+  ConsoleTextColour(g, Yellow);
+  ConsoleWrite(g, "                        Ovalund Version 1.0");
+  ConsoleGotoXY(g, 1, 4);
+  ConsoleWrite(g, "                  A game of many worlds, made by its players");
+
+  ConsoleTextColour(g, Blue);
+  WriteCentredRule(g, 7);
+  WriteCentredRule(g, 24);
+  ConsoleGotoXY(g, 30, 7);
+  ConsoleTextColour(g, White);
+  ConsoleWrite(g, " Game Configuration ");
+
+  ConsoleGotoXY(g, 1, 25);
+  ConsoleWrite(g, " Free to play, share and build on");
+  ConsoleGotoXY(g, 60, 25);
+  ConsoleWrite(g, "Press ___ to quit ");
+  ConsoleGotoXY(g, 66, 25);
+  ConsoleSetAttribute(g, 0x70);
+  ConsoleWrite(g, "ESC");
+}
+
+void ShutDown(Game& g) {
+  RemoveSound(g);
+  StopSound(g);
+  RestoreVideo(g);
+  SetBorder(g, 0);
+  ConsoleSetAttribute(g, g.settings.savedAttribute);
+  ConsoleWindow(g, 1, 1, 80, 25);
+  ConsoleClear(g);
+}
+
+void RunGame(Game& g) {
+  SetVideoMode(g, 80, 1);
+  SetWindowArea(g, 5, 3, 50, 18);
+  HideCursor(g);
+  ConsoleWindow(g, 1, 1, 80, 25);
+  ConsoleClear(g);
+  g.state.gameSpeed = 4;
+  g.settings.debugMode = false;
+  g.settings.savedGameName = "SAVED";
+  g.settings.boardFileName = "TEMP";
+  BuildDissolveOrder(g);
+  NewWorld(g);
+  TitleMenu(g);
+}
+
+}  // namespace
+
+void ApplyConfigurationLine(Settings& settings, const std::string& line) {
+  std::string name = line;
+  if (!name.empty() && name[0] == '*') {
+    settings.editorAllowed = false;
+    name.erase(0, 1);
+  }
+  settings.startWorld = name.substr(0, kMaxNameLength);
+}
+
+void ReadConfiguration(Game& g) {
+  std::vector<uint8_t> bytes;
+  if (!g.pc.dos.ReadFile(kConfigurationFile, bytes)) return;
+  std::string line;
+  for (uint8_t b : bytes) {
+    if (b == '\r' || b == '\n' || b == 26) break;  // 26 ends a DOS text file
+    line += static_cast<char>(b);
+  }
+  ApplyConfigurationLine(g.settings, line);
+}
+
+void ApplyCommandLine(Game& g, const std::vector<std::string>& args) {
+  for (const std::string& arg : args) {
+    if (!arg.empty() && arg[0] == '/') {
+      if (Upper(arg) == "/T") g.sound.useTimerClock = true;
+      continue;
+    }
+    std::string name = arg;
+    if (name.size() > 4 && name[name.size() - 4] == '.') name.resize(name.size() - 4);
+    g.settings.startWorld = name.substr(0, kMaxNameLength);
+  }
+}
+
+bool RunConfigurationScreen(Game& g) {
+  DrawConfigurationScreen(g);
+  ConsoleWindow(g, 1, 8, 80, 23);
+  ConsoleSetAttribute(g, console_colour::Yellow);
+  ConsoleClear(g);
+  if (!ChooseController(g)) return false;
+  ConsoleTextColour(g, console_colour::LightGreen);
+  return ChooseVideoMode(g);
+}
+
+int RunGameProgram(Game& g, const std::vector<std::string>& args) {
+  InitVideo(g);
+  InstallSound(g);
+  InitInput(g);
+  g.resources = ResourceFile{};
+  g.settings.savedAttribute = ConsoleAttribute(g);
+
+  g.settings.resourceFileName = kResourceFile;
+  if (g.settings.dataDir.empty()) g.settings.dataDir = InstalledDataDir();
+  g.settings.quitRequested = false;
+
+  ReadConfiguration(g);
+  DetectControllers(g);
+  g.settings.quitRequested = !RunConfigurationScreen(g);
+  ApplyCommandLine(g, args);
+
+  if (!g.settings.quitRequested) RunGame(g);
+
+  ShutDown(g);
+  ExitScreen(g);
+  ShowCursor(g);
+  return 0;
+}
+
+bool ReadResourceDirectory(Game& g) {
+  ResourceFile& res = g.resources;
+  if (res.available) return true;
+  if (res.absent) return false;
+  const std::string path = LocateResourceFile(g);
+  std::vector<uint8_t> bytes;
+  if (path.empty() || !g.pc.dos.ReadFile(path, bytes)) return false;  // tried again next time
+  if (bytes.size() < kResourceDirectorySize) {
+    res.absent = true;
+    return false;
+  }
+  ByteReader r(bytes);
+  int16_t count = 0;
+  r.I16(count);
+  // A count above the directory's 24 places cannot name more entries than it holds: the places
+  // there are are used and the rest of the count is ignored.
+  const int n = std::clamp<int>(count, 0, kResourceEntries);
+  res.names.clear();
+  res.offsets.clear();
+  for (int i = 0; i < kResourceEntries; ++i) {
+    PString<kResourceLineLength> name;
+    r.String(name);
+    if (i < n) res.names.push_back(name.str());
+  }
+  for (int i = 0; i < kResourceEntries; ++i) {
+    int32_t offset = 0;
+    r.I32(offset);
+    if (i < n) res.offsets.push_back(offset);
+  }
+  res.path = path;
+  res.available = true;
+  return true;
+}
+
+int16_t FindResource(Game& g, const std::string& name) {
+  if (!ReadResourceDirectory(g)) return 0;
+  const std::string wanted = Upper(name);
+  int16_t found = 0;
+  for (size_t i = 0; i < g.resources.names.size(); ++i) {
+    if (Upper(g.resources.names[i]) == wanted) found = static_cast<int16_t>(i + 1);
+  }
+  return found;
+}
+
+std::vector<std::string> ReadResourceEntry(Game& g, int16_t index) {
+  const ResourceFile& res = g.resources;
+  std::vector<std::string> lines;
+  if (!res.available || index < 1 || static_cast<size_t>(index) > res.offsets.size()) return lines;
+  const int32_t offset = res.offsets[static_cast<size_t>(index - 1)];
+  std::vector<uint8_t> bytes;
+  if (offset < 0 || !g.pc.dos.ReadFile(res.path, bytes)) return lines;
+  ByteReader r(bytes);
+  if (!r.Seek(static_cast<size_t>(offset))) return lines;
+  while (lines.size() < kMaxEntryLines) {
+    uint8_t length = 0;
+    if (!r.U8(length) || r.remaining() < length) break;  // the end of the file ends the entry
+    std::string line(reinterpret_cast<const char*>(r.here()), length);
+    r.Skip(length);
+    if (line == "@") break;
+    // A line longer than a window line keeps its first 50 characters.
+    if (line.size() > static_cast<size_t>(kResourceLineLength)) line.resize(kResourceLineLength);
+    lines.push_back(std::move(line));
+  }
+  return lines;
+}
+
+void ExitScreen(Game& g) {
+  const std::string name = "END" + std::to_string(g.pc.random.Next(4) + 1) + ".MSG";
+  bool shown = false;
+  const ResourceFile& res = g.resources;
+  if (res.available) {
+    for (size_t i = 0; i < res.names.size(); ++i) {
+      if (res.names[i] != name) continue;
+      shown = true;
+      int row = 0;
+      uint8_t colour = 15;
+      for (const std::string& line : ReadResourceEntry(g, static_cast<int16_t>(i + 1))) {
+        if (line.empty()) {
+          --colour;
+        } else {
+          for (size_t c = 0; c < line.size(); ++c) {
+            g.pc.screen.Put(static_cast<int>(c), row, static_cast<uint8_t>(line[c]), colour, 0);
+          }
+        }
+        ++row;
+      }
+    }
+  }
+  if (!shown) return;
+  const std::string prompt = "Press any key to exit...";
+  for (size_t c = 0; c < prompt.size(); ++c) {
+    g.pc.screen.Put(28 + static_cast<int>(c), 24, static_cast<uint8_t>(prompt[c]), 0x1F, 0);
+  }
+  ConsoleTextColour(g, console_colour::LightGrey);
+  ConsoleReadKey(g);
+  for (size_t c = 0; c < prompt.size(); ++c) g.pc.screen.Put(28 + static_cast<int>(c), 24, ' ', 0, 0);
+  ConsoleWindow(g, 1, 1, 80, 25);
+  ConsoleGotoXY(g, 1, 23);
+}
+
+}  // namespace game

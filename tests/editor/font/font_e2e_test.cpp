@@ -1,0 +1,42 @@
+// The font editor in the real program, headless.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "tests/editor/support/vekto_run.h"
+
+namespace {
+
+using editor_test::ProgramRun;
+
+TEST(FontEditorRun, AltCOpensTheEditorAndEscGivesTheBoardBack) {
+  ProgramRun run("font-open");
+  const std::string script =
+      "wait 2\nscreen board.txt\nkey Alt+C\nkey +\nscreen font.txt\n"
+      "key Esc\nscreen back.txt\nkey q\nkey y\n";
+  ASSERT_EQ(run.Editor(script, "'&'"), 0) << run.output;
+  EXPECT_NE(run.DumpRow("font.txt", 5).find("DOS Font Editor"),
+            std::string::npos);
+  EXPECT_NE(run.DumpRow("font.txt", 5).find("  1"), std::string::npos);
+  EXPECT_NE(run.DumpRow("font.txt", 21).find("S - Save font file"),
+            std::string::npos);
+  for (int row = 1; row <= 25; ++row)
+    EXPECT_EQ(run.DumpRow("back.txt", row), run.DumpRow("board.txt", row))
+        << row;
+}
+
+TEST(FontEditorRun, SavedFontProgramHoldsTheEdit) {
+  ProgramRun run("font-save");
+  // Character 0 is blank in the standard font: negative makes it solid.
+  const std::string script =
+      "wait 2\nkey Alt+C\nkey n\nkey s\nkey Enter\nkey Esc\nkey q\nkey y\n";
+  ASSERT_EQ(run.Editor(script, "'&'"), 0) << run.output;
+  const std::vector<uint8_t> file = run.Read("FONT.COM");
+  ASSERT_EQ(file.size(), 5027u);
+  EXPECT_EQ(file[0], 0xEB);
+  EXPECT_TRUE(std::all_of(file.begin() + 1442, file.begin() + 1442 + 14,
+                          [](uint8_t b) { return b == 0xFF; }));
+}
+
+} // namespace

@@ -1,0 +1,243 @@
+// Start-up: the configuration file, the command line, the configuration screen, the resource
+// file and the exit screen.
+#include <optional>
+
+#include "game/engine/startup.h"
+#include "game/platform/console.h"
+#include "tests/game/world/world_fixture.h"
+
+namespace world_test {
+namespace {
+
+struct ResourceEntry {
+  std::string name;
+  std::vector<std::string> lines;  // each stored with its length byte
+};
+
+// A resource file: the 1322-byte directory, then the entries' lines one after the other.
+// count: the directory's entry count when not the number of entries given.
+std::vector<uint8_t> ResourceBytes(const std::vector<ResourceEntry>& entries, std::optional<int16_t> count = {}) {
+  std::vector<uint8_t> out;
+  ByteWriter w(out);
+  w.I16(count.value_or(static_cast<int16_t>(entries.size())));
+  for (int i = 0; i < kResourceEntries; ++i) {
+    w.String(PString<50>(i < static_cast<int>(entries.size()) ? entries[static_cast<size_t>(i)].name : ""));
+  }
+  std::vector<uint8_t> bodies;
+  std::vector<int32_t> offsets;
+  for (const ResourceEntry& e : entries) {
+    offsets.push_back(static_cast<int32_t>(kResourceDirectorySize + bodies.size()));
+    for (const std::string& line : e.lines) {
+      bodies.push_back(static_cast<uint8_t>(line.size()));
+      bodies.insert(bodies.end(), line.begin(), line.end());
+    }
+  }
+  for (int i = 0; i < kResourceEntries; ++i) w.I32(i < static_cast<int>(offsets.size()) ? offsets[static_cast<size_t>(i)] : 0);
+  out.insert(out.end(), bodies.begin(), bodies.end());
+  return out;
+}
+
+class StartupTest : public WorldTest {
+ protected:
+  StartupTest() { g.settings.dataDir = dir + "/no-installed-data"; }
+};
+
+TEST(ConfigurationLine, NamesTheStartWorldAndMayHideTheEditor) {
+  struct Case {
+    std::string line, world;
+    bool editor;
+  };
+  const std::vector<Case> cases = {
+      {"TOWN", "TOWN", true},
+      {"*TOWN", "TOWN", false},
+      {"*", "", false},
+      {"", "", true},
+      {std::string(60, 'W'), std::string(50, 'W'), true},
+  };
+  for (const Case& c : cases) {
+    Settings s;
+    ApplyConfigurationLine(s, c.line);
+    EXPECT_EQ(s.startWorld, c.world) << c.line;
+    EXPECT_EQ(s.editorAllowed, c.editor) << c.line;
+  }
+}
+
+TEST_F(StartupTest, OnlyTheFirstLineOfTheConfigurationFileCounts) {
+  ReadConfiguration(g);  // no file: defaults
+  EXPECT_EQ(g.settings.startWorld, "");
+  EXPECT_TRUE(g.settings.editorAllowed);
+  const std::string text = "*TOWN\r\nCAVES\r\n";
+  Write("OVV.CFG", std::vector<uint8_t>(text.begin(), text.end()));  // found whatever its case
+  ReadConfiguration(g);
+  EXPECT_EQ(g.settings.startWorld, "TOWN");
+  EXPECT_FALSE(g.settings.editorAllowed);
+}
+
+TEST_F(StartupTest, CommandLineSwitchesAndWorldNames) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string world;
+    bool timerClock;
+  };
+  const std::vector<Case> cases = {
+      {{"TOWN.OVV"}, "TOWN", false},
+      {{"AB.C"}, "AB.C", false},
+      {{"CAVES"}, "CAVES", false},
+      {{"/t"}, "CFG", true},
+      {{"/T", "X.OVV"}, "X", true},
+      {{"/X"}, "CFG", false},
+      {{"FIRST", "SECOND.OVV"}, "SECOND", false},
+      {{"games/TOWN.OVV"}, "games/TOWN", false},
+  };
+  for (const Case& c : cases) {
+    g.settings.startWorld = "CFG";
+    g.sound.useTimerClock = false;
+    ApplyCommandLine(g, c.args);
+    EXPECT_EQ(g.settings.startWorld, c.world) << c.args[0];
+    EXPECT_EQ(g.sound.useTimerClock, c.timerClock) << c.args[0];
+  }
+}
+
+TEST_F(StartupTest, FindResourceTakesTheLastEntryOfTheNameIgnoringCase) {
+  Write("OVV.DAT", ResourceBytes({{"ABOUT.HLP", {"one", "@"}}, {"GAME.HLP", {"two", "@"}}, {"about.hlp", {"three", "@"}}}));
+  EXPECT_EQ(FindResource(g, "about.HLP"), 3);
+  EXPECT_EQ(FindResource(g, "GAME.HLP"), 2);
+  EXPECT_EQ(FindResource(g, "NONE.HLP"), 0);
+  EXPECT_EQ(ReadResourceEntry(g, 3), std::vector<std::string>{"three"});
+  EXPECT_TRUE(ReadResourceEntry(g, 4).empty());
+  EXPECT_TRUE(ReadResourceEntry(g, 0).empty());
+}
+
+TEST_F(StartupTest, MissingResourceFileIsLookedForAgainButAShortOneNever) {
+  EXPECT_EQ(FindResource(g, "ABOUT.HLP"), 0);
+  Write("OVV.DAT", ResourceBytes({{"ABOUT.HLP", {"@"}}}));
+  EXPECT_EQ(FindResource(g, "ABOUT.HLP"), 1);
+
+  g.resources = ResourceFile{};
+  Write("OVV.DAT", std::vector<uint8_t>(100, 0));
+  EXPECT_EQ(FindResource(g, "ABOUT.HLP"), 0);
+  Write("OVV.DAT", ResourceBytes({{"ABOUT.HLP", {"@"}}}));
+  EXPECT_EQ(FindResource(g, "ABOUT.HLP"), 0);  // counts as absent for the rest of the run
+}
+
+TEST_F(StartupTest, ResourceFileBesideTheInstalledDataIsFoundWhenNotInTheCurrentDirectory) {
+  std::filesystem::create_directories(dir + "/share");
+  g.settings.dataDir = dir + "/share";
+  Write("share/OVV.DAT", ResourceBytes({{"ORDER.HLP", {"x", "@"}}}));
+  EXPECT_EQ(FindResource(g, "ORDER.HLP"), 1);
+  EXPECT_EQ(g.resources.path, dir + "/share/OVV.DAT");
+}
+
+TEST_F(StartupTest, OversizedDirectoriesAndLinesAreCut) {
+  // A count of 30 names no more than the 24 places the directory has; a 70-character line keeps
+  // its first 50; an entry running into the end of the file ends there; an offset past the end
+  // reads nothing.
+  std::vector<ResourceEntry> entries(24);
+  for (int i = 0; i < 24; ++i) entries[static_cast<size_t>(i)] = {"E" + std::to_string(i + 1), {"line", "@"}};
+  entries[0].lines = {std::string(70, 'L'), "@"};
+  entries[23].lines = {"last"};  // no "@": the file ends
+  std::vector<uint8_t> bytes = ResourceBytes(entries, 30);
+  bytes[1226 + 4 * 22] = 0xFF;  // entry 23's offset far past the end
+  bytes[1226 + 4 * 22 + 1] = 0xFF;
+  bytes[1226 + 4 * 22 + 2] = 0xFF;
+  bytes[1226 + 4 * 22 + 3] = 0x00;
+  Write("OVV.DAT", bytes);
+  EXPECT_EQ(FindResource(g, "E24"), 24);
+  EXPECT_EQ(g.resources.names.size(), 24u);
+  EXPECT_EQ(ReadResourceEntry(g, 1), std::vector<std::string>{std::string(50, 'L')});
+  EXPECT_EQ(ReadResourceEntry(g, 24), std::vector<std::string>{"last"});
+  EXPECT_TRUE(ReadResourceEntry(g, 23).empty());
+
+  Write("OVV.DAT", ResourceBytes({{"E1", {"@"}}}, -7));  // a negative count names nothing
+  g.resources = ResourceFile{};
+  EXPECT_EQ(FindResource(g, "E1"), 0);
+}
+
+TEST_F(StartupTest, ExitScreenShowsTheChosenMessageAndWaitsForAKey) {
+  Write("OVV.DAT", ResourceBytes({{"END2.MSG", {"X", "@"}}, {"END1.MSG", {"A", "", "B", "@", "C"}}}));
+  ASSERT_EQ(FindResource(g, "ABOUT.HLP"), 0);  // the directory is read before the exit screen
+  m->random.Script(0);                          // END1.MSG
+  m.Key(' ');
+  ExitScreen(g);
+  EXPECT_EQ(m->screen.Char(0, 0), 'A');
+  EXPECT_EQ(m->screen.Attr(0, 0), 15);
+  EXPECT_EQ(m->screen.Char(0, 2), 'B');
+  EXPECT_EQ(m->screen.Attr(0, 2), 14);
+  EXPECT_EQ(m->screen.Char(0, 3), 0);  // "@" ends the screen
+  EXPECT_EQ(Row(24).substr(28, 24), std::string(24, ' '));  // the prompt was erased after the key
+  EXPECT_EQ(m.frontend->keys.size(), 0u);
+  EXPECT_EQ(m->screen.cursorRow, 22);
+  EXPECT_EQ(m->screen.cursorCol, 0);
+}
+
+TEST_F(StartupTest, ExitScreenWithoutItsEntryShowsNothing) {
+  Write("OVV.DAT", ResourceBytes({{"END1.MSG", {"A", "@"}}}));
+  FindResource(g, "X");
+  m->random.Script(3);  // END4.MSG is not there: no screen and no wait for a key
+  ExitScreen(g);
+  EXPECT_EQ(m->screen.Char(0, 0), 0);
+}
+
+TEST_F(StartupTest, ConfigurationScreenAsksTheVideoModeUnderItsHeading) {
+  m.Key(27);
+  EXPECT_FALSE(RunConfigurationScreen(g));
+  EXPECT_EQ(Row(6).substr(29, 20), " Game Configuration ");
+  EXPECT_EQ(m->screen.Attr(29, 6), 0x0F);
+  EXPECT_EQ(m->screen.Char(0, 6), 196);
+  EXPECT_EQ(m->screen.Char(1, 6), 205);
+  EXPECT_EQ(m->screen.Char(79, 23), 196);
+  EXPECT_EQ(m->screen.Attr(1, 23), 0x01);
+  EXPECT_EQ(Row(2).substr(0, 43), "                        Ovalund Version 1.0");
+  EXPECT_EQ(m->screen.Char(33, 1), 178);
+  EXPECT_EQ(Row(1).substr(36, 7), "  VEK  ");
+  EXPECT_EQ(Row(24).substr(59, 18), "Press ESC to quit ");
+  EXPECT_EQ(m->screen.Attr(65, 24), 0x70);
+  bool asked = false;
+  for (int row = 7; row <= 22; ++row) asked |= Row(row).find("  Video Mode:  C)olor,  M)onochrome?  ") == 0;
+  EXPECT_TRUE(asked);
+}
+
+TEST_F(StartupTest, EscapeAtTheConfigurationSkipsTheGame) {
+  m.Key(27);
+  EXPECT_EQ(RunGameProgram(g, {"/T", "TOWN.OVV"}), 0);
+  EXPECT_TRUE(g.settings.quitRequested);
+  EXPECT_TRUE(g.sound.useTimerClock);
+  EXPECT_EQ(g.settings.startWorld, "TOWN");
+  EXPECT_EQ(Row(6), std::string(80, ' '));  // the screen is cleared on the way out
+}
+
+TEST_F(StartupTest, StartWorldFromTheConfigurationFileIsShownOnTheTitleScreen) {
+  board().title = "Town square";
+  SaveWorld(g, "TOWN", ".OVV");
+  NewWorld(g);
+  const std::string cfg = "*TOWN\r\n";
+  Write("ovv.cfg", std::vector<uint8_t>(cfg.begin(), cfg.end()));
+  m.Key('c');  // colour; then the title menu waits for keys that never come
+  try {
+    RunGameProgram(g, {});
+  } catch (const testing_support::OutOfKeys&) {
+  }
+  EXPECT_FALSE(g.settings.editorAllowed);
+  EXPECT_EQ(g.world.board.title.str(), "Town square");
+  EXPECT_EQ(g.world.info.playedFlag, 1);
+}
+
+TEST_F(StartupTest, ConsoleWrapsAndScrollsInsideItsWindow) {
+  ConsoleWindow(g, 11, 3, 15, 4);  // five columns, two rows
+  ConsoleSetAttribute(g, 0x1E);
+  ConsoleClear(g);
+  ConsoleWrite(g, "abcdefg");
+  ConsoleWriteLine(g);
+  ConsoleWrite(g, "hi");
+  EXPECT_EQ(Row(2).substr(10, 5), "fg   ");
+  EXPECT_EQ(Row(3).substr(10, 5), "hi   ");
+  EXPECT_EQ(m->screen.Attr(10, 3), 0x1E);
+  EXPECT_EQ(m->screen.Char(9, 2), 0);  // nothing outside the window
+  EXPECT_EQ(m->screen.Char(15, 2), 0);
+  EXPECT_EQ(ConsoleWhereX(g), 3);
+  EXPECT_EQ(m->screen.cursorCol, 12);
+  EXPECT_EQ(m->screen.cursorRow, 3);
+}
+
+}  // namespace
+}  // namespace world_test

@@ -1,0 +1,108 @@
+// ovvfades: builds the Fade tool's FADES.DAT from its readable source.
+//
+//   ovvfades SOURCE OUTPUT
+//
+// The source is UTF-8 text. Lines starting with "#" are notes for the source's readers and are
+// not shipped; blank lines are skipped. A line starting with "*" is a comment that the shipped
+// file keeps. Every other line names a fade (at most 20 characters) and is followed by its ten
+// picture rows, each written between two "|" so that trailing spaces survive editors; a row
+// holds exactly ten of the shade characters the tool knows: full, dark, medium and light shade,
+// and space. The output is code page 437 with CR LF line ends. A source that breaks any of this
+// stops the build with a message naming the line.
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "tools/cp437.h"
+
+namespace {
+
+constexpr size_t kRows = 10;
+constexpr size_t kWidth = 10;
+constexpr size_t kMaxName = 20;
+const std::string kShades = "\xDB\xB2\xB1\xB0 ";
+
+bool Fail(const std::string& where, const std::string& what) {
+  std::fprintf(stderr, "ovvfades: %s: %s\n", where.c_str(), what.c_str());
+  return false;
+}
+
+struct Line {
+  std::string text;   // code page 437
+  std::string where;  // file:line
+};
+
+bool ReadSource(const std::string& path, std::vector<Line>& lines) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return Fail(path, "cannot be read");
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const auto table = tools::Cp437Table();
+  size_t start = 0;
+  int number = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    std::string raw = text.substr(start, end - start);
+    if (!raw.empty() && raw.back() == '\r') raw.pop_back();
+    start = end + 1;
+    const std::string where = path + ":" + std::to_string(++number);
+    if (raw.empty() || raw[0] == '#') continue;
+    Line line{"", where};
+    if (!tools::ToCp437(raw, table, line.text, "ovvfades", where)) return false;
+    lines.push_back(std::move(line));
+  }
+  return true;
+}
+
+bool Row(const Line& line, std::string& row) {
+  const std::string& t = line.text;
+  if (t.size() != kWidth + 2 || t.front() != '|' || t.back() != '|')
+    return Fail(line.where, "a picture row is ten characters between two \"|\"");
+  row = t.substr(1, kWidth);
+  if (row.find_first_not_of(kShades) != std::string::npos)
+    return Fail(line.where, "only the four shades and space make a picture");
+  return true;
+}
+
+bool Build(const std::vector<Line>& lines, std::string& out) {
+  int fades = 0;
+  for (size_t i = 0; i < lines.size();) {
+    const Line& head = lines[i++];
+    out += head.text + "\r\n";
+    if (head.text[0] == '*') continue;
+    if (head.text.size() > kMaxName) return Fail(head.where, "a fade's name is at most 20 characters");
+    if (head.text[0] == '|') return Fail(head.where, "a picture row where a fade's name belongs");
+    for (size_t r = 0; r < kRows; ++r, ++i) {
+      if (i >= lines.size()) return Fail(head.where, "the fade has fewer than ten rows");
+      std::string row;
+      if (!Row(lines[i], row)) return false;
+      out += row + "\r\n";
+    }
+    ++fades;
+  }
+  if (fades == 0) return Fail("source", "no fade");
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: ovvfades SOURCE OUTPUT\n");
+    return 2;
+  }
+  std::vector<Line> lines;
+  std::string out;
+  if (!ReadSource(argv[1], lines) || !Build(lines, out)) return 1;
+  const std::string target = argv[2];
+  const std::string temporary = target + ".tmp";
+  {
+    std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
+    file.write(out.data(), static_cast<std::streamsize>(out.size()));
+    if (!file) return Fail(temporary, "cannot be written") ? 0 : 1;
+  }
+  if (std::rename(temporary.c_str(), target.c_str()) != 0) return Fail(target, "cannot be written") ? 0 : 1;
+  return 0;
+}
