@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -175,13 +176,25 @@ TEST_F(UndoTest, EveryKindOfEditIsUndoneAndRedoneByteForByte) {
        [](UndoTest &t) {
          A(t).Pass(Char('w'), {kEnter, Char('X'), kEnter, kEsc});
        }},
-      {"object from the library", [](UndoTest &t) { A(t).At(7, 7); },
+      {"object from the library",
        [](UndoTest &t) {
-         editor::BeginCommand(Ed(t), Ext(pc::scan::F5));
-         editor::StatBytes text = editor_test::MakeStat(0, 0, 1, "@ghost\r");
-         editor::PlaceLibraryObject(Ed(t), text);
-         editor::EndCommand(Ed(t));
+         A(t).At(7, 7);
+         const std::string lib = "Lib\r\nGhost\r\n0,2,15,1,0,0,1\r\n@ghost\r\n";
+         PutFile(t, "LIB.OVL", Bytes(lib.begin(), lib.end()));
+       },
+       [](UndoTest &t) {
+         A(t).Pass(Ext(pc::scan::F5), {kEnter, kEnter});
        }},
+      {"fill with a fade",
+       [](UndoTest &t) {
+         A(t).At(1, 1);
+         std::ifstream in(OVV_BINARY_DIR "/share/ovvek/FADES.DAT",
+                          std::ios::binary);
+         PutFile(t, "FADES.DAT",
+                 Bytes(std::istreambuf_iterator<char>(in),
+                       std::istreambuf_iterator<char>()));
+       },
+       [](UndoTest &t) { A(t).Pass(Ext(45), {kEnter}); }},
       {"add a board", nullptr,
        [](UndoTest &t) {
          A(t).Pass(Char('b'), {Ext(pc::scan::End), kEnter});
