@@ -32,6 +32,10 @@ class TextScreen {
   uint8_t border = 0;
   int cursorCol = 0, cursorRow = 0;
   bool cursorVisible = false;
+  // The cursor's shape as the video BIOS sets it: the first and last scan line it covers in the
+  // 14-line cell (12..13 an underline, 0..13 a block). A first line past the last shows none.
+  static constexpr int kCursorUnderlineStart = 12, kCursorBlockStart = 0, kCursorEnd = 13;
+  int cursorStart = kCursorUnderlineStart, cursorEnd = kCursorEnd;
 
   // Bumped on every change of the cells a frontend must show.
   uint64_t version = 0;
@@ -43,7 +47,8 @@ class TextScreen {
            static_cast<uint64_t>(columns & 0xFF) << 6 | static_cast<uint64_t>(monochrome) << 14 |
            static_cast<uint64_t>(blinkEnabled) << 15 | static_cast<uint64_t>(border) << 16 |
            static_cast<uint64_t>(cursorCol & 0xFF) << 24 | static_cast<uint64_t>(cursorRow & 0xFF) << 32 |
-           static_cast<uint64_t>(cursorVisible) << 40;
+           static_cast<uint64_t>(cursorVisible) << 40 | static_cast<uint64_t>(cursorStart & 0x1F) << 41 |
+           static_cast<uint64_t>(cursorEnd & 0x1F) << 46;
   }
 
  private:

@@ -194,6 +194,10 @@ uint8_t EditorGlyph(const Editor &e, int x, int y) {
 }
 
 void DrawBoardRegion(Editor &e, int top, int left, int bottom, int right) {
+  if (top == 0 && left == 0 && bottom == 0 && right == 0) {
+    DrawBufferSlots(e);
+    return;
+  }
   top = std::max(top, 1);
   left = std::max(left, 1);
   bottom = std::min(bottom, kBoardHeight);

@@ -27,6 +27,7 @@ Glyph CellGlyph(const Editor &e, int x, int y);
 
 // Redraws board rows top..bottom, columns left..right (clamped) on a work page
 // first restored from the clean page, then keeps the result as the clean page.
+// Four zeros draw the nine buffer slots instead, over the work page as it is.
 void DrawBoardRegion(Editor &e, int top, int left, int bottom, int right);
 
 // The stat of a cell (null when it has none or its slot is empty).

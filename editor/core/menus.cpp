@@ -22,6 +22,7 @@ using namespace common;
 enum class ColourRule {
   Fixed,            // the entry's own attribute
   Current,          // currentColour, whatever defaultColours says
+  Own,              // the entry's own attribute, whatever defaultColours says
   WhiteOnCurrentFg, // 15 on the current foreground mod 8
   WhiteOnCurrentBg, // 15 on the current background
 };
@@ -37,7 +38,7 @@ struct PlacementEntry {
   std::string_view label;
   uint8_t element;
   ColourRule rule;
-  uint8_t attr; // for ColourRule::Fixed
+  uint8_t attr; // for ColourRule::Fixed and ColourRule::Own
   std::optional<Template> stat;
   int preview = -1; // a character shown instead of the element's glyph
 };
@@ -59,16 +60,19 @@ constexpr uint8_t Attr(int fg, int bg) {
 
 constexpr ColourRule kFixed = ColourRule::Fixed;
 constexpr ColourRule kCurrent = ColourRule::Current;
+constexpr ColourRule kOwn = ColourRule::Own;
 constexpr ColourRule kOnFg = ColourRule::WhiteOnCurrentFg;
 constexpr ColourRule kOnBg = ColourRule::WhiteOnCurrentBg;
 constexpr std::nullopt_t kNoStat = std::nullopt;
 
 constexpr char kPlayerKey = 'Z';
+constexpr uint8_t kPlayerColour = 31;
 
 constexpr std::array<Heading, 3> kItemHeadings{
     {{5, "Items:"}, {17, "Conveyors:"}, {20, "Special:"}}};
 const std::array<PlacementEntry, 14> kItems{{
-    {6, kPlayerKey, "Player", kPlayer, kFixed, 31, kNoStat},
+    // The player always comes in its own colour.
+    {6, kPlayerKey, "Player", kPlayer, kOwn, kPlayerColour, kNoStat},
     {7, 'A', "Ammo", kAmmo, kFixed, Attr(3, 0), kNoStat},
     {8, 'T', "Torch", kTorch, kFixed, Attr(6, 0), kNoStat},
     {9, 'G', "Gem", kGem, kCurrent, 0, kNoStat},
@@ -136,6 +140,8 @@ constexpr uint8_t kHeadingAttr = Attr(11, 1);
 
 uint8_t PlacedColour(const Editor &e, const PlacementEntry &entry) {
   const uint8_t current = e.currentColour;
+  if (entry.rule == ColourRule::Own)
+    return entry.attr;
   if (entry.rule == ColourRule::Current || !e.defaultColours)
     return current;
   switch (entry.rule) {
@@ -202,7 +208,7 @@ void MovePlayerToCursor(Editor &e) {
   const int cell = CellIndex(e.cursorX, e.cursorY);
   RemoveStatAt(e, cell);
   b.elementMap[cell] = kPlayer;
-  b.colourMap[cell] = 31;
+  b.colourMap[cell] = kPlayerColour;
   b.statMap[cell] = 1;
   player[stat::X] = static_cast<uint8_t>(e.cursorX);
   player[stat::Y] = static_cast<uint8_t>(e.cursorY);

@@ -1,7 +1,5 @@
 // Start-up, the configuration file and its dialog, the information screen and
 // the orderly exit.
-#include <unistd.h>
-
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -63,14 +61,18 @@ std::vector<uint8_t> ConfigBytes(const EditorConfig &c) {
   return bytes;
 }
 
-// Free memory of the machine the editor runs on, in kilobytes.
-long FreeKilobytes() {
-  const long pages = ::sysconf(_SC_AVPHYS_PAGES);
-  const long pageSize = ::sysconf(_SC_PAGESIZE);
-  if (pages <= 0 || pageSize <= 0)
-    return 0;
-  return static_cast<long>(static_cast<double>(pages) *
-                           static_cast<double>(pageSize) / 1024.0);
+// The conventional memory the editor's machine has left, in kilobytes: what a
+// PC of 640 KB keeps free once the program and the world it holds are in. The
+// figure depends on the world alone, so the screen is the same on every run.
+constexpr long kConventionalKilobytes = 640;
+constexpr long kProgramKilobytes = 96;
+
+long FreeKilobytes(const Editor &e) {
+  size_t held = 0;
+  for (const auto &record : e.boardStore)
+    held += record.size();
+  const long used = kProgramKilobytes + static_cast<long>((held + 1023) / 1024);
+  return std::max(0L, kConventionalKilobytes - used);
 }
 
 void PrepareScreen(Editor &e) {
@@ -178,8 +180,8 @@ void ReadConfig(Editor &e) {
 
 void WriteConfig(Editor &e) {
   if (!e.machine.dos.ReplaceFile(kConfigFile, ConfigBytes(e.config)))
-    ShowMessage(e, "The configuration could not be saved (error " +
-                       std::to_string(e.machine.dos.lastError) + ").");
+    ShowMessage(e, "The configuration was not saved: " +
+                       SaveFailure(e.machine.dos, kConfigFile));
 }
 
 void ConfigDialog(Editor &e) {
@@ -269,7 +271,7 @@ void InfoScreen(Editor &e) {
   CentreText(e, 6, "VEK Tolvane world editor, version 1.0",
              ComposeColour(15, 1));
   CentreText(e, 8,
-             "Free Conventional Memory:" + NumberText(FreeKilobytes()) + " kb",
+             "Free Conventional Memory:" + NumberText(FreeKilobytes(e)) + " kb",
              text);
   CentreText(e, 10, "Current World File: " + e.worldFileName, text);
   CentreText(e, 11, "Current World Name: " + e.header.worldName, text);

@@ -158,6 +158,10 @@ constexpr int kRowProgram = 6, kRowP1 = 7, kRowCycle = 10, kRowUnder = 11,
               kRowPosition = 21;
 
 constexpr std::string_view kDigits = "0123456789";
+
+// Values in this dialog are set off from their labels by one space, the
+// negative ones too (a step of -1, an ended program's position).
+std::string Spaced(long value) { return " " + std::to_string(value); }
 constexpr std::string_view kSignedDigits = "0123456789-";
 
 // What a typed number reads as: an optional minus, then the digits up to the
@@ -274,24 +278,26 @@ private:
     const int valueColumn = kLabelColumn + static_cast<int>(head.size());
     switch (label[0]) {
     case kCount9:
-      Label(row, head + NumberText(value + 1));
+      Label(row, head + Spaced(value + 1));
       return;
     case kCount10:
-      Label(row, head + NumberText(value));
+      Label(row, head + Spaced(value));
       return;
+    // Only numbers are set off by a space; a character, a word or a title
+    // follows the colon directly.
     case kChar:
-      PutChar(e_, row, valueColumn + 1, value, kCharValue);
+      PutChar(e_, row, valueColumn, value, kCharValue);
       return;
     case kTwoWords:
-      Label(row, head + " " + std::string(layout_.words[value == 0 ? 0 : 1]));
+      Label(row, head + std::string(layout_.words[value == 0 ? 0 : 1]));
       return;
     case kBoard: {
       std::string title =
           value < e_.boardTotal ? e_.boardTitles[value] : std::string();
-      const size_t room = static_cast<size_t>(kValueEnd - valueColumn);
+      const size_t room = static_cast<size_t>(kValueEnd + 1 - valueColumn);
       if (title.size() > room)
         title = title.substr(0, room - 3) + "...";
-      Label(row, head + " " + title);
+      Label(row, head + title);
       return;
     }
     default:
@@ -304,13 +310,13 @@ private:
     CentreText(e_, 5, layout_.title.substr(1), kTitle);
     if (hasProgram_) {
       Label(kRowProgram, "Edit Program");
-      Label(kRowPosition, "Position In Program:" +
-                              NumberText(StatWord(s_, stat::ProgramPos)));
+      Label(kRowPosition,
+            "Position In Program:" + Spaced(StatWord(s_, stat::ProgramPos)));
     }
     for (int i = 0; i < 3; ++i)
       if (!layout_.params[i].empty())
         DrawParam(i);
-    Label(kRowCycle, "Cycle:" + NumberText(StatWord(s_, stat::Cycle)));
+    Label(kRowCycle, "Cycle:" + Spaced(StatWord(s_, stat::Cycle)));
     Label(kRowUnder, "Thing Under Object: " +
                          std::string(UnderName(s_[stat::UnderElement])));
     const std::string colourLabel = "Color Of Thing Under Object: ";
@@ -326,11 +332,11 @@ private:
                 std::string(d < 0 ? "Alternate" : kDirections[d].name));
     }
     PutText(e_, kRowAdvanced, kLabelColumn, "Advanced:", kTitle);
-    Label(kRowStepX, "X-Step:" + NumberText(StatWord(s_, stat::StepX)));
-    Label(kRowStepY, "Y-Step:" + NumberText(StatWord(s_, stat::StepY)));
+    Label(kRowStepX, "X-Step:" + Spaced(StatWord(s_, stat::StepX)));
+    Label(kRowStepY, "Y-Step:" + Spaced(StatWord(s_, stat::StepY)));
     for (int i = 0; i < 3; ++i)
       Label(kRowParam1 + i, "Parameter " + std::to_string(i + 1) + ":" +
-                                NumberText(s_[stat::P1 + i]));
+                                Spaced(s_[stat::P1 + i]));
     PutChar(e_, rows_[selected_], kMarkerColumn, 16, kMarker);
   }
 

@@ -3,6 +3,7 @@
 // launcher plays it in the game and starts the editor again on it, and the
 // editor takes the real world's names back.
 #include <cstdlib>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -100,10 +101,11 @@ void Forget(Editor &e, const char *name) {
     e.machine.dos.Delete(name);
 }
 
-// Takes back what was written of a test run that cannot go ahead.
-void AbandonTestRun(Editor &e, const std::string &why) {
-  Forget(e, kTestNotes);
-  Forget(e, kTestFont);
+// Takes back what this test run wrote (never a file it failed to replace).
+void AbandonTestRun(Editor &e, const std::string &why,
+                    std::initializer_list<const char *> written) {
+  for (const char *name : written)
+    Forget(e, name);
   ShowMessage(e, "No test run: " + why);
 }
 
@@ -130,15 +132,13 @@ void TestRun(Editor &e) {
   }
   std::string message;
   if (!WriteFontProgram(e, kTestFont, e.font, message)) {
-    AbandonTestRun(e, message);
+    AbandonTestRun(e, message, {});
     return;
   }
   StoreCurrentBoard(e);
   pc::Dos &dos = e.machine.dos;
   if (!dos.ReplaceFile(kTestNotes, NotesBytes(e))) {
-    AbandonTestRun(e, std::string(kTestNotes) +
-                          " could not be written (error " +
-                          std::to_string(dos.lastError) + ").");
+    AbandonTestRun(e, SaveFailure(dos, kTestNotes), {kTestFont});
     return;
   }
   const WorldHeader real = e.header;
@@ -148,7 +148,7 @@ void TestRun(Editor &e) {
   // the sign that a test was asked for.
   if (!SaveWorldFile(e, kTestWorld, message)) {
     e.header = real;
-    AbandonTestRun(e, message);
+    AbandonTestRun(e, message, {kTestNotes, kTestFont});
     return;
   }
   EndForLauncher(e);

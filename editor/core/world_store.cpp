@@ -314,6 +314,26 @@ std::string ReadFailure(const pc::Dos &dos, const std::string &fileName) {
   return fileName + " could not be read (" + DosFailure(dos) + ")";
 }
 
+} // namespace
+
+std::string WriteFailure(const pc::Dos &dos, const std::string &fileName) {
+  const std::string what = dos.lastErrorText.empty()
+                               ? fileName + " could not be written"
+                               : dos.lastErrorText;
+  return what + " (" + DosFailure(dos) + ")";
+}
+
+std::string WhatWasKept(const pc::Dos &dos, const std::string &fileName) {
+  return dos.Exists(fileName) ? "the old file is unchanged"
+                              : "nothing was written";
+}
+
+std::string SaveFailure(const pc::Dos &dos, const std::string &fileName) {
+  return WriteFailure(dos, fileName) + "; " + WhatWasKept(dos, fileName) + ".";
+}
+
+namespace {
+
 // Everything a world file puts into the editor, gathered before any of it is
 // taken over.
 struct LoadedWorld {
@@ -587,8 +607,7 @@ bool WriteBoardFile(Editor &e, const std::string &fileName,
   if (!CheckRecordFits(record, "The board", message))
     return false;
   if (!e.machine.dos.ReplaceFile(fileName, record)) {
-    message =
-        fileName + " could not be written (" + DosFailure(e.machine.dos) + ")";
+    message = SaveFailure(e.machine.dos, fileName);
     return false;
   }
   return true;
@@ -691,8 +710,7 @@ bool SaveWorldFile(Editor &e, const std::string &fileName,
     bytes.insert(bytes.end(), record.begin(), record.end());
   }
   if (!e.machine.dos.ReplaceFile(fileName, bytes)) {
-    message = fileName + " was not saved (" + DosFailure(e.machine.dos) +
-              "); the old file is unchanged";
+    message = SaveFailure(e.machine.dos, fileName);
     return false;
   }
   return true;

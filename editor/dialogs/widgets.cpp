@@ -1,6 +1,7 @@
 #include "editor/dialogs/widgets.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 
@@ -187,7 +188,9 @@ void DrawBoardRow(Editor &e, int row, int k, int mode, bool addRow) {
           std::string_view(e.boardTitles[k]).substr(0, kTitleRoom),
           On(11, kBlue));
   const int32_t size = std::max<int32_t>(e.boardSizes[k], 0);
-  const long rounded = (size + 512) / 1024;
+  // Rounded as every number the editor shows: half a kilobyte to the even.
+  const long rounded =
+      static_cast<long>(std::nearbyint(static_cast<double>(size) / 1024.0));
   const uint8_t colour = size / 1024 > 20 ? 12 : 9;
   PutText(e, row, kSizeCol, Padded(rounded, 2) + "kb", On(colour, kBlue));
 }
@@ -403,8 +406,10 @@ void DrawPlainBox(Editor &e, int top, int left, int bottom, int right,
 }
 
 void CentreText(Editor &e, int row, std::string_view text, uint8_t attr) {
-  // 31 - len/2 rounded to the nearest column, halves going right.
-  PutText(e, row, 31 - static_cast<int>(text.size()) / 2, text, attr);
+  // 31 - len/2 taken to the nearest column as the editor turns every number
+  // into a screen position: an odd length's half column goes to the even one.
+  const double start = 31.0 - static_cast<double>(text.size()) / 2.0;
+  PutText(e, row, static_cast<int>(std::nearbyint(start)), text, attr);
 }
 
 void MenuEntry(Editor &e, int row, std::string_view key,
@@ -424,24 +429,31 @@ std::string TextField(Editor &e, int row, int col, int maxLength,
   pc::TextScreen &screen = e.machine.screen;
   const bool cursorWasVisible = screen.cursorVisible;
   const int oldCol = screen.cursorCol, oldRow = screen.cursorRow;
-  // A preset longer than the field could neither be shown nor kept within it.
-  FieldState f{std::string(preset.substr(
-                   0, std::min(preset.size(), static_cast<size_t>(maxLength)))),
-               0, true};
+  const int oldStart = screen.cursorStart, oldEnd = screen.cursorEnd;
+  // A preset longer than the field is kept whole (and shown past the field):
+  // Enter must give back the name that was offered, a world file named by a
+  // path included, not a shortened one that would be another file.
+  FieldState f{std::string(preset), 0, true};
   auto leave = [&](std::string result) {
     screen.cursorVisible = cursorWasVisible;
     screen.cursorCol = oldCol;
     screen.cursorRow = oldRow;
+    screen.cursorStart = oldStart;
+    screen.cursorEnd = oldEnd;
     return result;
   };
   for (;;) {
     std::string shown = f.text;
-    shown.resize(static_cast<size_t>(maxLength), ' ');
+    shown.resize(std::max(shown.size(), static_cast<size_t>(maxLength)), ' ');
     PutText(e, row, col, shown, attr);
     screen.cursorCol =
         std::min(col - 1 + f.point, pc::TextScreen::kColumns - 1);
     screen.cursorRow = row - 1;
     screen.cursorVisible = true;
+    // An underline while typing inserts, a block while it overwrites.
+    screen.cursorStart = f.insert ? pc::TextScreen::kCursorUnderlineStart
+                                  : pc::TextScreen::kCursorBlockStart;
+    screen.cursorEnd = pc::TextScreen::kCursorEnd;
     const pc::Key k = WaitForKey(e);
     if (IsChar(k, kEnter))
       return leave(f.text);

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "editor/core/world_store.h"
 #include "editor/font/font_loader.h"
 
 namespace editor {
@@ -70,7 +71,7 @@ bool WriteFontProgram(Editor &e, const std::string &fileName,
   pc::Dos &dos = e.machine.dos;
   if (dos.ReplaceFile(fileName, bytes))
     return true;
-  message = "Cannot write " + fileName + " (" + DosError(dos) + ")";
+  message = SaveFailure(dos, fileName);
   return false;
 }
 

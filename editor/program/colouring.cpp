@@ -369,8 +369,10 @@ private:
       Paint(drawn, base + a.tokens[i].end, colour);
       drawn = base + a.tokens[i].end;
     }
+    // Only words are drawn, each with the blank before it: blanks after the
+    // last word are left as the window shows them.
     if (a.commandToken < 0)
-      return Paint(drawn, line_.size(), colour); // trailing blanks
+      return Paint(drawn, line_.size(), ink::Unwritten);
     const size_t next = base + a.tokens[a.commandToken].start;
     if (std::string_view("/:$!?#").find(line_[next]) != std::string_view::npos)
       return Dispatch(next);

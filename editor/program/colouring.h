@@ -19,6 +19,8 @@ constexpr uint8_t Cyan = 0x13, Grey = 0x17, LightBlue = 0x19, LightGreen = 0x1A,
                   LightCyan = 0x1B, LightMagenta = 0x1D, Yellow = 0x1E,
                   White = 0x1F;
 constexpr uint8_t LabelMark = 0x0E, LabelKnown = 0x0B, LabelOther = 0x03;
+// Cells a line leaves unwritten keep the window's own blank on blue.
+constexpr uint8_t Unwritten = 0x10;
 } // namespace ink
 
 // Width of a program line as the editor lays it out; label bars reach it.

@@ -1,6 +1,5 @@
 #include "editor/program/help_viewer.h"
 
-#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <string_view>
@@ -204,8 +203,8 @@ private:
       PutClipped(e_, row, kCaptionColumn, LinkCaption(line), kCaptionAttr);
     } else if (!line.empty() && line[0] == '$') {
       const std::string_view text = std::string_view(line).substr(1);
-      const long start =
-          kCentreColumn - std::lround(static_cast<double>(text.size()) / 2.0);
+      // Centred as CentreText centres, but clipped to the window.
+      const long start = kCentreColumn - static_cast<long>(text.size() / 2);
       PutClipped(e_, row, start, text, kHeadingAttr);
     } else {
       PutClipped(e_, row, kTextColumn, line, kPlainAttr);

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "editor/core/commands.h"
+#include "editor/core/world_store.h"
 #include "editor/dialogs/screen.h"
 #include "editor/dialogs/widgets.h"
 #include "editor/program/colouring.h"
@@ -30,8 +31,8 @@ constexpr uint8_t kUndo = 26, kRedo = 18;
 constexpr size_t kUndoBytes = size_t{8} << 20;
 
 constexpr std::string_view kFileNameCharacters =
-    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789.~!@#$%^&{}"
-    "-_";
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789.\\~!@#$%^&"
+    "{}-_";
 
 const std::string &EndMarker() {
   static const std::string marker = [] {
@@ -222,7 +223,6 @@ void DrawProgramFrame(Editor &e, const ProgramText &p, int shownLine,
   DrawBox(e, 3, 6, 23, 55, 9, 8, 0, 1);
   DrawBox(e, 5, 8, 21, 53, 0, 8, 9, 1);
 
-  Fill(e, 22, 7, 54, kBlue);
   PutText(e, 22, 8,
           "Line:" + NumberText(shownLine + 1) + "/" +
               std::to_string(p.LastLine() + 1),
@@ -280,7 +280,8 @@ void DrawProgramEditor(Editor &e, const ProgramText &p, long programBytes) {
   DrawProgramFrame(e, p, p.currentLine, programBytes, true);
 }
 
-void ProgramEditorKey(Editor &e, ProgramText &p, pc::Key key) {
+void ProgramEditorKey(Editor &e, ProgramText &p, pc::Key key,
+                      long programBytes) {
   // Nothing may change the lines under a mark.
   const bool editingKey =
       key.ascii == 0 ? key.scan == pc::scan::F2 || key.scan == pc::scan::F6 ||
@@ -310,7 +311,7 @@ void ProgramEditorKey(Editor &e, ProgramText &p, pc::Key key) {
   case pc::scan::F9:
     return p.Unmark();
   case scan::AltT:
-    return MusicWalk(e, p, p.ProgramBytes());
+    return MusicWalk(e, p, programBytes);
   case pc::scan::F5:
     p.syntaxOff = !p.syntaxOff;
     return;
@@ -400,7 +401,9 @@ bool ExportProgramFile(Editor &e, const ProgramText &p, const std::string &name,
   }
   if (e.machine.dos.ReplaceFile(name, out))
     return true;
-  ErrorBox(e, "Cannot write " + name + ".", "Nothing was written.");
+  std::string kept = WhatWasKept(e.machine.dos, name) + ".";
+  kept[0] = char(UpperCase(uint8_t(kept[0])));
+  ErrorBox(e, WriteFailure(e.machine.dos, name), kept);
   return false;
 }
 
@@ -432,7 +435,7 @@ bool EditProgram(Editor &e, StatBytes &statText) {
       history.Step(p, IsChar(key, kUndo));
     } else {
       history.Before(p);
-      ProgramEditorKey(e, p, key);
+      ProgramEditorKey(e, p, key, bytes);
       history.After(p);
     }
     p.Clamp();

@@ -10,8 +10,14 @@
 
 namespace editor {
 
-// One key of the editor (Escape excepted, which closes it).
-void ProgramEditorKey(Editor &e, ProgramText &p, pc::Key key);
+// One key of the editor (Escape excepted, which closes it); programBytes is
+// the length the screen shows.
+void ProgramEditorKey(Editor &e, ProgramText &p, pc::Key key,
+                      long programBytes);
+// The same, the length counted from the lines.
+inline void ProgramEditorKey(Editor &e, ProgramText &p, pc::Key key) {
+  ProgramEditorKey(e, p, key, p.ProgramBytes());
+}
 
 // A character chosen in the character picker as it is typed: those that
 // would break a program line or the screen become "x".

@@ -12,8 +12,13 @@ const uint32_t kPalette[16] = {
 
 namespace {
 
-// The cursor's scan lines in a 14-line cell (the 0607h shape of an 8-line cell, scaled).
-constexpr int kCursorTop = 12, kCursorBottom = 13;
+// The scan lines the cursor covers, within the cell.
+int CursorTop(const pc::TextScreen& s) { return std::clamp(s.cursorStart, 0, kCellHeight); }
+int CursorBottom(const pc::TextScreen& s) { return std::clamp(s.cursorEnd, -1, kCellHeight - 1); }
+
+bool CursorHere(const pc::TextScreen& s, bool cursorOn, int col, int row) {
+  return s.cursorVisible && cursorOn && col == s.cursorCol && row == s.cursorRow;
+}
 
 // How one cell looks, as the adapter decides it.
 struct CellLook {
@@ -34,16 +39,19 @@ CellLook LookOf(const pc::TextScreen& s, const pc::Font& font, bool blinkOn, boo
       look.bg = palette[(attr >> 4) & 15];
     }
   }
-  look.cursorHere = s.cursorVisible && cursorOn && col == s.cursorCol && row == s.cursorRow;
+  look.cursorHere = CursorHere(s, cursorOn, col, row);
   return look;
 }
 
 // The same look as one number, to compare with the last frame's.
 uint32_t LookKey(const pc::TextScreen& s, bool blinkOn, bool cursorOn, int col, int row, uint8_t ch, uint8_t attr) {
   const bool blinks = (attr & 0x80) && s.blinkEnabled;
-  const bool cursorHere = s.cursorVisible && cursorOn && col == s.cursorCol && row == s.cursorRow;
+  const bool cursorHere = CursorHere(s, cursorOn, col, row);
+  // The cursor's lines matter only in its cell (0..14 and -1..13 fit in five bits each).
+  const uint32_t shape =
+      cursorHere ? static_cast<uint32_t>(CursorTop(s)) | static_cast<uint32_t>(CursorBottom(s) + 1) << 5 : 0;
   return static_cast<uint32_t>(ch) | static_cast<uint32_t>(attr) << 8 | static_cast<uint32_t>(blinks) << 16 |
-         static_cast<uint32_t>(blinks && !blinkOn) << 17 | static_cast<uint32_t>(cursorHere) << 18;
+         static_cast<uint32_t>(blinks && !blinkOn) << 17 | static_cast<uint32_t>(cursorHere) << 18 | shape << 19;
 }
 
 }  // namespace
@@ -58,6 +66,7 @@ void RenderCells(const pc::TextScreen& s, const pc::Font& font, bool blinkOn, bo
   const int spanWidth = (lastCol - firstCol + 1) * cellWidth;
   CellLook looks[pc::TextScreen::kColumns];
   for (int col = firstCol; col <= lastCol; ++col) looks[col - firstCol] = LookOf(s, font, blinkOn, cursorOn, col, row, palette);
+  const int cursorTop = CursorTop(s), cursorBottom = CursorBottom(s);
   uint32_t* top = origin + static_cast<ptrdiff_t>(row) * kCellHeight * scale * pitch + firstCol * cellWidth;
   for (int y = 0; y < kCellHeight; ++y) {
     uint32_t* line = top + static_cast<ptrdiff_t>(y) * scale * pitch;
@@ -65,7 +74,7 @@ void RenderCells(const pc::TextScreen& s, const pc::Font& font, bool blinkOn, bo
     for (int i = 0; i <= lastCol - firstCol; ++i) {
       const CellLook& c = looks[i];
       uint8_t bits = c.showFg ? c.glyph[y] : 0;
-      if (c.cursorHere && y >= kCursorTop && y <= kCursorBottom) bits = 0xFF;
+      if (c.cursorHere && y >= cursorTop && y <= cursorBottom) bits = 0xFF;
       for (int x = 0; x < kCellWidth; ++x) {
         const uint32_t colour = (bits & (0x80 >> x)) ? c.fg : c.bg;
         out = std::fill_n(out, dot, colour);

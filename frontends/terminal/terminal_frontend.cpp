@@ -337,6 +337,15 @@ void TerminalFrontend::ShowTooSmall() {
   refresh();
 }
 
+// A terminal has two visible cursors at most: the normal one for a line or two at the bottom of
+// the cell, the very visible one (a block where the terminal has it) for anything taller.
+void ShowCursorShape(const pc::TextScreen& s) {
+  constexpr int kHalfCell = pc::Font::kHeight / 2;
+  const bool tall = s.cursorEnd - s.cursorStart + 1 > kHalfCell;
+  if (tall && curs_set(2) != ERR) return;
+  curs_set(1);
+}
+
 void TerminalFrontend::Present(pc::Machine& m) {
   if (!FitsScreen()) {
     if (!tooSmall_) ShowTooSmall();
@@ -371,7 +380,7 @@ void TerminalFrontend::Present(pc::Machine& m) {
     }
   }
   if (s.cursorVisible) {
-    curs_set(1);
+    ShowCursorShape(s);
     move(offY + s.cursorRow, offX + s.cursorCol * (narrow ? 2 : 1));
   } else {
     curs_set(0);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "frontends/common/cell_render.h"
@@ -73,6 +74,47 @@ TEST(CellRender, CursorShowsInItsPhaseOnly) {
   EXPECT_TRUE(frontends::HasBlinkingCells(s));
 }
 
+// The cursor covers the scan lines its shape names, in the cell's foreground colour, over the
+// character; lines past the cell are not drawn, and a first line past the last shows none.
+TEST(CellRender, CursorCoversTheLinesOfItsShape) {
+  const pc::Font font = SolidFont();
+  struct Case {
+    const char* what;
+    int start, end;
+    const char* lit;  // per scan line: '#' the cursor's colour across the cell
+  } cases[] = {
+      {"underline", 12, 13, "............##"},
+      {"block", 0, 13, "##############"},
+      {"the middle", 5, 8, ".....####....."},
+      {"one line", 0, 0, "#............."},
+      {"past the cell", 10, 40, "..........####"},
+      {"from above the cell", -3, 1, "##............"},
+      {"first line past the last", 9, 4, ".............."},
+  };
+  for (const Case& c : cases) {
+    pc::TextScreen s;
+    s.Clear(0x1E);
+    s.Put(3, 2, 'X', 0x1E);  // left half yellow, right half blue
+    s.cursorVisible = true;
+    s.cursorCol = 3;
+    s.cursorRow = 2;
+    s.cursorStart = c.start;
+    s.cursorEnd = c.end;
+    Rendered r;
+    frontends::RenderScreen(s, font, true, true, r.px.data());
+    std::string lit;
+    for (int y = 0; y < kCellHeight; ++y) {
+      const bool right = r.At(3 * 8 + 6, 2 * kCellHeight + y) == kPalette[14];
+      EXPECT_EQ(r.At(3 * 8 + 1, 2 * kCellHeight + y), kPalette[14]) << c.what << " line " << y;
+      lit += right ? '#' : '.';
+    }
+    EXPECT_EQ(lit, c.lit) << c.what;
+    // The cells around are untouched.
+    EXPECT_EQ(r.At(2 * 8 + 6, 2 * kCellHeight + 13), kPalette[1]) << c.what;
+    EXPECT_EQ(r.At(3 * 8 + 6, 3 * kCellHeight), kPalette[1]) << c.what;
+  }
+}
+
 // A window drawn frame after frame in part (the cells ShownCells names, at a scale of 2) must
 // look exactly like the screen drawn afresh, and a small change must draw only a few cells.
 TEST(CellRender, FramesDrawnInPartMatchAFullDrawing) {
@@ -106,9 +148,12 @@ TEST(CellRender, FramesDrawnInPartMatchAFullDrawing) {
       {"blink phase", [&] { blinkOn = false; }, 2},
       {"cursor phase", [&] { cursorOn = false; }, 1},
       {"cursor phase back", [&] { cursorOn = true; }, 1},
+      {"cursor a block", [&] { s.cursorStart = 0; }, 1},
+      {"cursor an underline again", [&] { s.cursorStart = 12; }, 1},
       {"cursor moves", [&] { s.cursorCol = 11; }, 2},
       {"cursor hidden", [&] { s.cursorVisible = false; }, 1},
       {"cursor phase while hidden", [&] { cursorOn = false; }, 0},
+      {"cursor shape while hidden", [&] { s.cursorStart = 0; }, 0},
       {"blink turned off: bright backgrounds", [&] { s.blinkEnabled = false; }, 2},
       {"blink phase while blink is off", [&] { blinkOn = true; }, 0},
       {"blink back on", [&] { s.blinkEnabled = true; }, 2},

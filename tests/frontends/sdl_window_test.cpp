@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <optional>
@@ -29,12 +30,12 @@ SDL_Window* OnlyWindow() {
 
 // How many pixels of the window differ from the screen drawn afresh, scaled by the largest
 // whole number that fits and centred on the border colour (a window smaller than the screen
-// shows its middle).
-int WrongPixels(SDL_Window* window, const pc::Machine& m) {
+// shows its middle). cursorOn: the cursor's blink phase the screen is drawn in.
+int WrongPixels(SDL_Window* window, const pc::Machine& m, bool cursorOn) {
   SDL_Surface* surface = SDL_GetWindowSurface(window);
   if (!surface || surface->format->BytesPerPixel != 4) return -1;
   std::vector<uint32_t> screen(kPixelWidth * kPixelHeight);
-  frontends::RenderScreen(m.screen, m.font, true, true, screen.data());
+  frontends::RenderScreen(m.screen, m.font, true, cursorOn, screen.data());
   const int canvasW = std::max(surface->w, kPixelWidth), canvasH = std::max(surface->h, kPixelHeight);
   const int scale = std::max(1, std::min(canvasW / kPixelWidth, canvasH / kPixelHeight));
   const int left = (canvasW - kPixelWidth * scale) / 2 - (canvasW - surface->w) / 2;
@@ -106,6 +107,16 @@ TEST(SdlWindow, EveryFrameShowsTheWholeScreenRight) {
       {"back to a scale of 1", [&] { SDL_SetWindowSize(window, 700, 400); }},
       {"40 columns", [&] { m.screen.columns = 40; }},
       {"a cell in 40 columns", [&] { m.screen.Put(39, 0, 'E', 0x3A); }},
+      {"the cursor, an underline", [&] {
+         m.screen.cursorVisible = true;
+         m.screen.cursorCol = 10;
+         m.screen.cursorRow = 5;
+       }},
+      {"the cursor a block", [&] { m.screen.cursorStart = 0; }},
+      {"the cursor in the middle of its cell", [&] {
+         m.screen.cursorStart = 4;
+         m.screen.cursorEnd = 9;
+       }},
       {"exposed", [&] {
          // Something else drew over the window; SDL says so with an exposure.
          SDL_Surface* surface = SDL_GetWindowSurface(window);
@@ -122,7 +133,8 @@ TEST(SdlWindow, EveryFrameShowsTheWholeScreenRight) {
     step.change();
     fe->Pump(m);
     fe->Present(m);
-    EXPECT_EQ(WrongPixels(window, m), 0);
+    // The window blinks the cursor in its own time: either phase may show.
+    EXPECT_EQ(std::min(WrongPixels(window, m, true), WrongPixels(window, m, false)), 0);
   }
   fe->Shutdown();
 }

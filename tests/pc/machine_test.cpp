@@ -42,6 +42,8 @@ TEST(Machine, PresentsOnlyWhatChanged) {
   } changes[] = {
       {"cursor moved", [](pc::Machine& m) { m.screen.cursorCol = 5; }},
       {"cursor shown", [](pc::Machine& m) { m.screen.cursorVisible = true; }},
+      {"cursor a block", [](pc::Machine& m) { m.screen.cursorStart = 0; }},
+      {"cursor a line shorter", [](pc::Machine& m) { m.screen.cursorEnd = 12; }},
       {"border", [](pc::Machine& m) { m.screen.border = 1; }},
       {"40 columns", [](pc::Machine& m) { m.screen.columns = 40; }},
       {"page flipped", [](pc::Machine& m) { m.screen.visiblePage = 1; }},

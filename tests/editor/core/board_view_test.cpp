@@ -184,6 +184,7 @@ TEST_F(BoardViewTest, BlockAtTheRimStaysOnTheBoard) {
   EXPECT_EQ(CharAt(25, 1), 0);
 }
 
+// A region of four zeros means the slots, drawn over whatever is shown.
 TEST_F(BoardViewTest, BufferSlotsShowTheirTiles) {
   e.buffer[0] = {kLine, 0x0E, {}};
   editor::StatBytes object = editor_test::MakeStat(0, 0);
@@ -194,7 +195,10 @@ TEST_F(BoardViewTest, BufferSlotsShowTheirTiles) {
   e.buffer[2] = {kTransporter, 0x0A, transporter};
   e.buffer[3] = {kTextRed, 'r', {}};
   e.config.charForEmpty = '.';
-  editor::DrawBufferSlots(e);
+  editor::DrawBoardView(e);
+  editor::PutChar(e, 20, 20, '#', 0x70); // a dialog over the board
+  editor::DrawBoardRegion(e, 0, 0, 0, 0);
+  EXPECT_EQ(CharAt(20, 20), '#');
   EXPECT_EQ(CharAt(24, 69), 206); // a line wall shows as a blink wall
   EXPECT_EQ(AttrAt(24, 69), 0x0E);
   EXPECT_EQ(CharAt(24, 70), 'Q');

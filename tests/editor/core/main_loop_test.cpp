@@ -1,7 +1,9 @@
 #include <string>
 #include <vector>
 
+#include "common/element_ids.h"
 #include "editor/core/commands.h"
+#include "editor/core/world_store.h"
 #include "editor/dialogs/screen.h"
 #include "tests/editor/support/editor_fixture.h"
 
@@ -170,6 +172,106 @@ TEST_F(MainLoopTest, IdlePassWaitsForTheBlinkWithoutSpinning) {
   EXPECT_LE(ticks, 6u);
 }
 
+struct SidebarCell {
+  int row, col;
+  std::string text;
+  uint8_t attr;
+};
+
+// The fixed layout, and what follows the editor's state: draw mode, the
+// default-colour switch, the pattern, the current colour and the empty
+// character.
+TEST_F(EditorTest, SidebarShowsTheMenuAndThePatternRow) {
+  e.pattern = 9;
+  e.currentColour = 0x8E; // blinking yellow on black
+  e.config.charForEmpty = 250;
+  e.defaultColours = false;
+  e.buffer[2] = {common::kGem, 0x0C, {}};
+  editor::DrawSidebar(e);
+  const std::string separator =
+      "\xFA \xC4 \xC4\xC4 \xC4\xC4\xC4\xC4 \xC4\xC4 \xC4 \xFA";
+  const SidebarCell cells[] = {
+      {1, 61, " ", 0x1F},           {1, 80, " ", 0x1F},
+      {1, 62, separator, 0x19},     {25, 62, separator, 0x19},
+      {2, 63, "VEK Tolvane", 0x1F}, {3, 62, "v", 0x19},
+      {5, 62, " N ", 0x70},         {5, 65, " New", 0x1F},
+      {6, 62, " L ", 0x30},         {5, 72, " H ", 0x30},
+      {6, 72, " Q ", 0x70},         {7, 72, " I ", 0x30},
+      {7, 76, "Info", 0x1F},        {14, 62, " Tab ", 0x30},
+      {14, 68, "Draw", 0x17}, // draw mode off
+      {21, 62, " F5 ", 0x70},       {21, 66, " Object Lib", 0x1F},
+      {23, 71, "\x19", 0x1F},       {24, 62, "\xDB\xB2\xB1\xB0", 0x8E},
+      {24, 66, "\xFA", 0x8E},       {24, 67, "\xC5", 0x8E},
+      {24, 71, "\x04", 0x0C},       {24, 79, "D", 0x17},
+  };
+  for (const SidebarCell &c : cells) {
+    SCOPED_TRACE(std::to_string(c.row) + "," + std::to_string(c.col));
+    EXPECT_EQ(Row(c.row).substr(static_cast<size_t>(c.col - 1), c.text.size()),
+              c.text);
+    for (size_t i = 0; i < c.text.size(); ++i)
+      EXPECT_EQ(AttrAt(c.row, c.col + static_cast<int>(i)), c.attr) << i;
+  }
+  EXPECT_EQ(CharAt(23, 62), ' ');
+  e.drawMode = true;
+  e.defaultColours = true;
+  e.config.charForEmpty = 0;
+  editor::DrawSidebar(e);
+  EXPECT_EQ(AttrAt(14, 68), 0x1F);
+  EXPECT_EQ(AttrAt(24, 79), 0x1F);
+  EXPECT_EQ(CharAt(24, 66), 0);
+  EXPECT_EQ(AttrAt(24, 66), 0);
+}
+
+// Every line centred on column 31, an odd length's half column going to the
+// even one; numbers with their leading space but the cursor column.
+TEST_F(EditorTest, InfoScreenShowsTheWorldBoardAndCursor) {
+  e.worldFileName = "TOWN.OVV";
+  e.header.worldName = "TOWN";
+  e.boardTotal = 3;
+  e.currentBoardIndex = 2;
+  e.boardTitles[2] = "The Caves";
+  e.board.statTotal = 5;
+  e.cursorX = 7;
+  e.cursorY = 20;
+  editor::PutChar(e, 10, 20, '#', 0x4E); // the board view under the box
+  std::vector<std::string> rows;
+  m.frontend->beforeKey = [&](pc::Machine &) {
+    for (int r = 1; r <= 25; ++r)
+      rows.push_back(Row(r, editor::kVisiblePage));
+  };
+  m.Key(' ');
+  editor::InfoScreen(e);
+  ASSERT_EQ(rows.size(), 25u);
+  const struct {
+    int row, col;
+    std::string text;
+  } cases[] = {
+      {10, 17, "Current World File: TOWN.OVV"},
+      {11, 19, "Current World Name: TOWN"},
+      {12, 20, "Current Board Title: "},
+      {13, 26, "The Caves"},
+      {14, 26, "Boards: 3"},
+      {15, 24, "Objects: 5/151"},
+      {16, 24, "BoardNumber: 2"},
+      {17, 19, "Cursor Position: (7, 20)"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.text);
+    const std::string &r = rows[static_cast<size_t>(c.row - 1)];
+    EXPECT_EQ(r.substr(static_cast<size_t>(c.col - 1), c.text.size()), c.text);
+    EXPECT_EQ(r.substr(10, static_cast<size_t>(c.col - 11)),
+              std::string(static_cast<size_t>(c.col - 11), ' '));
+  }
+  // The boards held take their room out of what the machine has free.
+  EXPECT_NE(rows[7].find("Free Conventional Memory: 544 kb"), std::string::npos)
+      << rows[7];
+  EXPECT_EQ(AttrAt(14, 26, editor::kVisiblePage), 0x1B);
+  EXPECT_EQ(CharAt(5, 10, editor::kVisiblePage), 0xDA); // the box's corner
+  // The key put the board view back.
+  EXPECT_EQ(CharAt(10, 20), '#');
+  EXPECT_EQ(AttrAt(10, 20), 0x4E);
+}
+
 TEST_F(EditorTest, WithoutTheLauncherMarkOnlyYGoesOn) {
   m.Key('x');
   EXPECT_EQ(editor::StartEditor(e, "TOWN.OVV"), 0);
@@ -192,6 +294,109 @@ TEST_F(EditorTest, LauncherWarningIsShown) {
   EXPECT_EQ(rows[2].substr(13, 53),
             "otherwise please run VEKTO.BAT to start the editor...");
   EXPECT_EQ(rows[3].substr(13, 30), "Press any other key to exit...");
+}
+
+struct StartCase {
+  const char *commandLine;
+  const char *keys; // given in turn whenever the editor waits
+  const char *fileName;
+  const char *worldName;
+  bool launcherStarted;
+};
+
+// The launcher's mark, the world named after it, and the warning without it;
+// each run is quit at once.
+TEST_F(EditorTest, StartUpTakesTheMarkAndTheWorldName) {
+  const StartCase cases[] = {
+      {"&", "qy", "UNTITLED.OVV", "UNTITLED", true},
+      {"&NEW.OVV", "qy", "NEW.OVV", "NEW", true},
+      {"NEW.OVV", "yqy", "NEW.OVV", "NEW", false},
+  };
+  for (const StartCase &c : cases) {
+    SCOPED_TRACE(c.commandLine);
+    editor::Editor fresh(*m);
+    for (const char *k = c.keys; *k; ++k)
+      m.Key(*k);
+    editor::StartEditor(fresh, c.commandLine);
+    EXPECT_EQ(fresh.worldFileName, c.fileName);
+    EXPECT_EQ(fresh.header.worldName, c.worldName);
+    EXPECT_EQ(fresh.launcherStarted, c.launcherStarted);
+    EXPECT_TRUE(fresh.quit);
+  }
+}
+
+// A new world takes the configured standard board as its board 0.
+TEST_F(EditorTest, NewWorldStartsFromTheStandardBoard) {
+  e.board.elementMap[editor::CellIndex(5, 5)] = common::kForest;
+  e.boardTitles[0] = "Template";
+  std::string message;
+  ASSERT_TRUE(editor::WriteBoardFile(e, "STD.OVB", message)) << message;
+  std::vector<uint8_t> config = {1, 1, 0, 176};
+  const std::string name = "STD.OVB     ";
+  config.insert(config.end(), name.begin(), name.end());
+  Write("VEKTO.CFG", config);
+  editor::Editor fresh(*m);
+  m.Key('q');
+  m.Key('y');
+  editor::StartEditor(fresh, "&");
+  EXPECT_EQ(fresh.config.standardBoard, "STD.OVB");
+  EXPECT_EQ(fresh.board.elementMap[editor::CellIndex(5, 5)], common::kForest);
+  EXPECT_EQ(fresh.boardTitles[0], "Template");
+}
+
+} // namespace
+
+namespace {
+
+constexpr pc::Key kUpKey{0, pc::scan::Up}, kDownKey{0, pc::scan::Down};
+
+struct ConfigCase {
+  const char *what;
+  std::vector<pc::Key> keys; // then Esc
+  uint8_t worldNameIsFileName, enterGrabs, charForEmpty, charForInvisible;
+};
+
+// The selection runs over rows 10, 11, 13, 16 and 18 and stops at both ends;
+// Space or Enter acts on the selected row; Esc writes the file.
+TEST_F(EditorTest, ConfigDialogActsOnTheSelectedRow) {
+  const ConfigCase cases[] = {
+      {"up stays on the first row", {kUpKey, {' ', 0}}, 0, 1, 0, 176},
+      {"down stops on the last row",
+       {kDownKey, kDownKey, kDownKey, kDownKey, kDownKey, kDownKey, {13, 0}},
+       1,
+       0,
+       0,
+       176},
+      {"toggled twice", {{' ', 0}, {13, 0}}, 1, 1, 0, 176},
+      {"empty character from the picker",
+       {kDownKey, kDownKey, {13, 0}, {'.', 0}, {13, 0}},
+       1,
+       1,
+       '.',
+       176},
+      {"invisible character from the picker",
+       {kDownKey, kDownKey, kDownKey, {' ', 0}, {'#', 0}, {13, 0}},
+       1,
+       1,
+       0,
+       '#'},
+      {"other keys do nothing", {{'x', 0}, {0, pc::scan::F1}}, 1, 1, 0, 176},
+  };
+  for (const ConfigCase &c : cases) {
+    SCOPED_TRACE(c.what);
+    e.config = editor::EditorConfig{};
+    for (const pc::Key &k : c.keys)
+      m.frontend->keys.push_back(k);
+    m.Key(27);
+    editor::ConfigDialog(e);
+    EXPECT_TRUE(m.frontend->keys.empty());
+    const std::vector<uint8_t> file = Read("VEKTO.CFG");
+    ASSERT_EQ(file.size(), 16u);
+    EXPECT_EQ(file[0], c.worldNameIsFileName);
+    EXPECT_EQ(file[1], c.enterGrabs);
+    EXPECT_EQ(file[2], c.charForEmpty);
+    EXPECT_EQ(file[3], c.charForInvisible);
+  }
 }
 
 } // namespace

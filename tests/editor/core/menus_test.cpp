@@ -215,6 +215,8 @@ TEST_F(MenuTest, KeysOfNoEntryAndThePlayersCellChangeNothing) {
 
 TEST_F(MenuTest, PlayerMovesToTheCursorKeepingSlotOne) {
   editor_test::PutStat(e, 5, 6, kBear, 6, editor_test::MakeStat(5, 6));
+  e.defaultColours = false; // the player keeps its colour all the same
+  e.currentColour = 0x1E;
   const int old =
       editor::CellIndex(editor_test::kPlayerX, editor_test::kPlayerY);
   Choose(editor::ItemMenu, 'z');
@@ -246,24 +248,36 @@ struct PreviewCase {
   int row;
   uint8_t ch;
   uint8_t attr;
+  bool defaultColours = true;
 };
 
 TEST_F(MenuTest, MenusShowHeadingsAndPreviews) {
   e.currentColour = 0x1E;
   const PreviewCase cases[] = {
-      {editor::ItemMenu, 6, 2, 31},         {editor::ItemMenu, 11, 10, 0x6F},
-      {editor::ItemMenu, 18, '/', 0x1E},    {editor::CreatureMenu, 8, 2, 0x1E},
-      {editor::CreatureMenu, 6, 153, 6},    {editor::TerrainMenu, 16, 0, 0x1E},
-      {editor::TerrainMenu, 18, '<', 0x1E}, {editor::TerrainMenu, 19, '*', 10},
-      {editor::TerrainMenu, 21, 0, 0},      {editor::TerrainMenu, 6, 176, 249},
+      {editor::ItemMenu, 6, 2, 31},
+      {editor::ItemMenu, 11, 10, 0x6F},
+      {editor::ItemMenu, 18, '/', 0x1E},
+      {editor::CreatureMenu, 8, 2, 0x1E},
+      {editor::CreatureMenu, 6, 153, 6},
+      {editor::TerrainMenu, 16, 0, 0x1E},
+      {editor::TerrainMenu, 18, '<', 0x1E},
+      {editor::TerrainMenu, 19, '*', 10},
+      {editor::TerrainMenu, 21, 0, 0},
+      {editor::TerrainMenu, 6, 176, 249},
+      // In the current colour, except the player, which keeps its own.
+      {editor::ItemMenu, 6, 2, 31, false},
+      {editor::ItemMenu, 11, 10, 0x1E, false},
+      {editor::CreatureMenu, 6, 153, 0x1E, false},
   };
   for (const PreviewCase &c : cases) {
     SCOPED_TRACE(c.row);
+    e.defaultColours = c.defaultColours;
     m.Key('Q');
     c.menu(e);
     EXPECT_EQ(CharAt(c.row, 79), c.ch);
     EXPECT_EQ(AttrAt(c.row, 79), c.attr);
   }
+  e.defaultColours = true;
   m.Key('Q');
   editor::CreatureMenu(e);
   EXPECT_EQ(Row(16).substr(65, 11), "Centipedes:");

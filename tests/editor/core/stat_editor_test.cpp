@@ -88,9 +88,9 @@ TEST_F(StatEditorTest, FiringTypeIsKeptApartWhileOpen) {
   EXPECT_EQ(Run({}, 8), std::vector<std::string>{"Firing Rate: 4"});
   EXPECT_EQ(Stat()[editor::stat::P2], 131);
   EXPECT_EQ(Stat()[editor::stat::P3], 0);
-  EXPECT_EQ(Run({}, 9), std::vector<std::string>{"Firing Type: Stars"});
+  EXPECT_EQ(Run({}, 9), std::vector<std::string>{"Firing Type:Stars"});
   const auto seen = Run({kDown, kDown, kEnter}, 9);
-  EXPECT_EQ(seen.back(), "Firing Type: Bullets");
+  EXPECT_EQ(seen.back(), "Firing Type:Bullets");
   EXPECT_EQ(Stat()[editor::stat::P2], 3);
   EXPECT_EQ(Stat()[editor::stat::P3], 0);
   Run({kDown, kDown, kEnter});
@@ -101,7 +101,7 @@ TEST_F(StatEditorTest, PassageShowsItsDestinationsTitle) {
   e.boardTotal = 3;
   e.boardTitles[2] = "Caves";
   Place(kPassage, 0, 0, 2);
-  EXPECT_EQ(Run({}, 9), std::vector<std::string>{"Destination: Caves"});
+  EXPECT_EQ(Run({}, 9), std::vector<std::string>{"Destination:Caves"});
   e.boardTitles[2] = std::string(34, 'x');
   const std::string shown = Run({}, 9).front();
   EXPECT_EQ(shown.size(), 48u - 14);
@@ -157,6 +157,52 @@ TEST_F(StatEditorTest, RowsFollowTheElement) {
   Place(kNormal, 1, 2, 3, "@w\r");
   EXPECT_EQ(Run({}, 6).front(), "Edit Program");
   EXPECT_EQ(Run({}, 20).front(), "Parameter 3: 3");
+}
+
+// Every value stands one space after its label, a negative one included.
+TEST_F(StatEditorTest, ValuesStandOneSpaceAfterTheirLabels) {
+  const struct {
+    int offset;
+    int16_t value;
+    int row;
+    const char *shown;
+  } cases[] = {
+      {editor::stat::StepX, -1, 16, "X-Step: -1"},
+      {editor::stat::StepY, 1, 17, "Y-Step: 1"},
+      {editor::stat::Cycle, -3, 10, "Cycle: -3"},
+      {editor::stat::ProgramPos, -1, 21, "Position In Program: -1"},
+      {editor::stat::ProgramPos, 12, 21, "Position In Program: 12"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.shown);
+    editor_test::ResetBoard(e);
+    Place(kObject, 'A', 0, 0, "@a\r");
+    editor::SetStatWord(e.board.statSlots[slot_], c.offset, c.value);
+    EXPECT_EQ(Run({}, c.row).front(), c.shown);
+  }
+}
+
+// A character, a word or a board title follows the colon directly.
+TEST_F(StatEditorTest, OtherValuesFollowTheirColons) {
+  e.boardTotal = 2;
+  e.boardTitles[1] = "Caves";
+  const struct {
+    uint8_t element, p1, p3;
+    int row;
+    const char *shown;
+  } cases[] = {
+      {kObject, 'A', 0, 7, "Character:A"},
+      {kNormal, 'B', 0, 7, "P1:B"},
+      {kBullet, 0, 0, 7, "Fired By:Player"},
+      {kStar, 1, 0, 7, "Fired By:Enemy"},
+      {kPassage, 0, 1, 9, "Destination:Caves"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.shown);
+    editor_test::ResetBoard(e);
+    Place(c.element, c.p1, 0, c.p3);
+    EXPECT_EQ(Run({}, c.row).front(), c.shown);
+  }
 }
 
 // The marker stops at the first and last rows.

@@ -135,7 +135,7 @@ TEST_F(Transfer, FailedExportSaysSoAndKeepsTheMenu) {
   m.frontend->beforeKey = [&](pc::Machine &) {
     for (int row = 1; row <= 25; ++row)
       messageShown |=
-          Row(row).find("could not be written") != std::string::npos;
+          Row(row).find("Cannot write EXPORT.OVB") != std::string::npos;
   };
   m.Extended(pc::scan::Down);
   m.Key('\r');

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -745,6 +746,24 @@ TEST_F(WorldStore, BoardTooLargeForItsRecordIsNotSaved) {
   EXPECT_EQ(Read("BIG.OVV"), old);
   EXPECT_FALSE(editor::WriteBoardFile(e, "BIG.OVB", message));
   EXPECT_FALSE(Exists("BIG.OVB"));
+}
+
+// A world whose file name does not fit the 12-character field (a longer name,
+// or one given with its folder) is saved back to that file by S and Enter.
+TEST_F(WorldStore, SaveDialogOffersTheWholeNameOfTheWorldsFile) {
+  std::filesystem::create_directories(Path("MAPS"));
+  for (const std::string name : {"MYADVENTURE.OVV", "MAPS/TOWN.OVV"}) {
+    editor::NewEditorWorld(e);
+    ASSERT_TRUE(Save(name)) << name << ": " << message;
+    ASSERT_TRUE(Load(name)) << name << ": " << message;
+    e.board.elementMap[CellIndex(1, 1)] = 21;
+    m.Type("\r");
+    editor::SaveDialog(e);
+    EXPECT_EQ(e.worldFileName, name);
+    EXPECT_FALSE(Exists(name.substr(0, 12))) << name;
+    EXPECT_EQ(RecordsOf(Read(name)).at(0)[53 + 1], 21) << name;
+    m->dos.Delete(name);
+  }
 }
 
 TEST_F(WorldStore, ProgressBarShowsTheFraction) {

@@ -80,9 +80,13 @@ TEST_F(Drawing, CentredTextStartsAtHalfItsLengthBeforeColumn31) {
     std::string text;
     int startCol;
   };
+  // An odd length leaves half a column, which goes to the even column.
   const Case cases[] = {
-      {"A", 31},
+      {"A", 30},
       {"AB", 30},
+      {"ABC", 30},
+      {"Boards: 1", 26},
+      {"Are you sure? (Y/N)", 22},
       {"Select a board:", 24},
       {"Board Info", 26},
   };
@@ -223,12 +227,24 @@ TEST_F(TextFieldTest, KeysEditTheText) {
        "1234567890-",
        {Ch('-'), Ch('5'), Ch('+'), kEnterKey},
        "-5"},
-      {"a preset longer than the field is cut to it",
+      {"a preset longer than the field comes back whole",
        3,
        "abcdef",
        "",
        {kEnterKey},
-       "abc"},
+       "abcdef"},
+      {"a preset longer than the field takes no insertion",
+       3,
+       "abcdef",
+       "",
+       {Ch('x'), Ext(scan::End), Ch('y'), kEnterKey},
+       "abcdef"},
+      {"a preset longer than the field can be overwritten and shortened",
+       3,
+       "abcdef",
+       "",
+       {Ext(scan::Ins), Ch('X'), Ext(scan::End), kBackspaceKey, kEnterKey},
+       "Xbcde"},
       {"unknown extended keys are ignored",
        10,
        "a",
@@ -269,6 +285,36 @@ TEST_F(TextFieldTest, ShowsTextPaddedToTheFieldWithTheCursorAtThePoint) {
   EXPECT_EQ(cursors[1], std::make_pair(22, 6));
   EXPECT_EQ(cursors[2], std::make_pair(21, 6));
   EXPECT_FALSE(m->screen.cursorVisible); // hidden again, as it was
+}
+
+// The cursor is an underline while typing inserts and a block while it
+// overwrites, as Ins switches; on leaving, the shape is what it was before.
+TEST_F(TextFieldTest, CursorShapeFollowsTheInsertMode) {
+  struct Shape {
+    int start, end;
+    bool operator==(const Shape &) const = default;
+  };
+  const Shape underline{12, 13}, block{0, 13}, before{3, 9};
+  std::vector<Shape> shapes;
+  m.frontend->beforeKey = [&](pc::Machine &mm) {
+    shapes.push_back({mm.screen.cursorStart, mm.screen.cursorEnd});
+  };
+  m->screen.cursorStart = before.start;
+  m->screen.cursorEnd = before.end;
+  Keys({Ch('a'), Ext(scan::Ins), Ch('b'), Ext(scan::Left), Ext(scan::Ins),
+        kEnterKey});
+  EXPECT_EQ(editor::TextField(e, 5, 10, 8, "xyz", "", 0x1F), "abyz");
+  const std::vector<Shape> expected = {underline, underline, block,
+                                       block,     block,     underline};
+  EXPECT_EQ(shapes, expected);
+  EXPECT_EQ(m->screen.cursorStart, before.start);
+  EXPECT_EQ(m->screen.cursorEnd, before.end);
+  // Each field starts inserting, whatever the last one ended in.
+  shapes.clear();
+  Keys({Ext(scan::Ins), kEscKey, kEnterKey});
+  editor::TextField(e, 5, 10, 8, "", "", 0x1F);
+  editor::TextField(e, 5, 10, 8, "", "", 0x1F);
+  EXPECT_EQ(shapes, (std::vector<Shape>{underline, block, underline}));
 }
 
 // ---- yes / no ----
@@ -432,8 +478,15 @@ TEST_F(BoardPickerTest, SizesInKilobytesWarnAbove20) {
     uint8_t attr;
   };
   const Case cases[] = {
-      {21504, "21kb", 0x1C}, {20480, "20kb", 0x19}, {21000, "21kb", 0x19},
-      {500, " 0kb", 0x19},   {600, " 1kb", 0x19},
+      {21504, "21kb", 0x1C},
+      {20480, "20kb", 0x19},
+      {21000, "21kb", 0x19},
+      {500, " 0kb", 0x19},
+      {600, " 1kb", 0x19},
+      // Exactly half a kilobyte over goes to the even number.
+      {512, " 0kb", 0x19},
+      {1536, " 2kb", 0x19},
+      {2560, " 2kb", 0x19},
   };
   for (const Case &c : cases) {
     Boards(1);

@@ -179,6 +179,21 @@ TEST_F(HelpViewerTest, OnlyTheCurrentSectionShows) {
     EXPECT_EQ(rows[static_cast<size_t>(k)].substr(9, 43), blank) << k;
 }
 
+// Headings are centred as the editor centres all its text: from column
+// 31 - len/2, the half dropped.
+TEST_F(HelpViewerTest, HeadingsCentreOnColumn31) {
+  struct Case {
+    std::string heading;
+    int firstColumn;
+  };
+  const Case cases[] = {
+      {"A", 31}, {"AB", 30}, {"ABC", 30}, {"ABCD", 29}, {"ABCDE", 29}};
+  for (const Case &c : cases) {
+    const auto rows = Window({"$" + c.heading});
+    EXPECT_EQ(rows[7].find('A'), size_t(c.firstColumn - 1)) << c.heading;
+  }
+}
+
 TEST_F(HelpViewerTest, LineKindsInTheirColours) {
   Write("VEKTO.HLP", HelpFile({"plain", "$Head", ">x;cap"}));
   std::vector<uint8_t> attrs;

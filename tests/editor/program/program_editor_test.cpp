@@ -35,7 +35,11 @@ std::vector<pc::Key> Keys(const std::string &text) {
       {"F10", {0, pc::scan::F10}},
       {"F11", {0, 0x85}},
       {"AltX", {0, 45}},
+      {"AltT", {0, 20}},
       {"Enter", {13, 0x1C}},
+      {"Esc", {27, 0x01}},
+      {"LBrace", {'{', 0}},
+      {"RBrace", {'}', 0}},
       {"Bs", {8, 0x0E}},
       {"CtrlY", {25, 0x15}},
       {"Tab", {9, 0x0F}},
@@ -277,6 +281,10 @@ TEST_F(ProgramEditorTest, RowsAroundTheCurrentLine) {
   EXPECT_EQ(Shown(22).substr(7, 9), "Line: 2/3");
   EXPECT_EQ(Shown(22).substr(44, 9), "Bytes: 19");
   EXPECT_EQ(ShownAttr(22, 8), ink::LightBlue);
+  // The blanks around them are the raised frame's inside.
+  EXPECT_EQ(ShownAttr(22, 7), 0x19);
+  EXPECT_EQ(ShownAttr(22, 30), 0x19);
+  EXPECT_EQ(ShownAttr(22, 54), 0x19);
 }
 
 TEST_F(ProgramEditorTest, PlainAndBlockRows) {
@@ -309,6 +317,52 @@ TEST_F(ProgramEditorTest, LongLinesStayInsideTheFrame) {
   EXPECT_NE(CharAt(13, 53, editor::kVisiblePage), 'x');
   EXPECT_EQ(ShownAttr(13, 52), 0x30); // the cursor, held at the edge
   EXPECT_EQ(CharAt(13, 54, editor::kVisiblePage), 17);
+}
+
+// Test Music draws the frame once for every line it walks, as if that line were
+// the current one: no block, no cursor cell, the counters of that line.
+TEST_F(ProgramEditorTest, MusicWalkShowsEachLineOnTheCursorRow) {
+  struct Seen {
+    std::string counters, row12, row13;
+    uint8_t attr12, attr13, noteAttr;
+  };
+  std::vector<Seen> seen;
+  m.frontend->beforeKey = [this, &seen](pc::Machine &) {
+    if (Shown(5).find("Octave:") == std::string::npos)
+      return; // not walking
+    const std::string counters = Shown(22).substr(7, 46);
+    seen.push_back({counters, Shown(12).substr(9, 12), Shown(13).substr(9, 12),
+                    ShownAttr(12, 10), ShownAttr(13, 10), ShownAttr(13, 18)});
+  };
+  // Unedited, without a final carriage return: 35 bytes.
+  Edit("' intro\r#play cde\r/n#play fga\rhello",
+       "{Down}{F7}{F8}{AltT}" + std::string(400, 'z'));
+  ASSERT_FALSE(seen.empty());
+  bool second = false, third = false;
+  for (const Seen &s : seen) {
+    SCOPED_TRACE(s.counters);
+    EXPECT_NE(s.counters.find("Bytes: 35"), std::string::npos);
+    EXPECT_NE(s.attr12, 0x70) << "no block";
+    EXPECT_NE(s.attr13, 0x70) << "no block";
+    EXPECT_NE(s.attr13, 0x30) << "no cursor cell";
+    if (s.counters.find("Line: 2/4") != std::string::npos) {
+      second = true;
+      EXPECT_EQ(s.row12, "' intro     ");
+      EXPECT_EQ(s.row13, "#play cde   ");
+      EXPECT_EQ(s.attr13, ink::Yellow);
+    } else {
+      third = true;
+      EXPECT_EQ(s.row12, "#play cde   ");
+      EXPECT_EQ(s.attr12, ink::Yellow);
+      EXPECT_EQ(s.row13, "/n#play fga ");
+      EXPECT_EQ(s.noteAttr, 0x13) << "the notation lies over the line";
+    }
+  }
+  EXPECT_TRUE(second);
+  EXPECT_TRUE(third);
+  // Afterwards the editor is back on the line it was on.
+  EXPECT_EQ(Shown(22).substr(7, 9), "Line: 2/4");
+  EXPECT_EQ(ShownAttr(13, 10), 0x30);
 }
 
 TEST_F(ProgramEditorTest, ClosingGivesBackTheCallingScreen) {
@@ -344,6 +398,43 @@ TEST_F(ProgramEditorTest, SizeLimitHoldsTheProgramLengthPositive) {
                                     "{End}{Enter}k");
   EXPECT_EQ(Program(s), "a" + program);
   EXPECT_EQ(editor::StatWord(s, stat::ProgramLength), 32767);
+}
+
+TEST_F(ProgramEditorTest, PromptFileNameAnswers) {
+  struct Case {
+    const char *keys;
+    std::string answer;
+  };
+  const Case cases[] = {
+      {"{Enter}", "EXPORT.TXT"},
+      {"{Esc}", ""},
+      {"{Del*10}{Enter}", ""},
+      {"{Del*10}a\\b.txt{Enter}", "a\\b.txt"},
+      {"{Del*10}a*b?c d/e:f{Enter}", "abcdef"},
+      {"{Del*10}~!@#$%^&{LBrace}{RBrace}-_{Enter}", "~!@#$%^&{}-_"},
+      {"{Del*10}ABCDEFGHIJKLMN{Enter}", "ABCDEFGHIJKL"},
+  };
+  for (const Case &c : cases) {
+    for (pc::Key k : Keys(c.keys))
+      m.frontend->keys.push_back(k);
+    EXPECT_EQ(editor::PromptFileName(e, "EXPORT.TXT"), c.answer) << c.keys;
+  }
+}
+
+TEST_F(ProgramEditorTest, PromptFileNameFrame) {
+  m.Key(13);
+  editor::PromptFileName(e, "EXPORT.TXT");
+  EXPECT_EQ(CharAt(10, 21), 0xDA);
+  EXPECT_EQ(AttrAt(10, 21), 0x19);
+  EXPECT_EQ(AttrAt(15, 40), 0x10);
+  EXPECT_EQ(CharAt(12, 23), 0xDA);
+  EXPECT_EQ(AttrAt(12, 23), 0x10);
+  EXPECT_EQ(AttrAt(14, 38), 0x19);
+  EXPECT_EQ(Row(11).substr(23, 14), "Type filename:");
+  EXPECT_EQ(AttrAt(11, 24), 0x1F);
+  EXPECT_EQ(Row(13).substr(24, 12), "EXPORT.TXT  ");
+  EXPECT_EQ(AttrAt(13, 25), 0x1B);
+  EXPECT_EQ(AttrAt(13, 36), 0x1B);
 }
 
 TEST(TypeableCharacter, ControlCodesThatBreakLinesBecomeX) {

@@ -1,0 +1,120 @@
+#pragma once
+// A real program in a terminal: a tmux pane on a server of its own, in a scratch folder. The pane's
+// shell reads the terminal's modes (stty -g) before the program starts and after it ends, so a test
+// can compare them. Skipped (Available() false) where tmux is not installed.
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+namespace test_support {
+
+class TerminalPane {
+ public:
+  static bool Available() { return std::system("command -v tmux >/dev/null 2>&1") == 0; }
+
+  explicit TerminalPane(const std::string& name) {
+    static int counter = 0;
+    const std::string id = std::to_string(::getpid()) + "_" + std::to_string(counter++);
+    socket_ = "ovv_" + name + "_" + id;
+    dir = std::filesystem::temp_directory_path() / (name + "_" + id);
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+  }
+  ~TerminalPane() {
+    Tmux("kill-server");
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+  }
+  TerminalPane(const TerminalPane&) = delete;
+  TerminalPane& operator=(const TerminalPane&) = delete;
+
+  static std::string Slurp(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+
+  // Polls until ready() holds, for at most ten seconds.
+  template <class Ready>
+  static bool WaitFor(Ready ready) {
+    for (int i = 0; i < 1000; ++i) {
+      if (ready()) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+  }
+
+  std::string Tmux(const std::string& args) {
+    const std::string command = "env -u TMUX tmux -L " + socket_ + " " + args + " 2>/dev/null";
+    std::string out;
+    if (FILE* p = ::popen(command.c_str(), "r")) {
+      char buf[4096];
+      size_t n;
+      while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+      ::pclose(p);
+    }
+    return out;
+  }
+  std::string Pane(const std::string& format) { return Trimmed(Tmux("display-message -p -t t '" + format + "'")); }
+
+  // Starts the command line (run in the folder) in a new 100x30 pane, between two readings of the
+  // terminal's modes, and waits until it shows a full screen. False if it never did.
+  bool Start(const std::string& commandLine) {
+    Tmux("kill-server");
+    for (const char* f : {"rc.txt", "before.txt", "after.txt", "shell.pid"}) std::filesystem::remove(dir / f);
+    std::ofstream(dir / "run.sh") << "cd '" << dir.string() << "'\n"
+                                  << "ulimit -c 0\n"
+                                     // The shell outlives a key that ends the program (the caught
+                                     // signals are not passed on as ignored).
+                                     "trap true INT QUIT\n"
+                                     "stty -g > before.txt\n"
+                                     "echo $$ > shell.pid\n"
+                                  << commandLine << "\n"
+                                  << "echo $? > rc.txt\n"
+                                     "stty -g > after.txt\n"
+                                     "sleep 60\n";
+    Tmux("-f /dev/null new-session -d -s t -x 100 -y 30 'sh " + (dir / "run.sh").string() + "'");
+    if (!WaitFor([&] { return Pane("#{alternate_on}") == "1" && Pane("#{pane_pid}") != ""; })) return false;
+    if (!WaitFor([&] { return std::filesystem::exists(dir / "shell.pid") && ProgramPid() > 0; })) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    return true;
+  }
+  // The program the pane's shell runs.
+  pid_t ProgramPid() {
+    const std::string shell = Trimmed(Slurp(dir / "shell.pid"));
+    if (shell.empty()) return 0;
+    std::istringstream children(Slurp("/proc/" + shell + "/task/" + shell + "/children"));
+    long pid = 0;
+    children >> pid;
+    return static_cast<pid_t>(pid);
+  }
+  static bool Alive(pid_t pid) {
+    const std::string stat = Slurp("/proc/" + std::to_string(pid) + "/stat");
+    const size_t paren = stat.rfind(')');
+    return paren != std::string::npos && paren + 2 < stat.size() && stat[paren + 2] != 'Z';
+  }
+  bool Ended() { return std::filesystem::exists(dir / "after.txt") && !Slurp(dir / "after.txt").empty(); }
+  bool ProgramEnded() { return std::filesystem::exists(dir / "rc.txt"); }
+  std::string ExitCode() { return Trimmed(Slurp(dir / "rc.txt")); }
+  std::string ModesBefore() { return Slurp(dir / "before.txt"); }
+  std::string ModesAfter() { return Slurp(dir / "after.txt"); }
+
+  std::filesystem::path dir;
+
+ private:
+  static std::string Trimmed(std::string s) {
+    while (!s.empty() && (s.back() == '\n' || s.back() == ' ')) s.pop_back();
+    return s;
+  }
+  std::string socket_;
+};
+
+}  // namespace test_support
