@@ -110,4 +110,14 @@ void Machine::WaitTicks(int n) {
   while (clock.Ticks() < target) Idle();
 }
 
+void Machine::PointerEvent(const MouseEvent& event) {
+  if (!mouse.reportEvents) return;
+  constexpr size_t kMaxEvents = 256;
+  if (mouse.events.size() >= kMaxEvents) mouse.events.pop_front();
+  mouse.events.push_back(event);
+  // One announcement stands for every event queued behind it, so a drag cannot fill the queue.
+  const std::optional<Key> last = keyboard.Last();
+  if (!last || last->ascii != 0 || last->scan != scan::Mouse) keyboard.Push(Key{0, scan::Mouse});
+}
+
 }  // namespace pc

@@ -60,6 +60,9 @@ class Machine {
   void Delay(int ms);
   // Waits until n more timer ticks have passed.
   void WaitTicks(int n);
+  // A frontend's pointer event: kept (and announced in the key queue) only while the program
+  // asks for them through mouse.reportEvents.
+  void PointerEvent(const MouseEvent& event);
 
   // The window was closed or the script ended: the program ends at once, as a DOS program does
   // when its machine is switched off. onQuit runs (by default: shut the frontend down and exit

@@ -21,6 +21,9 @@ const char kEditorHelp[] =
     "B boards, A board info, W world info, T transfer, L load, S save, N new, Z clear board,\n"
     "O options, M clean colours, F9/F10 mark fake walls/stats, H help, I info, Alt+C font\n"
     "editor, Alt+T test run, Q or Esc quit (unsaved changes are not kept).\n"
+    "Ctrl+Z undo, Ctrl+Y redo; the mouse moves the cursor, draws (left), grabs (right) and\n"
+    "steps the pattern (wheel). Unsaved work is kept in ~/.local/share/vekto/recovery until\n"
+    "it is saved, and offered back after a crash.\n"
     "Files: worlds (*.OVV), boards (*.OVB) and VEKTO.CFG live in the current directory.\n";
 
 // The installed data beside the program: <dir of the executable>/../share/ovvek.

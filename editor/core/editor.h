@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -109,6 +110,11 @@ constexpr int kVisiblePage = 1;
 constexpr int kSavedPage = 2;
 constexpr int kCleanPage = 3;
 
+// Kept by editor/core/undo.cpp and editor/core/recovery.cpp; created on first
+// use.
+struct UndoHistory;
+struct RecoveryKeeper;
+
 struct Editor {
   explicit Editor(pc::Machine &m) : machine(m) {}
   pc::Machine &machine;
@@ -181,6 +187,18 @@ struct Editor {
 
   // Messages found before the screen was ready (start-up), shown once it is.
   std::vector<std::string> pendingMessages;
+
+  // Every change to the world since the start, for Ctrl+Z and Ctrl+Y.
+  std::shared_ptr<UndoHistory> undo;
+  // The copy of unsaved work kept outside the world's folder.
+  std::shared_ptr<RecoveryKeeper> recovery;
+  // A stroke drawn with the left button held on the board: its last cell.
+  bool mouseDrawing = false;
+  int mouseLastX = 0, mouseLastY = 0;
+  int mouseStroke = 0; // counts strokes; a stroke is undone as one step
+  // The pointer events the last key read stands for (when it was the
+  // pointer's key, pc::scan::Mouse).
+  std::vector<pc::MouseEvent> pointerEvents;
 };
 
 } // namespace editor

@@ -7,6 +7,7 @@
 
 #include "editor/core/commands.h"
 #include "editor/core/messages.h"
+#include "editor/core/undo.h"
 #include "editor/core/world_store.h"
 #include "editor/dialogs/screen.h"
 #include "editor/dialogs/widgets.h"
@@ -285,15 +286,17 @@ bool MainLoopPass(Editor &e) {
     WaitForKeyOrBlink(e);
     return !e.quit;
   }
-  if (key->ascii == 0)
-    ExtendedCommand(e, key->scan);
+  const pc::Key command = BeginCommand(e, *key);
+  if (command.ascii == 0)
+    ExtendedCommand(e, command.scan);
   else
-    CharacterCommand(e, key->ascii);
-  if (e.quit)
-    return false;
-  ClampCursor(e);
-  if (e.drawMode)
-    PlotAtCursor(e);
+    CharacterCommand(e, command.ascii);
+  if (!e.quit) {
+    ClampCursor(e);
+    if (e.drawMode)
+      PlotAtCursor(e);
+  }
+  EndCommand(e);
   return !e.quit;
 }
 

@@ -8,6 +8,7 @@
 #include "common/element_ids.h"
 #include "editor/core/board_view.h"
 #include "editor/core/commands.h"
+#include "editor/core/mouse.h"
 #include "editor/core/world_store.h"
 #include "editor/dialogs/screen.h"
 #include "editor/dialogs/widgets.h"
@@ -240,6 +241,13 @@ void Place(Editor &e, const PlacementEntry &entry) {
 void RunMenu(Editor &e, const PlacementMenu &menu) {
   DrawMenu(e, menu);
   const pc::Key k = WaitForKey(e);
+  if (const auto click = TakeClick(e, k)) {
+    for (const PlacementEntry &entry : menu.entries)
+      if (click->button == 1 && click->row == entry.row &&
+          click->col >= kSidebarColumn)
+        return Place(e, entry);
+    return;
+  }
   if (k.ascii == 0)
     return;
   const uint8_t key = UpperCase(k.ascii);

@@ -6,6 +6,8 @@
 
 #include "editor/core/commands.h"
 #include "editor/core/messages.h"
+#include "editor/core/mouse.h"
+#include "editor/core/recovery.h"
 #include "editor/core/world_store.h"
 #include "editor/dialogs/screen.h"
 #include "editor/dialogs/widgets.h"
@@ -150,6 +152,7 @@ int StartEditor(Editor &e, const std::string &commandLine) {
   DrawBoardView(e);
   ShowWorkPage(e);
   ShowPendingMessages(e);
+  BeginEditingSession(e);
   e.lastPassSeconds = SecondsOfDay(e);
   while (MainLoopPass(e)) {
   }
@@ -213,7 +216,21 @@ void ConfigDialog(Editor &e) {
       for (int r : kRows)
         PutChar(e, r, 13, ' ', valueAttr);
       PutChar(e, kRows[selected], 13, 16, 27);
-      const pc::Key k = WaitForKey(e);
+      pc::Key k = WaitForKey(e);
+      if (const auto click = TakeClick(e, k)) {
+        // A row is chosen as Space chooses it; outside the box is Esc.
+        const bool inside = click->row >= 7 && click->row <= 19 &&
+                            click->col >= 11 && click->col <= 50;
+        const auto row = std::find(std::begin(kRows), std::end(kRows),
+                                   click->row);
+        k = {};
+        if (click->button == 1 && !inside)
+          k = {27, 0};
+        else if (click->button == 1 && row != std::end(kRows)) {
+          selected = static_cast<int>(row - std::begin(kRows));
+          k = {' ', 0};
+        }
+      }
       if (IsScan(k, pc::scan::Down)) {
         selected = std::min(selected + 1, kRowCount - 1);
       } else if (IsScan(k, pc::scan::Up)) {

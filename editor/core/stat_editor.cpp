@@ -10,6 +10,7 @@
 #include "common/element_ids.h"
 #include "editor/core/board_view.h"
 #include "editor/core/commands.h"
+#include "editor/core/mouse.h"
 #include "editor/dialogs/screen.h"
 #include "editor/dialogs/widgets.h"
 
@@ -196,7 +197,7 @@ public:
   StatBytes Run() {
     for (;;) {
       Draw();
-      const pc::Key k = WaitForKey(e_);
+      const pc::Key k = ClickAsKey(WaitForKey(e_));
       if (IsChar(k, 27))
         break;
       if (IsChar(k, 13)) {
@@ -217,6 +218,24 @@ public:
   }
 
 private:
+  // A click on a row chooses it as Enter would; outside the box is Esc.
+  pc::Key ClickAsKey(pc::Key k) {
+    const auto click = TakeClick(e_, k);
+    if (!click)
+      return k;
+    if (click->button != 1)
+      return {};
+    if (click->row < 4 || click->row > 22 || click->col < 11 ||
+        click->col > 50)
+      return {27, 0};
+    for (size_t i = 0; i < rows_.size(); ++i)
+      if (rows_[i] == click->row) {
+        selected_ = static_cast<decltype(selected_)>(i);
+        return {13, 0};
+      }
+    return {};
+  }
+
   bool HasDirection() const { return layout_.title[0] == '0'; }
 
   void BuildRows() {

@@ -6,6 +6,7 @@
 #include "common/element_ids.h"
 #include "editor/core/commands.h"
 #include "editor/core/messages.h"
+#include "editor/core/mouse.h"
 #include "editor/core/world_store.h"
 #include "editor/dialogs/page_keeper.h"
 #include "editor/dialogs/screen.h"
@@ -81,7 +82,21 @@ void TransportMenu(Editor &e) {
     int selected = 0;
     for (bool done = false; !done;) {
       DrawMenu(e, selected);
-      const pc::Key k = WaitForKey(e);
+      pc::Key k = WaitForKey(e);
+      if (const auto click = TakeClick(e, k)) {
+        // An item is chosen as Enter chooses it; outside the box is Esc.
+        const int item = click->row - kFirstItemRow;
+        const bool inside = click->row >= kMenuTop &&
+                            click->row <= kMenuBottom &&
+                            click->col >= kMenuLeft && click->col <= kMenuRight;
+        k = {};
+        if (click->button == 1 && !inside)
+          k = {27, 0};
+        else if (click->button == 1 && (item == 0 || item == 1)) {
+          selected = item;
+          k = {'\r', 0};
+        }
+      }
       if (IsScan(k, pc::scan::Up) || IsScan(k, pc::scan::PgUp) ||
           IsScan(k, pc::scan::Home))
         selected = 0;

@@ -716,6 +716,18 @@ bool SaveWorldFile(Editor &e, const std::string &fileName,
   return true;
 }
 
+std::vector<uint8_t> WorldFileBytes(Editor &e) {
+  std::vector<uint8_t> bytes = HeaderBytes(e, e.worldFileName);
+  const std::vector<uint8_t> current = EncodeBoardRecord(e);
+  for (int k = 0; k < e.boardTotal; ++k) {
+    const auto &record = k == e.currentBoardIndex
+                             ? current
+                             : e.boardStore[static_cast<size_t>(k)];
+    bytes.insert(bytes.end(), record.begin(), record.end());
+  }
+  return bytes;
+}
+
 void NewEditorWorld(Editor &e) {
   e.currentBoardIndex = 0;
   ResetBoard(e.board);

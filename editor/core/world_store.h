@@ -22,6 +22,10 @@ bool LoadWorldFile(Editor &e, const std::string &fileName,
 bool SaveWorldFile(Editor &e, const std::string &fileName,
                    std::string &message);
 
+// The bytes SaveWorldFile would write, without storing the current board or
+// showing anything (the recovery copy).
+std::vector<uint8_t> WorldFileBytes(Editor &e);
+
 // The current board as a board record (length word first); sets its size.
 std::vector<uint8_t> EncodeBoardRecord(Editor &e);
 // Replaces the current board by a record; sets its title and size. False with

@@ -8,6 +8,7 @@
 
 #include "editor/core/commands.h"
 #include "editor/core/messages.h"
+#include "editor/core/mouse.h"
 #include "editor/dialogs/page_keeper.h"
 #include "editor/dialogs/screen.h"
 #include "editor/dialogs/widgets.h"
@@ -308,6 +309,25 @@ void ChangeWorldRow(Editor &e, int g, int keyCursor) {
   }
 }
 
+// A click as the keys would give it: on a row, that row chosen (Enter);
+// outside the box, Esc; anywhere else nothing.
+pc::Key ClickAsKey(Editor &e, pc::Key k, int top, int left, int bottom,
+                   int right, int firstRow, int rows, int &selected) {
+  const auto click = TakeClick(e, k);
+  if (!click)
+    return k;
+  if (click->button != 1)
+    return {};
+  if (click->row < top || click->row > bottom || click->col < left ||
+      click->col > right)
+    return {kEsc, 0};
+  const int r = click->row - firstRow;
+  if (r < 0 || r >= rows)
+    return {};
+  selected = r;
+  return {13, 0};
+}
+
 } // namespace
 
 // Both dialogs are drawn afresh after every change, so that the titles they
@@ -318,7 +338,8 @@ void BoardInfoDialog(Editor &e) {
   int p = 0;
   for (;;) {
     DrawBoardInfo(e, p);
-    const pc::Key k = WaitForKey(e);
+    const pc::Key k = ClickAsKey(e, WaitForKey(e), 7, 3, 19, 57, kBoardFirstRow,
+                                 kBoardRows, p);
     if (IsChar(k, kEsc))
       return;
     if (IsChoose(k))
@@ -333,7 +354,8 @@ void WorldInfoDialog(Editor &e) {
   int g = 0, keyCursor = 1;
   for (;;) {
     DrawWorldInfo(e, g, keyCursor);
-    const pc::Key k = WaitForKey(e);
+    const pc::Key k = ClickAsKey(e, WaitForKey(e), 1, 1, 25, 60, kWorldFirstRow,
+                                 kWorldRows, g);
     if (IsChar(k, kEsc))
       return;
     if (IsChoose(k)) {

@@ -1,5 +1,6 @@
 #include "editor/dialogs/screen.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace editor {
@@ -30,16 +31,43 @@ void ShowWorkPage(Editor &e) {
   e.machine.Poll();
 }
 
+namespace {
+
+// A key read: the pointer's key takes the events it stands for with it, any
+// other key drops those of an earlier one that nobody used.
+std::optional<pc::Key> Noted(Editor &e, std::optional<pc::Key> k) {
+  if (!k)
+    return k;
+  e.pointerEvents.clear();
+  if (k->ascii == 0 && k->scan == pc::scan::Mouse) {
+    auto &events = e.machine.mouse.events;
+    e.pointerEvents.assign(events.begin(), events.end());
+    events.clear();
+  }
+  return k;
+}
+
+} // namespace
+
 std::optional<pc::Key> ReadKeyNoWait(Editor &e) {
   e.machine.Poll();
-  return e.machine.keyboard.Read();
+  return Noted(e, e.machine.keyboard.Read());
 }
 
 pc::Key WaitForKey(Editor &e) {
   ShowWorkPage(e);
   for (;;) {
-    if (auto k = e.machine.keyboard.Read())
-      return *k;
+    // What waits for a key takes a click for one; the pointer's moves, its
+    // releases and the wheel are no keys (the release of the click that
+    // opened a box must not close it).
+    if (auto k = Noted(e, e.machine.keyboard.Read())) {
+      const bool pointer = k->ascii == 0 && k->scan == pc::scan::Mouse;
+      const auto &events = e.pointerEvents;
+      if (!pointer || std::any_of(events.begin(), events.end(), [](auto &ev) {
+            return ev.kind == pc::MouseEvent::Kind::Press;
+          }))
+        return *k;
+    }
     e.machine.Idle();
   }
 }

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <vector>
 
+#include "editor/core/mouse.h"
 #include "editor/dialogs/page_keeper.h"
 #include "editor/dialogs/screen.h"
 
@@ -102,6 +104,41 @@ bool MoveInGrid(pc::Key k, int &col, int &row, int cols, int rows) {
 }
 
 bool IsChoose(pc::Key k) { return IsChar(k, kEnter) || IsChar(k, kSpace); }
+
+bool Inside(const Click &c, int top, int left, int bottom, int right) {
+  return c.row >= top && c.row <= bottom && c.col >= left && c.col <= right;
+}
+
+// What a click in a list means: the entry on the row clicked (chosen), a
+// click outside the picker (Esc), or nothing.
+enum class ListClick { None, Chosen, Left };
+ListClick ClickInList(const Click &c, int top, int left, int bottom, int right,
+                      int midRow, int &s, int last) {
+  if (c.button != 1)
+    return ListClick::None;
+  if (!Inside(c, top, left, bottom, right))
+    return ListClick::Left;
+  const int k = s + c.row - midRow;
+  if (std::abs(c.row - midRow) > kListRows || k < 0 || k > last)
+    return ListClick::None;
+  s = k;
+  return ListClick::Chosen;
+}
+
+// The grid cell clicked, or Esc for a click outside the picker.
+enum class GridClick { None, Chosen, Left };
+GridClick ClickInGrid(const Click &c, int &col, int &row, int firstRow,
+                      int firstCol, int rows, int cols) {
+  if (c.button != 1)
+    return GridClick::None;
+  const int r = c.row - firstRow, k = c.col - firstCol;
+  if (r >= 0 && r < rows && k >= 0 && k < cols) {
+    row = r;
+    col = k;
+    return GridClick::Chosen;
+  }
+  return Inside(c, 7, 12, 19, 49) ? GridClick::None : GridClick::Left;
+}
 
 // The small raised frame around the selected cell of the character and colour
 // grids.
@@ -435,6 +472,15 @@ char AskYesNo(Editor &e) {
   CentreText(e, 13, "Are you sure? (Y/N)", kTitleAttr);
   for (;;) {
     const pc::Key k = WaitForKey(e);
+    if (const auto click = TakeClick(e, k)) {
+      // The Y and the N of "(Y/N)"; a click outside the box is No.
+      if (click->row == 13 && click->col == 37)
+        return 'Y';
+      if ((click->row == 13 && click->col == 39) ||
+          !Inside(*click, 12, 15, 14, 46))
+        return 'N';
+      continue;
+    }
     if (k.ascii == 0)
       continue;
     const uint8_t c = UpperCase(k.ascii);
@@ -465,6 +511,14 @@ int BoardPicker(Editor &e, int start, int mode) {
       DrawBoardRow(e, kMidRow + i, k, mode, offerAdd && k == e.boardTotal);
     }
     const pc::Key key = WaitForKey(e);
+    if (const auto click = TakeClick(e, key)) {
+      const ListClick c = ClickInList(*click, 3, 6, 22, 56, kMidRow, s, last);
+      if (c == ListClick::Left)
+        return -1;
+      if (c == ListClick::Chosen)
+        return offerAdd && s == e.boardTotal ? -2 : s;
+      continue;
+    }
     if (IsChar(key, kEsc))
       return -1;
     if (IsChoose(key))
@@ -498,6 +552,15 @@ std::string FilePicker(Editor &e, std::string_view pattern) {
               On(3, kBlue));
     }
     const pc::Key key = WaitForKey(e);
+    if (const auto click = TakeClick(e, key)) {
+      const ListClick c =
+          ClickInList(*click, 3, 6, 22, 55, kMidRow, s, count - 1);
+      if (c == ListClick::Left)
+        return {};
+      if (c == ListClick::Chosen)
+        return entries[s].slot;
+      continue;
+    }
     if (IsChar(key, kEsc))
       return {};
     if (IsChar(key, kEnter))
@@ -529,6 +592,15 @@ uint8_t CharacterPicker(Editor &e, uint8_t start) {
                 static_cast<uint8_t>(r * kGridCols + c), 11);
     DrawCellFrame(e, kGridFirstRow + row, kGridFirstCol + col);
     const pc::Key key = WaitForKey(e);
+    if (const auto click = TakeClick(e, key)) {
+      const GridClick c = ClickInGrid(*click, col, row, kGridFirstRow,
+                                      kGridFirstCol, kGridRows, kGridCols);
+      if (c == GridClick::Left)
+        return start;
+      if (c == GridClick::Chosen)
+        return static_cast<uint8_t>(row * kGridCols + col);
+      continue;
+    }
     if (MoveInGrid(key, col, row, kGridCols, kGridRows))
       continue;
     if (key.ascii == 0) {
@@ -562,6 +634,15 @@ uint8_t ColourPicker(Editor &e, uint8_t start) {
                 ComposeColour(c, r));
     DrawCellFrame(e, kGridFirstRow + b, kGridFirstCol + f);
     const pc::Key key = WaitForKey(e);
+    if (const auto click = TakeClick(e, key)) {
+      const GridClick c = ClickInGrid(*click, f, b, kGridFirstRow,
+                                      kGridFirstCol, kGridRows, kGridCols);
+      if (c == GridClick::Left)
+        return start;
+      if (c == GridClick::Chosen)
+        return ComposeColour(f, b);
+      continue;
+    }
     if (MoveInGrid(key, f, b, kGridCols, kGridRows))
       continue;
     if (IsScan(key, pc::scan::Home)) {

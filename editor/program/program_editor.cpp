@@ -25,6 +25,10 @@ constexpr uint8_t kBlue = 0x10, kBlock = 0x70, kCursorCell = 0x30,
                   kPointer = 0x1B, kDimmed = 0x17, kLit = 0x1F,
                   kErrorLight = 0x4C, kErrorText = 0x4E;
 constexpr uint8_t kEscape = 27, kBackspace = 8, kEnter = 13, kCtrlY = 25;
+// Ctrl+Y deletes a line here, so redo is Ctrl+R.
+constexpr uint8_t kUndo = 26, kRedo = 18;
+// The text before each edit is kept while the editor is open, up to this much.
+constexpr size_t kUndoBytes = size_t{8} << 20;
 
 constexpr std::string_view kFileNameCharacters =
     "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789.\\~!@#$%^&"
@@ -138,6 +142,71 @@ void EditingKey(Editor &e, ProgramText &p, pc::Key key) {
   if (key.ascii >= 32)
     Report(e, p.Type(key.ascii));
 }
+
+// The program's text and cursor as they were before an edit.
+struct TextState {
+  std::vector<std::string> lines;
+  std::string tail;
+  int currentLine = 0, cursorColumn = 1;
+
+  static TextState Of(const ProgramText &p) {
+    return {p.lines, p.tail, p.currentLine, p.cursorColumn};
+  }
+  void Into(ProgramText &p) const {
+    p.lines = lines;
+    p.tail = tail;
+    p.currentLine = currentLine;
+    p.cursorColumn = cursorColumn;
+  }
+  size_t Bytes() const {
+    size_t n = sizeof(TextState) + tail.size();
+    for (const std::string &line : lines)
+      n += sizeof(std::string) + line.size();
+    return n;
+  }
+};
+
+// Undo and redo of the program editor's own edits while it is open.
+class TextHistory {
+public:
+  // Around one key: the state before it is kept when the key changed the text.
+  void Before(const ProgramText &p) {
+    pending_ = TextState::Of(p);
+    changes_ = p.changes;
+  }
+  void After(const ProgramText &p) {
+    if (p.changes == changes_)
+      return;
+    redo_.clear();
+    bytes_ += pending_.Bytes();
+    undo_.push_back(std::move(pending_));
+    while (bytes_ > kUndoBytes && !undo_.empty()) {
+      bytes_ -= undo_.front().Bytes();
+      undo_.erase(undo_.begin());
+    }
+  }
+  // One step back (from undo to redo) or forward; false when there is none.
+  // Nothing changes the lines under a mark.
+  bool Step(ProgramText &p, bool back) {
+    auto &from = back ? undo_ : redo_;
+    auto &to = back ? redo_ : undo_;
+    if (from.empty() || p.BlockMarked())
+      return false;
+    to.push_back(TextState::Of(p));
+    from.back().Into(p);
+    bytes_ += to.back().Bytes();
+    bytes_ -= from.back().Bytes();
+    from.pop_back();
+    ++p.changes;
+    return true;
+  }
+
+private:
+  std::vector<TextState> undo_, redo_;
+  TextState pending_;
+  int changes_ = 0;
+  size_t bytes_ = 0;
+};
 
 } // namespace
 
@@ -353,6 +422,7 @@ bool EditProgram(Editor &e, StatBytes &statText) {
   const StatBytes original = statText;
   ProgramText p = ProgramText::FromStat(statText);
   int written = p.changes;
+  TextHistory history;
   for (;;) {
     const long bytes =
         long(std::max<size_t>(statText.size(), kStatRecordBytes)) -
@@ -361,7 +431,13 @@ bool EditProgram(Editor &e, StatBytes &statText) {
     const pc::Key key = WaitForKey(e);
     if (IsChar(key, kEscape))
       break;
-    ProgramEditorKey(e, p, key, bytes);
+    if (IsChar(key, kUndo) || IsChar(key, kRedo)) {
+      history.Step(p, IsChar(key, kUndo));
+    } else {
+      history.Before(p);
+      ProgramEditorKey(e, p, key, bytes);
+      history.After(p);
+    }
     p.Clamp();
     if (p.changes != written) {
       p.WriteInto(statText);

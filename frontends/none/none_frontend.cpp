@@ -1,6 +1,8 @@
 #include "frontends/none/none_frontend.h"
 
+#include <chrono>
 #include <cstdio>
+#include <thread>
 #include <fstream>
 
 #include "pc/bios_keys.h"
@@ -61,6 +63,15 @@ void NoneFrontend::Wait(pc::Machine& m, double) {
       case ScriptStep::Kind::Key:
         Press(m, step);
         return;
+      case ScriptStep::Kind::Mouse:
+        m.PointerEvent(step.mouse);
+        keyLine_ = step.line;
+        // A program that does not follow the pointer has nothing to read.
+        if (m.keyboard.Available()) return;
+        continue;
+      case ScriptStep::Kind::Sleep:
+        std::this_thread::sleep_for(std::chrono::milliseconds(step.ticks));
+        continue;
       case ScriptStep::Kind::Wait:
         if (step.ticks == 0) continue;
         waitLeft_ = step.ticks - 1;

@@ -112,6 +112,79 @@ std::optional<ScriptStep> KeyStep(std::string_view name, int line, std::string& 
   return s;
 }
 
+std::vector<std::string_view> Words(std::string_view s) {
+  std::vector<std::string_view> words;
+  for (;;) {
+    auto [word, rest] = FirstWord(s);
+    if (word.empty() || word.front() == '#') return words;
+    words.push_back(word);
+    s = rest;
+  }
+}
+
+bool Number(std::string_view word, long lo, long hi, long& out) {
+  auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), out);
+  return ec == std::errc() && end == word.data() + word.size() && out >= lo && out <= hi;
+}
+
+// A 1-based screen cell from two words.
+bool Cell(std::string_view col, std::string_view row, int& c, int& r) {
+  long x = 0, y = 0;
+  if (!Number(col, 1, 80, x) || !Number(row, 1, 25, y)) return false;
+  c = static_cast<int>(x) - 1;
+  r = static_cast<int>(y) - 1;
+  return true;
+}
+
+ScriptStep MouseStep(pc::MouseEvent::Kind kind, int col, int row, int button, int line) {
+  ScriptStep s;
+  s.kind = ScriptStep::Kind::Mouse;
+  s.mouse.kind = kind;
+  s.mouse.col = col;
+  s.mouse.row = row;
+  s.mouse.button = button;
+  s.line = line;
+  return s;
+}
+
+// The pointer commands: click, rclick, drag, wheel.
+bool MouseCommand(std::string_view command, std::string_view rest, int line, std::vector<ScriptStep>& steps,
+                  std::string& error) {
+  using Kind = pc::MouseEvent::Kind;
+  const std::vector<std::string_view> w = Words(rest);
+  if (command == "wheel") {
+    if (w.size() != 1 || (w[0] != "up" && w[0] != "down")) {
+      error = "wheel needs up or down";
+      return false;
+    }
+    ScriptStep s = MouseStep(Kind::Wheel, 0, 0, 0, line);
+    s.mouse.wheel = w[0] == "up" ? -1 : 1;
+    steps.push_back(s);
+    return true;
+  }
+  const size_t cells = command == "drag" ? 2 : 1;
+  int c[2] = {}, r[2] = {};
+  bool ok = w.size() == 2 * cells;
+  for (size_t i = 0; ok && i < cells; ++i) ok = Cell(w[2 * i], w[2 * i + 1], c[i], r[i]);
+  if (!ok) {
+    error = std::string(command) + " needs " + (cells == 2 ? "two cells" : "a cell") +
+            ": a column 1..80 and a row 1..25" + (cells == 2 ? " each" : "");
+    return false;
+  }
+  const int button = command == "rclick" ? 2 : 1;
+  steps.push_back(MouseStep(Kind::Press, c[0], r[0], button, line));
+  if (cells == 2) {
+    int x = c[0], y = r[0];
+    while (x != c[1] || y != r[1]) {
+      x += (c[1] > x) - (c[1] < x);
+      y += (r[1] > y) - (r[1] < y);
+      steps.push_back(MouseStep(Kind::Move, x, y, button, line));
+    }
+  }
+  steps.push_back(MouseStep(Kind::Release, c[cells - 1], r[cells - 1], button, line));
+  return true;
+}
+
 }  // namespace
 
 bool ParseScriptLine(std::string_view line, int lineNumber, std::vector<ScriptStep>& steps, std::string& error) {
@@ -142,8 +215,11 @@ bool ParseScriptLine(std::string_view line, int lineNumber, std::vector<ScriptSt
     return true;
   }
 
+  if (command == "click" || command == "rclick" || command == "drag" || command == "wheel")
+    return MouseCommand(command, rest, lineNumber, steps, error);
+
   auto [argument, tail] = FirstWord(rest);
-  if (command != "key" && command != "wait" && command != "screen") {
+  if (command != "key" && command != "wait" && command != "screen" && command != "sleep") {
     error = "unknown command \"" + std::string(command) + "\"";
     return false;
   }
@@ -159,6 +235,19 @@ bool ParseScriptLine(std::string_view line, int lineNumber, std::vector<ScriptSt
     auto step = KeyStep(argument, lineNumber, error);
     if (!step) return false;
     steps.push_back(*step);
+    return true;
+  }
+  if (command == "sleep") {
+    long ms = 0;
+    if (!Number(argument, 0, 3600 * 1000, ms)) {
+      error = "sleep needs a number of milliseconds (0 to 3600000)";
+      return false;
+    }
+    ScriptStep s;
+    s.kind = ScriptStep::Kind::Sleep;
+    s.ticks = static_cast<uint64_t>(ms);
+    s.line = lineNumber;
+    steps.push_back(s);
     return true;
   }
   if (command == "wait") {

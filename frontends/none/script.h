@@ -7,22 +7,31 @@
 //   type TEXT    the characters of TEXT, to the end of the line, as key presses
 //   wait N       N timer ticks pass
 //   screen FILE  the screen is written to FILE
+//   click COL ROW          the left button pressed and released on a cell (1-based, as in the
+//                          screen dumps: column 1..80, row 1..25)
+//   rclick COL ROW         the same with the right button
+//   drag COL ROW COL ROW   the left button pressed on the first cell, the pointer moved a cell at
+//                          a time to the second, the button released there
+//   wheel up|down          one notch of the mouse wheel
+//   sleep MS               MS milliseconds of real time pass (for runs that meet other processes)
 //   # ...        a comment (also after the argument of key, wait and screen)
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "pc/devices.h"
 #include "pc/keyboard.h"
 
 namespace frontends {
 
 struct ScriptStep {
-  enum class Kind { Key, Wait, Screen };
+  enum class Kind { Key, Wait, Screen, Mouse, Sleep };
   Kind kind = Kind::Key;
   pc::Key key;
   uint8_t modifiers = 0;  // pc::mods held while the key is read
-  uint64_t ticks = 0;
+  uint64_t ticks = 0;  // Wait: timer ticks; Sleep: milliseconds
+  pc::MouseEvent mouse;
   std::string file;
   int line = 0;
 };

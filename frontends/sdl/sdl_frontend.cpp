@@ -71,6 +71,9 @@ class SdlFrontend : public pc::Frontend {
   void OnText(pc::Machine& m, const char* text);
   void OnController(pc::Machine& m, const SDL_Event& e);
   void ToggleFullscreen();
+  // The text cell under a window position; false outside the screen.
+  bool CellAt(int x, int y, int& col, int& row) const;
+  void OnPointer(pc::Machine& m, const SDL_Event& e);
   // Keys let go while another window has the keyboard would otherwise stay down.
   void ReleaseModifiers(pc::Machine& m);
   void Draw(pc::Machine& m);
@@ -107,6 +110,10 @@ class SdlFrontend : public pc::Frontend {
   bool shownBlink_ = true, shownCursor_ = true;
   double mouseRestX_ = 0, mouseRestY_ = 0;
   int scale_ = 1;
+  // Where the last frame put the cells, in canvas pixels, and canvas pixels per window point.
+  int cellsLeft_ = 0, cellsTop_ = 0, cellW_ = 8, cellH_ = 14, shownColumns_ = 80;
+  double pixelsPerPoint_ = 1.0;
+  int pointerCol_ = -1, pointerRow_ = -1;
 };
 
 bool SdlFrontend::Start(std::string& error) {
@@ -305,6 +312,49 @@ void SdlFrontend::OnController(pc::Machine& m, const SDL_Event& e) {
   }
 }
 
+bool SdlFrontend::CellAt(int x, int y, int& col, int& row) const {
+  const int px = static_cast<int>(x * pixelsPerPoint_) + shiftX_ - cellsLeft_;
+  const int py = static_cast<int>(y * pixelsPerPoint_) + shiftY_ - cellsTop_;
+  if (px < 0 || py < 0 || cellW_ <= 0 || cellH_ <= 0) return false;
+  col = px / cellW_;
+  row = py / cellH_;
+  return col < shownColumns_ && row < pc::TextScreen::kRows;
+}
+
+void SdlFrontend::OnPointer(pc::Machine& m, const SDL_Event& e) {
+  if (!m.mouse.reportEvents) return;
+  using Kind = pc::MouseEvent::Kind;
+  pc::MouseEvent ev;
+  switch (e.type) {
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      if (!CellAt(e.button.x, e.button.y, ev.col, ev.row)) return;
+      ev.kind = e.type == SDL_MOUSEBUTTONDOWN ? Kind::Press : Kind::Release;
+      ev.button = e.button.button == SDL_BUTTON_LEFT ? 1 : e.button.button == SDL_BUTTON_RIGHT ? 2 : 4;
+      break;
+    case SDL_MOUSEMOTION:
+      // Only drags matter, and only from cell to cell.
+      if ((e.motion.state & (SDL_BUTTON_LMASK | SDL_BUTTON_RMASK)) == 0) return;
+      if (!CellAt(e.motion.x, e.motion.y, ev.col, ev.row)) return;
+      if (ev.col == pointerCol_ && ev.row == pointerRow_) return;
+      ev.kind = Kind::Move;
+      ev.button = e.motion.state & SDL_BUTTON_LMASK ? 1 : 2;
+      break;
+    case SDL_MOUSEWHEEL: {
+      const int turn = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
+      if (turn == 0) return;
+      ev.kind = Kind::Wheel;
+      ev.wheel = turn > 0 ? -1 : 1;  // SDL counts away from the user as positive
+      m.PointerEvent(ev);
+      return;
+    }
+    default: return;
+  }
+  pointerCol_ = ev.col;
+  pointerRow_ = ev.row;
+  m.PointerEvent(ev);
+}
+
 void SdlFrontend::Pump(pc::Machine& m) {
   if (!contacted_) FirstContact(m);
   SDL_Event e;
@@ -323,8 +373,10 @@ void SdlFrontend::Pump(pc::Machine& m) {
         mouseRestY_ -= dy;
         m.mouse.dx += dx;
         m.mouse.dy += dy;
+        OnPointer(m, e);
         break;
       }
+      case SDL_MOUSEWHEEL: OnPointer(m, e); break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP: {
         const int bit = e.button.button == SDL_BUTTON_LEFT ? 1 : e.button.button == SDL_BUTTON_RIGHT ? 2
@@ -334,6 +386,7 @@ void SdlFrontend::Pump(pc::Machine& m) {
         } else {
           m.mouse.buttons &= ~bit;
         }
+        OnPointer(m, e);
         break;
       }
       case SDL_WINDOWEVENT:
@@ -448,6 +501,12 @@ void SdlFrontend::Draw(pc::Machine& m) {
   scale_ = std::max(1, winW > 0 ? scale * winW / std::max(surface->w, 1) : scale);
   const int left = (w - kPixelWidth * scale) / 2, top = (h - kPixelHeight * scale) / 2;
   const int cellW = ShownCellWidth(m.screen) * scale, cellH = kCellHeight * scale;
+  cellsLeft_ = left;
+  cellsTop_ = top;
+  cellW_ = cellW;
+  cellH_ = cellH;
+  shownColumns_ = m.screen.columns;
+  pixelsPerPoint_ = winW > 0 ? static_cast<double>(surface->w) / winW : 1.0;
 
   if (SDL_MUSTLOCK(canvas_) && SDL_LockSurface(canvas_) != 0) {
     shown_.Invalidate();

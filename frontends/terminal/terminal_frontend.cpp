@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <clocale>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -46,9 +47,19 @@ struct SavedTerminal {
   size_t leaveLength = 0;
 };
 SavedTerminal gSaved;
+std::atomic<bool> gPointerDrags{false};
+
+// Motion while a button is held (button-event tracking), which the pointer's drags need; the
+// mouse modes are left again however the program ends.
+constexpr char kDragReportsOn[] = "\033[?1002h", kDragReportsOff[] = "\033[?1002l";
+constexpr char kMouseModesOff[] = "\033[?1002l\033[?1006l\033[?1000l";
 
 void RestoreTerminal() {
   if (!gActive.exchange(false)) return;
+  if (gPointerDrags.exchange(false)) {
+    std::fputs(kDragReportsOff, stdout);
+    std::fflush(stdout);
+  }
   endwin();
 }
 
@@ -206,6 +217,9 @@ class TerminalFrontend : public pc::Frontend {
   void PushNamed(pc::Machine& m, Modded k);
   void PushChar(pc::Machine& m, wint_t c, uint8_t modifiers);
   void ReleaseHeld(pc::Machine& m);
+  // The terminal reports the pointer once the program follows it.
+  void FollowPointer(pc::Machine& m);
+  void OnPointer(pc::Machine& m);
   bool FitsScreen() const { return COLS >= kCols && LINES >= kRows; }
   void ShowTooSmall();
   short PairFor(int fg, int bg);
@@ -223,6 +237,9 @@ class TerminalFrontend : public pc::Frontend {
   int shownColumns_ = 80;
   bool tooSmall_ = false;
   uint8_t held_ = 0;
+  bool pointerOn_ = false;
+  int pointerButtons_ = 0;
+  int pointerCol_ = -1, pointerRow_ = -1;
 };
 
 bool TerminalFrontend::Start(std::string& error) {
@@ -415,7 +432,67 @@ void TerminalFrontend::PushChar(pc::Machine& m, wint_t c, uint8_t modifiers) {
   if (auto key = pc::BiosCharKey(*ch, modifiers)) PushKey(m, *key, modifiers);
 }
 
+void TerminalFrontend::FollowPointer(pc::Machine& m) {
+  if (pointerOn_ || !m.mouse.reportEvents) return;
+  pointerOn_ = true;
+  mmask_t mask = BUTTON1_PRESSED | BUTTON1_RELEASED | BUTTON3_PRESSED | BUTTON3_RELEASED | BUTTON4_PRESSED |
+                 REPORT_MOUSE_POSITION;
+#ifdef BUTTON5_PRESSED
+  mask |= BUTTON5_PRESSED;
+#endif
+  if (mousemask(mask, nullptr) == 0) return;
+  mouseinterval(0);
+  for (const char* p = kMouseModesOff; *p && gSaved.leaveLength + 1 < sizeof gSaved.leave; ++p)
+    gSaved.leave[gSaved.leaveLength++] = *p;
+  std::fputs(kDragReportsOn, stdout);
+  std::fflush(stdout);
+  gPointerDrags = true;
+}
+
+void TerminalFrontend::OnPointer(pc::Machine& m) {
+  MEVENT me{};
+  if (getmouse(&me) != OK) return;
+  pc::MouseEvent ev;
+  ev.col = shownColumns_ == 40 ? me.x / 2 : me.x;
+  ev.row = me.y;
+  if (ev.col < 0 || ev.row < 0 || ev.col >= shownColumns_ || ev.row >= kRows) return;
+  using Kind = pc::MouseEvent::Kind;
+  const struct {
+    mmask_t bit;
+    Kind kind;
+    int button, wheel;
+  } kinds[] = {
+      {BUTTON1_PRESSED, Kind::Press, 1, 0},  {BUTTON1_RELEASED, Kind::Release, 1, 0},
+      {BUTTON3_PRESSED, Kind::Press, 2, 0},  {BUTTON3_RELEASED, Kind::Release, 2, 0},
+      {BUTTON4_PRESSED, Kind::Wheel, 0, -1},
+#ifdef BUTTON5_PRESSED
+      {BUTTON5_PRESSED, Kind::Wheel, 0, 1},
+#endif
+  };
+  for (const auto& k : kinds) {
+    if (!(me.bstate & k.bit)) continue;
+    ev.kind = k.kind;
+    ev.button = k.button;
+    ev.wheel = k.wheel;
+    if (k.kind == Kind::Press) pointerButtons_ |= k.button;
+    if (k.kind == Kind::Release) pointerButtons_ &= ~k.button;
+    pointerCol_ = ev.col;
+    pointerRow_ = ev.row;
+    m.PointerEvent(ev);
+    return;
+  }
+  // A move: only those with a button held, and only to another cell.
+  if (!(me.bstate & REPORT_MOUSE_POSITION) || pointerButtons_ == 0) return;
+  if (ev.col == pointerCol_ && ev.row == pointerRow_) return;
+  pointerCol_ = ev.col;
+  pointerRow_ = ev.row;
+  ev.kind = Kind::Move;
+  ev.button = pointerButtons_ & 1 ? 1 : 2;
+  m.PointerEvent(ev);
+}
+
 void TerminalFrontend::Pump(pc::Machine& m) {
+  FollowPointer(m);
   if (held_ && !m.keyboard.Available()) ReleaseHeld(m);
   for (;;) {
     wint_t c = 0;
@@ -427,6 +504,10 @@ void TerminalFrontend::Pump(pc::Machine& m) {
         Invalidate();
         tooSmall_ = false;
         Present(m);
+        continue;
+      }
+      if (c == KEY_MOUSE) {
+        OnPointer(m);
         continue;
       }
       Modded k{};

@@ -91,3 +91,74 @@ TEST(Script, TypeWaitScreenAndComments) {
 }
 
 }  // namespace
+
+namespace {
+
+using MouseKind = pc::MouseEvent::Kind;
+
+TEST(Script, PointerLinesGiveEventsInScreenCells) {
+  struct Event {
+    MouseKind kind;
+    int col, row, button, wheel;
+  };
+  struct Case {
+    const char* line;
+    std::vector<Event> events;
+  } cases[] = {
+      {"click 1 1", {{MouseKind::Press, 0, 0, 1, 0}, {MouseKind::Release, 0, 0, 1, 0}}},
+      {"rclick 80 25  # grab", {{MouseKind::Press, 79, 24, 2, 0}, {MouseKind::Release, 79, 24, 2, 0}}},
+      {"drag 5 5 8 3",
+       {{MouseKind::Press, 4, 4, 1, 0},
+        {MouseKind::Move, 5, 3, 1, 0},
+        {MouseKind::Move, 6, 2, 1, 0},
+        {MouseKind::Move, 7, 2, 1, 0},
+        {MouseKind::Release, 7, 2, 1, 0}}},
+      {"drag 3 3 3 3", {{MouseKind::Press, 2, 2, 1, 0}, {MouseKind::Release, 2, 2, 1, 0}}},
+      {"wheel up", {{MouseKind::Wheel, 0, 0, 0, -1}}},
+      {"wheel down", {{MouseKind::Wheel, 0, 0, 0, 1}}},
+  };
+  for (const Case& c : cases) {
+    auto s = ParseScript(c.line);
+    ASSERT_TRUE(s.ok()) << c.line << ": " << s.error;
+    ASSERT_EQ(s.steps.size(), c.events.size()) << c.line;
+    for (size_t i = 0; i < c.events.size(); ++i) {
+      const pc::MouseEvent& got = s.steps[i].mouse;
+      const Event& want = c.events[i];
+      EXPECT_EQ(s.steps[i].kind, Kind::Mouse);
+      EXPECT_EQ(got.kind, want.kind) << c.line << " #" << i;
+      EXPECT_EQ(got.col, want.col) << c.line << " #" << i;
+      EXPECT_EQ(got.row, want.row) << c.line << " #" << i;
+      if (want.kind != MouseKind::Wheel) {
+        EXPECT_EQ(got.button, want.button) << c.line << " #" << i;
+      }
+      EXPECT_EQ(got.wheel, want.wheel) << c.line << " #" << i;
+    }
+  }
+  auto s = ParseScript("sleep 250\n");
+  ASSERT_TRUE(s.ok()) << s.error;
+  EXPECT_EQ(s.steps[0].kind, Kind::Sleep);
+  EXPECT_EQ(s.steps[0].ticks, 250u);
+}
+
+TEST(Script, BadPointerLines) {
+  struct Case {
+    const char* text;
+    const char* error;
+  } cases[] = {
+      {"click 0 5\n", "line 1: click needs a cell: a column 1..80 and a row 1..25"},
+      {"click 81 5\n", "line 1: click needs a cell: a column 1..80 and a row 1..25"},
+      {"click 5 26\n", "line 1: click needs a cell: a column 1..80 and a row 1..25"},
+      {"click 5\n", "line 1: click needs a cell: a column 1..80 and a row 1..25"},
+      {"rclick 5 5 5\n", "line 1: rclick needs a cell: a column 1..80 and a row 1..25"},
+      {"drag 1 1 2\n", "line 1: drag needs two cells: a column 1..80 and a row 1..25 each"},
+      {"wheel left\n", "line 1: wheel needs up or down"},
+      {"sleep soon\n", "line 1: sleep needs a number of milliseconds (0 to 3600000)"},
+  };
+  for (const Case& c : cases) {
+    auto s = ParseScript(c.text);
+    EXPECT_EQ(s.error, c.error) << c.text;
+    EXPECT_TRUE(s.steps.empty());
+  }
+}
+
+}  // namespace

@@ -139,5 +139,85 @@ TEST(SdlWindow, EveryFrameShowsTheWholeScreenRight) {
   fe->Shutdown();
 }
 
+
+// The pointer's events name the text cell under it, whatever the window's size and the column mode.
+TEST(SdlWindow, PointerEventsNameTheCellUnderThePointer) {
+  ScopedEnv video("SDL_VIDEODRIVER", "offscreen"), audio("SDL_AUDIODRIVER", "dummy");
+  std::string error;
+  auto frontend = frontends::CreateSdlFrontend(error);
+  if (!frontend) GTEST_SKIP() << error;
+  pc::Frontend* fe = frontend.get();
+  pc::Machine m(std::move(frontend));
+  SDL_Window* window = OnlyWindow();
+  ASSERT_NE(window, nullptr);
+  m.mouse.reportEvents = true;
+  auto push = [&](Uint32 type, int x, int y, Uint8 button, Uint32 state) {
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_MOUSEMOTION) {
+      e.motion.windowID = SDL_GetWindowID(window);
+      e.motion.x = x;
+      e.motion.y = y;
+      e.motion.state = state;
+    } else if (type == SDL_MOUSEWHEEL) {
+      e.wheel.windowID = SDL_GetWindowID(window);
+      e.wheel.y = y;
+    } else {
+      e.button.windowID = SDL_GetWindowID(window);
+      e.button.x = x;
+      e.button.y = y;
+      e.button.button = button;
+    }
+    SDL_PushEvent(&e);
+    fe->Pump(m);
+  };
+  using Kind = pc::MouseEvent::Kind;
+  struct Case {
+    const char* what;
+    int windowW, windowH, columns;
+    Uint32 type;
+    int x, y;
+    Uint8 button;
+    bool reported;
+    Kind kind;
+    int col, row, wheel;
+  };
+  const Case cases[] = {
+      {"left press, scale 2", 1280, 700, 80, SDL_MOUSEBUTTONDOWN, 16 * 5 + 3, 28 * 3 + 27, SDL_BUTTON_LEFT, true,
+       Kind::Press, 5, 3, 0},
+      {"right release", 1280, 700, 80, SDL_MOUSEBUTTONUP, 1279, 699, SDL_BUTTON_RIGHT, true, Kind::Release, 79, 24, 0},
+      {"drag to another cell", 1280, 700, 80, SDL_MOUSEMOTION, 16 * 6, 28 * 3, 0, true, Kind::Move, 6, 3, 0},
+      {"drag within that cell", 1280, 700, 80, SDL_MOUSEMOTION, 16 * 6 + 9, 28 * 3 + 9, 0, false, Kind::Move, 0, 0, 0},
+      {"wheel towards the user", 1280, 700, 80, SDL_MOUSEWHEEL, 0, -1, 0, true, Kind::Wheel, 0, 0, 1},
+      {"centred in a larger window", 1500, 900, 80, SDL_MOUSEBUTTONDOWN, 110 + 16 * 2, 100 + 28 * 1, SDL_BUTTON_LEFT,
+       true, Kind::Press, 2, 1, 0},
+      {"on the border", 1500, 900, 80, SDL_MOUSEBUTTONDOWN, 50, 50, SDL_BUTTON_LEFT, false, Kind::Press, 0, 0, 0},
+      {"40 columns", 1280, 700, 40, SDL_MOUSEBUTTONDOWN, 32 * 7 + 5, 28 * 2, SDL_BUTTON_LEFT, true, Kind::Press, 7, 2,
+       0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SDL_SetWindowSize(window, c.windowW, c.windowH);
+    m.screen.columns = c.columns;
+    m.screen.Touch();
+    fe->Pump(m);
+    fe->Present(m);
+    m.mouse.events.clear();
+    push(c.type, c.x, c.y, c.button, SDL_BUTTON_LMASK);
+    ASSERT_EQ(m.mouse.events.size(), c.reported ? 1u : 0u);
+    if (!c.reported) continue;
+    const pc::MouseEvent& ev = m.mouse.events.back();
+    EXPECT_EQ(ev.kind, c.kind);
+    if (c.kind != Kind::Wheel) {
+      EXPECT_EQ(ev.col, c.col);
+      EXPECT_EQ(ev.row, c.row);
+    }
+    EXPECT_EQ(ev.wheel, c.wheel);
+    EXPECT_TRUE(m.keyboard.Available());  // the announcement wakes a program waiting for a key
+    m.keyboard.Clear();
+  }
+  fe->Shutdown();
+}
+
 }  // namespace
 #endif

@@ -6,8 +6,14 @@ void ScriptedFrontend::Wait(pc::Machine& m, double) {
   if (m.keyboard.Available()) return;
   if (!keys.empty()) {
     if (beforeKey) beforeKey(m);
-    m.keyboard.Push(keys.front());
+    const pc::Key k = keys.front();
     keys.pop_front();
+    if (k.ascii == 0 && k.scan == pc::scan::Mouse && !pointer.empty()) {
+      m.PointerEvent(pointer.front());
+      pointer.pop_front();
+    } else {
+      m.keyboard.Push(k);
+    }
     idle_ = 0;
     return;
   }

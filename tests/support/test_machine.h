@@ -21,6 +21,8 @@ class ScriptedFrontend : public pc::Frontend {
   void Wait(pc::Machine& m, double) override;
 
   std::deque<pc::Key> keys;
+  // A key {0, pc::scan::Mouse} in keys stands for the next of these pointer events.
+  std::deque<pc::MouseEvent> pointer;
   // Called whenever the program waits and the next key is about to be given: the moment a
   // person at the screen would see it.
   std::function<void(pc::Machine&)> beforeKey;
@@ -40,6 +42,11 @@ struct TestMachine {
 
   void Key(char c) { frontend->keys.push_back({static_cast<uint8_t>(c), 0}); }
   void Extended(uint8_t scan) { frontend->keys.push_back({0, scan}); }
+  // A pointer event, given in turn with the keys.
+  void Pointer(const pc::MouseEvent& event) {
+    frontend->keys.push_back({0, pc::scan::Mouse});
+    frontend->pointer.push_back(event);
+  }
   void Type(const std::string& text) {
     for (char c : text) Key(c);
   }

@@ -44,6 +44,8 @@ std::vector<pc::Key> Keys(const std::string &text) {
       {"CtrlY", {25, 0x15}},
       {"Tab", {9, 0x0F}},
       {"CtrlA", {1, 0x1E}},
+      {"CtrlZ", {26, 0x2C}},
+      {"CtrlR", {18, 0x13}},
       {"E9", {0xE9, 0}},
   };
   std::vector<pc::Key> keys;
@@ -178,6 +180,21 @@ const std::vector<EditCase> kEditCases = {
     {"PageKeysStayInProgram", "a\rb\rc\r", "{PgDn}X{PgUp}Y", "aY\rb\rXc\r"},
     {"LeftRightStayOnLine", "ab\rcd\r", "{Down}{Left}X{Right}{Right}{Right}Y",
      "ab\rXcdY\r"},
+    // Ctrl+Z takes back one edit at a time, the cursor with it; Ctrl+R
+    // brings it again; a new edit forgets what was undone.
+    {"UndoTypedCharacters", "abc\r", "XY{CtrlZ}{CtrlZ}", "abc\r"},
+    {"UndoPutsTheCursorBack", "abc\r", "{End}X{Home}{CtrlZ}Y", "abcY\r"},
+    {"UndoDeletedLine", "a\rb\rc\r", "{Down}{CtrlY}{CtrlZ}X", "a\rXb\rc\r"},
+    {"UndoSplitAndJoin", "abcd\r", "{Right}{Right}{Enter}{Bs}{CtrlZ}{CtrlZ}",
+     "abcd\r"},
+    {"RedoAgain", "abc\r", "XY{CtrlZ}{CtrlZ}{CtrlR}", "Xabc\r"},
+    {"RedoPastTheEndDoesNothing", "abc\r", "X{CtrlZ}{CtrlR}{CtrlR}{CtrlR}",
+     "Xabc\r"},
+    {"NewEditDropsRedo", "abc\r", "XY{CtrlZ}Z{CtrlR}", "XZabc\r"},
+    {"UndoPastTheStartDoesNothing", "abc\r", "{CtrlZ}{CtrlZ}X", "Xabc\r"},
+    {"CursorMovesAreNoEdits", "abc\r", "X{Right}{Right}{CtrlZ}", "abc\r"},
+    {"NoUndoUnderAMark", "abc\r", "X{F7}{CtrlZ}{F9}", "Xabc\r"},
+    {"UndoWrap", k42 + "\r", "{End}Z{CtrlZ}", k42 + "\r"},
 };
 
 class ProgramEdits : public ProgramEditorTest,

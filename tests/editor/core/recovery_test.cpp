@@ -1,0 +1,275 @@
+#include "editor/core/recovery.h"
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <thread>
+
+#include "common/element_ids.h"
+#include "editor/core/commands.h"
+#include "editor/core/undo.h"
+#include "editor/core/world_store.h"
+#include "tests/editor/support/editor_fixture.h"
+#include "tests/editor/support/vekto_run.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<uint8_t>;
+
+Bytes Slurp(const std::string &path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class RecoveryTest : public editor_test::EditorTest {
+protected:
+  RecoveryTest() {
+    editor::NewEditorWorld(e);
+    e.worldFileName = "TOWN.OVV";
+    std::string message;
+    editor::SaveWorldFile(e, "TOWN.OVV", message);
+  }
+  ~RecoveryTest() override { e.recovery.reset(); }
+  void Pass(pc::Key first, const std::vector<pc::Key> &then = {}) {
+    for (const pc::Key &k : then)
+      m.frontend->keys.push_back(k);
+    m->keyboard.Push(first);
+    editor::MainLoopPass(e);
+    editor::FlushRecovery(e);
+  }
+  bool HasCopy() { return fs::exists(editor::RecoveryPath(e)); }
+  void Plot(int x, int y) {
+    e.cursorX = x;
+    e.cursorY = y;
+    Pass({' ', 0});
+  }
+};
+
+TEST_F(RecoveryTest, TheCopyFollowsTheUnsavedWork) {
+  EXPECT_EQ(editor::RecoveryPath(e).rfind(editor::RecoveryFolder(), 0), 0u);
+  EXPECT_EQ(editor::RecoveryPath(e).find(dir), std::string::npos)
+      << "not in the world's folder";
+  Pass({0, pc::scan::Right});
+  EXPECT_FALSE(HasCopy()) << "a cursor move is no unsaved work";
+  Plot(5, 5);
+  ASSERT_TRUE(HasCopy());
+  EXPECT_EQ(Slurp(editor::RecoveryPath(e)), editor::WorldFileBytes(e));
+  Plot(6, 5);
+  EXPECT_EQ(Slurp(editor::RecoveryPath(e)), editor::WorldFileBytes(e));
+  // Undone back to the world as saved: nothing left to recover.
+  Pass({26, 0});
+  Pass({26, 0});
+  EXPECT_FALSE(HasCopy());
+  Pass({25, 0});
+  EXPECT_TRUE(HasCopy());
+  // A save removes it.
+  Pass({'s', 0}, {{13, 0}});
+  EXPECT_FALSE(HasCopy());
+  Plot(7, 7);
+  EXPECT_TRUE(HasCopy());
+  // So does a clean quit.
+  Pass({'q', 0}, {{'y', 0}});
+  EXPECT_TRUE(e.quit);
+  EXPECT_FALSE(HasCopy());
+}
+
+// The file on disk is town.ovv; the editor calls it Town.Ovv.
+TEST_F(RecoveryTest, ASaveIsSeenWhateverTheCaseOfTheName) {
+  fs::rename(Path("TOWN.OVV"), Path("town.ovv"));
+  e.worldFileName = "Town.Ovv";
+  e.config.worldNameIsFileName = 0;
+  Plot(5, 5);
+  ASSERT_TRUE(HasCopy());
+  Pass({'s', 0}, {{13, 0}});
+  EXPECT_FALSE(HasCopy());
+  EXPECT_FALSE(Exists("Town.Ovv"));
+}
+
+TEST_F(RecoveryTest, ASaveUnderAnotherNameMovesTheCopy) {
+  Plot(5, 5);
+  const std::string first = editor::RecoveryPath(e);
+  ASSERT_TRUE(fs::exists(first));
+  Pass({'s', 0}, {{0, pc::scan::End},
+                  {8, 0},
+                  {8, 0},
+                  {8, 0},
+                  {'X', 0},
+                  {'Y', 0},
+                  {'Z', 0},
+                  {13, 0}});
+  ASSERT_EQ(e.worldFileName, "TOWN.XYZ");
+  EXPECT_FALSE(fs::exists(first));
+  Plot(6, 6);
+  EXPECT_NE(editor::RecoveryPath(e), first);
+  EXPECT_TRUE(HasCopy());
+}
+
+TEST_F(RecoveryTest, TwoEditorsOnTwoWorldsKeepTwoCopies) {
+  testing_support::TestMachine other;
+  other->dos.root = dir;
+  editor::Editor e2(*other);
+  editor::NewEditorWorld(e2);
+  e2.worldFileName = "CAVE.OVV";
+  Plot(5, 5);
+  e2.cursorX = 9;
+  e2.cursorY = 9;
+  other->keyboard.Push({' ', 0});
+  editor::MainLoopPass(e2);
+  editor::FlushRecovery(e2);
+  ASSERT_NE(editor::RecoveryPath(e), editor::RecoveryPath(e2));
+  EXPECT_EQ(Slurp(editor::RecoveryPath(e)), editor::WorldFileBytes(e));
+  EXPECT_EQ(Slurp(editor::RecoveryPath(e2)), editor::WorldFileBytes(e2));
+  // The same world under another case of its name is the same copy.
+  const std::string path = editor::RecoveryPath(e);
+  e.worldFileName = "town.ovv";
+  EXPECT_EQ(editor::RecoveryPath(e), path);
+  e.worldFileName = "TOWN.OVV";
+  e2.recovery.reset();
+}
+
+TEST_F(RecoveryTest, TheNextStartOffersTheCopy) {
+  Plot(5, 5);
+  Plot(6, 5);
+  const Bytes edited = editor::WorldFileBytes(e);
+  const std::string copy = editor::RecoveryPath(e);
+  for (const char answer : {'n', 'y'}) {
+    SCOPED_TRACE(answer);
+    if (answer == 'y') {
+      std::ofstream(copy, std::ios::binary)
+          .write(reinterpret_cast<const char *>(edited.data()),
+                 static_cast<std::streamsize>(edited.size()));
+    }
+    testing_support::TestMachine next;
+    next->dos.root = dir;
+    editor::Editor later(*next);
+    std::string shown;
+    next.frontend->beforeKey = [&](pc::Machine &mm) {
+      if (shown.empty())
+        shown = testing_support::ScreenRow(mm.screen, 11);
+    };
+    next.Key(answer);
+    std::string message;
+    ASSERT_TRUE(editor::LoadWorldFile(later, "TOWN.OVV", message));
+    editor::BeginEditingSession(later);
+    EXPECT_NE(shown.find("Restore unsaved work from "), std::string::npos)
+        << shown;
+    EXPECT_NE(shown.find("? (Y/N)"), std::string::npos) << shown;
+    EXPECT_EQ(later.worldFileName, "TOWN.OVV");
+    if (answer == 'n') {
+      EXPECT_FALSE(fs::exists(copy));
+      EXPECT_NE(editor::WorldFileBytes(later), edited);
+    } else {
+      EXPECT_EQ(editor::WorldFileBytes(later), edited);
+      // Still unsaved: the copy stays until a save or a clean quit.
+      next->keyboard.Push({0, pc::scan::Right});
+      editor::MainLoopPass(later);
+      editor::FlushRecovery(later);
+      EXPECT_TRUE(fs::exists(copy));
+    }
+    later.recovery.reset();
+  }
+}
+
+// The real editor, killed while editing, gives its work back on the next
+// start.
+TEST(RecoveryRun, AKilledEditorComesBackWithItsWork) {
+  editor_test::ProgramRun run("killed");
+  run.WriteText("script.txt", "wait 2\ndrag 5 5 12 5\nclick 20 20\nkey Space\n"
+                              "sleep 60000\n");
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (::chdir(run.dir.c_str()) != 0)
+      ::_exit(127);
+    ::execl(OVV_EDITOR_EXE, OVV_EDITOR_EXE, "--display=none", "--script",
+            "script.txt", "&TOWN.OVV", static_cast<char *>(nullptr));
+    ::_exit(127);
+  }
+  // The copy of the world, once it holds all three edits.
+  const std::string folder = editor::RecoveryFolder();
+  bool found = false;
+  for (int i = 0; i < 200 && !found; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::error_code ec;
+    for (const auto &f : fs::directory_iterator(folder, ec)) {
+      const Bytes bytes = Slurp(f.path().string());
+      // The stroke's eight solid cells are one run; the plot at (20, 20)
+      // makes a second run of one.
+      const uint8_t stroke[] = {8, common::kSolid},
+                    plot[] = {1, common::kSolid};
+      if (f.path().extension() == ".OVV" &&
+          std::search(bytes.begin(), bytes.end(), std::begin(stroke),
+                      std::end(stroke)) != bytes.end() &&
+          std::search(bytes.begin(), bytes.end(), std::begin(plot),
+                      std::end(plot)) != bytes.end())
+        found = true;
+    }
+  }
+  ::kill(child, SIGKILL);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  ASSERT_TRUE(found) << "no recovery copy in " << folder;
+  EXPECT_FALSE(run.Exists("TOWN.OVV")) << "nothing was saved";
+
+  // The next start: Y, then save.
+  EXPECT_EQ(run.Editor("wait 2\nscreen offer.txt\nkey y\nkey s\nkey Enter\n"
+                       "key q\nkey y\n",
+                       "'&TOWN.OVV'"),
+            0)
+      << run.output;
+  EXPECT_NE(run.DumpRow("offer.txt", 12).find("Restore unsaved work from"),
+            std::string::npos)
+      << run.DumpRow("offer.txt", 12);
+  const Bytes saved = run.Read("TOWN.OVV");
+  ASSERT_GT(saved.size(), 512u);
+  // The world as saved has the stroke and the plot.
+  testing_support::TestMachine tm;
+  tm->dos.root = run.dir;
+  editor::Editor check(*tm);
+  std::string message;
+  ASSERT_TRUE(editor::LoadWorldFile(check, "TOWN.OVV", message)) << message;
+  for (int x = 5; x <= 12; ++x)
+    EXPECT_EQ(check.board.elementMap[editor::CellIndex(x, 5)], common::kSolid)
+        << x;
+  EXPECT_EQ(check.board.elementMap[editor::CellIndex(20, 20)], common::kSolid);
+  // A clean quit took the copy away.
+  EXPECT_EQ(
+      run.Editor("wait 2\nscreen none.txt\nkey q\nkey y\n", "'&TOWN.OVV'"), 0);
+  EXPECT_EQ(run.DumpRow("none.txt", 12).find("Restore"), std::string::npos);
+}
+
+} // namespace
+
+namespace {
+
+// The window closed (here: the script ends) right after two quick edits:
+// both are in the copy the next start offers.
+TEST(RecoveryRun, AClosedWindowKeepsTheLastEdits) {
+  editor_test::ProgramRun run("closed");
+  EXPECT_EQ(run.Editor("wait 2\nclick 5 5\nkey Space\nclick 6 6\nkey Space\n",
+                       "'&TOWN.OVV'"),
+            0)
+      << run.output;
+  EXPECT_FALSE(run.Exists("TOWN.OVV"));
+  EXPECT_EQ(run.Editor("wait 2\nkey y\nkey s\nkey Enter\nkey q\nkey y\n",
+                       "'&TOWN.OVV'"),
+            0)
+      << run.output;
+  testing_support::TestMachine tm;
+  tm->dos.root = run.dir;
+  editor::Editor check(*tm);
+  std::string message;
+  ASSERT_TRUE(editor::LoadWorldFile(check, "TOWN.OVV", message)) << message;
+  EXPECT_EQ(check.board.elementMap[editor::CellIndex(5, 5)], common::kSolid);
+  EXPECT_EQ(check.board.elementMap[editor::CellIndex(6, 6)], common::kSolid);
+}
+
+} // namespace
