@@ -3,15 +3,18 @@
 #ifdef OVV_HAVE_FRONTENDS
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "frontends/common/cell_render.h"
+#include "frontends/launch.h"
 #include "frontends/sdl/sdl_frontend.h"
 #include "pc/machine.h"
 
@@ -217,6 +220,37 @@ TEST(SdlWindow, PointerEventsNameTheCellUnderThePointer) {
     m.keyboard.Clear();
   }
   fe->Shutdown();
+}
+
+// --font as the launcher passes it after a test run: the window draws the font program's glyphs.
+TEST(SdlWindow, TheFontGivenOnTheCommandLineIsTheOneDrawn) {
+  ScopedEnv video("SDL_VIDEODRIVER", "offscreen"), audio("SDL_AUDIODRIVER", "dummy");
+  const std::string path = std::string(OVV_BINARY_DIR) + "/sdl_font_" + std::to_string(::getpid()) + ".COM";
+  // A font program: 5027 bytes, the glyph table ending one byte before the end; "H" striped.
+  std::vector<uint8_t> program(5027, 0);
+  const size_t table = program.size() - 1 - pc::Font::kBytes;
+  for (int row = 0; row < pc::Font::kHeight; ++row) program[table + 'H' * pc::Font::kHeight + row] = row % 2 ? 0xAA : 0x55;
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(program.data()), static_cast<long>(program.size()));
+  char arg0[] = "ovvek", arg1[] = "--display=sdl", arg2[] = "--font";
+  std::vector<char> arg3(path.begin(), path.end());
+  arg3.push_back(0);
+  char* argv[] = {arg0, arg1, arg2, arg3.data()};
+  const frontends::Options options = frontends::ParseOptions(4, argv);
+  ASSERT_TRUE(options.error.empty()) << options.error;
+  std::string error;
+  std::unique_ptr<pc::Machine> m = frontends::CreateMachine(options, error);
+  std::remove(path.c_str());
+  if (!m) GTEST_SKIP() << "no SDL window here: " << error;
+  SDL_Window* window = OnlyWindow();
+  ASSERT_NE(window, nullptr);
+  for (int row = 0; row < pc::Font::kHeight; ++row)
+    EXPECT_EQ(m->font.Glyph('H')[row], row % 2 ? 0xAA : 0x55) << "row " << row;
+  m->screen.Clear(0x07);
+  m->screen.Put(0, 0, 'H', 0x0F);
+  m->frontend()->Pump(*m);
+  m->frontend()->Present(*m);
+  EXPECT_EQ(std::min(WrongPixels(window, *m, true), WrongPixels(window, *m, false)), 0);
+  m->frontend()->Shutdown();
 }
 
 }  // namespace

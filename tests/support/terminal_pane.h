@@ -42,10 +42,11 @@ class TerminalPane {
     return s.str();
   }
 
-  // Polls until ready() holds, for at most ten seconds.
+  // Polls until ready() holds, for at most thirty seconds (a loaded machine can be slow to start
+  // a pane).
   template <class Ready>
   static bool WaitFor(Ready ready) {
-    for (int i = 0; i < 1000; ++i) {
+    for (int i = 0; i < 3000; ++i) {
       if (ready()) return true;
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
@@ -84,7 +85,8 @@ class TerminalPane {
     Tmux("-f /dev/null new-session -d -s t -x 100 -y 30 'sh " + (dir / "run.sh").string() + "'");
     if (!WaitFor([&] { return Pane("#{alternate_on}") == "1" && Pane("#{pane_pid}") != ""; })) return false;
     if (!WaitFor([&] { return std::filesystem::exists(dir / "shell.pid") && ProgramPid() > 0; })) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // Time for the program to set the terminal up after it entered the full screen.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
     return true;
   }
   // The program the pane's shell runs.

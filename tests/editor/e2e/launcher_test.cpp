@@ -2,8 +2,14 @@
 // game plays the test world in its font, and the editor comes back on it.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
+#include "frontends/launch.h"
+#include "pc/font.h"
 #include "tests/editor/support/vekto_run.h"
 
 namespace {
@@ -39,6 +45,64 @@ TEST(Launcher, TestRunPlaysTheWorldAndComesBack) {
   EXPECT_NE(run.DumpRow("game.txt", 8).find("Health:100"), std::string::npos) << run.DumpRow("game.txt", 8);
   EXPECT_NE(run.DumpRow("back.txt", 13).find("☻█"), std::string::npos) << run.DumpRow("back.txt", 13);
   for (const char *f : {"~$TEST$~.OVV", "~$TEST$~.VKR", "~$TEST$~.COM", "MINE.OVV"})
+    EXPECT_FALSE(run.Exists(f)) << f;
+}
+
+std::vector<uint8_t> FileBytes(const std::string &path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(Launcher, AGlyphEditedOnAnotherBoardReachesTheGameAndComesBack) {
+  ProgramRun run("launcher_font");
+  std::filesystem::copy_file(std::string(OVV_BINARY_DIR) + "/share/ovvek/BELLMOOR.OVV", run.Path("BELL.OVV"));
+  run.WriteText("OVV.DAT", "");
+  run.WriteText("vekto-wrap", Wrapper(OVV_EDITOR_EXE, "editor"));
+  // The game keeps a copy of the font it was given: the launcher's files are gone afterwards.
+  run.WriteText("ovvek-wrap", "#!/usr/bin/env bash\n"
+                              "prev=; for a in \"$@\"; do [ \"$prev\" = --font ] && cp -- \"$a\" given.COM; prev=$a; done\n" +
+                                  Wrapper(OVV_GAME_EXE, "game").substr(20));
+  // Board 3 (the cellar), then the "H" turned negative in the font editor, then a test run.
+  std::string edit = "key B\nkey Down\nkey Down\nkey Enter\nkey Alt+C\n";
+  for (int i = 0; i < 8; ++i) edit += "key PgDn\n";
+  run.WriteText("editor1.txt", edit + "key n\nkey Esc\nkey Alt+T\n");
+  run.WriteText("game1.txt", "key k\nkey c\nwait 20\nkey p\nwait 10\nscreen game.txt\n");
+  std::string back = "wait 2\nkey i\nscreen info.txt\nkey Esc\nkey Alt+C\n";
+  for (int i = 0; i < 8; ++i) back += "key PgDn\n";
+  run.WriteText("editor2.txt", back + "screen glyph.txt\nkey Esc\nkey q\nkey y\n");
+  const std::string command = "cd '" + run.dir + "' && chmod +x vekto-wrap ovvek-wrap && VEKTO=./vekto-wrap " +
+                              "OVVEK=./ovvek-wrap '" + OVV_BINARY_DIR + "/apps/vekto-launch' BELL.OVV >out.txt 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+
+  const std::vector<uint8_t> standard = FileBytes(std::string(OVV_SOURCE_DIR) + "/data/STANDARD.CHR");
+  ASSERT_EQ(standard.size(), static_cast<size_t>(pc::Font::kBytes));
+  const auto negativeH = [&](int row) { return static_cast<uint8_t>(~standard['H' * pc::Font::kHeight + row]); };
+  std::vector<uint8_t> given;
+  std::string error;
+  ASSERT_TRUE(frontends::LoadFont(run.Path("given.COM"), given, error)) << error;
+  for (int row = 0; row < pc::Font::kHeight; ++row) {
+    EXPECT_EQ(given['H' * pc::Font::kHeight + row], negativeH(row)) << "row " << row;
+    EXPECT_EQ(given['G' * pc::Font::kHeight + row], standard['G' * pc::Font::kHeight + row]) << "row " << row;
+  }
+  // The game plays the cellar, dark but for its two torches.
+  const auto dark = [](int n) {
+    std::string s;
+    while (n-- > 0) s += "░";
+    return s;
+  };
+  EXPECT_NE(run.DumpRow("game.txt", 8).find("Health:100"), std::string::npos) << run.DumpRow("game.txt", 8);
+  EXPECT_EQ(run.DumpRow("game.txt", 18).rfind(dark(31) + "¥" + dark(28) + "│", 0), 0u) << run.DumpRow("game.txt", 18);
+  EXPECT_EQ(run.DumpRow("game.txt", 20).rfind(dark(27) + "¥" + dark(32) + "│", 0), 0u) << run.DumpRow("game.txt", 20);
+  // The editor is back on the cellar of the real world, with the glyph as it was edited.
+  EXPECT_NE(run.DumpRow("info.txt", 10).find("BELL.OVV"), std::string::npos) << run.DumpRow("info.txt", 10);
+  EXPECT_NE(run.DumpRow("info.txt", 13).find("The Cellar"), std::string::npos) << run.DumpRow("info.txt", 13);
+  for (int row = 0; row < pc::Font::kHeight; ++row) {
+    std::string want;
+    for (int bit = 7; bit >= 0; --bit) want += (negativeH(row) >> bit & 1) ? "██" : "··";
+    EXPECT_NE(run.DumpRow("glyph.txt", 7 + row).find(want), std::string::npos)
+        << "row " << row << ": " << run.DumpRow("glyph.txt", 7 + row);
+  }
+  for (const char *f : {"~$TEST$~.OVV", "~$TEST$~.VKR", "~$TEST$~.COM"})
     EXPECT_FALSE(run.Exists(f)) << f;
 }
 

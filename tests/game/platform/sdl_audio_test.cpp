@@ -13,9 +13,15 @@
 #include <string>
 #include <vector>
 
+#include "common/note_table.h"
 #include "frontends/sdl/sdl_frontend.h"
+#include "game/elements/element_table.h"
 #include "game/game.h"
+#include "game/oop/oop.h"
 #include "game/platform/sound.h"
+#include "game/world/shared.h"
+#include "tests/support/board_builder.h"
+#include "tests/support/square_tones.h"
 
 namespace game {
 namespace {
@@ -58,6 +64,45 @@ TEST(SdlAudio, CompiledTuneIsAudibleThroughTheDiskDriver) {
   // Three eighth notes (4 ticks each) at 256, 512 and 384 Hz swing about 500 times.
   EXPECT_GT(edges, 350u);
   EXPECT_LT(edges, 700u);
+}
+
+// What an object's #play lines sound in the window: each note at the pitch of the note table, the
+// same the world editor's music test plays (its own test records it the same way).
+TEST(SdlAudio, AnObjectsPlayLinesSoundAtTheirNotesPitches) {
+  const std::string file = std::string(OVV_BINARY_DIR) + "/sdl_audio_object_" + std::to_string(getpid()) + ".raw";
+  std::remove(file.c_str());
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  {
+    std::string error;
+    std::unique_ptr<pc::Frontend> frontend = frontends::CreateSdlFrontend(error);
+    if (!frontend) GTEST_SKIP() << "no SDL window here: " << error;
+    pc::Machine machine(std::move(frontend));
+    Game g(machine);
+    BuildElementTable(g, false);
+    InstallSound(g);
+    testing_support::BoardBuilder(g)
+        .Legend('O', kObject, 0x0F, testing_support::StatInit().Program("#play qc\r/i#play qg\r").P1(2))
+        .Picture({"O"}, 10, 10)
+        .PlayerAt(30, 20)
+        .Build();
+    machine.Poll();  // the window's first look at the machine starts the sound
+    for (int run = 0; run < 3; ++run) RunObjectTracked(g, 1, g.world.board.stats[1].programPos, "Test");
+    for (int i = 0; i < 400 && (g.sound.isPlaying || i < 20); ++i) machine.Idle();
+    EXPECT_FALSE(g.sound.isPlaying);
+    RemoveSound(g);
+  }
+  const std::vector<int16_t> samples = testing_support::ReadSamples(file);
+  std::remove(file.c_str());
+  ASSERT_GT(samples.size(), 1000u);
+  const auto table = common::BuildNoteTable();
+  const auto tones = testing_support::MeasureTones(samples, 44100);
+  std::string heard;
+  for (const auto& t : tones) heard += std::to_string(t.hz) + " Hz for " + std::to_string(t.seconds) + " s; ";
+  ASSERT_EQ(tones.size(), 2u) << heard;
+  EXPECT_NEAR(tones[0].hz, table[3 * 16 + 0], 1.0) << heard;  // C
+  EXPECT_NEAR(tones[1].hz, table[3 * 16 + 7], 1.0) << heard;  // G
 }
 
 }  // namespace
