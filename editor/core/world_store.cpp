@@ -153,12 +153,20 @@ bool DecodeBlock(const uint8_t *data, size_t size, EditBoard *b,
       why = "its tiles are cut short";
       return false;
     }
-    // A count of 0 stands for 256 cells, as the game reads it.
-    const int n = std::min(runs[used] == 0 ? 256 : runs[used], kCells - cell);
-    std::fill_n(b->elementMap.begin() + cell, n, runs[used + 1]);
-    std::fill_n(b->colourMap.begin() + cell, n, runs[used + 2]);
-    cell += n;
+    const uint8_t *run = runs + used;
     used += 3;
+    // Most runs of a busy board are one cell long.
+    if (run[0] == 1) {
+      b->elementMap[static_cast<size_t>(cell)] = run[1];
+      b->colourMap[static_cast<size_t>(cell)] = run[2];
+      ++cell;
+      continue;
+    }
+    // A count of 0 stands for 256 cells, as the game reads it.
+    const int n = std::min(run[0] == 0 ? 256 : run[0], kCells - cell);
+    std::fill_n(b->elementMap.begin() + cell, n, run[1]);
+    std::fill_n(b->colourMap.begin() + cell, n, run[2]);
+    cell += n;
   }
   r.Skip(used);
   uint8_t maxShots = 0, isDark = 0, reenter = 0;
