@@ -194,9 +194,12 @@ bool DecodeBlock(const uint8_t *data, size_t size, EditBoard *b,
     return false;
   }
   const int total = statCount + 1;
+  // Walked on a pointer of its own: the reader's state would be stored back
+  // at every step.
+  const uint8_t *p = r.here();
+  size_t left = r.remaining();
   for (int q = 1; q <= total; ++q) {
-    const uint8_t *p = r.here();
-    if (r.remaining() < kStatRecordBytes) {
+    if (left < kStatRecordBytes) {
       why = "stat " + std::to_string(q) + " is cut short";
       return false;
     }
@@ -204,14 +207,15 @@ bool DecodeBlock(const uint8_t *data, size_t size, EditBoard *b,
                                              p[stat::ProgramLength + 1] << 8);
     const size_t bytes =
         kStatRecordBytes + (length > 0 ? static_cast<size_t>(length) : 0);
-    if (r.remaining() < bytes) {
+    if (left < bytes) {
       why = "the program of stat " + std::to_string(q) +
             " runs past the end of the board";
       return false;
     }
     if (b)
       b->statSlots[static_cast<size_t>(q)].assign(p, p + bytes);
-    r.Skip(bytes);
+    p += bytes;
+    left -= bytes;
   }
   if (b) {
     for (size_t q = static_cast<size_t>(total) + 1; q < b->statSlots.size();
