@@ -126,6 +126,28 @@ const uint8_t *RunsEnd(const uint8_t *runs, size_t available) {
   return p;
 }
 
+// RunsEnd, writing the cells of the runs into the board on the way.
+const uint8_t *FillRuns(const uint8_t *runs, size_t available, EditBoard &b) {
+  const uint8_t *p = runs;
+  const uint8_t *const end = runs + available / 3 * 3;
+  for (int cell = 0; cell < kCells; p += 3) {
+    if (p == end)
+      return nullptr;
+    // Most runs of a busy board are one cell long.
+    if (p[0] == 1) {
+      b.elementMap[static_cast<size_t>(cell)] = p[1];
+      b.colourMap[static_cast<size_t>(cell)] = p[2];
+      ++cell;
+      continue;
+    }
+    const int n = std::min(p[0] == 0 ? 256 : p[0], kCells - cell);
+    std::fill_n(b.elementMap.begin() + cell, n, p[1]);
+    std::fill_n(b.colourMap.begin() + cell, n, p[2]);
+    cell += n;
+  }
+  return p;
+}
+
 // The bytes of a record after its length word. With no board the bytes are
 // only checked; with one, a board already checked is written into it in place
 // (its stat slots keep their room, so switching boards allocates little).
@@ -139,35 +161,13 @@ bool DecodeBlock(const uint8_t *data, size_t size, EditBoard *b,
   // The runs are read straight from the bytes: a board has up to 1500 of them.
   const uint8_t *runs = r.here();
   const size_t available = r.remaining();
-  size_t used = 0;
-  if (!b) {
-    const uint8_t *end = RunsEnd(runs, available);
-    if (!end) {
-      why = "its tiles are cut short";
-      return false;
-    }
-    used = static_cast<size_t>(end - runs);
+  const uint8_t *end =
+      b ? FillRuns(runs, available, *b) : RunsEnd(runs, available);
+  if (!end) {
+    why = "its tiles are cut short";
+    return false;
   }
-  for (int cell = 0; b != nullptr && cell < kCells;) {
-    if (available - used < 3) {
-      why = "its tiles are cut short";
-      return false;
-    }
-    const uint8_t *run = runs + used;
-    used += 3;
-    // Most runs of a busy board are one cell long.
-    if (run[0] == 1) {
-      b->elementMap[static_cast<size_t>(cell)] = run[1];
-      b->colourMap[static_cast<size_t>(cell)] = run[2];
-      ++cell;
-      continue;
-    }
-    // A count of 0 stands for 256 cells, as the game reads it.
-    const int n = std::min(run[0] == 0 ? 256 : run[0], kCells - cell);
-    std::fill_n(b->elementMap.begin() + cell, n, run[1]);
-    std::fill_n(b->colourMap.begin() + cell, n, run[2]);
-    cell += n;
-  }
+  const auto used = static_cast<size_t>(end - runs);
   r.Skip(used);
   uint8_t maxShots = 0, isDark = 0, reenter = 0;
   std::array<uint8_t, 4> exits{};
