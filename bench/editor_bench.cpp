@@ -9,6 +9,7 @@
 #include <string>
 
 #include "bench/bench_support.h"
+#include "common/element_ids.h"
 #include "editor/core/world_store.h"
 
 namespace {
@@ -37,17 +38,27 @@ struct Bench {
   editor::Editor e;
 };
 
-// As the game's benchmark board: 1500 cells that rarely repeat and 150 stats
-// besides the player, with 60-byte programs (every third stat uses the program
-// of the one before it).
+// As the game's benchmark board: 1500 cells that rarely repeat, filled column
+// by column in the same order from the same seed, the player's tile kept, and
+// 150 stats besides the player, with 60-byte programs (every third stat uses
+// the program of the one before it).
 void FillBoard(editor::Editor &e) {
   uint32_t seed = 12345;
   auto next = [&seed] { return seed = seed * 1103515245u + 12345u; };
   editor::EditBoard &b = e.board;
+  for (int x = 1; x <= editor::kBoardWidth; ++x) {
+    for (int y = 1; y <= editor::kBoardHeight; ++y) {
+      const uint32_t r = next();
+      const auto cell = static_cast<size_t>(editor::CellIndex(x, y));
+      b.elementMap[cell] = static_cast<uint8_t>(r >> 8 & 31);
+      b.colourMap[cell] = static_cast<uint8_t>(r >> 16);
+    }
+  }
   for (int cell = 0; cell < editor::kCells; ++cell) {
-    const uint32_t r = next();
-    b.elementMap[static_cast<size_t>(cell)] = static_cast<uint8_t>(r >> 8 & 31);
-    b.colourMap[static_cast<size_t>(cell)] = static_cast<uint8_t>(r >> 16);
+    if (b.statMap[static_cast<size_t>(cell)] == 1) {
+      b.elementMap[static_cast<size_t>(cell)] = common::kPlayer;
+      b.colourMap[static_cast<size_t>(cell)] = 31;
+    }
   }
   for (int i = 1; i < editor::kMaxStats; ++i) {
     editor::StatBytes s(editor::kStatRecordBytes, 0);
@@ -89,8 +100,10 @@ void BM_EditorEncodeBoard(benchmark::State &state) {
 }
 BENCHMARK(BM_EditorEncodeBoard);
 
+// The game's benchmark world: the title board as a new world has it, then 100
+// full boards.
 void MakeBigWorld(Bench &b) {
-  for (int k = 0; k < editor::kMaxBoards; ++k) {
+  for (int k = 1; k < editor::kMaxBoards; ++k) {
     b.e.boardTotal = k + 1;
     b.e.currentBoardIndex = k;
     editor::ClearCurrentBoard(b.e);
@@ -134,6 +147,8 @@ void BM_EditorLoadSaveWorldOf101Boards(benchmark::State &state) {
         !editor::SaveWorldFile(b.e, "BIG.OVV", message))
       state.SkipWithError(message.c_str());
   }
+  state.counters["fileBytes"] =
+      static_cast<double>(b.machine.dos.Size("BIG.OVV"));
 }
 BENCHMARK(BM_EditorLoadSaveWorldOf101Boards)->Unit(benchmark::kMillisecond);
 

@@ -38,6 +38,8 @@ constexpr int16_t kOversizeMark = -1; // length word of a record past 32767
 constexpr uint8_t kPlayerColour = 31;
 constexpr int kNewPlayerX = 30, kNewPlayerY = 13;
 constexpr int kBarCells = 40;
+constexpr int kBarRow = 14, kBarColumn = 11;
+constexpr uint8_t kBarColour = 0x08;
 constexpr uint8_t kGlyphDone = 178, kGlyphToDo = 176;
 
 constexpr std::string_view kIdentification =
@@ -68,12 +70,11 @@ void PutName(ByteWriter &w, const std::string &name, size_t width) {
 // A length byte and width characters; the first length of them are the text.
 bool GetName(ByteReader &r, size_t width, size_t kept, std::string &out) {
   uint8_t length = 0;
-  std::vector<uint8_t> chars;
-  if (!r.U8(length) || !r.Bytes(chars, width))
+  if (!r.U8(length) || r.remaining() < width)
     return false;
   const size_t n = std::min<size_t>({length, width, kept});
-  out.assign(chars.begin(), chars.begin() + static_cast<long>(n));
-  return true;
+  out.assign(reinterpret_cast<const char *>(r.here()), n);
+  return r.Skip(width);
 }
 
 int StatCell(const StatBytes &s) {
@@ -97,6 +98,56 @@ void PlaceStats(EditBoard &b) {
   }
 }
 
+// Where the tile runs starting at runs end, or nullptr when they go past
+// available bytes. A count of 0 stands for 256 cells, as the game reads it.
+const uint8_t *RunsEnd(const uint8_t *runs, size_t available) {
+  const uint8_t *p = runs;
+  const uint8_t *const end = runs + available / 3 * 3;
+  const auto count = [](const uint8_t *run) {
+    return ((run[0] + 255) & 255) + 1;
+  };
+  int cell = 0;
+  while (cell < kCells) {
+    // Four runs at a time while all four end before the last cell: a busy
+    // board is mostly runs of one cell, and a world is checked whole.
+    if (end - p >= 12) {
+      const int four = count(p) + count(p + 3) + count(p + 6) + count(p + 9);
+      if (cell + four < kCells) {
+        cell += four;
+        p += 12;
+        continue;
+      }
+    }
+    if (p == end)
+      return nullptr;
+    cell += count(p);
+    p += 3;
+  }
+  return p;
+}
+
+// RunsEnd, writing the cells of the runs into the board on the way.
+const uint8_t *FillRuns(const uint8_t *runs, size_t available, EditBoard &b) {
+  const uint8_t *p = runs;
+  const uint8_t *const end = runs + available / 3 * 3;
+  for (int cell = 0; cell < kCells; p += 3) {
+    if (p == end)
+      return nullptr;
+    // Most runs of a busy board are one cell long.
+    if (p[0] == 1) {
+      b.elementMap[static_cast<size_t>(cell)] = p[1];
+      b.colourMap[static_cast<size_t>(cell)] = p[2];
+      ++cell;
+      continue;
+    }
+    const int n = std::min(p[0] == 0 ? 256 : p[0], kCells - cell);
+    std::fill_n(b.elementMap.begin() + cell, n, p[1]);
+    std::fill_n(b.colourMap.begin() + cell, n, p[2]);
+    cell += n;
+  }
+  return p;
+}
+
 // The bytes of a record after its length word. With no board the bytes are
 // only checked; with one, a board already checked is written into it in place
 // (its stat slots keep their room, so switching boards allocates little).
@@ -110,22 +161,13 @@ bool DecodeBlock(const uint8_t *data, size_t size, EditBoard *b,
   // The runs are read straight from the bytes: a board has up to 1500 of them.
   const uint8_t *runs = r.here();
   const size_t available = r.remaining();
-  size_t used = 0;
-  int cell = 0;
-  while (cell < kCells) {
-    if (available - used < 3) {
-      why = "its tiles are cut short";
-      return false;
-    }
-    // A count of 0 stands for 256 cells, as the game reads it.
-    const int n = std::min(runs[used] == 0 ? 256 : runs[used], kCells - cell);
-    if (b) {
-      std::fill_n(b->elementMap.begin() + cell, n, runs[used + 1]);
-      std::fill_n(b->colourMap.begin() + cell, n, runs[used + 2]);
-    }
-    cell += n;
-    used += 3;
+  const uint8_t *end =
+      b ? FillRuns(runs, available, *b) : RunsEnd(runs, available);
+  if (!end) {
+    why = "its tiles are cut short";
+    return false;
   }
+  const auto used = static_cast<size_t>(end - runs);
   r.Skip(used);
   uint8_t maxShots = 0, isDark = 0, reenter = 0;
   std::array<uint8_t, 4> exits{};
@@ -152,9 +194,12 @@ bool DecodeBlock(const uint8_t *data, size_t size, EditBoard *b,
     return false;
   }
   const int total = statCount + 1;
+  // Walked on a pointer of its own: the reader's state would be stored back
+  // at every step.
+  const uint8_t *p = r.here();
+  size_t left = r.remaining();
   for (int q = 1; q <= total; ++q) {
-    const uint8_t *p = r.here();
-    if (r.remaining() < kStatRecordBytes) {
+    if (left < kStatRecordBytes) {
       why = "stat " + std::to_string(q) + " is cut short";
       return false;
     }
@@ -162,14 +207,15 @@ bool DecodeBlock(const uint8_t *data, size_t size, EditBoard *b,
                                              p[stat::ProgramLength + 1] << 8);
     const size_t bytes =
         kStatRecordBytes + (length > 0 ? static_cast<size_t>(length) : 0);
-    if (r.remaining() < bytes) {
+    if (left < bytes) {
       why = "the program of stat " + std::to_string(q) +
             " runs past the end of the board";
       return false;
     }
     if (b)
       b->statSlots[static_cast<size_t>(q)].assign(p, p + bytes);
-    r.Skip(bytes);
+    p += bytes;
+    left -= bytes;
   }
   if (b) {
     for (size_t q = static_cast<size_t>(total) + 1; q < b->statSlots.size();
@@ -391,15 +437,48 @@ bool ReadHeader(ByteReader &r, LoadedWorld &w, std::string &message) {
   return r.ok();
 }
 
+int BarCellsDone(double fraction) {
+  const double f = std::isfinite(fraction) ? std::clamp(fraction, 0.0, 1.0) : 0;
+  return static_cast<int>(std::lround(f * kBarCells));
+}
+
+// The progress display of one load or save: drawn whole at the first step,
+// then only the bar's cells that change, so that a board's step costs next to
+// nothing and the screen is shown only when it has something new.
+class Progress {
+public:
+  Progress(Editor &e, std::string_view message) : e_(e), message_(message) {}
+  void Step(double fraction) {
+    const int done = BarCellsDone(fraction);
+    if (done_ < 0) {
+      DrawProgress(e_, std::string(message_), fraction);
+    } else if (done != done_) {
+      for (int i = std::min(done, done_); i < std::max(done, done_); ++i)
+        PutChar(e_, kBarRow, kBarColumn + i, i < done ? kGlyphDone : kGlyphToDo,
+                kBarColour);
+      ShowWorkPage(e_);
+    }
+    done_ = done;
+  }
+
+private:
+  Editor &e_;
+  std::string_view message_;
+  int done_ = -1;
+};
+
+std::string BoardName(int k) { return "Board " + std::to_string(k); }
+
 bool ReadBoards(Editor &e, const std::vector<uint8_t> &bytes, LoadedWorld &w,
                 std::string &message) {
   ByteReader r(bytes);
   r.Seek(kHeaderBytes);
+  Progress progress(e, "Please wait, loading file...");
+  w.records.reserve(static_cast<size_t>(w.boardTotal));
+  w.titles.reserve(static_cast<size_t>(w.boardTotal));
   for (int k = 0; k < w.boardTotal; ++k) {
-    DrawProgress(e, "Please wait, loading file...",
-                 static_cast<double>(r.position()) /
-                     static_cast<double>(bytes.size()));
-    const std::string board = "Board " + std::to_string(k) + ": ";
+    progress.Step(static_cast<double>(r.position()) /
+                  static_cast<double>(bytes.size()));
     const size_t start = r.position();
     int16_t length = 0;
     if (!r.I16(length)) {
@@ -407,11 +486,11 @@ bool ReadBoards(Editor &e, const std::vector<uint8_t> &bytes, LoadedWorld &w,
       return false;
     }
     if (length < 0) {
-      message = board + "its length is negative";
+      message = BoardName(k) + ": its length is negative";
       return false;
     }
     if (!r.Skip(static_cast<size_t>(length))) {
-      message = board + "the file ends inside it";
+      message = BoardName(k) + ": the file ends inside it";
       return false;
     }
     std::vector<uint8_t> record(bytes.begin() + static_cast<long>(start),
@@ -420,7 +499,7 @@ bool ReadBoards(Editor &e, const std::vector<uint8_t> &bytes, LoadedWorld &w,
     std::string title, why;
     size_t extent = 0;
     if (!DecodeRecord(record, nullptr, title, why, extent)) {
-      message = board + why;
+      message = BoardName(k) + ": " + why;
       return false;
     }
     w.titles.push_back(std::move(title));
@@ -499,6 +578,12 @@ std::vector<uint8_t> HeaderBytes(const Editor &e, const std::string &fileName) {
   PutPadded(w, h.fontFileName, kFontNameField, 0);
   PutPadded(w, std::string(kIdentification), kHeaderBytes - w.size(), ' ');
   return out;
+}
+
+bool RecordFits(const std::vector<uint8_t> &record) {
+  return record.size() >= kLengthWordBytes &&
+         record.size() - kLengthWordBytes <=
+             static_cast<size_t>(kMaxRecordLength);
 }
 
 bool CheckRecordFits(const std::vector<uint8_t> &record,
@@ -614,7 +699,8 @@ bool WriteBoardFile(Editor &e, const std::string &fileName,
 }
 
 // How the editor would write the board of a record.
-std::vector<uint8_t> CanonicalOf(Editor &e, const std::vector<uint8_t> &record) {
+std::vector<uint8_t> CanonicalOf(Editor &e,
+                                 const std::vector<uint8_t> &record) {
   EditBoard opened;
   std::string title, why;
   size_t extent = 0;
@@ -694,8 +780,8 @@ bool SaveWorldFile(Editor &e, const std::string &fileName,
                    std::string &message) {
   StoreCurrentBoard(e);
   for (int k = 0; k < e.boardTotal; ++k) {
-    if (!CheckRecordFits(e.boardStore[static_cast<size_t>(k)],
-                         "Board " + std::to_string(k), message))
+    const auto &record = e.boardStore[static_cast<size_t>(k)];
+    if (!RecordFits(record) && !CheckRecordFits(record, BoardName(k), message))
       return false;
   }
   std::vector<uint8_t> bytes = HeaderBytes(e, fileName);
@@ -703,9 +789,9 @@ bool SaveWorldFile(Editor &e, const std::string &fileName,
   for (int k = 0; k < e.boardTotal; ++k)
     total += e.boardStore[static_cast<size_t>(k)].size();
   bytes.reserve(total);
+  Progress progress(e, "Please wait, saving file...");
   for (int k = 0; k < e.boardTotal; ++k) {
-    DrawProgress(e, "Please wait, saving file...",
-                 static_cast<double>(k + 1) / e.boardTotal);
+    progress.Step(static_cast<double>(k + 1) / e.boardTotal);
     const auto &record = e.boardStore[static_cast<size_t>(k)];
     bytes.insert(bytes.end(), record.begin(), record.end());
   }
@@ -819,10 +905,10 @@ void DrawProgress(Editor &e, const std::string &message, double fraction) {
   DrawBox(e, 11, 8, 16, 53, 9, 8, 0, 1);
   DrawBox(e, 13, 10, 15, 51, 0, 8, 9, 1);
   CentreText(e, 12, message, 0x1B);
-  const double f = std::isfinite(fraction) ? std::clamp(fraction, 0.0, 1.0) : 0;
-  const int done = static_cast<int>(std::lround(f * kBarCells));
+  const int done = BarCellsDone(fraction);
   for (int i = 0; i < kBarCells; ++i)
-    PutChar(e, 14, 11 + i, i < done ? kGlyphDone : kGlyphToDo, 0x08);
+    PutChar(e, kBarRow, kBarColumn + i, i < done ? kGlyphDone : kGlyphToDo,
+            kBarColour);
   ShowWorkPage(e);
 }
 
