@@ -28,7 +28,8 @@ TEST(EditorTerminalSession,
       {"ended by SIGTERM (asked to quit)", SIGTERM, "0"},
       {"ended by SIGHUP (asked to quit)", SIGHUP, "0"},
       {"killed by SIGQUIT", SIGQUIT, "131"},
-      {"killed by a crash signal", SIGSEGV, "139"},
+      // (Under a sanitizer its own handler takes the crash and ends with 1.)
+      {"killed by a crash signal", SIGSEGV, nullptr},
   };
   TerminalPane pane("editor_terminal");
   for (const Case &c : cases) {
@@ -46,7 +47,11 @@ TEST(EditorTerminalSession,
     ::kill(editor, c.signal);
     ASSERT_TRUE(TerminalPane::WaitFor([&] { return pane.Ended(); }))
         << "the editor did not end";
-    EXPECT_EQ(pane.ExitCode(), c.exitCode);
+    if (c.exitCode)
+      EXPECT_EQ(pane.ExitCode(), c.exitCode);
+    else
+      EXPECT_TRUE(pane.ExitCode() == "139" || pane.ExitCode() == "1")
+          << pane.ExitCode();
     EXPECT_EQ(pane.ModesAfter(), pane.ModesBefore());
     EXPECT_EQ(pane.Pane("#{alternate_on}"), "0") << "still in the full screen";
     EXPECT_EQ(pane.Pane("#{cursor_flag}"), "1") << "the cursor is hidden";
