@@ -11,9 +11,9 @@ namespace {
 
 const char kEditorHelp[] =
     "\n"
-    "Starts the world editor on WORLD.OVV (or a new world). The launcher edit.sh passes\n"
-    "the mark \"&\" that says the editor may hand test runs (Alt+T) to the game; without it\n"
-    "the editor warns first and goes on when you press Y.\n"
+    "Starts the world editor on WORLD.OVV (or a new world). Its launcher vekto-launch (which\n"
+    "./edit.sh starts) passes the mark \"&\" that lets the editor hand test runs (Alt+T) to\n"
+    "the game; without it the editor warns first and goes on when you press Y.\n"
     "\n"
     "Keys: arrows move (Shift+arrow draws), Space plots, Tab draw mode, G grab, 1-9 buffer\n"
     "slots, p/P patterns, C colour, D default colours, F1 items, F2 creatures, F3 terrains,\n"
