@@ -12,14 +12,24 @@ home=$("$here/scripts/game_home.sh")
 folder=$home
 args=()
 takes_value=no
+takes_file=no
+# File names given on the command line are made absolute before the editor changes folder.
+absolute() { case "$1" in /*) printf '%s' "$1" ;; *) printf '%s/%s' "$PWD" "$1" ;; esac; }
 for arg in "$@"; do
   if [ "$takes_value" = yes ]; then
     args+=("$arg")
     takes_value=no
     continue
   fi
+  if [ "$takes_file" = yes ]; then
+    args+=("$(absolute "$arg")")
+    takes_file=no
+    continue
+  fi
   case "$arg" in
     --display|--seed) args+=("$arg"); takes_value=yes ;;
+    --script|--font) args+=("$arg"); takes_file=yes ;;
+    --script=*|--font=*) args+=("${arg%%=*}=$(absolute "${arg#*=}")") ;;
     -*) args+=("$arg") ;;
     *)
       # A world that is there is edited in its own folder, under its bare name.

@@ -5,7 +5,7 @@
 #
 #   vekto-launch [OPTIONS] [WORLD.OVV]
 #
-# OPTIONS (--display=..., --seed N) go to both programs. VEKTO and OVVEK name other programs
+# OPTIONS (--display=..., --seed N) go to both programs, --script and --font to the editor. VEKTO and OVVEK name other programs
 # to run (by default the two installed beside this script).
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -16,11 +16,14 @@ test_world='~$TEST$~.OVV'
 test_font='~$TEST$~.COM'
 test_notes='~$TEST$~.VKR'
 
-options=()
+options=()         # for both programs
+editor_options=()  # a script or a font is the editor's own
 world=""
 while [ $# -gt 0 ]; do
   case "$1" in
     --display|--seed) options+=("$1" "${2:-}"); shift ;;
+    --script|--font) editor_options+=("$1" "${2:-}"); shift ;;
+    --script=*|--font=*) editor_options+=("$1") ;;
     -*) options+=("$1") ;;
     *) world=$1 ;;
   esac
@@ -36,13 +39,13 @@ if test_requested; then
   world=$test_world
 fi
 
-"$vekto" "${options[@]}" "&$world"
+"$vekto" "${options[@]}" "${editor_options[@]}" "&$world"
 status=$?
 while [ "$status" -eq 0 ] && test_requested; do
   font=()
   [ -e "$test_font" ] && font=(--font "$test_font")
   "$ovvek" "${options[@]}" "${font[@]}" "$test_world"
-  "$vekto" "${options[@]}" "&$test_world"
+  "$vekto" "${options[@]}" "${editor_options[@]}" "&$test_world"
   status=$?
 done
 exit "$status"
