@@ -34,6 +34,8 @@ struct OutOfKeys {};
 // (about ten minutes): longer is a hang.
 constexpr int kStallTicks = 12000;
 const char kWorldFile[] = "FUZZ.OVV";
+const char kTestWorld[] = "~$TEST$~.OVV";
+const char kTestNotes[] = "~$TEST$~.VKR";
 
 enum class Act { Key, ShiftDown, ShiftUp, Pause };
 struct Step {
@@ -249,6 +251,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   auto e = std::make_unique<editor::Editor>(m);
   try {
     Run(*e, world, worldSize);
+    // A test run (Alt+T) hands the world to the launcher, which plays it and
+    // starts the editor again on the test world: so does the session, on the
+    // keys that are left.
+    while (m.dos.Exists(kTestNotes) && m.dos.Exists(kTestWorld)) {
+      e = std::make_unique<editor::Editor>(m);
+      e->dataDir = d.dataDir;
+      editor::StartEditor(*e, std::string("&") + kTestWorld);
+    }
   } catch (const OutOfKeys &) {
   }
   // For a look at where an input ends: OVV_SESSION_SHOW=1 prints the screen.
