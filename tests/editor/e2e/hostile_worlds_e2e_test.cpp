@@ -206,6 +206,12 @@ TEST(HostileWorlds, EveryScreenOfTheEditorCopesWithThem) {
       {"negative program lengths", World({NegativeProgram()}), true},
       {"board length past the file", World(tooLongBoard)},
       {"negative board length", World(negativeLength)},
+      {"a stat on the player's cell",
+       [] {
+         Board b = Objects(1, "@o\r");
+         b.stats[1].x = 30;
+         return World({b});
+       }()},
       {"no stats at all",
        [] {
          Board b;
