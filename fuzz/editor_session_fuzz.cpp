@@ -5,7 +5,7 @@
 // folder, where the same session may read it back.
 //
 // One input: two bytes (little-endian) with the number of keys at its end, the
-// world file (none: a new world), then the keys, a byte each (see KeyOf).
+// world file (none: a new world), then the keys, a byte each (see StepOf).
 #include <unistd.h>
 
 #include <cstdio>
@@ -36,6 +36,8 @@ constexpr int kStallTicks = 12000;
 const char kWorldFile[] = "FUZZ.OVV";
 const char kTestWorld[] = "~$TEST$~.OVV";
 const char kTestNotes[] = "~$TEST$~.VKR";
+const char *const kFileNames[] = {kWorldFile, "FUZZ.OVB", "FUZZ.TXT",
+                                  "FUZZ.COM", "FUZZ.OVL"};
 
 enum class Act { Key, ShiftDown, ShiftUp, Pause };
 struct Step {
@@ -171,6 +173,13 @@ Data &TheData() {
   return data;
 }
 
+void WriteScratch(const Data &d, const char *name, const uint8_t *bytes,
+                  size_t size) {
+  std::ofstream out(d.scratch + "/" + name, std::ios::binary);
+  out.write(reinterpret_cast<const char *>(bytes),
+            static_cast<std::streamsize>(size));
+}
+
 void EmptyScratch(const Data &d) {
   std::error_code ec;
   for (const auto &entry : std::filesystem::directory_iterator(d.scratch, ec))
@@ -187,13 +196,13 @@ int KeepInScratch(const std::string &op, const std::string &name) {
              : pc::doserr::AccessDenied;
 }
 
-void Run(editor::Editor &e, const uint8_t *world, size_t worldSize) {
+// The editor as it starts on the world file (a new world when there is none
+// or it cannot be read), then its main loop.
+void Run(editor::Editor &e, bool worldGiven) {
   e.dataDir = TheData().dataDir;
   editor::ReadStandardFont(e);
   std::string message;
-  if (worldSize > 0) {
-    e.machine.dos.ReplaceFile(kWorldFile,
-                              std::vector<uint8_t>(world, world + worldSize));
+  if (worldGiven) {
     e.worldFileName = kWorldFile;
     if (!editor::LoadWorldFile(e, kWorldFile, message))
       editor::NewEditorWorld(e);
@@ -247,10 +256,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   m.dos.root = d.scratch;
   m.dos.fault = KeepInScratch;
   if (!d.library.empty())
-    m.dos.ReplaceFile("STARTER.OVL", d.library);
+    WriteScratch(d, "STARTER.OVL", d.library.data(), d.library.size());
+  // The file is also there as every other kind of file a picker offers, so
+  // that the board, program, font and library readers meet it too.
+  if (worldSize > 0)
+    for (const char *name : kFileNames)
+      WriteScratch(d, name, world, worldSize);
   auto e = std::make_unique<editor::Editor>(m);
   try {
-    Run(*e, world, worldSize);
+    Run(*e, worldSize > 0);
     // A test run (Alt+T) hands the world to the launcher, which plays it and
     // starts the editor again on the test world: so does the session, on the
     // keys that are left.
