@@ -86,6 +86,8 @@ int StatCell(const StatBytes &s) {
   return CellIndex(x, y);
 }
 
+// Where stats share a cell, the cell stands for the first of them: the one the
+// game finds there, and the player before any stat a file puts on its cell.
 void PlaceStats(EditBoard &b) {
   b.statMap.fill(0);
   for (int q = 1; q < kStatTables; ++q) {
@@ -93,7 +95,7 @@ void PlaceStats(EditBoard &b) {
     if (s.size() < kStatRecordBytes)
       continue;
     const int cell = StatCell(s);
-    if (cell >= 0)
+    if (cell >= 0 && b.statMap[static_cast<size_t>(cell)] == 0)
       b.statMap[static_cast<size_t>(cell)] = static_cast<uint8_t>(q);
   }
 }
