@@ -10,6 +10,7 @@
 #include "common/element_ids.h"
 #include "editor/core/board_view.h"
 #include "editor/core/commands.h"
+#include "editor/core/text_lines.h"
 #include "editor/core/world_store.h"
 #include "editor/dialogs/screen.h"
 #include "editor/dialogs/widgets.h"
@@ -20,7 +21,6 @@ namespace {
 
 const char kFadesFile[] = "FADES.DAT";
 const char kSpeckleName[] = "Speckle";
-constexpr uint8_t kEndOfText = 26;
 constexpr int kMaxDensity = 64;
 constexpr int kMaxFactor = 9;
 constexpr int kFirstFade = 1; // selected when the tool opens
@@ -70,28 +70,6 @@ std::string FitTo(std::string s, size_t length) {
   return s;
 }
 
-// Lines of a text, each ended by CR, LF or CR LF; the text ends at byte 26.
-std::vector<std::string> TextLines(const std::vector<uint8_t> &bytes) {
-  std::vector<std::string> lines;
-  std::string line;
-  bool open = false; // characters since the last line end
-  for (size_t i = 0; i < bytes.size() && bytes[i] != kEndOfText; ++i) {
-    const uint8_t b = bytes[i];
-    if (b == '\r' || b == '\n') {
-      lines.push_back(line);
-      line.clear();
-      open = false;
-      if (b == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
-        ++i;
-      continue;
-    }
-    line += static_cast<char>(b);
-    open = true;
-  }
-  if (open)
-    lines.push_back(line);
-  return lines;
-}
 
 bool AllBlank(const std::vector<std::string> &lines, size_t from) {
   return std::all_of(lines.begin() + static_cast<long>(from), lines.end(),
@@ -399,7 +377,7 @@ void RunFade(Editor &e, const Area &area, const Mask &mask) {
 
 FadesNote ParseFades(const std::vector<uint8_t> &bytes,
                      std::vector<FadePattern> &out) {
-  const std::vector<std::string> lines = TextLines(bytes);
+  const std::vector<std::string> lines = SplitTextLines(bytes, true);
   size_t i = 0;
   while (i < lines.size()) {
     if (!lines[i].empty() && lines[i][0] == '*') {

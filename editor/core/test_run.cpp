@@ -24,15 +24,6 @@ const char kTestWorldName[] = "~$TEST$~";
 constexpr size_t kWorldNameLength = 20;
 constexpr size_t kNotesLines = 3;
 
-bool SameName(const std::string &a, const std::string &b) {
-  if (a.size() != b.size())
-    return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (UpperCase(static_cast<uint8_t>(a[i])) !=
-        UpperCase(static_cast<uint8_t>(b[i])))
-      return false;
-  return true;
-}
 
 bool HoldsControl(const std::string &s) {
   for (char c : s)
@@ -159,7 +150,7 @@ void ResumeAfterTest(Editor &e) {
   // Unless the test world is the world in memory there is no test to come back
   // from: the world is a new one (the test world was missing or unreadable) and
   // must not take the real world's file name, or a save would overwrite it.
-  if (!SameName(e.worldFileName, kTestWorld) || !dos.Exists(kTestWorld)) {
+  if (!SameIgnoringCase(e.worldFileName, kTestWorld) || !dos.Exists(kTestWorld)) {
     Forget(e, kTestNotes);
     Forget(e, kTestFont);
     PendingMessage(e, std::string("The test world ") + kTestWorld +
@@ -191,7 +182,7 @@ void ResumeAfterTest(Editor &e) {
   e.header.startBoard = notes.startBoard;
   e.header.worldName = notes.worldName;
   e.worldFileName = notes.worldFileName;
-  if (!SameName(notes.worldFileName, kTestWorld))
+  if (!SameIgnoringCase(notes.worldFileName, kTestWorld))
     Forget(e, kTestWorld);
   Forget(e, kTestNotes);
   Forget(e, kTestFont);

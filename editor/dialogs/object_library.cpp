@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "editor/core/commands.h"
+#include "editor/core/text_lines.h"
 #include "editor/dialogs/screen.h"
 #include "editor/dialogs/widgets.h"
 
@@ -27,27 +28,6 @@ constexpr uint8_t kInsideAttr = 0x10, kNameAttr = 0x1B, kTitleAttr = 0x1B,
 constexpr uint8_t kLeftPointer = 16, kRightPointer = 17;
 constexpr uint8_t kEnter = 13, kEscape = 27;
 
-std::vector<std::string> SplitLines(const std::vector<uint8_t> &bytes) {
-  std::vector<std::string> lines;
-  std::string line;
-  bool open = false;
-  for (size_t i = 0; i < bytes.size(); ++i) {
-    const uint8_t b = bytes[i];
-    if (b == '\r' || b == '\n') {
-      if (b == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
-        ++i;
-      lines.push_back(line);
-      line.clear();
-      open = false;
-      continue;
-    }
-    line += static_cast<char>(b);
-    open = true;
-  }
-  if (open)
-    lines.push_back(line);
-  return lines;
-}
 
 // A number as the leading digits of a field read it: blanks, a sign, digits;
 // anything else ends it, and no digits read as 0.
@@ -154,7 +134,7 @@ private:
 } // namespace
 
 std::vector<LibraryObject> ParseLibrary(const std::vector<uint8_t> &bytes) {
-  const std::vector<std::string> lines = SplitLines(bytes);
+  const std::vector<std::string> lines = SplitTextLines(bytes, false);
   std::vector<LibraryObject> objects;
   size_t at = 1; // the description line
   while (at < lines.size() && !lines[at].empty() && lines[at][0] == '*')

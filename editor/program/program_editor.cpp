@@ -4,6 +4,7 @@
 #include <array>
 
 #include "editor/core/commands.h"
+#include "editor/core/text_lines.h"
 #include "editor/core/world_store.h"
 #include "editor/dialogs/screen.h"
 #include "editor/dialogs/widgets.h"
@@ -341,27 +342,7 @@ void ProgramEditorKey(Editor &e, ProgramText &p, pc::Key key,
 
 std::vector<std::string> TextFileLines(const std::vector<uint8_t> &bytes,
                                        size_t limit) {
-  std::vector<std::string> lines;
-  std::string line;
-  bool open = false;
-  for (size_t i = 0; i < bytes.size() && lines.size() < limit; ++i) {
-    const uint8_t c = bytes[i];
-    if (c == 26)
-      break;
-    if (c != 13 && c != 10) {
-      line += static_cast<char>(c);
-      open = true;
-      continue;
-    }
-    lines.push_back(std::move(line));
-    line.clear();
-    open = false;
-    if (c == 13 && i + 1 < bytes.size() && bytes[i + 1] == 10)
-      ++i;
-  }
-  if (open && lines.size() < limit)
-    lines.push_back(std::move(line));
-  return lines;
+  return SplitTextLines(bytes, true, limit);
 }
 
 bool ImportProgramFile(Editor &e, ProgramText &p, const std::string &name) {
