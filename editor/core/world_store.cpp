@@ -880,6 +880,15 @@ void RemoveStatAt(Editor &e, int cell) {
   b.statSlots[k].clear();
   b.statMap[static_cast<size_t>(cell)] = 0;
   --b.statTotal;
+  // A stat that shared the cell (as a file may have it) now stands for it, so
+  // that none is left on the board with no cell to reach it by.
+  for (int q = 1; q < kStatTables; ++q) {
+    const StatBytes &s = b.statSlots[static_cast<size_t>(q)];
+    if (s.size() >= kStatRecordBytes && StatCell(s) == cell) {
+      b.statMap[static_cast<size_t>(cell)] = static_cast<uint8_t>(q);
+      return;
+    }
+  }
 }
 
 bool AddStatAt(Editor &e, int cell, const StatBytes &bytes) {

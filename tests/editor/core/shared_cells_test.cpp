@@ -73,4 +73,15 @@ TEST_F(SharedCells, AStatOnThePlayersCellLeavesThePlayerInPlace) {
   EXPECT_FALSE(e.board.statSlots[2].empty());
 }
 
+TEST_F(SharedCells, RemovingTheFirstStatHandsTheCellToTheNext) {
+  Load({At(30, 13), At(5, 5), At(5, 5), At(5, 5)});
+  const auto cell = static_cast<size_t>(CellIndex(5, 5));
+  const int expected[] = {3, 4, 0};
+  for (int next : expected) {
+    editor::RemoveStatAt(e, static_cast<int>(cell));
+    EXPECT_EQ(e.board.statMap[cell], next);
+  }
+  EXPECT_EQ(e.board.statTotal, 1);
+}
+
 } // namespace
