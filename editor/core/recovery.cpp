@@ -279,8 +279,17 @@ std::string RecoveryPath(Editor &e) {
   return RecoveryFolder() + "/" + name;
 }
 
+// A headless run is a script's: it has no window to close and no one whose
+// work could be lost, and a copy it left would stop the next run at the
+// question. It keeps one only where a folder for it is given.
+bool RecoveryWanted(const Editor &e) {
+  return e.machine.clock.RealTime() || !Env("VEKTO_RECOVERY_DIR").empty();
+}
+
 void BeginEditingSession(Editor &e) {
   e.machine.mouse.reportEvents = true;
+  if (!RecoveryWanted(e))
+    return;
   RecoveryKeeper &k = Keeper(e);
   // A closed window ends the program at once: the copy is brought up to date
   // first.
@@ -312,6 +321,8 @@ void BeginEditingSession(Editor &e) {
 }
 
 void StartRecoveryCopy(Editor &e) {
+  if (!RecoveryWanted(e))
+    return;
   RecoveryKeeper &k = Keeper(e);
   if (k.started)
     return;
@@ -327,6 +338,8 @@ void StartRecoveryCopy(Editor &e) {
 }
 
 void KeepRecoveryCopy(Editor &e) {
+  if (!RecoveryWanted(e))
+    return;
   RecoveryKeeper &k = Keeper(e);
   StartRecoveryCopy(e);
   const std::string world = AbsoluteWorldPath(e);
@@ -354,6 +367,9 @@ void KeepRecoveryCopy(Editor &e) {
   k.written = true;
 }
 
-void FlushRecovery(Editor &e) { Keeper(e).Flush(); }
+void FlushRecovery(Editor &e) {
+  if (e.recovery)
+    e.recovery->Flush();
+}
 
 } // namespace editor

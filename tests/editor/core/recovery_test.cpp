@@ -272,4 +272,21 @@ TEST(RecoveryRun, AClosedWindowKeepsTheLastEdits) {
   EXPECT_EQ(check.board.elementMap[editor::CellIndex(6, 6)], common::kSolid);
 }
 
+// A headless run without a folder named for the copies keeps none: its script
+// ending is the end of the run, and a copy would stop the next run at the
+// question.
+TEST(RecoveryRun, AHeadlessRunKeepsNoCopyUnlessAFolderIsGiven) {
+  editor_test::ProgramRun run("headless");
+  run.WriteText("s.txt", "wait 2\nkey Right\nkey Space\nwait 2\nscreen a.txt\n");
+  const std::string command = "cd '" + run.dir + "' && env -u VEKTO_RECOVERY_DIR -u XDG_DATA_HOME HOME='" +
+                              run.dir + "/home' '" + OVV_EDITOR_EXE +
+                              "' --display=none --script s.txt '&TOWN.OVV' >/dev/null 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  EXPECT_FALSE(std::filesystem::exists(run.dir + "/home/.local/share/vekto/recovery/"));
+  for (int row = 1; row <= 25; ++row)
+    EXPECT_EQ(run.DumpRow("a.txt", row).find("Restore unsaved work"), std::string::npos);
+  EXPECT_NE(run.DumpRow("a.txt", 13).find("☻█"), std::string::npos) << run.DumpRow("a.txt", 13);
+}
+
 } // namespace
