@@ -220,6 +220,7 @@ class TerminalFrontend : public pc::Frontend {
   // The terminal reports the pointer once the program follows it.
   void FollowPointer(pc::Machine& m);
   void OnPointer(pc::Machine& m);
+  void OnPointerReport(pc::Machine& m, const MEVENT& me);
   bool FitsScreen() const { return COLS >= kCols && LINES >= kRows; }
   void ShowTooSmall();
   short PairFor(int fg, int bg);
@@ -450,8 +451,14 @@ void TerminalFrontend::FollowPointer(pc::Machine& m) {
 }
 
 void TerminalFrontend::OnPointer(pc::Machine& m) {
-  MEVENT me{};
-  if (getmouse(&me) != OK) return;
+  // Curses hands out its queued reports newest first, and may announce several with one key:
+  // all are taken, then carried oldest first, so a press read with its release is not lost.
+  std::vector<MEVENT> reports;
+  for (MEVENT me{}; reports.size() < 64 && getmouse(&me) == OK; me = MEVENT{}) reports.push_back(me);
+  for (auto it = reports.rbegin(); it != reports.rend(); ++it) OnPointerReport(m, *it);
+}
+
+void TerminalFrontend::OnPointerReport(pc::Machine& m, const MEVENT& me) {
   pc::MouseEvent ev;
   ev.col = shownColumns_ == 40 ? me.x / 2 : me.x;
   ev.row = me.y;
