@@ -87,8 +87,8 @@ public:
           return -1;
         const int i = selected_ + click->row - kSelectedRow;
         if (std::abs(click->row - kSelectedRow) <= kRowsAround &&
-            click->col >= kInsideLeft && click->col <= kInsideRight &&
-            i >= 0 && i <= Last())
+            click->col >= kInsideLeft && click->col <= kInsideRight && i >= 0 &&
+            i <= Last())
           return i;
         continue;
       }
