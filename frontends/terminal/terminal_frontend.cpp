@@ -48,6 +48,8 @@ struct SavedTerminal {
 };
 SavedTerminal gSaved;
 std::atomic<bool> gPointerDrags{false};
+// Where the terminal's output goes (the mode sequences curses does not send itself).
+FILE* gOut = stdout;
 
 // Motion while a button is held (button-event tracking), which the pointer's drags need; the
 // mouse modes are left again however the program ends.
@@ -57,8 +59,8 @@ constexpr char kMouseModesOff[] = "\033[?1002l\033[?1006l\033[?1000l";
 void RestoreTerminal() {
   if (!gActive.exchange(false)) return;
   if (gPointerDrags.exchange(false)) {
-    std::fputs(kDragReportsOff, stdout);
-    std::fflush(stdout);
+    std::fputs(kDragReportsOff, gOut);
+    std::fflush(gOut);
   }
   endwin();
 }
@@ -251,6 +253,7 @@ bool TerminalFrontend::Start(std::string& error) {
   std::setlocale(LC_ALL, "");
   InstallHandlers();
   SaveModes(STDIN_FILENO, STDOUT_FILENO);
+  gOut = stdout;
   if (!initscr()) {
     error = "cannot set up the terminal";
     return false;
@@ -272,6 +275,7 @@ bool TerminalFrontend::StartOn(FILE* out, FILE* in, std::string& error) {
     return false;
   }
   set_term(screen);
+  gOut = out;
   SaveLeaveSequence();
   gActive = true;
   Configure();
@@ -445,8 +449,8 @@ void TerminalFrontend::FollowPointer(pc::Machine& m) {
   mouseinterval(0);
   for (const char* p = kMouseModesOff; *p && gSaved.leaveLength + 1 < sizeof gSaved.leave; ++p)
     gSaved.leave[gSaved.leaveLength++] = *p;
-  std::fputs(kDragReportsOn, stdout);
-  std::fflush(stdout);
+  std::fputs(kDragReportsOn, gOut);
+  std::fflush(gOut);
   gPointerDrags = true;
 }
 
