@@ -19,10 +19,10 @@ struct Want {
   int col, row, button, wheel;
 };
 
-// The pointer events a terminal of type xterm gets from these bytes, as the
+// The pointer events a terminal of this type gets from these bytes, as the
 // editor is given them.
-std::vector<pc::MouseEvent> Decode(const std::string &bytes) {
-  setenv("TERM", "xterm", 1);
+std::vector<pc::MouseEvent> Decode(const std::string &bytes, const char *term) {
+  setenv("TERM", term, 1);
   int fds[2];
   if (::pipe(fds) != 0)
     return {};
@@ -42,18 +42,36 @@ std::vector<pc::MouseEvent> Decode(const std::string &bytes) {
   machine.mouse.reportEvents = true;
   for (int i = 0; i < 8; ++i)
     machine.Poll();
+  setenv("TERM", "xterm", 1); // as the other terminal tests expect
   return {machine.mouse.events.begin(), machine.mouse.events.end()};
 }
 
-// The terminal reports the pointer in the extended form (ESC [ < button ;
-// column ; row, M pressed or m released, 1-based); each report becomes one
-// event in 0-based cells.
+void Expect(const std::vector<pc::MouseEvent> &got,
+            const std::vector<Want> &want) {
+  ASSERT_EQ(got.size(), want.size());
+  for (size_t i = 0; i < got.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(got[i].kind, want[i].kind);
+    EXPECT_EQ(got[i].col, want[i].col);
+    EXPECT_EQ(got[i].row, want[i].row);
+    if (want[i].kind == Kind::Wheel) {
+      EXPECT_EQ(got[i].wheel, want[i].wheel);
+    } else {
+      EXPECT_EQ(got[i].button, want[i].button);
+    }
+  }
+}
+
+struct Case {
+  const char *what;
+  std::string bytes;
+  std::vector<Want> want;
+};
+
+// The extended form (ESC [ < button ; column ; row, then M pressed or m
+// released, 1-based): each report becomes one event in 0-based cells.
 TEST(TerminalMouse, ExtendedReportsBecomePointerEvents) {
-  struct Case {
-    const char *what;
-    std::string bytes;
-    std::vector<Want> want;
-  } cases[] = {
+  const Case cases[] = {
       {"left press and release",
        "\033[<0;5;3M\033[<0;5;3m",
        {{Kind::Press, 4, 2, 1, 0}, {Kind::Release, 4, 2, 1, 0}}},
@@ -76,20 +94,34 @@ TEST(TerminalMouse, ExtendedReportsBecomePointerEvents) {
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
-    const std::vector<pc::MouseEvent> got = Decode(c.bytes);
-    EXPECT_EQ(got.size(), c.want.size());
-    if (got.size() != c.want.size())
-      continue;
-    for (size_t i = 0; i < got.size(); ++i) {
-      SCOPED_TRACE(i);
-      EXPECT_EQ(got[i].kind, c.want[i].kind);
-      EXPECT_EQ(got[i].col, c.want[i].col);
-      EXPECT_EQ(got[i].row, c.want[i].row);
-      if (c.want[i].kind == Kind::Wheel)
-        EXPECT_EQ(got[i].wheel, c.want[i].wheel);
-      else
-        EXPECT_EQ(got[i].button, c.want[i].button);
-    }
+    Expect(Decode(c.bytes, "xterm"), c.want);
+  }
+}
+
+// Terminals whose entries name the older form (ESC [ M, then the button, the
+// column and the row, each a byte plus 32) give the same events.
+TEST(TerminalMouse, OlderReportsBecomePointerEvents) {
+  auto report = [](int button, int col, int row) {
+    return std::string("\033[M") + char(32 + button) + char(32 + col) +
+           char(32 + row);
+  };
+  const Case cases[] = {
+      {"left press and release",
+       report(0, 5, 3) + report(3, 5, 3),
+       {{Kind::Press, 4, 2, 1, 0}, {Kind::Release, 4, 2, 1, 0}}},
+      {"right press", report(2, 80, 25), {{Kind::Press, 79, 24, 2, 0}}},
+      {"a drag",
+       report(0, 10, 4) + report(32, 12, 4) + report(3, 12, 4),
+       {{Kind::Press, 9, 3, 1, 0},
+        {Kind::Move, 11, 3, 1, 0},
+        {Kind::Release, 11, 3, 1, 0}}},
+      {"the wheel",
+       report(64, 20, 10) + report(65, 20, 10),
+       {{Kind::Wheel, 19, 9, 0, -1}, {Kind::Wheel, 19, 9, 0, 1}}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    Expect(Decode(c.bytes, "screen"), c.want);
   }
 }
 
