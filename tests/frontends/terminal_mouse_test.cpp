@@ -22,6 +22,8 @@ struct Want {
 // The pointer events a terminal of this type gets from these bytes, as the
 // editor is given them.
 std::vector<pc::MouseEvent> Decode(const std::string &bytes, const char *term) {
+  const char *was = std::getenv("TERM");
+  const std::string before = was ? was : "";
   setenv("TERM", term, 1);
   int fds[2];
   if (::pipe(fds) != 0)
@@ -42,7 +44,10 @@ std::vector<pc::MouseEvent> Decode(const std::string &bytes, const char *term) {
   machine.mouse.reportEvents = true;
   for (int i = 0; i < 8; ++i)
     machine.Poll();
-  setenv("TERM", "xterm", 1); // as the other terminal tests expect
+  if (was)
+    setenv("TERM", before.c_str(), 1);
+  else
+    unsetenv("TERM");
   return {machine.mouse.events.begin(), machine.mouse.events.end()};
 }
 
