@@ -10,6 +10,7 @@
 #include "common/element_ids.h"
 #include "editor/core/board_view.h"
 #include "editor/core/commands.h"
+#include "editor/core/mouse.h"
 #include "editor/core/text_lines.h"
 #include "editor/core/world_store.h"
 #include "editor/dialogs/screen.h"
@@ -267,6 +268,19 @@ std::optional<Cell> PickCorner(Editor &e, const std::optional<Cell> &first) {
   const Cell least = first ? *first : Cell{1, 1};
   for (;;) {
     const pc::Key k = MarkingKey(e, first.has_value(), first);
+    if (const auto click = TakeClick(e, k)) {
+      // A cell clicked is the cursor moved there and Enter; the second
+      // corner cannot go above or left of the first, as with the keys.
+      if (click->button == 1 && click->col >= least.x &&
+          click->col <= kBoardWidth && click->row >= least.y &&
+          click->row <= kBoardHeight) {
+        DrawCell(e, e.cursorX, e.cursorY);
+        e.cursorX = click->col;
+        e.cursorY = click->row;
+        return Cell{e.cursorX, e.cursorY};
+      }
+      continue;
+    }
     if (IsChar(k, 27))
       return std::nullopt;
     if (IsChar(k, 13) || IsChar(k, ' '))
@@ -321,6 +335,30 @@ void DrawChoice(Editor &e, const FadePattern &p, bool speckle, int v) {
             attr);
 }
 
+// The key a click in the dialog stands for: an arrow shown in the help
+// text is that arrow, the picture or its name takes the choice, a click
+// outside the dialog leaves; none elsewhere.
+pc::Key DialogClickKey(const Click &c) {
+  auto in = [&c](int top, int left, int bottom, int right) {
+    return c.row >= top && c.row <= bottom && c.col >= left && c.col <= right;
+  };
+  if (c.button != 1)
+    return {};
+  if (!in(6, 11, 19, 50))
+    return {27, 0};
+  if (in(8, 13, 8, 15))
+    return {0, pc::scan::Up};
+  if (in(8, 21, 8, 23))
+    return {0, pc::scan::Down};
+  if (in(10, 13, 10, 15))
+    return {0, pc::scan::Left};
+  if (in(10, 21, 10, 23))
+    return {0, pc::scan::Right};
+  if (in(7, 37, 18, 48) || in(16, 13, 18, 34))
+    return {13, 0};
+  return {};
+}
+
 struct Choice {
   int pattern = 0;
   int value = 0;
@@ -341,7 +379,14 @@ std::optional<Choice> ChooseFade(Editor &e,
   for (;;) {
     DrawChoice(e, patterns[static_cast<size_t>(c.pattern)], c.pattern == 0,
                c.value);
-    const pc::Key k = WaitForKey(e);
+    pc::Key k = WaitForKeyOrWheel(e);
+    if (IsPointerKey(k)) {
+      // The wheel steps the value as Up and Down do.
+      int wheel = 0;
+      const auto click = TakeClick(e, k, wheel);
+      c.value = std::clamp(c.value - wheel, 0, MaxValue(c.pattern));
+      k = click ? DialogClickKey(*click) : pc::Key{};
+    }
     if (IsChar(k, 27))
       return std::nullopt;
     if (IsChar(k, 13) || IsChar(k, ' '))

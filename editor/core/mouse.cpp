@@ -153,12 +153,19 @@ pc::Key TakePointerEvents(Editor &e) {
 }
 
 std::optional<Click> TakeClick(Editor &e, pc::Key k) {
+  int wheel = 0;
+  return TakeClick(e, k, wheel);
+}
+
+std::optional<Click> TakeClick(Editor &e, pc::Key k, int &wheel) {
   if (!IsPointerKey(k))
     return std::nullopt;
   std::optional<Click> click;
   for (const pc::MouseEvent &ev : e.pointerEvents)
     if (ev.kind == pc::MouseEvent::Kind::Press)
       click = Click{ev.col + 1, ev.row + 1, ev.button};
+    else if (ev.kind == pc::MouseEvent::Kind::Wheel)
+      wheel += ev.wheel;
   e.pointerEvents.clear();
   return click;
 }

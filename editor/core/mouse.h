@@ -26,5 +26,8 @@ struct Click {
 // For a dialog's key: the last button pressed among the events the pointer's
 // key stands for; nothing for any other key.
 std::optional<Click> TakeClick(Editor &e, pc::Key k);
+// The same for a screen that scrolls: the wheel's notches among those events
+// are added to wheel (negative up, positive down).
+std::optional<Click> TakeClick(Editor &e, pc::Key k, int &wheel);
 
 } // namespace editor

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <string_view>
 
 #include "editor/core/commands.h"
+#include "editor/core/mouse.h"
 #include "editor/core/text_lines.h"
 #include "editor/dialogs/screen.h"
 #include "editor/dialogs/widgets.h"
@@ -76,6 +78,20 @@ public:
     for (;;) {
       Draw();
       const pc::Key k = WaitForKey(e_);
+      if (const auto click = TakeClick(e_, k)) {
+        // An entry's row chooses it; a click outside the window leaves.
+        if (click->button != 1)
+          continue;
+        if (click->row < 3 || click->row > 22 || click->col < 6 ||
+            click->col > 55)
+          return -1;
+        const int i = selected_ + click->row - kSelectedRow;
+        if (std::abs(click->row - kSelectedRow) <= kRowsAround &&
+            click->col >= kInsideLeft && click->col <= kInsideRight && i >= 0 &&
+            i <= Last())
+          return i;
+        continue;
+      }
       if (IsChar(k, kEscape))
         return -1;
       if (IsChar(k, kEnter))

@@ -54,7 +54,9 @@ std::optional<pc::Key> ReadKeyNoWait(Editor &e) {
   return Noted(e, e.machine.keyboard.Read());
 }
 
-pc::Key WaitForKey(Editor &e) {
+namespace {
+
+pc::Key WaitFor(Editor &e, bool wheel) {
   ShowWorkPage(e);
   for (;;) {
     // What waits for a key takes a click for one; the pointer's moves, its
@@ -63,14 +65,22 @@ pc::Key WaitForKey(Editor &e) {
     if (auto k = Noted(e, e.machine.keyboard.Read())) {
       const bool pointer = k->ascii == 0 && k->scan == pc::scan::Mouse;
       const auto &events = e.pointerEvents;
-      if (!pointer || std::any_of(events.begin(), events.end(), [](auto &ev) {
-            return ev.kind == pc::MouseEvent::Kind::Press;
+      if (!pointer ||
+          std::any_of(events.begin(), events.end(), [wheel](auto &ev) {
+            return ev.kind == pc::MouseEvent::Kind::Press ||
+                   (wheel && ev.kind == pc::MouseEvent::Kind::Wheel);
           }))
         return *k;
     }
     e.machine.Idle();
   }
 }
+
+} // namespace
+
+pc::Key WaitForKey(Editor &e) { return WaitFor(e, false); }
+
+pc::Key WaitForKeyOrWheel(Editor &e) { return WaitFor(e, true); }
 
 double SecondsOfDay(const Editor &e) {
   const pc::Clock::TimeOfDay t = e.machine.clock.Now();

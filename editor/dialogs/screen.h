@@ -25,6 +25,8 @@ void ShowWorkPage(Editor &e);
 std::optional<pc::Key> ReadKeyNoWait(Editor &e);
 // Shows the work page, then waits (without spinning) until a key comes.
 pc::Key WaitForKey(Editor &e);
+// The same for a screen that scrolls: a turn of the wheel is a key too.
+pc::Key WaitForKeyOrWheel(Editor &e);
 // Seconds of the day from the machine's clock, with hundredths (the editor's
 // TIMER).
 double SecondsOfDay(const Editor &e);

@@ -9,6 +9,7 @@
 
 #include "editor/core/commands.h"
 #include "editor/core/messages.h"
+#include "editor/core/mouse.h"
 #include "editor/dialogs/page_keeper.h"
 #include "editor/dialogs/screen.h"
 #include "editor/dialogs/widgets.h"
@@ -281,6 +282,23 @@ void ActOnCharacter(Editor &e, FontEditorState &s, uint8_t ch) {
   }
 }
 
+// A pixel of the large glyph clicked is the cursor moved there and Space; a
+// character of the strip clicked is the one edited from then on.
+void OnClick(Editor &e, FontEditorState &s, const Click &c) {
+  if (c.button != 1)
+    return;
+  const int r = c.row - kGridTop, column = c.col - kGridLeft;
+  if (r >= 0 && r < kRows && column >= 0 && column < 2 * kColumns) {
+    s.pixelRow = r;
+    s.pixelColumn = column / 2;
+    ActOnCharacter(e, s, ' ');
+    return;
+  }
+  const int i = c.col - kStripLeft - kStripReach;
+  if (c.row == kStripRow && i >= -kStripReach && i <= kStripReach)
+    e.fontEditorChar += i;
+}
+
 void RunPasses(Editor &e) {
   FontEditorState s;
   SplitFont(e.font, s);
@@ -294,7 +312,9 @@ void RunPasses(Editor &e) {
     const pc::Key key = WaitForKey(e);
     if (IsChar(key, 27))
       return;
-    if (key.ascii == 0)
+    if (const auto click = TakeClick(e, key))
+      OnClick(e, s, *click);
+    else if (key.ascii == 0)
       ActOnExtendedKey(e, s, key.scan);
     else
       ActOnCharacter(e, s, key.ascii);

@@ -1,10 +1,12 @@
 #include "editor/program/help_viewer.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string_view>
 
 #include "editor/core/commands.h"
+#include "editor/core/mouse.h"
 #include "editor/dialogs/screen.h"
 #include "editor/dialogs/widgets.h"
 #include "pc/printer.h"
@@ -25,6 +27,7 @@ constexpr int kTextRows = 15; // rows 6..20
 constexpr int kInsideLeft = 9, kInsideRight = 52;
 constexpr int kTextColumn = 10, kCaptionColumn = 12, kCentreColumn = 31;
 constexpr int kPageStep = 14;
+constexpr int kWheelStep = 3;
 constexpr size_t kPaperWidth = 80;
 constexpr char kFormFeed = 12;
 
@@ -74,10 +77,15 @@ public:
   void Run() {
     for (;;) {
       Draw();
-      const pc::Key k = WaitForKey(e_);
+      const pc::Key k = WaitForKeyOrWheel(e_);
       if (IsChar(k, kEscape))
         return;
       printed_.clear();
+      if (IsPointerKey(k)) {
+        if (!Pointer(k))
+          return;
+        continue;
+      }
       React(k);
     }
   }
@@ -171,6 +179,32 @@ private:
     } else if (IsChar(k, 'P') || IsChar(k, 'p')) {
       Print();
     }
+  }
+
+  // The pointer: a click on a link follows it, the wheel scrolls a few lines
+  // a notch; false for a click outside the window, which leaves as Esc.
+  bool Pointer(pc::Key k) {
+    int wheel = 0;
+    const auto click = TakeClick(e_, k, wheel);
+    for (int n = 0; n < std::abs(wheel) * kWheelStep; ++n)
+      wheel < 0 ? Up() : Down();
+    if (!click || click->button != 1)
+      return true;
+    if (click->row < 3 || click->row > 23 || click->col < 6 ||
+        click->col > 55)
+      return false;
+    const int i = line_ + click->row - kCursorRow;
+    const int top = kCursorRow - kRowsAbove;
+    if (click->row < top || click->row >= top + kTextRows ||
+        click->col < kInsideLeft || click->col > kInsideRight ||
+        i <= Upper() || i >= Lower() || i < 0 || i >= Size())
+      return true;
+    const std::string &line = t_.lines[static_cast<size_t>(i)];
+    if (line.empty() || line[0] != '>')
+      return true;
+    line_ = i;
+    Follow();
+    return true;
   }
 
   // The section around the cursor line, laid out on paper as on the screen.

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "editor/core/commands.h"
+#include "editor/core/mouse.h"
 #include "editor/core/text_lines.h"
 #include "editor/core/world_store.h"
 #include "editor/dialogs/screen.h"
@@ -21,6 +22,7 @@ constexpr int kFirstTextRow = 6, kLastTextRow = 20;
 constexpr int kInsideLeft = 9, kInsideRight = 52;
 constexpr int kShownCells = kInsideRight - kTextColumn + 1;
 constexpr int kPageLines = 14;
+constexpr int kWheelLines = 3;
 
 constexpr uint8_t kBlue = 0x10, kBlock = 0x70, kCursorCell = 0x30,
                   kPointer = 0x1B, kDimmed = 0x17, kLit = 0x1F,
@@ -399,6 +401,28 @@ std::string PromptFileName(Editor &e, std::string_view defaultName) {
   return answer;
 }
 
+namespace {
+
+// The pointer moves the cursor only: a click on a line puts it on the cell
+// clicked (or the line's end), the wheel scrolls a few lines a notch.
+void Point(Editor &e, ProgramText &p, pc::Key key) {
+  int wheel = 0;
+  const auto click = TakeClick(e, key, wheel);
+  p.MoveLines(wheel * kWheelLines);
+  p.Clamp(); // a click in the same batch counts from the line shown
+  if (!click || click->button != 1 || click->row < kFirstTextRow ||
+      click->row > kLastTextRow || click->col < kInsideLeft ||
+      click->col > kInsideRight)
+    return;
+  const int line = p.currentLine + click->row - kCursorRow;
+  if (line < 0 || line > p.LastLine())
+    return;
+  p.currentLine = line;
+  p.cursorColumn = std::max(1, click->col - kTextColumn + 1);
+}
+
+} // namespace
+
 bool EditProgram(Editor &e, StatBytes &statText) {
   const StatBytes original = statText;
   ProgramText p = ProgramText::FromStat(statText);
@@ -409,10 +433,12 @@ bool EditProgram(Editor &e, StatBytes &statText) {
         long(std::max<size_t>(statText.size(), kStatRecordBytes)) -
         kStatRecordBytes;
     DrawProgramEditor(e, p, bytes);
-    const pc::Key key = WaitForKey(e);
+    const pc::Key key = WaitForKeyOrWheel(e);
     if (IsChar(key, kEscape))
       break;
-    if (IsChar(key, kUndo) || IsChar(key, kRedo)) {
+    if (IsPointerKey(key)) {
+      Point(e, p, key);
+    } else if (IsChar(key, kUndo) || IsChar(key, kRedo)) {
       history.Step(p, IsChar(key, kUndo));
     } else {
       history.Before(p);

@@ -48,6 +48,8 @@ struct SavedTerminal {
 };
 SavedTerminal gSaved;
 std::atomic<bool> gPointerDrags{false};
+// Where the terminal's output goes (the mode sequences curses does not send itself).
+FILE* gOut = stdout;
 
 // Motion while a button is held (button-event tracking), which the pointer's drags need; the
 // mouse modes are left again however the program ends.
@@ -57,8 +59,8 @@ constexpr char kMouseModesOff[] = "\033[?1002l\033[?1006l\033[?1000l";
 void RestoreTerminal() {
   if (!gActive.exchange(false)) return;
   if (gPointerDrags.exchange(false)) {
-    std::fputs(kDragReportsOff, stdout);
-    std::fflush(stdout);
+    std::fputs(kDragReportsOff, gOut);
+    std::fflush(gOut);
   }
   endwin();
 }
@@ -220,6 +222,7 @@ class TerminalFrontend : public pc::Frontend {
   // The terminal reports the pointer once the program follows it.
   void FollowPointer(pc::Machine& m);
   void OnPointer(pc::Machine& m);
+  void OnPointerReport(pc::Machine& m, const MEVENT& me);
   bool FitsScreen() const { return COLS >= kCols && LINES >= kRows; }
   void ShowTooSmall();
   short PairFor(int fg, int bg);
@@ -250,6 +253,7 @@ bool TerminalFrontend::Start(std::string& error) {
   std::setlocale(LC_ALL, "");
   InstallHandlers();
   SaveModes(STDIN_FILENO, STDOUT_FILENO);
+  gOut = stdout;
   if (!initscr()) {
     error = "cannot set up the terminal";
     return false;
@@ -271,6 +275,7 @@ bool TerminalFrontend::StartOn(FILE* out, FILE* in, std::string& error) {
     return false;
   }
   set_term(screen);
+  gOut = out;
   SaveLeaveSequence();
   gActive = true;
   Configure();
@@ -444,14 +449,20 @@ void TerminalFrontend::FollowPointer(pc::Machine& m) {
   mouseinterval(0);
   for (const char* p = kMouseModesOff; *p && gSaved.leaveLength + 1 < sizeof gSaved.leave; ++p)
     gSaved.leave[gSaved.leaveLength++] = *p;
-  std::fputs(kDragReportsOn, stdout);
-  std::fflush(stdout);
+  std::fputs(kDragReportsOn, gOut);
+  std::fflush(gOut);
   gPointerDrags = true;
 }
 
 void TerminalFrontend::OnPointer(pc::Machine& m) {
-  MEVENT me{};
-  if (getmouse(&me) != OK) return;
+  // Curses hands out its queued reports newest first, and may announce several with one key:
+  // all are taken, then carried oldest first, so a press read with its release is not lost.
+  std::vector<MEVENT> reports;
+  for (MEVENT me{}; reports.size() < 64 && getmouse(&me) == OK; me = MEVENT{}) reports.push_back(me);
+  for (auto it = reports.rbegin(); it != reports.rend(); ++it) OnPointerReport(m, *it);
+}
+
+void TerminalFrontend::OnPointerReport(pc::Machine& m, const MEVENT& me) {
   pc::MouseEvent ev;
   ev.col = shownColumns_ == 40 ? me.x / 2 : me.x;
   ev.row = me.y;

@@ -1,8 +1,10 @@
 // The Fade tool: reading FADES.DAT, marking the rectangle, the dialog, and what
 // the speckle and the pictures put on the board.
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "common/element_ids.h"
@@ -11,6 +13,7 @@
 #include "editor/core/world_store.h"
 #include "editor/dialogs/screen.h"
 #include "tests/editor/support/editor_fixture.h"
+#include "tests/support/test_machine.h"
 
 namespace {
 
@@ -547,3 +550,141 @@ TEST_F(FadeToolTest, WithoutFadesFileOnlyTheSpeckleIsOfferedAndSaid) {
 }
 
 } // namespace
+
+// ---- The pointer
+// -------------------------------------------------------------
+
+namespace pointer {
+
+using Input = std::variant<pc::Key, pc::MouseEvent>;
+
+std::vector<Input> ClickAt(int col, int row, int button = 1) {
+  pc::MouseEvent press;
+  press.col = col - 1;
+  press.row = row - 1;
+  press.button = button;
+  pc::MouseEvent release = press;
+  release.kind = pc::MouseEvent::Kind::Release;
+  return {press, release};
+}
+std::vector<Input> Wheel(int turn) {
+  pc::MouseEvent ev;
+  ev.kind = pc::MouseEvent::Kind::Wheel;
+  ev.wheel = turn;
+  return {ev};
+}
+std::vector<Input> Then(std::vector<Input> a, const std::vector<Input> &b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+// The keys that mark (x1, y1)-(x2, y2) from a cursor at (1, 1).
+std::vector<Input> MarkByKeys(int x1, int y1, int x2, int y2) {
+  const pc::Key right{0, pc::scan::Right}, down{0, pc::scan::Down};
+  std::vector<Input> in;
+  for (int i = 1; i < x1; ++i)
+    in.push_back(right);
+  for (int i = 1; i < y1; ++i)
+    in.push_back(down);
+  in.push_back(pc::Key{13, 0});
+  for (int i = x1; i < x2; ++i)
+    in.push_back(right);
+  for (int i = y1; i < y2; ++i)
+    in.push_back(down);
+  in.push_back(pc::Key{13, 0});
+  return in;
+}
+
+// The board after the fade tool was given these inputs from a cursor at
+// (1, 1) on an empty board, with a solid picture and a half one.
+std::vector<uint8_t> FadeWith(const std::vector<Input> &inputs) {
+  testing_support::TestMachine m;
+  const std::string dir = editor_test::ScratchDir();
+  m->dos.root = dir;
+  m->mouse.reportEvents = true;
+  std::filesystem::create_directories(dir);
+  const std::string fades =
+      Record("Solid", Repeat(kFull, 10)) +
+      Record("Half", Repeat(kFull, 5) + Repeat(kLight, 5));
+  FILE *f = std::fopen((dir + "/FADES.DAT").c_str(), "wb");
+  std::fwrite(fades.data(), 1, fades.size(), f);
+  std::fclose(f);
+  editor::Editor e(*m);
+  editor::NewEditorWorld(e);
+  e.board.elementMap.fill(kEmpty);
+  e.board.colourMap.fill(0);
+  e.currentColour = 0x1E;
+  e.cursorX = 1;
+  e.cursorY = 1;
+  for (const Input &in : inputs) {
+    if (const auto *k = std::get_if<pc::Key>(&in))
+      m.frontend->keys.push_back(*k);
+    else
+      m.Pointer(std::get<pc::MouseEvent>(in));
+  }
+  editor::FadeTool(e);
+  std::filesystem::remove_all(dir);
+  std::vector<uint8_t> board(e.board.elementMap.begin(),
+                             e.board.elementMap.end());
+  board.insert(board.end(), e.board.colourMap.begin(), e.board.colourMap.end());
+  return board;
+}
+
+// A click on the board is the cursor moved there and Enter; in the dialog a
+// click chooses what the keys would, and the wheel is Up and Down.
+TEST(FadeToolPointer, ClicksAreTheKeysThatChooseTheSame) {
+  const pc::Key enter{13, 0}, esc{27, 0}, up{0, pc::scan::Up},
+      left{0, pc::scan::Left}, right{0, pc::scan::Right};
+  const std::vector<Input> picture = ClickAt(40, 10);
+  struct Case {
+    const char *what;
+    std::vector<Input> mouse, keys;
+    bool changes = true; // the keys put something on the board
+  };
+  const Case cases[] = {
+      {"corners clicked", Then(Then(ClickAt(5, 3), ClickAt(14, 8)), {enter}),
+       Then(MarkByKeys(5, 3, 14, 8), {enter})},
+      {"a second corner above the first is no corner",
+       Then(Then(Then(ClickAt(10, 10), ClickAt(4, 4)), ClickAt(12, 12)),
+            {enter}),
+       Then(MarkByKeys(10, 10, 12, 12), {enter})},
+      {"the sidebar and the right button are no corner",
+       Then(Then(Then(ClickAt(70, 5), ClickAt(3, 3, 2)), ClickAt(2, 2)),
+            Then(ClickAt(3, 3), {enter})),
+       Then(MarkByKeys(2, 2, 3, 3), {enter})},
+      {"the picture clicked takes it", Then(MarkByKeys(2, 2, 9, 4), picture),
+       Then(MarkByKeys(2, 2, 9, 4), {enter})},
+      {"the name clicked takes it",
+       Then(MarkByKeys(2, 2, 9, 4), ClickAt(20, 17)),
+       Then(MarkByKeys(2, 2, 9, 4), {enter})},
+      {"the right arrow shown: the next picture",
+       Then(Then(MarkByKeys(1, 1, 20, 2), ClickAt(22, 10)), picture),
+       Then(MarkByKeys(1, 1, 20, 2), {right, enter})},
+      {"the left arrow and the wheel: speckle of density 3",
+       Then(Then(Then(MarkByKeys(1, 1, 30, 10), ClickAt(14, 10)),
+                 Then(Wheel(-1), Then(Wheel(-1), Wheel(-1)))),
+            picture),
+       Then(MarkByKeys(1, 1, 30, 10), {left, up, up, up, enter})},
+      {"the up arrow shown, then the wheel down",
+       Then(
+           Then(MarkByKeys(1, 1, 30, 10), {left}),
+           Then(Then(ClickAt(14, 8), ClickAt(14, 8)), Then(Wheel(1), picture))),
+       Then(MarkByKeys(1, 1, 30, 10), {left, up, enter})},
+      {"the right button and the dialog's text do nothing",
+       Then(Then(MarkByKeys(2, 2, 9, 4), ClickAt(40, 10, 2)),
+            Then(ClickAt(30, 9), {enter})),
+       Then(MarkByKeys(2, 2, 9, 4), {enter})},
+      {"a click outside the dialog leaves",
+       Then(MarkByKeys(2, 2, 9, 4), ClickAt(58, 22)),
+       Then(MarkByKeys(2, 2, 9, 4), {esc}), false},
+  };
+  const std::vector<uint8_t> untouched = FadeWith({esc});
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::vector<uint8_t> byKeys = FadeWith(c.keys);
+    EXPECT_EQ(FadeWith(c.mouse), byKeys);
+    EXPECT_EQ(byKeys != untouched, c.changes);
+  }
+}
+
+} // namespace pointer

@@ -186,6 +186,55 @@ TEST_F(ObjectLibraryTest, KeysMoveTheSelectionWithinTheList) {
     EXPECT_EQ(Choose(c.keys), c.chosen) << c.what;
 }
 
+// A click on an entry's row chooses it; outside the window it leaves as Esc
+// does; elsewhere, or with the other button, it does nothing.
+TEST_F(ObjectLibraryTest, AClickChoosesTheEntryOnItsRow) {
+  struct Case {
+    const char *what;
+    std::vector<uint8_t> keys; // moved there first
+    int col, row, button;
+    int chosen; // 0: left without one; -1: still open (Enter then)
+  };
+  const Case cases[] = {
+      {"the selected row", {}, 20, 13, 1, 1},
+      {"three rows below", {}, 30, 16, 1, 4},
+      {"above the selection", {pc::scan::PgDn}, 12, 8, 1, 10},
+      {"the last row shown", {}, 12, 20, 1, 8},
+      {"a row past the last entry", {pc::scan::End}, 20, 15, 1, -1},
+      {"a row before the first entry", {}, 20, 10, 1, -1},
+      {"the frame", {}, 7, 13, 1, -1},
+      {"the title", {}, 30, 4, 1, -1},
+      {"the right button", {}, 20, 15, 2, -1},
+      {"outside the window", {}, 70, 13, 1, 0},
+  };
+  Library(20);
+  m->mouse.reportEvents = true;
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    for (uint8_t s : c.keys)
+      m.Extended(s);
+    pc::MouseEvent ev;
+    ev.col = c.col - 1;
+    ev.row = c.row - 1;
+    ev.button = c.button;
+    m.Pointer(ev);
+    ev.kind = pc::MouseEvent::Kind::Release;
+    m.Pointer(ev);
+    if (c.chosen < 0)
+      m.Key(13);
+    const StatBytes s = PickFromLibrary(e, "lib.ovl");
+    const int got = s.empty() ? 0 : s[stat::P1];
+    if (c.chosen < 0) {
+      const int selected = c.keys.empty() ? 1 : 20;
+      EXPECT_EQ(got, selected);
+    } else {
+      EXPECT_EQ(got, c.chosen);
+    }
+    m.frontend->keys.clear();
+    m.frontend->pointer.clear();
+  }
+}
+
 TEST_F(ObjectLibraryTest, EscapeAnEmptyLibraryAndAMissingFileGiveNothing) {
   Library(3);
   EXPECT_EQ(Choose({pc::scan::Down}, 27), 0);

@@ -49,4 +49,45 @@ TEST(PointerRun, PlaceDragGrabAndPick) {
       << run.DumpRow("placed.txt", 12);
 }
 
+// The font editor and the help viewer in the real program: the strip and a
+// pixel clicked, the help left by a click outside it.
+TEST(PointerRun, FontEditorAndHelpViewer) {
+  editor_test::ProgramRun run("pointer-tools");
+  const std::string script = "wait 2\n"
+                             "key Alt+C\n"
+                             "screen before.txt\n"
+                             "click 43 6      # three characters on\n"
+                             "click 13 7      # the first pixel\n"
+                             "screen font.txt\n"
+                             "key Esc\n"
+                             "key H\n"
+                             "click 70 13     # outside the help: leaves it\n"
+                             "screen after.txt\n"
+                             "click 75 6      # Q\n"
+                             "click 37 13     # the Y of the question\n";
+  EXPECT_EQ(run.Editor(script, "'&'"), 0) << run.output;
+  // The character's number, shown after the title.
+  auto shown = [&](const char *dump) {
+    const std::string row = run.DumpRow(dump, 5);
+    const size_t at = row.find_first_of("0123456789", row.find("Editor"));
+    return at == std::string::npos ? -1 : std::stoi(row.substr(at));
+  };
+  EXPECT_EQ(shown("font.txt"), (shown("before.txt") + 3) % 256)
+      << run.DumpRow("font.txt", 5);
+  // The first pixel row of both glyphs is blank: the click set one pixel,
+  // drawn two cells wide.
+  auto blocks = [&](const char *dump) {
+    const std::string row = run.DumpRow(dump, 7);
+    int n = 0;
+    for (size_t at = row.find("\u2588"); at != std::string::npos;
+         at = row.find("\u2588", at + 1))
+      ++n;
+    return n;
+  };
+  EXPECT_EQ(blocks("font.txt"), blocks("before.txt") + 2)
+      << run.DumpRow("font.txt", 7);
+  EXPECT_EQ(run.DumpRow("after.txt", 4).find("Help"), std::string::npos)
+      << run.DumpRow("after.txt", 4);
+}
+
 } // namespace

@@ -175,6 +175,55 @@ TEST_F(FontEditorTest, KeysChangeTheGlyph) {
   }
 }
 
+// A click on a pixel of the large glyph (two columns wide) is the cursor moved
+// there and Space; one on the strip picks the character shown there.
+TEST_F(FontEditorTest, ClicksTogglePixelsAndPickFromTheStrip) {
+  struct Case {
+    const char *what;
+    int start;                               // the character edited first
+    std::vector<std::pair<int, int>> clicks; // column, row
+    int button;
+    Glyph want; // of the character started on
+    int chosen;
+  };
+  const int a = 'A';
+  const std::vector<Case> cases = {
+      {"the first pixel", a, {{13, 7}}, 1, Single(0, 0), a},
+      {"the right half of a pixel", a, {{20, 12}}, 1, Single(5, 3), a},
+      {"the last pixel", a, {{28, 20}}, 1, Single(13, 7), a},
+      {"twice clears again", a, {{13, 7}, {14, 7}}, 1, Glyph{}, a},
+      {"two pixels", a, {{13, 7}, {15, 8}}, 1, Rows({{0, 0x80}, {1, 0x40}}), a},
+      {"right of the grid", a, {{29, 7}}, 1, Glyph{}, a},
+      {"below the grid", a, {{13, 21}}, 1, Glyph{}, a},
+      {"the right button", a, {{13, 7}}, 2, Glyph{}, a},
+      {"the strip's middle", a, {{40, 6}}, 1, Glyph{}, a},
+      {"three to the right on the strip", a, {{43, 6}}, 1, Glyph{}, a + 3},
+      {"the strip's first", a, {{31, 6}}, 1, Glyph{}, a - 9},
+      {"the strip's last", a, {{49, 6}}, 1, Glyph{}, a + 9},
+      {"past the strip", a, {{50, 6}}, 1, Glyph{}, a},
+      {"the strip wraps", 2, {{31, 6}}, 1, Glyph{}, 249},
+  };
+  m->mouse.reportEvents = true;
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    e.font = e.standardFont;
+    SetFontGlyph(c.start, Glyph{});
+    e.fontEditorChar = c.start;
+    for (const auto &[col, row] : c.clicks) {
+      pc::MouseEvent ev;
+      ev.col = col - 1;
+      ev.row = row - 1;
+      ev.button = c.button;
+      m.Pointer(ev);
+      ev.kind = pc::MouseEvent::Kind::Release;
+      m.Pointer(ev);
+    }
+    Run({});
+    EXPECT_EQ(FontGlyph(c.start), c.want);
+    EXPECT_EQ(e.fontEditorChar, c.chosen);
+  }
+}
+
 // Draw mode puts the pixel under the cursor in the font before the next key is
 // read, so the last one drawn is kept when that key leaves.
 TEST_F(FontEditorTest, DrawModeKeepsThePixelDrawnLast) {

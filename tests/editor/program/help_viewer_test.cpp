@@ -123,6 +123,90 @@ TEST_F(HelpViewerTest, MovingWithinASection) {
   }
 }
 
+// The pointer: a click on a link follows it, the wheel scrolls three lines a
+// notch, a click outside the window leaves as Esc does.
+TEST_F(HelpViewerTest, ClicksFollowLinksAndTheWheelScrolls) {
+  using Kind = pc::MouseEvent::Kind;
+  struct Case {
+    const char *what;
+    std::vector<Press> keys; // before the pointer
+    Kind kind;
+    int col, row, button, wheel;
+    std::string lands;
+    bool left = false; // the viewer closed without the Esc
+  };
+  const Case cases[] = {
+      {"a click on the link", {}, Kind::Press, 20, 14, 1, 0, "b1"},
+      {"on the link at the cursor",
+       {Ext(kDown)},
+       Kind::Press,
+       11,
+       13,
+       1,
+       0,
+       "b1"},
+      {"on plain text: nothing", {}, Kind::Press, 20, 13, 1, 0, "one"},
+      {"below the section: nothing", {}, Kind::Press, 20, 17, 1, 0, "one"},
+      {"the right button: nothing", {}, Kind::Press, 20, 14, 2, 0, "one"},
+      {"the window's frame: nothing", {}, Kind::Press, 7, 14, 1, 0, "one"},
+      {"outside the window leaves", {}, Kind::Press, 70, 14, 1, 0, "one", true},
+      {"the wheel down",
+       {Ext(kDown), Ch(kEnter)},
+       Kind::Wheel,
+       0,
+       0,
+       1,
+       1,
+       "b4"},
+      {"the wheel stops at the section's end",
+       {Ext(kDown), Ch(kEnter), Ext(kEnd)},
+       Kind::Wheel,
+       0,
+       0,
+       1,
+       1,
+       "b10"},
+      {"the wheel up",
+       {Ext(kDown), Ch(kEnter), Ext(kEnd)},
+       Kind::Wheel,
+       0,
+       0,
+       1,
+       -1,
+       "b7"},
+  };
+  m->mouse.reportEvents = true;
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    Write("VEKTO.HLP", HelpFile(kTwoSections));
+    for (const Press &p : c.keys) {
+      if (p.scan)
+        m.Extended(p.scan);
+      else
+        m.Key(p.ascii);
+    }
+    pc::MouseEvent ev;
+    ev.kind = c.kind;
+    ev.col = c.col - 1;
+    ev.row = c.row - 1;
+    ev.button = c.button;
+    ev.wheel = c.wheel;
+    m.Pointer(ev);
+    std::string seen;
+    m.frontend->beforeKey = [this, &seen](pc::Machine &) {
+      seen = CursorText();
+    };
+    m.Key(kEscape);
+    HelpViewer(e);
+    m.frontend->beforeKey = nullptr;
+    EXPECT_EQ(m.frontend->keys.size(), c.left ? 1u : 0u);
+    if (!c.left) {
+      EXPECT_EQ(seen, c.lands);
+    }
+    m.frontend->keys.clear();
+  }
+}
+
 TEST_F(HelpViewerTest, LastSectionWithoutEndStopsAtTheLastLine) {
   const std::vector<std::string> file = {"a", "#END", ":z", "z1", "z2"};
   const auto seen =

@@ -208,6 +208,62 @@ TEST_P(ProgramEdits, KeysGiveProgram) {
 INSTANTIATE_TEST_SUITE_P(Keys, ProgramEdits, ::testing::ValuesIn(kEditCases),
                          [](const auto &info) { return info.param.name; });
 
+// A click on a line puts the cursor on the cell clicked, the wheel moves three
+// lines a notch; an X typed afterwards shows where the cursor went.
+TEST_F(ProgramEditorTest, PointerPutsTheCursorWhereClicked) {
+  using Kind = pc::MouseEvent::Kind;
+  struct Case {
+    const char *what;
+    std::string before; // keys before the pointer
+    Kind kind;
+    int col, row, button, wheel;
+    int line, column; // where the X goes
+  };
+  const Case cases[] = {
+      {"the cursor row's first cell", "", Kind::Press, 10, 13, 1, 0, 0, 1},
+      {"two lines down, third cell", "", Kind::Press, 12, 15, 1, 0, 2, 3},
+      {"past the line's end", "", Kind::Press, 40, 14, 1, 0, 1, 6},
+      {"the inside's left edge", "{Down}", Kind::Press, 9, 13, 1, 0, 1, 1},
+      {"above, from further down", "{Down}{Down}{Down}{Down}{Down}",
+       Kind::Press, 11, 8, 1, 0, 0, 2},
+      {"the end marker above the first line", "", Kind::Press, 10, 12, 1, 0, 0,
+       1},
+      {"rows above the program", "{Down}", Kind::Press, 10, 6, 1, 0, 1, 1},
+      {"the frame", "", Kind::Press, 8, 15, 1, 0, 0, 1},
+      {"the right button", "", Kind::Press, 12, 15, 2, 0, 0, 1},
+      {"the wheel down", "", Kind::Wheel, 0, 0, 1, 1, 3, 1},
+      {"the wheel up", "{PgDn}", Kind::Wheel, 0, 0, 1, -1, 11, 1},
+      {"the wheel up at the top", "", Kind::Wheel, 0, 0, 1, -1, 0, 1},
+      {"the wheel down at the end", "{PgDn}{PgDn}", Kind::Wheel, 0, 0, 1, 1, 19,
+       1},
+  };
+  std::string program;
+  std::vector<std::string> lines;
+  for (int i = 0; i < 20; ++i) {
+    lines.push_back("line" + std::to_string(i));
+    program += lines.back() + "\r";
+  }
+  m->mouse.reportEvents = true;
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    for (pc::Key k : Keys(c.before))
+      m.frontend->keys.push_back(k);
+    pc::MouseEvent ev;
+    ev.kind = c.kind;
+    ev.col = c.col - 1;
+    ev.row = c.row - 1;
+    ev.button = c.button;
+    ev.wheel = c.wheel;
+    m.Pointer(ev);
+    std::vector<std::string> want = lines;
+    want[size_t(c.line)].insert(size_t(c.column) - 1, "X");
+    std::string expected;
+    for (const std::string &l : want)
+      expected += l + "\r";
+    EXPECT_EQ(Program(Edit(program, "X")), expected);
+  }
+}
+
 TEST_F(ProgramEditorTest, ChangedOnlyWhenTheStatTextChanged) {
   bool changed = true;
   Edit("abc\r", "{Down}{End}{F5}", &changed);
