@@ -293,9 +293,12 @@ void BeginEditingSession(Editor &e) {
   RecoveryKeeper &k = Keeper(e);
   // A closed window ends the program at once: the copy is brought up to date
   // first.
-  e.machine.onQuit = [&e, quit = e.machine.onQuit](int code) {
-    if (e.recovery)
-      e.recovery->Flush();
+  // The machine may outlive this editor (another one is started on it after
+  // a test run): the hook holds the keeper weakly, never the editor.
+  e.machine.onQuit = [keeper = std::weak_ptr<RecoveryKeeper>(e.recovery),
+                      quit = e.machine.onQuit](int code) {
+    if (const auto k = keeper.lock())
+      k->Flush();
     if (quit)
       quit(code);
   };

@@ -624,9 +624,12 @@ std::vector<uint8_t> FadeWith(const std::vector<Input> &inputs) {
   }
   editor::FadeTool(e);
   std::filesystem::remove_all(dir);
-  std::vector<uint8_t> board(e.board.elementMap.begin(),
-                             e.board.elementMap.end());
-  board.insert(board.end(), e.board.colourMap.begin(), e.board.colourMap.end());
+  std::vector<uint8_t> board;
+  board.reserve(e.board.elementMap.size() + e.board.colourMap.size());
+  for (const uint8_t v : e.board.elementMap)
+    board.push_back(v);
+  for (const uint8_t v : e.board.colourMap)
+    board.push_back(v);
   return board;
 }
 
