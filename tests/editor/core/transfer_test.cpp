@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 #include "editor/core/commands.h"
 #include "editor/core/world_store.h"
 #include "editor/dialogs/screen.h"
@@ -14,11 +17,11 @@ protected:
   Transfer() { editor::NewEditorWorld(e); }
   // A library object's stat text: attribute in byte 0, a program after.
   static editor::StatBytes LibraryObject(uint8_t attr) {
-    editor::StatBytes s(33, 0);
+    const std::string program = "@guard\r#end\r";
+    editor::StatBytes s(33 + program.size(), 0);
     s[0] = attr;
     s[8] = 2; // its character
-    const std::string program = "@guard\r#end\r";
-    s.insert(s.end(), program.begin(), program.end());
+    std::copy(program.begin(), program.end(), s.begin() + 33);
     editor::SetStatWord(s, editor::stat::ProgramLength,
                         static_cast<int16_t>(program.size()));
     return s;
