@@ -3,8 +3,11 @@
 // screen shows, and the tools store each as its code page 437 byte.
 #include <cstdint>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace tools {
 
@@ -69,6 +72,37 @@ inline bool ToCp437(const std::string& utf8, const std::map<char32_t, uint8_t>& 
     const auto found = table.find(code);
     if (found == table.end()) return Fail("character without a code page 437 byte");
     out.push_back(static_cast<char>(found->second));
+  }
+  return true;
+}
+
+// One line of a source file in code page 437, with where it stands ("path:line") for messages.
+struct SourceLine {
+  std::string text;
+  std::string where;
+};
+
+// Reads a UTF-8 source file (lines ended by LF or CR LF) into code page 437 lines. On failure the
+// result is false and why is printed, prefixed by the tool and the place.
+inline bool ReadCp437Lines(const std::string& path, const char* tool, std::vector<SourceLine>& lines) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    std::fprintf(stderr, "%s: %s: cannot be read\n", tool, path.c_str());
+    return false;
+  }
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const auto table = Cp437Table();
+  size_t start = 0;
+  int number = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    std::string raw = text.substr(start, end - start);
+    if (!raw.empty() && raw.back() == '\r') raw.pop_back();
+    start = end + 1;
+    SourceLine line{"", path + ":" + std::to_string(++number)};
+    if (!ToCp437(raw, table, line.text, tool, line.where)) return false;
+    lines.push_back(std::move(line));
   }
   return true;
 }

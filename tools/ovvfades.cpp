@@ -10,8 +10,6 @@
 // and space. The output is code page 437 with CR LF line ends. A source that breaks any of this
 // stops the build with a message naming the line.
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -29,30 +27,14 @@ bool Fail(const std::string& where, const std::string& what) {
   return false;
 }
 
-struct Line {
-  std::string text;   // code page 437
-  std::string where;  // file:line
-};
+using Line = tools::SourceLine;
 
+// The source's lines, blank lines and "#" comments left out.
 bool ReadSource(const std::string& path, std::vector<Line>& lines) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return Fail(path, "cannot be read");
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  const auto table = tools::Cp437Table();
-  size_t start = 0;
-  int number = 0;
-  while (start < text.size()) {
-    size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    std::string raw = text.substr(start, end - start);
-    if (!raw.empty() && raw.back() == '\r') raw.pop_back();
-    start = end + 1;
-    const std::string where = path + ":" + std::to_string(++number);
-    if (raw.empty() || raw[0] == '#') continue;
-    Line line{"", where};
-    if (!tools::ToCp437(raw, table, line.text, "ovvfades", where)) return false;
-    lines.push_back(std::move(line));
-  }
+  std::vector<Line> all;
+  if (!tools::ReadCp437Lines(path, "ovvfades", all)) return false;
+  for (Line& line : all)
+    if (!line.text.empty() && line.text[0] != '#') lines.push_back(std::move(line));
   return true;
 }
 

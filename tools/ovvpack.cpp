@@ -13,9 +13,6 @@
 // byte, a line that is exactly "@") stops the build with a message naming the place.
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -49,23 +46,13 @@ void Put32(std::vector<uint8_t>& out, size_t at, uint32_t value) {
   for (int i = 0; i < 4; ++i) out[at + static_cast<size_t>(i)] = static_cast<uint8_t>((value >> (8 * i)) & 0xFF);
 }
 
-bool AddEntry(const std::string& path, const std::map<char32_t, uint8_t>& table, std::vector<uint8_t>& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return Fail(path, "cannot be read");
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  size_t start = 0;
-  int lineNumber = 0;
-  while (start < text.size()) {
-    size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    std::string raw = text.substr(start, end - start);
-    if (!raw.empty() && raw.back() == '\r') raw.pop_back();
-    start = end + 1;
-    const std::string where = path + ":" + std::to_string(++lineNumber);
-    std::string line;
-    if (!tools::ToCp437(raw, table, line, "ovvpack", where)) return false;
-    if (line.size() > kMaxText) return Fail(where, "line longer than 50 characters");
-    if (line == "@") return Fail(where, "a line of only \"@\" would end the entry here");
+bool AddEntry(const std::string& path, std::vector<uint8_t>& out) {
+  std::vector<tools::SourceLine> lines;
+  if (!tools::ReadCp437Lines(path, "ovvpack", lines)) return false;
+  for (const tools::SourceLine& l : lines) {
+    const std::string& line = l.text;
+    if (line.size() > kMaxText) return Fail(l.where, "line longer than 50 characters");
+    if (line == "@") return Fail(l.where, "a line of only \"@\" would end the entry here");
     out.push_back(static_cast<uint8_t>(line.size()));
     out.insert(out.end(), line.begin(), line.end());
   }
@@ -83,7 +70,6 @@ int main(int argc, char** argv) {
   }
   const int count = argc - 2;
   if (count > kMaxEntries) return Fail(argv[1], "more than 24 sources") ? 0 : 1;
-  const auto table = tools::Cp437Table();
   std::vector<uint8_t> out(kDirectoryBytes, 0);
   Put16(out, 0, count);
   for (int i = 0; i < count; ++i) {
@@ -94,7 +80,7 @@ int main(int argc, char** argv) {
     out[at] = static_cast<uint8_t>(name.size());
     for (size_t k = 0; k < name.size(); ++k) out[at + 1 + k] = static_cast<uint8_t>(name[k]);
     Put32(out, 2 + kMaxEntries * (kMaxText + 1) + static_cast<size_t>(i) * 4, static_cast<uint32_t>(out.size()));
-    if (!AddEntry(path, table, out)) return 1;
+    if (!AddEntry(path, out)) return 1;
   }
   const std::string target = argv[1];
   const std::string temporary = target + ".tmp";
