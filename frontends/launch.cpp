@@ -24,7 +24,6 @@ namespace frontends {
 
 namespace {
 
-constexpr size_t kFontProgramBytes = 5027;
 
 bool ParseSeed(const std::string& v, uint32_t& out) {
   if (v.empty() || v.size() > 10) return false;
@@ -166,13 +165,12 @@ bool LoadFont(const std::string& path, std::vector<uint8_t>& table, std::string&
     table = std::move(bytes);
     return true;
   }
-  if (bytes.size() == kFontProgramBytes) {
-    // The glyph table of a font program ends one byte before the end of the file.
-    const size_t start = bytes.size() - 1 - pc::Font::kBytes;
-    table.assign(bytes.begin() + static_cast<long>(start), bytes.begin() + static_cast<long>(start + pc::Font::kBytes));
+  if (bytes.size() == pc::Font::kProgramBytes) {
+    const uint8_t* glyphs = pc::Font::ProgramTable(bytes);
+    table.assign(glyphs, glyphs + pc::Font::kBytes);
     return true;
   }
-  error = path + " is not a font: it must be a font program of " + std::to_string(kFontProgramBytes) +
+  error = path + " is not a font: it must be a font program of " + std::to_string(pc::Font::kProgramBytes) +
           " bytes or a table of " + std::to_string(pc::Font::kBytes) + " bytes";
   return false;
 }

@@ -25,9 +25,9 @@ std::vector<uint8_t> Font::ReadFontFile(const std::string& path) {
   if (!in) return {};
   std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (bytes.size() == static_cast<size_t>(kBytes)) return bytes;
-  if (bytes.size() < static_cast<size_t>(kBytes) + 1) return {};
-  const size_t start = bytes.size() - kBytes - 1;
-  return std::vector<uint8_t>(bytes.begin() + static_cast<long>(start), bytes.begin() + static_cast<long>(start) + kBytes);
+  const uint8_t* table = ProgramTable(bytes);
+  if (!table) return {};
+  return std::vector<uint8_t>(table, table + kBytes);
 }
 
 }  // namespace pc

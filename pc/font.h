@@ -12,6 +12,8 @@ class Font {
  public:
   static constexpr int kHeight = 14;
   static constexpr int kBytes = 256 * kHeight;  // 3584
+  // A font program as the world editor writes it: loader block, glyph table, one zero byte.
+  static constexpr size_t kProgramBytes = 5027;
 
   Font();  // the built-in standard font
   const uint8_t* Glyph(uint8_t ch) const { return glyphs_.data() + ch * kHeight; }
@@ -24,6 +26,11 @@ class Font {
   // Reads a font file: a 3584-byte table, or a font program (the table ends one byte before
   // the end of the file). Empty on failure.
   static std::vector<uint8_t> ReadFontFile(const std::string& path);
+  // The glyph table of a font program of any length: the kBytes ending one byte before its end.
+  // Null when the bytes are too few to hold one.
+  static const uint8_t* ProgramTable(const std::vector<uint8_t>& program) {
+    return program.size() < static_cast<size_t>(kBytes) + 1 ? nullptr : program.data() + program.size() - 1 - kBytes;
+  }
 
  private:
   std::array<uint8_t, kBytes> glyphs_{};

@@ -27,7 +27,7 @@ constexpr int kPageStep = 14;
 
 constexpr int kSlotWidth = 12;
 constexpr int kDescriptionWidth = 30;
-constexpr long kFontProgramBytes = 5027;
+constexpr long kFontProgramBytes = static_cast<long>(pc::Font::kProgramBytes);
 constexpr int kWorldNameOffset = 29;
 constexpr int kBoardTitleOffset = 2;
 

@@ -14,8 +14,7 @@ namespace {
 constexpr const char *kStandardFontName = "STANDARD.CHR";
 // Loader block, glyph table, then one zero byte.
 constexpr long kFontProgramBytes = kFontLoaderBytes + kFontBytes + 1;
-// The glyph table ends one byte before the end of any font program.
-constexpr long kSmallestFontProgram = kFontBytes + 1;
+static_assert(kFontProgramBytes == pc::Font::kProgramBytes);
 
 std::string DosError(const pc::Dos &dos) {
   return "DOS error " + std::to_string(dos.lastError);
@@ -51,13 +50,13 @@ bool ReadFontProgram(Editor &e, const std::string &fileName, FontString &out,
     message = "Cannot read " + fileName + " (" + DosError(dos) + ")";
     return false;
   }
-  const long size = static_cast<long>(bytes.size());
-  if (size < kSmallestFontProgram) {
-    message = fileName + " is not a font program (" + std::to_string(size) +
-              " bytes)";
+  const uint8_t *table = pc::Font::ProgramTable(bytes);
+  if (!table) {
+    message = fileName + " is not a font program (" +
+              std::to_string(bytes.size()) + " bytes)";
     return false;
   }
-  std::copy_n(bytes.end() - kSmallestFontProgram, kFontBytes, out.begin());
+  std::copy_n(table, kFontBytes, out.begin());
   return true;
 }
 
