@@ -19,7 +19,8 @@ class QuietFrontend : public pc::Frontend {
 // counter, tests and clears a flag, sends the next object a message and ends its turn with an
 // idle step, as the loops of a world's objects mostly do; the message sets the flag.
 inline std::string PacedObjectProgram(int i, int objects) {
-  return "@o" + std::to_string(i) + "\r:loop\r#give score 1\r#take score 1\r#if busy clear busy\r#send o" +
+  return "@o" + std::to_string(i) +
+         "\r:loop\r#give score 1\r#take score 1\r#if busy clear busy\r#send o" +
          std::to_string(i % objects + 1) + ":ping\r/i\r#loop\r:ping\r#set busy\r#loop\r";
 }
 

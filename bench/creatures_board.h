@@ -51,15 +51,17 @@ inline void FillCreaturesBoard(game::Game& g, int stats) {
   b.tiles[30][13] = {kPlayer, 0x1F};
   b.statIndex.Invalidate();
   g.world.info.health = 32000;
-  static const ElementId kMix[] = {kLion,      kTiger,     kRuffian, kBear,       kSpinningGun, kPusher,
-                                   kClockwise, kBlinkWall, kSlime,   kDuplicator, kHead,        kCounterClockwise};
+  static const ElementId kMix[] = {kLion,        kTiger,      kRuffian,   kBear,
+                                   kSpinningGun, kPusher,     kClockwise, kBlinkWall,
+                                   kSlime,       kDuplicator, kHead,      kCounterClockwise};
   Stat templ;
   templ.p1 = 4;
   templ.p2 = 4;
   templ.stepX = 1;
   AddStat(g, 1, 1, kCounterRow, 0x0F, 1, templ);
   for (int i = 0; b.statCount < stats; ++i) {
-    const int16_t x = static_cast<int16_t>(2 + (i * 7) % 58), y = static_cast<int16_t>(2 + (i * 3) % 22);
+    const int16_t x = static_cast<int16_t>(2 + (i * 7) % 58),
+                  y = static_cast<int16_t>(2 + (i * 3) % 22);
     if (b.tiles[x][y].element != kEmpty) continue;
     const ElementId e = kMix[i % std::size(kMix)];
     const uint8_t colour = g.elements[e].colour >= 240 ? 0x0E : g.elements[e].colour;

@@ -4,8 +4,8 @@
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
-#include <sys/ioctl.h>
 #include <pty.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -17,10 +17,10 @@
 
 #include "frontends/sdl/sdl_frontend.h"
 #include "frontends/terminal/terminal_frontend.h"
-#include "game/world/shared.h"
 #include "game/elements/element_table.h"
 #include "game/engine/board_ops.h"
 #include "game/game.h"
+#include "game/world/shared.h"
 
 namespace {
 
@@ -30,7 +30,8 @@ using namespace game;
 void FillScreen(pc::TextScreen& s, int frame) {
   for (int row = 0; row < pc::TextScreen::kRows; ++row)
     for (int col = 0; col < pc::TextScreen::kColumns; ++col)
-      s.Put(col, row, static_cast<uint8_t>(col * 7 + row * 3 + frame), static_cast<uint8_t>(col + row * 5 + frame));
+      s.Put(col, row, static_cast<uint8_t>(col * 7 + row * 3 + frame),
+            static_cast<uint8_t>(col + row * 5 + frame));
 }
 
 // Frames of the window at its opening size (a scale of 2): every cell changed, or only one, as
@@ -106,7 +107,8 @@ class Pty {
   // The bytes sent to the terminal since the last call, once all of them have been read.
   size_t Take() {
     int pending = 0;
-    while (::ioctl(master_, FIONREAD, &pending) == 0 && pending > 0) std::this_thread::sleep_for(std::chrono::microseconds(20));
+    while (::ioctl(master_, FIONREAD, &pending) == 0 && pending > 0)
+      std::this_thread::sleep_for(std::chrono::microseconds(20));
     const size_t total = received_.load();
     const size_t fresh = total - taken_;
     taken_ = total;
@@ -124,11 +126,13 @@ class Pty {
 // A board of 1500 cells that rarely repeat; frame alternates two such boards, so every cell
 // changes between them.
 void FillBoard(Game& g, int frame) {
-  static const ElementId kMix[] = {kSolid, kNormal, kBreakable, kWater, kForest, kGem, kAmmo, kTorch, kFake, kEmpty};
+  static const ElementId kMix[] = {kSolid, kNormal, kBreakable, kWater, kForest,
+                                   kGem,   kAmmo,   kTorch,     kFake,  kEmpty};
   Board& b = g.world.board;
   for (int x = 1; x <= kBoardWidth; ++x)
     for (int y = 1; y <= kBoardHeight; ++y)
-      b.tiles[x][y] = Tile{kMix[(x * 3 + y * 7 + frame) % std::size(kMix)], static_cast<uint8_t>(1 + (x + y + frame) % 15)};
+      b.tiles[x][y] = Tile{kMix[(x * 3 + y * 7 + frame) % std::size(kMix)],
+                           static_cast<uint8_t>(1 + (x + y + frame) % 15)};
 }
 
 // Arg: how many board cells change between refreshes (0, 1, or all 1500).
@@ -162,7 +166,9 @@ void BM_TerminalRefreshAfterDrawBoard(benchmark::State& state) {
     if (changes >= kBoardWidth * kBoardHeight) {
       FillBoard(g, frame);
     } else {
-      for (int i = 0; i < changes; ++i) g.world.board.tiles[1 + i % kBoardWidth][1 + i / kBoardWidth].colour = static_cast<uint8_t>(1 + frame % 15);
+      for (int i = 0; i < changes; ++i)
+        g.world.board.tiles[1 + i % kBoardWidth][1 + i / kBoardWidth].colour =
+            static_cast<uint8_t>(1 + frame % 15);
     }
     state.ResumeTiming();
     DrawBoard(g);
@@ -172,8 +178,13 @@ void BM_TerminalRefreshAfterDrawBoard(benchmark::State& state) {
     state.ResumeTiming();
   }
   fe->Shutdown();
-  state.counters["bytes/refresh"] = static_cast<double>(bytes) / static_cast<double>(state.iterations());
+  state.counters["bytes/refresh"] =
+      static_cast<double>(bytes) / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_TerminalRefreshAfterDrawBoard)->Arg(0)->Arg(1)->Arg(1500)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TerminalRefreshAfterDrawBoard)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(1500)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -15,13 +15,11 @@
 namespace {
 
 struct Bench {
-  Bench()
-      : machine(std::make_unique<bench_support::QuietFrontend>()), e(machine) {
+  Bench() : machine(std::make_unique<bench_support::QuietFrontend>()), e(machine) {
     // In memory where there is such a place: the save syncs the file.
     std::error_code ec;
     const std::filesystem::path base =
-        std::getenv("TMPDIR") == nullptr &&
-                std::filesystem::is_directory("/dev/shm", ec)
+        std::getenv("TMPDIR") == nullptr && std::filesystem::is_directory("/dev/shm", ec)
             ? std::filesystem::path("/dev/shm")
             : std::filesystem::temp_directory_path();
     dir = (base / ("vektobench-" + std::to_string(::getpid()))).string();
@@ -63,8 +61,7 @@ void FillBoard(editor::Editor &e) {
   for (int i = 1; i < editor::kMaxStats; ++i) {
     editor::StatBytes s(editor::kStatRecordBytes, 0);
     if (i % 3 == 0) {
-      editor::SetStatWord(s, editor::stat::ProgramLength,
-                          static_cast<int16_t>(-i));
+      editor::SetStatWord(s, editor::stat::ProgramLength, static_cast<int16_t>(-i));
     } else {
       editor::SetStatWord(s, editor::stat::ProgramLength, 60);
       s.insert(s.end(), 60, static_cast<uint8_t>('a' + i % 26));
@@ -95,8 +92,7 @@ BENCHMARK(BM_EditorSwitchBoards);
 void BM_EditorEncodeBoard(benchmark::State &state) {
   Bench b;
   FillBoard(b.e);
-  for (auto _ : state)
-    benchmark::DoNotOptimize(editor::EncodeBoardRecord(b.e));
+  for (auto _ : state) benchmark::DoNotOptimize(editor::EncodeBoardRecord(b.e));
 }
 BENCHMARK(BM_EditorEncodeBoard);
 
@@ -117,11 +113,9 @@ void BM_EditorSaveWorldOf101Boards(benchmark::State &state) {
   MakeBigWorld(b);
   std::string message;
   for (auto _ : state) {
-    if (!editor::SaveWorldFile(b.e, "BIG.OVV", message))
-      state.SkipWithError(message.c_str());
+    if (!editor::SaveWorldFile(b.e, "BIG.OVV", message)) state.SkipWithError(message.c_str());
   }
-  state.counters["fileBytes"] =
-      static_cast<double>(b.machine.dos.Size("BIG.OVV"));
+  state.counters["fileBytes"] = static_cast<double>(b.machine.dos.Size("BIG.OVV"));
 }
 BENCHMARK(BM_EditorSaveWorldOf101Boards)->Unit(benchmark::kMillisecond);
 
@@ -131,8 +125,7 @@ void BM_EditorLoadWorldOf101Boards(benchmark::State &state) {
   std::string message;
   editor::SaveWorldFile(b.e, "BIG.OVV", message);
   for (auto _ : state) {
-    if (!editor::LoadWorldFile(b.e, "BIG.OVV", message))
-      state.SkipWithError(message.c_str());
+    if (!editor::LoadWorldFile(b.e, "BIG.OVV", message)) state.SkipWithError(message.c_str());
   }
 }
 BENCHMARK(BM_EditorLoadWorldOf101Boards)->Unit(benchmark::kMillisecond);
@@ -147,9 +140,8 @@ void BM_EditorLoadSaveWorldOf101Boards(benchmark::State &state) {
         !editor::SaveWorldFile(b.e, "BIG.OVV", message))
       state.SkipWithError(message.c_str());
   }
-  state.counters["fileBytes"] =
-      static_cast<double>(b.machine.dos.Size("BIG.OVV"));
+  state.counters["fileBytes"] = static_cast<double>(b.machine.dos.Size("BIG.OVV"));
 }
 BENCHMARK(BM_EditorLoadSaveWorldOf101Boards)->Unit(benchmark::kMillisecond);
 
-} // namespace
+}  // namespace

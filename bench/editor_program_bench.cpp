@@ -15,8 +15,7 @@
 namespace {
 
 struct ProgramBench {
-  ProgramBench()
-      : machine(std::make_unique<bench_support::QuietFrontend>()), e(machine) {}
+  ProgramBench() : machine(std::make_unique<bench_support::QuietFrontend>()), e(machine) {}
   pc::Machine machine;
   editor::Editor e;
 };
@@ -72,4 +71,4 @@ void BM_ProgramColouringOfAScreen(benchmark::State &state) {
 }
 BENCHMARK(BM_ProgramColouringOfAScreen);
 
-} // namespace
+}  // namespace

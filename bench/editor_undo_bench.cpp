@@ -23,11 +23,9 @@ constexpr int kBoards = 20;
 // A world of kBoards boards, each with 1500 runs (no two cells alike in a row)
 // and 150 stats with programs.
 struct FullWorld {
-  FullWorld()
-      : machine(std::make_unique<bench_support::QuietFrontend>()), e(machine) {
+  FullWorld() : machine(std::make_unique<bench_support::QuietFrontend>()), e(machine) {
     static const std::string folder = [] {
-      const std::string base =
-          std::filesystem::exists("/dev/shm") ? "/dev/shm" : "/tmp";
+      const std::string base = std::filesystem::exists("/dev/shm") ? "/dev/shm" : "/tmp";
       return base + "/vekto-bench-recovery-" + std::to_string(::getpid());
     }();
     ::setenv("VEKTO_RECOVERY_DIR", folder.c_str(), 1);
@@ -54,19 +52,16 @@ struct FullWorld {
   void Fill(int k) {
     editor::EditBoard &b = e.board;
     for (int cell = 0; cell < editor::kCells; ++cell) {
-      b.elementMap[static_cast<size_t>(cell)] =
-          cell % 2 ? common::kSolid : common::kNormal;
-      b.colourMap[static_cast<size_t>(cell)] =
-          static_cast<uint8_t>(9 + (cell + k) % 7);
+      b.elementMap[static_cast<size_t>(cell)] = cell % 2 ? common::kSolid : common::kNormal;
+      b.colourMap[static_cast<size_t>(cell)] = static_cast<uint8_t>(9 + (cell + k) % 7);
     }
     for (int q = 0; b.statTotal < editor::kMaxStats; ++q) {
       const int cell = 61 + q * 9;
       editor::StatBytes s(editor::kStatRecordBytes, 0);
-      const std::string program = "@o" + std::to_string(q) + "\r" +
-                                  bench_support::PacedObjectProgram(q + 1, 150);
+      const std::string program =
+          "@o" + std::to_string(q) + "\r" + bench_support::PacedObjectProgram(q + 1, 150);
       s.insert(s.end(), program.begin(), program.end());
-      editor::SetStatWord(s, editor::stat::ProgramLength,
-                          static_cast<int16_t>(program.size()));
+      editor::SetStatWord(s, editor::stat::ProgramLength, static_cast<int16_t>(program.size()));
       b.elementMap[static_cast<size_t>(cell)] = common::kObject;
       editor::AddStatAt(e, cell, s);
     }
@@ -88,12 +83,9 @@ struct FullWorld {
 void BM_RecordEditOnAFullBoard(benchmark::State &state) {
   FullWorld w;
   int i = 0;
-  for (auto _ : state)
-    w.Plot(i++);
-  state.counters["history bytes"] =
-      static_cast<double>(editor::UndoState(w.e).bytes);
-  state.counters["world bytes"] =
-      static_cast<double>(editor::WorldFileBytes(w.e).size());
+  for (auto _ : state) w.Plot(i++);
+  state.counters["history bytes"] = static_cast<double>(editor::UndoState(w.e).bytes);
+  state.counters["world bytes"] = static_cast<double>(editor::WorldFileBytes(w.e).size());
 }
 BENCHMARK(BM_RecordEditOnAFullBoard)->Unit(benchmark::kMicrosecond);
 
@@ -111,8 +103,7 @@ BENCHMARK(BM_CommandWithoutChange)->Unit(benchmark::kMicrosecond);
 // each time.
 void BM_UndoAndRedoOnAFullBoard(benchmark::State &state) {
   FullWorld w;
-  for (int i = 0; i < 100; ++i)
-    w.Plot(i);
+  for (int i = 0; i < 100; ++i) w.Plot(i);
   for (auto _ : state) {
     editor::UndoChange(w.e);
     editor::RedoChange(w.e);
@@ -145,16 +136,15 @@ void BM_RecordFillOfAFullBoard(benchmark::State &state) {
     w.e.pattern = 2 + i++ % 2;
     for (int cell = 0; cell < editor::kCells; ++cell)
       if (w.e.board.statMap[static_cast<size_t>(cell)] == 0)
-        w.e.board.elementMap[static_cast<size_t>(cell)] = static_cast<uint8_t>(
-            w.e.pattern == 2 ? common::kBreakable : common::kWater);
+        w.e.board.elementMap[static_cast<size_t>(cell)] =
+            static_cast<uint8_t>(w.e.pattern == 2 ? common::kBreakable : common::kWater);
     editor::EndCommand(w.e);
   }
-  state.counters["history bytes"] =
-      static_cast<double>(editor::UndoState(w.e).bytes);
+  state.counters["history bytes"] = static_cast<double>(editor::UndoState(w.e).bytes);
 }
 BENCHMARK(BM_RecordFillOfAFullBoard)->Unit(benchmark::kMicrosecond);
 
-} // namespace
+}  // namespace
 
 namespace {
 
@@ -172,4 +162,4 @@ void BM_RecoveryBytesOfAFullWorld(benchmark::State &state) {
 }
 BENCHMARK(BM_RecoveryBytesOfAFullWorld)->Unit(benchmark::kMicrosecond);
 
-} // namespace
+}  // namespace

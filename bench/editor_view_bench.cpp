@@ -11,8 +11,7 @@
 namespace {
 
 struct EditorBench {
-  EditorBench()
-      : machine(std::make_unique<bench_support::QuietFrontend>()), e(machine) {}
+  EditorBench() : machine(std::make_unique<bench_support::QuietFrontend>()), e(machine) {}
   pc::Machine machine;
   editor::Editor e;
 };
@@ -22,8 +21,7 @@ struct EditorBench {
 void FillMixedBoard(editor::Editor &e) {
   for (int cell = 0; cell < editor::kCells; ++cell) {
     const int x = cell % editor::kBoardWidth;
-    e.board.elementMap[cell] =
-        static_cast<uint8_t>(x % 4 == 0 ? common::kLine : (cell * 7) % 62);
+    e.board.elementMap[cell] = static_cast<uint8_t>(x % 4 == 0 ? common::kLine : (cell * 7) % 62);
     e.board.colourMap[cell] = static_cast<uint8_t>(cell);
   }
 }
@@ -59,4 +57,4 @@ void BM_EditorFloodFillWholeBoard(benchmark::State &state) {
 }
 BENCHMARK(BM_EditorFloodFillWholeBoard);
 
-} // namespace
+}  // namespace

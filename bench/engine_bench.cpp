@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "game/world/shared.h"
 #include "game/elements/element_table.h"
 #include "game/engine/board_ops.h"
 #include "game/engine/game_loop.h"
 #include "game/engine/sidebar.h"
 #include "game/game.h"
 #include "game/platform/sound.h"
+#include "game/world/shared.h"
 
 namespace {
 
@@ -25,7 +25,9 @@ using bench_support::QuietFrontend;
 using bench_support::kCounterRow;
 
 struct Bench {
-  Bench() : machine(std::make_unique<QuietFrontend>()), g(machine) { bench_support::SetUpBoardGame(g); }
+  Bench() : machine(std::make_unique<QuietFrontend>()), g(machine) {
+    bench_support::SetUpBoardGame(g);
+  }
 
   // A walled board with the player in the middle and 150 stats: creatures and mechanisms mixed.
   void Fill(int stats = kMaxStat) { bench_support::FillCreaturesBoard(g, stats); }
@@ -39,13 +41,15 @@ struct Bench {
     Clear();
     Board& b = g.world.board;
     for (int ring = 0; b.statCount + 9 < stats; ++ring) {
-      const int16_t cx = static_cast<int16_t>(3 + ring % 14 * 4), cy = static_cast<int16_t>(3 + ring / 14 * 4);
+      const int16_t cx = static_cast<int16_t>(3 + ring % 14 * 4),
+                    cy = static_cast<int16_t>(3 + ring / 14 * 4);
       AddStat(g, cx, cy, kClockwise, 0x0E, 1, Stat{});
       for (int16_t dx = -1; dx <= 1; ++dx)
         for (int16_t dy = -1; dy <= 1; ++dy)
           if (dx != 0 || dy != 0) AddStat(g, cx + dx, cy + dy, kScroll, 0x0F, 1, Stat{});
     }
-    while (b.statCount + 1 < stats) AddStat(g, static_cast<int16_t>(2 + b.statCount % 58), 24, kScroll, 0x0F, 1, Stat{});
+    while (b.statCount + 1 < stats)
+      AddStat(g, static_cast<int16_t>(2 + b.statCount % 58), 24, kScroll, 0x0F, 1, Stat{});
   }
 
   // Objects running paced loops (bench_support's PacedObjectProgram), up to the given number
@@ -59,8 +63,8 @@ struct Bench {
       templ.p1 = 'O';
       templ.program = std::make_shared<std::vector<uint8_t>>(text.begin(), text.end());
       templ.programLength = static_cast<int16_t>(text.size());
-      AddStat(g, static_cast<int16_t>(2 + (i - 1) % 50), static_cast<int16_t>(3 + (i - 1) / 50 * 2), kObject, 0x0F, 1,
-              templ);
+      AddStat(g, static_cast<int16_t>(2 + (i - 1) % 50), static_cast<int16_t>(3 + (i - 1) / 50 * 2),
+              kObject, 0x0F, 1, templ);
     }
   }
   pc::Machine machine;
@@ -69,7 +73,8 @@ struct Bench {
 
 // Bytes of a program that ends at once: an object with it only stands and is drawn.
 const Program& StillProgram() {
-  static const Program kProgram = std::make_shared<std::vector<uint8_t>>(std::vector<uint8_t>{'#', 'e', 'n', 'd', 13});
+  static const Program kProgram =
+      std::make_shared<std::vector<uint8_t>>(std::vector<uint8_t>{'#', 'e', 'n', 'd', 13});
   return kProgram;
 }
 
@@ -84,8 +89,8 @@ void TimeTicks(benchmark::State& state, Bench& bench, FillBoard fill) {
     state.ResumeTiming();
     bench_support::RunTicks(bench.g, kTicksPerRun);
   }
-  state.counters["ticks/s"] = benchmark::Counter(static_cast<double>(state.iterations()) * kTicksPerRun,
-                                                 benchmark::Counter::kIsRate);
+  state.counters["ticks/s"] = benchmark::Counter(
+      static_cast<double>(state.iterations()) * kTicksPerRun, benchmark::Counter::kIsRate);
 }
 
 // Arg: the number of stats on the board (the counter and the player among them).
@@ -130,7 +135,8 @@ void BM_DrawBoardOfObjects(benchmark::State& state) {
   templ.program = StillProgram();
   templ.programLength = static_cast<int16_t>(StillProgram()->size());
   for (int i = 0; b.statCount + 1 < state.range(0); ++i)
-    AddStat(bench.g, static_cast<int16_t>(2 + i % 50), static_cast<int16_t>(2 + i / 50 * 2), kObject, 0x0F, 0, templ);
+    AddStat(bench.g, static_cast<int16_t>(2 + i % 50), static_cast<int16_t>(2 + i / 50 * 2),
+            kObject, 0x0F, 0, templ);
   for (auto _ : state) DrawBoard(bench.g);
   state.counters["stats"] = b.statCount + 1;
 }

@@ -7,10 +7,10 @@
 #include <memory>
 #include <string>
 
-#include "game/world/shared.h"
 #include "game/elements/element_table.h"
 #include "game/game.h"
 #include "game/oop/oop.h"
+#include "game/world/shared.h"
 #include "pc/machine.h"
 
 namespace {
@@ -33,7 +33,8 @@ std::string ObjectProgram(int i, int padding, int objects) {
 }
 
 struct Bench {
-  explicit Bench(int padding, int objects = kMaxStat, bool paced = false) : machine(std::make_unique<QuietFrontend>()), g(machine) {
+  explicit Bench(int padding, int objects = kMaxStat, bool paced = false)
+      : machine(std::make_unique<QuietFrontend>()), g(machine) {
     BuildElementTable(g, false);
     Board& b = g.world.board;
     for (int x = 0; x <= kBoardWidth + 1; ++x)
@@ -51,7 +52,8 @@ struct Bench {
       s.y = static_cast<uint8_t>(1 + (i - 1) / 50 * 2);
       s.cycle = 1;
       s.p1 = 2;
-      const std::string text = paced ? PacedObjectProgram(i, objects) : ObjectProgram(i, padding, objects);
+      const std::string text =
+          paced ? PacedObjectProgram(i, objects) : ObjectProgram(i, padding, objects);
       s.program = std::make_shared<std::vector<uint8_t>>(text.begin(), text.end());
       s.programLength = static_cast<int16_t>(text.size());
       b.stats[static_cast<size_t>(i)] = s;
@@ -70,10 +72,17 @@ struct Bench {
 void BM_BoardTick150Objects(benchmark::State& state) {
   Bench bench(static_cast<int>(state.range(0)));
   for (auto _ : state) bench.Tick();
-  state.counters["ticks/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["ticks/s"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["program bytes"] = static_cast<double>(bench.g.world.board.stats[1].programLength);
 }
-BENCHMARK(BM_BoardTick150Objects)->Arg(0)->Arg(512)->Arg(4096)->Arg(16384)->Arg(32000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BoardTick150Objects)
+    ->Arg(0)
+    ->Arg(512)
+    ->Arg(4096)
+    ->Arg(16384)
+    ->Arg(32000)
+    ->Unit(benchmark::kMicrosecond);
 
 // The same loops on boards of 1, 10, 50 and 150 objects: the cost per object should not grow
 // with their number beyond the search for the message's target.
@@ -81,9 +90,11 @@ void BM_BoardTickObjects(benchmark::State& state) {
   const int objects = static_cast<int>(state.range(0));
   Bench bench(0, objects);
   for (auto _ : state) bench.Tick();
-  state.counters["ticks/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-  state.counters["per object"] = benchmark::Counter(static_cast<double>(state.iterations()) * objects,
-                                                   benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["ticks/s"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["per object"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * objects,
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_BoardTickObjects)->Arg(1)->Arg(10)->Arg(50)->Arg(150)->Unit(benchmark::kMicrosecond);
 
@@ -91,10 +102,17 @@ void BM_BoardTickPacedObjects(benchmark::State& state) {
   const int objects = static_cast<int>(state.range(0));
   Bench bench(0, objects, true);
   for (auto _ : state) bench.Tick();
-  state.counters["ticks/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-  state.counters["per object"] = benchmark::Counter(static_cast<double>(state.iterations()) * objects,
-                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["ticks/s"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["per object"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * objects,
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_BoardTickPacedObjects)->Arg(1)->Arg(10)->Arg(50)->Arg(150)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BoardTickPacedObjects)
+    ->Arg(1)
+    ->Arg(10)
+    ->Arg(50)
+    ->Arg(150)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

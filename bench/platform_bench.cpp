@@ -20,7 +20,8 @@ void BM_WriteAtFullBoard(benchmark::State& state) {
   int frame = 0;
   for (auto _ : state) {
     for (int y = 0; y < 25; ++y)
-      for (int x = 0; x < 60; ++x) game::WriteAt(g, static_cast<int16_t>(x), static_cast<int16_t>(y), 0x1E, glyphs[frame & 1]);
+      for (int x = 0; x < 60; ++x)
+        game::WriteAt(g, static_cast<int16_t>(x), static_cast<int16_t>(y), 0x1E, glyphs[frame & 1]);
     ++frame;
   }
   state.SetItemsProcessed(state.iterations() * 1500);

@@ -1,10 +1,10 @@
 // Packing and unpacking a full board, and loading and saving a world of 101 boards.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 #include "game/engine/boards.h"
 #include "game/engine/world_file.h"
@@ -26,9 +26,10 @@ struct Bench {
     // In memory (tmpfs) where there is one: the save syncs the file, and a disk's sync time says
     // nothing about the code. TMPDIR chooses another place.
     std::error_code ec;
-    const std::filesystem::path base = std::getenv("TMPDIR") == nullptr && std::filesystem::is_directory("/dev/shm", ec)
-                                           ? std::filesystem::path("/dev/shm")
-                                           : std::filesystem::temp_directory_path();
+    const std::filesystem::path base =
+        std::getenv("TMPDIR") == nullptr && std::filesystem::is_directory("/dev/shm", ec)
+            ? std::filesystem::path("/dev/shm")
+            : std::filesystem::temp_directory_path();
     dir = (base / ("ovvbench-" + std::to_string(::getpid()))).string();
     std::filesystem::create_directories(dir);
     machine.dos.root = dir;

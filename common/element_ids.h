@@ -61,6 +61,6 @@ enum : uint8_t {
 };
 
 constexpr int kElementCount =
-    54; // ids 0..53 have rows; the table has 256 so any byte indexes safely
+    54;  // ids 0..53 have rows; the table has 256 so any byte indexes safely
 
-} // namespace common
+}  // namespace common

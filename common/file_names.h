@@ -10,13 +10,11 @@ namespace common {
 inline std::string BareFileName(const std::string &name) {
   const size_t cut = name.find_last_of("/\\:");
   std::string bare = cut == std::string::npos ? name : name.substr(cut + 1);
-  if (bare == "." || bare == "..")
-    return "";
+  if (bare == "." || bare == "..") return "";
   for (unsigned char c : bare) {
-    if (c < 32 || c == 127)
-      return "";
+    if (c < 32 || c == 127) return "";
   }
   return bare;
 }
 
-} // namespace common
+}  // namespace common

@@ -28,4 +28,4 @@ inline std::array<uint16_t, 256> BuildNoteTable() {
   return table;
 }
 
-} // namespace common
+}  // namespace common

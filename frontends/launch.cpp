@@ -24,7 +24,6 @@ namespace frontends {
 
 namespace {
 
-
 bool ParseSeed(const std::string& v, uint32_t& out) {
   if (v.empty() || v.size() > 10) return false;
   uint64_t n = 0;
@@ -125,7 +124,8 @@ Options ParseOptions(int argc, char** argv) {
       o.help = true;
     } else if (a == "--version") {
       o.version = true;
-    } else if (value("--display", o.display) || value("--script", o.script) || value("--font", o.font)) {
+    } else if (value("--display", o.display) || value("--script", o.script) ||
+               value("--font", o.font)) {
     } else if (value("--seed", v)) {
       if (!o.error.empty()) break;
       o.haveSeed = ParseSeed(v, o.seed);
@@ -142,8 +142,9 @@ Options ParseOptions(int argc, char** argv) {
 }
 
 std::string UsageText(const std::string& program, const std::string& programArgs) {
-  return "usage: " + program + " [--display=sdl|terminal|none] [--script FILE] [--seed N] [--font FILE] " +
-         programArgs + "\n       " + program +
+  return "usage: " + program +
+         " [--display=sdl|terminal|none] [--script FILE] [--seed N] [--font FILE] " + programArgs +
+         "\n       " + program +
          " --help | --version\n"
          "\n"
          "  --display=sdl       a window (the default when a graphical display is available)\n"
@@ -151,7 +152,8 @@ std::string UsageText(const std::string& program, const std::string& programArgs
          "  --display=none      no display: keys and screen dumps come from --script\n"
          "  --script FILE       the headless script (see the README)\n"
          "  --seed N            start the random numbers from N (otherwise from the clock)\n"
-         "  --font FILE         show the screen in this font (a font program or a 3584-byte table)\n";
+         "  --font FILE         show the screen in this font (a font program or a 3584-byte "
+         "table)\n";
 }
 
 bool LoadFont(const std::string& path, std::vector<uint8_t>& table, std::string& error) {
@@ -160,7 +162,8 @@ bool LoadFont(const std::string& path, std::vector<uint8_t>& table, std::string&
     error = "cannot read the font " + path;
     return false;
   }
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                             std::istreambuf_iterator<char>());
   if (bytes.size() == static_cast<size_t>(pc::Font::kBytes)) {
     table = std::move(bytes);
     return true;
@@ -170,8 +173,9 @@ bool LoadFont(const std::string& path, std::vector<uint8_t>& table, std::string&
     table.assign(glyphs, glyphs + pc::Font::kBytes);
     return true;
   }
-  error = path + " is not a font: it must be a font program of " + std::to_string(pc::Font::kProgramBytes) +
-          " bytes or a table of " + std::to_string(pc::Font::kBytes) + " bytes";
+  error = path + " is not a font: it must be a font program of " +
+          std::to_string(pc::Font::kProgramBytes) + " bytes or a table of " +
+          std::to_string(pc::Font::kBytes) + " bytes";
   return false;
 }
 

@@ -15,13 +15,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   std::string message;
   editor::ReadBoardFile(e, "FUZZ.OVB", message);
   const std::vector<uint8_t> record(data, data + size);
-  if (!editor::DecodeBoardRecord(e, record, message))
-    return 0;
+  if (!editor::DecodeBoardRecord(e, record, message)) return 0;
   const std::vector<uint8_t> written = editor::EncodeBoardRecord(e);
-  if (!editor::DecodeBoardRecord(e, written, message))
-    std::abort();
-  if (editor::EncodeBoardRecord(e) != written)
-    std::abort();
+  if (!editor::DecodeBoardRecord(e, written, message)) std::abort();
+  if (editor::EncodeBoardRecord(e) != written) std::abort();
   editor::WriteBoardFile(e, "OUT.OVB", message);
   return 0;
 }

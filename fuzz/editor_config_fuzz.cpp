@@ -10,8 +10,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   s.WriteFile("VEKTO.CFG", data, size);
   editor::ReadConfig(e);
   const editor::EditorConfig read = e.config;
-  if (read.standardBoard.size() > 12)
-    std::abort(); // the field holds twelve characters
+  if (read.standardBoard.size() > 12) std::abort();  // the field holds twelve characters
   editor::WriteConfig(e);
   editor::ReadConfig(e);
   return 0;

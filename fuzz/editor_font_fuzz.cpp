@@ -11,12 +11,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   s.WriteFile("FUZZ.COM", data, size);
   editor::FontString font{};
   std::string message;
-  if (!editor::ReadFontProgram(e, "FUZZ.COM", font, message))
-    return 0;
-  if (!editor::WriteFontProgram(e, "OUT.COM", font, message))
-    return 0;
+  if (!editor::ReadFontProgram(e, "FUZZ.COM", font, message)) return 0;
+  if (!editor::WriteFontProgram(e, "OUT.COM", font, message)) return 0;
   editor::FontString again{};
-  if (!editor::ReadFontProgram(e, "OUT.COM", again, message) || again != font)
-    std::abort();
+  if (!editor::ReadFontProgram(e, "OUT.COM", again, message) || again != font) std::abort();
   return 0;
 }

@@ -11,8 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   editor::Editor &e = s.NewEditor();
   editor::NewEditorWorld(e);
   std::string message;
-  if (!editor::SaveWorldFile(e, "~$TEST$~.OVV", message))
-    return 0;
+  if (!editor::SaveWorldFile(e, "~$TEST$~.OVV", message)) return 0;
   // The first part of the input is the note, the rest the font program.
   size_t split = size;
   for (size_t i = 0; i < size; ++i)
@@ -21,8 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
       break;
     }
   s.WriteFile("~$TEST$~.VKR", data, split);
-  if (split < size)
-    s.WriteFile("~$TEST$~.COM", data + split + 1, size - split - 1);
+  if (split < size) s.WriteFile("~$TEST$~.COM", data + split + 1, size - split - 1);
   editor::LoadWorldFile(e, "~$TEST$~.OVV", message);
   e.worldFileName = "~$TEST$~.OVV";
   editor::ResumeAfterTest(e);

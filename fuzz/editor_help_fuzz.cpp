@@ -7,12 +7,18 @@
 
 namespace {
 
-constexpr int kMaxKeys = 14; // the key queue holds 15, Escape included
+constexpr int kMaxKeys = 14;  // the key queue holds 15, Escape included
 
 pc::Key KeyOf(uint8_t b) {
-  static const pc::Key kKeys[] = {{13, 0}, {' ', 0}, {0, pc::scan::Up},   {0, pc::scan::Down},
-                                  {0, pc::scan::PgUp}, {0, pc::scan::PgDn}, {0, pc::scan::Home},
-                                  {0, pc::scan::End},  {'x', 0}};
+  static const pc::Key kKeys[] = {{13, 0},
+                                  {' ', 0},
+                                  {0, pc::scan::Up},
+                                  {0, pc::scan::Down},
+                                  {0, pc::scan::PgUp},
+                                  {0, pc::scan::PgDn},
+                                  {0, pc::scan::Home},
+                                  {0, pc::scan::End},
+                                  {'x', 0}};
   return kKeys[b % (sizeof kKeys / sizeof kKeys[0])];
 }
 
@@ -21,7 +27,8 @@ pc::Key KeyOf(uint8_t b) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const size_t keys = size > 0 ? std::min<size_t>(data[0] % (kMaxKeys + 1), size - 1) : 0;
   const size_t fileAt = size > 0 ? 1 + keys : 0;
-  const editor::HelpText text = editor::ParseHelpText(std::vector<uint8_t>(data + fileAt, data + size));
+  const editor::HelpText text =
+      editor::ParseHelpText(std::vector<uint8_t>(data + fileAt, data + size));
   if (text.lines.size() > 2049 || text.labels.size() > 1025) std::abort();
   for (const auto& label : text.labels)
     if (label.line < 0 || label.line > static_cast<int>(text.lines.size())) std::abort();

@@ -12,8 +12,12 @@ namespace {
 constexpr int kMaxKeys = 14;
 
 pc::Key KeyOf(uint8_t b) {
-  static const pc::Key kKeys[] = {{0, pc::scan::Up},   {0, pc::scan::Down}, {0, pc::scan::PgUp},
-                                  {0, pc::scan::PgDn}, {0, pc::scan::Home}, {0, pc::scan::End},
+  static const pc::Key kKeys[] = {{0, pc::scan::Up},
+                                  {0, pc::scan::Down},
+                                  {0, pc::scan::PgUp},
+                                  {0, pc::scan::PgDn},
+                                  {0, pc::scan::Home},
+                                  {0, pc::scan::End},
                                   {'x', 0}};
   return kKeys[b % (sizeof kKeys / sizeof kKeys[0])];
 }
@@ -29,7 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const auto& o : objects) {
     const editor::StatBytes s = editor::LibraryStat(o);
     if (s.size() < 33 || s.size() - 33 > 32767) std::abort();
-    if (editor::StatWord(s, editor::stat::ProgramLength) != static_cast<int16_t>(s.size() - 33)) std::abort();
+    if (editor::StatWord(s, editor::stat::ProgramLength) != static_cast<int16_t>(s.size() - 33))
+      std::abort();
   }
 
   pc::Machine m(nullptr);

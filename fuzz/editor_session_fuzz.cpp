@@ -36,8 +36,7 @@ constexpr int kStallTicks = 12000;
 const char kWorldFile[] = "FUZZ.OVV";
 const char kTestWorld[] = "~$TEST$~.OVV";
 const char kTestNotes[] = "~$TEST$~.VKR";
-const char *const kFileNames[] = {kWorldFile, "FUZZ.OVB", "FUZZ.TXT",
-                                  "FUZZ.COM", "FUZZ.OVL"};
+const char *const kFileNames[] = {kWorldFile, "FUZZ.OVB", "FUZZ.TXT", "FUZZ.COM", "FUZZ.OVL"};
 
 enum class Act { Key, ShiftDown, ShiftUp, Pause };
 struct Step {
@@ -77,7 +76,7 @@ const Step kHighSteps[] = {
     {Act::Key, {0, editor::scan::AltC}},
     {Act::Key, {0, editor::scan::AltX}},
     {Act::Key, {0, editor::scan::AltT}},
-    {Act::Key, {0, 15}}, // Shift+Tab
+    {Act::Key, {0, 15}},  // Shift+Tab
     {Act::ShiftDown, {}, true},
     {Act::ShiftUp, {}, true},
     {Act::ShiftDown, {}, false},
@@ -88,15 +87,14 @@ constexpr size_t kHighStepCount = sizeof kHighSteps / sizeof kHighSteps[0];
 constexpr int kPauseTicks = 10;
 
 Step StepOf(uint8_t b) {
-  if (b >= 0x80 && b - 0x80u < kHighStepCount)
-    return kHighSteps[b - 0x80];
+  if (b >= 0x80 && b - 0x80u < kHighStepCount) return kHighSteps[b - 0x80];
   Step s;
-  s.key = {b, 0}; // 0 is an extended key with no scan code
+  s.key = {b, 0};  // 0 is an extended key with no scan code
   return s;
 }
 
 class KeysFrontend : public pc::Frontend {
-public:
+ public:
   bool RealTime() const override { return false; }
   void Pump(pc::Machine &) override {}
   void Present(pc::Machine &) override {}
@@ -117,16 +115,10 @@ public:
       const Step s = steps.front();
       steps.pop_front();
       switch (s.act) {
-      case Act::Key:
-        m.keyboard.Push(s.key);
-        return;
-      case Act::Pause:
-        pause_ = kPauseTicks;
-        return;
-      case Act::ShiftDown:
-      case Act::ShiftUp:
-        m.keyboard.ShiftEvent(s.left, s.act == Act::ShiftDown);
-        break;
+        case Act::Key: m.keyboard.Push(s.key); return;
+        case Act::Pause: pause_ = kPauseTicks; return;
+        case Act::ShiftDown:
+        case Act::ShiftUp: m.keyboard.ShiftEvent(s.left, s.act == Act::ShiftDown); break;
       }
     }
     m.RequestQuit();
@@ -134,7 +126,7 @@ public:
 
   std::deque<Step> steps;
 
-private:
+ private:
   int stalled_ = 0;
   int pause_ = 0;
 };
@@ -155,8 +147,7 @@ struct Data {
     library = ReadWhole(share / "vekto" / "STARTER.OVL");
     const char *base = std::getenv("TMPDIR");
     std::string root = base && *base ? base : "/tmp";
-    if (!base && std::filesystem::is_directory("/dev/shm"))
-      root = "/dev/shm";
+    if (!base && std::filesystem::is_directory("/dev/shm")) root = "/dev/shm";
     scratch = root + "/vekto-session-" + std::to_string(::getpid());
     std::filesystem::create_directories(scratch);
   }
@@ -173,11 +164,9 @@ Data &TheData() {
   return data;
 }
 
-void WriteScratch(const Data &d, const char *name, const uint8_t *bytes,
-                  size_t size) {
+void WriteScratch(const Data &d, const char *name, const uint8_t *bytes, size_t size) {
   std::ofstream out(d.scratch + "/" + name, std::ios::binary);
-  out.write(reinterpret_cast<const char *>(bytes),
-            static_cast<std::streamsize>(size));
+  out.write(reinterpret_cast<const char *>(bytes), static_cast<std::streamsize>(size));
 }
 
 void EmptyScratch(const Data &d) {
@@ -189,11 +178,8 @@ void EmptyScratch(const Data &d) {
 // Names with a folder in them would reach outside the scratch folder: refused
 // as a read-only disk would refuse them.
 int KeepInScratch(const std::string &op, const std::string &name) {
-  if (op == "read")
-    return 0;
-  return name.find_first_of("/\\") == std::string::npos
-             ? 0
-             : pc::doserr::AccessDenied;
+  if (op == "read") return 0;
+  return name.find_first_of("/\\") == std::string::npos ? 0 : pc::doserr::AccessDenied;
 }
 
 // The editor as it starts on the world file (a new world when there is none
@@ -204,8 +190,7 @@ void Run(editor::Editor &e, bool worldGiven) {
   std::string message;
   if (worldGiven) {
     e.worldFileName = kWorldFile;
-    if (!editor::LoadWorldFile(e, kWorldFile, message))
-      editor::NewEditorWorld(e);
+    if (!editor::LoadWorldFile(e, kWorldFile, message)) editor::NewEditorWorld(e);
   } else {
     editor::NewEditorWorld(e);
   }
@@ -223,9 +208,8 @@ void Run(editor::Editor &e, bool worldGiven) {
 
 void Show(const editor::Editor &e) {
   const pc::TextScreen &s = e.machine.screen;
-  std::fprintf(stderr, "boards %d, board %d, stats %d, world %s\n",
-               e.boardTotal, e.currentBoardIndex, e.board.statTotal,
-               e.worldFileName.c_str());
+  std::fprintf(stderr, "boards %d, board %d, stats %d, world %s\n", e.boardTotal,
+               e.currentBoardIndex, e.board.statTotal, e.worldFileName.c_str());
   for (int row = 0; row < pc::TextScreen::kRows; ++row) {
     std::string line;
     for (int col = 0; col < pc::TextScreen::kColumns; ++col) {
@@ -236,11 +220,10 @@ void Show(const editor::Editor &e) {
   }
 }
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-  if (size < 2)
-    return 0;
+  if (size < 2) return 0;
   const size_t keys = std::min<size_t>(data[0] | data[1] << 8, size - 2);
   const uint8_t *world = data + 2;
   const size_t worldSize = size - 2 - keys;
@@ -249,19 +232,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   Data &d = TheData();
   EmptyScratch(d);
   auto frontend = std::make_unique<KeysFrontend>();
-  for (size_t k = 0; k < keys; ++k)
-    frontend->steps.push_back(StepOf(keyBytes[k]));
+  for (size_t k = 0; k < keys; ++k) frontend->steps.push_back(StepOf(keyBytes[k]));
   pc::Machine m(std::move(frontend));
   m.onQuit = [](int) { throw OutOfKeys{}; };
   m.dos.root = d.scratch;
   m.dos.fault = KeepInScratch;
-  if (!d.library.empty())
-    WriteScratch(d, "STARTER.OVL", d.library.data(), d.library.size());
+  if (!d.library.empty()) WriteScratch(d, "STARTER.OVL", d.library.data(), d.library.size());
   // The file is also there as every other kind of file a picker offers, so
   // that the board, program, font and library readers meet it too.
   if (worldSize > 0)
-    for (const char *name : kFileNames)
-      WriteScratch(d, name, world, worldSize);
+    for (const char *name : kFileNames) WriteScratch(d, name, world, worldSize);
   auto e = std::make_unique<editor::Editor>(m);
   try {
     Run(*e, worldSize > 0);
@@ -276,7 +256,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   } catch (const OutOfKeys &) {
   }
   // For a look at where an input ends: OVV_SESSION_SHOW=1 prints the screen.
-  if (std::getenv("OVV_SESSION_SHOW"))
-    Show(*e);
+  if (std::getenv("OVV_SESSION_SHOW")) Show(*e);
   return 0;
 }

@@ -11,24 +11,22 @@ namespace editor_fuzzing {
 namespace {
 
 class EscapeFrontend : public pc::Frontend {
-public:
+ public:
   bool RealTime() const override { return false; }
   void Pump(pc::Machine &) override {}
   void Present(pc::Machine &) override {}
   void Wait(pc::Machine &m, double) override {
-    if (!m.keyboard.Available())
-      m.keyboard.Push({27, 0});
+    if (!m.keyboard.Available()) m.keyboard.Push({27, 0});
   }
 };
 
-} // namespace
+}  // namespace
 
 Session::Session() {
   // Memory-backed when there is such a place: saves sync to disk.
   const char *base = std::getenv("TMPDIR");
   std::string root = base && *base ? base : "/tmp";
-  if (!base && std::filesystem::is_directory("/dev/shm"))
-    root = "/dev/shm";
+  if (!base && std::filesystem::is_directory("/dev/shm")) root = "/dev/shm";
   dir = root + "/vektofuzz-" + std::to_string(::getpid());
   std::filesystem::create_directories(dir);
   machine = std::make_unique<pc::Machine>(std::make_unique<EscapeFrontend>());
@@ -48,13 +46,10 @@ editor::Editor &Session::NewEditor() {
   return *editor;
 }
 
-void Session::WriteFile(const std::string &name, const uint8_t *data,
-                        size_t size) {
+void Session::WriteFile(const std::string &name, const uint8_t *data, size_t size) {
   std::FILE *f = std::fopen((dir + "/" + name).c_str(), "wb");
-  if (!f)
-    return;
-  if (size > 0)
-    std::fwrite(data, 1, size, f);
+  if (!f) return;
+  if (size > 0) std::fwrite(data, 1, size, f);
   std::fclose(f);
 }
 
@@ -63,4 +58,4 @@ Session &TheSession() {
   return session;
 }
 
-} // namespace editor_fuzzing
+}  // namespace editor_fuzzing

@@ -25,4 +25,4 @@ struct Session {
 
 Session &TheSession();
 
-} // namespace editor_fuzzing
+}  // namespace editor_fuzzing

@@ -12,16 +12,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   editor::NewEditorWorld(e);
   s.WriteFile("FUZZ.OVV", data, size);
   std::string message;
-  if (!editor::LoadWorldFile(e, "FUZZ.OVV", message))
-    return 0;
+  if (!editor::LoadWorldFile(e, "FUZZ.OVV", message)) return 0;
   for (int k = 0; k < e.boardTotal; ++k) {
     editor::StoreCurrentBoard(e);
     if (!editor::OpenBoard(e, k))
-      std::abort(); // every record was checked when the world was loaded
+      std::abort();  // every record was checked when the world was loaded
   }
   if (!editor::SaveWorldFile(e, "SAVED.OVV", message))
-    return 0; // a board grown past its record by re-encoding is refused
-  if (!editor::LoadWorldFile(e, "SAVED.OVV", message))
-    std::abort();
+    return 0;  // a board grown past its record by re-encoding is refused
+  if (!editor::LoadWorldFile(e, "SAVED.OVV", message)) std::abort();
   return 0;
 }

@@ -30,7 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       game::HighScores before = g.highScores;
       if (!game::ParseHighScores(bytes, table)) std::abort();
       for (size_t i = 0; i < table.entries.size(); ++i)
-        if (table.entries[i].name != before.entries[i].name || table.entries[i].score != before.entries[i].score)
+        if (table.entries[i].name != before.entries[i].name ||
+            table.entries[i].score != before.entries[i].score)
           std::abort();
     }
   } catch (const fuzzing::TimeUp&) {

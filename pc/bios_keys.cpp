@@ -58,8 +58,10 @@ NamedCodes Codes(NamedKey k) {
 uint8_t ScanOfChar(uint8_t ch) {
   if (ch == ' ') return 0x39;
   for (const KeyRow& r : kRows) {
-    if (const char* p = std::strchr(r.plain, ch); p && ch) return static_cast<uint8_t>(r.firstScan + (p - r.plain));
-    if (const char* p = std::strchr(r.shifted, ch); p && ch) return static_cast<uint8_t>(r.firstScan + (p - r.shifted));
+    if (const char* p = std::strchr(r.plain, ch); p && ch)
+      return static_cast<uint8_t>(r.firstScan + (p - r.plain));
+    if (const char* p = std::strchr(r.shifted, ch); p && ch)
+      return static_cast<uint8_t>(r.firstScan + (p - r.shifted));
   }
   return 0;
 }

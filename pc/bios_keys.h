@@ -9,8 +9,32 @@ namespace pc {
 
 // Keys that are not a character of their own.
 enum class NamedKey : uint8_t {
-  None, Up, Down, Left, Right, Home, End, PgUp, PgDn, Ins, Del, Enter, Esc, Space, Tab, Backspace,
-  F1, F2, F3, F4, F5, F6, F7, F8, F9, F10,
+  None,
+  Up,
+  Down,
+  Left,
+  Right,
+  Home,
+  End,
+  PgUp,
+  PgDn,
+  Ins,
+  Del,
+  Enter,
+  Esc,
+  Space,
+  Tab,
+  Backspace,
+  F1,
+  F2,
+  F3,
+  F4,
+  F5,
+  F6,
+  F7,
+  F8,
+  F9,
+  F10,
 };
 
 namespace mods {

@@ -24,7 +24,8 @@ void Clock::RunTick() {
 
 int Clock::Sync() {
   if (!realTime_) return 0;
-  const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+  const double elapsed =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
   const auto due = static_cast<uint64_t>(elapsed * kTickHz);
   int ran = 0;
   while (ticks_ < due) {
@@ -44,12 +45,15 @@ void Clock::Advance(uint64_t n) {
 
 double Clock::SecondsToNextTick() const {
   if (!realTime_) return 0.0;
-  const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+  const double elapsed =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
   const double next = static_cast<double>(ticks_ + 1) / kTickHz;
   return next > elapsed ? next - elapsed : 0.0;
 }
 
-uint32_t Clock::BiosTicks() const { return static_cast<uint32_t>((ticks_ + startOffsetTicks_) % kTicksPerDay); }
+uint32_t Clock::BiosTicks() const {
+  return static_cast<uint32_t>((ticks_ + startOffsetTicks_) % kTicksPerDay);
+}
 
 Clock::TimeOfDay Clock::Now() const {
   // DOS turns the tick count into hundredths the same way: ticks * 65536 / 1193182 seconds.

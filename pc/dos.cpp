@@ -9,8 +9,8 @@
 
 #include <atomic>
 #include <cctype>
-#include <chrono>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -27,7 +27,8 @@ namespace {
 bool SameIgnoringCase(const std::string& a, const std::string& b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i)
-    if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
+    if (std::toupper(static_cast<unsigned char>(a[i])) !=
+        std::toupper(static_cast<unsigned char>(b[i])))
       return false;
   return true;
 }
@@ -59,7 +60,8 @@ bool MatchFrom(const std::string& p, size_t pi, const std::string& n, size_t ni)
       return false;
     }
     if (ni >= n.size()) return false;
-    if (c != '?' && std::toupper(static_cast<unsigned char>(c)) != std::toupper(static_cast<unsigned char>(n[ni])))
+    if (c != '?' && std::toupper(static_cast<unsigned char>(c)) !=
+                        std::toupper(static_cast<unsigned char>(n[ni])))
       return false;
     ++pi;
     ++ni;
@@ -69,21 +71,26 @@ bool MatchFrom(const std::string& p, size_t pi, const std::string& n, size_t ni)
 
 }  // namespace
 
-bool MatchesPattern(const std::string& pattern, const std::string& name) { return MatchFrom(pattern, 0, name, 0); }
+bool MatchesPattern(const std::string& pattern, const std::string& name) {
+  return MatchFrom(pattern, 0, name, 0);
+}
 
 std::string Dos::PathFor(const std::string& name) const {
   if (name.empty() || name[0] == '/' || root.empty()) return name;
   return root + "/" + name;
 }
 
-int Dos::Inject(const char* op, const std::string& name) const { return fault ? fault(op, name) : 0; }
+int Dos::Inject(const char* op, const std::string& name) const {
+  return fault ? fault(op, name) : 0;
+}
 
 std::string Dos::Find(const std::string& name) const {
   if (name.empty()) return {};
   const std::string full = PathFor(name);
   if (IsRegularFile(full)) return full;
   const size_t slash = full.find_last_of('/');
-  const std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : full.substr(0, slash));
+  const std::string dir =
+      slash == std::string::npos ? "." : (slash == 0 ? "/" : full.substr(0, slash));
   const std::string base = slash == std::string::npos ? full : full.substr(slash + 1);
   DIR* d = ::opendir(dir.c_str());
   if (!d) return {};
@@ -175,8 +182,8 @@ std::string TemporaryName(const std::string& target, int attempt) {
   if (::getrandom(&bits, sizeof bits, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof bits))
 #endif
     bits = static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
-  bits ^= (static_cast<uint64_t>(::getpid()) << 24) ^ (static_cast<uint64_t>(counter.fetch_add(1)) << 8) ^
-          static_cast<uint64_t>(attempt);
+  bits ^= (static_cast<uint64_t>(::getpid()) << 24) ^
+          (static_cast<uint64_t>(counter.fetch_add(1)) << 8) ^ static_cast<uint64_t>(attempt);
   std::string suffix;
   for (int i = 0; i < 8; ++i, bits /= 36) suffix += kDigits[bits % 36];
   return target + ".~" + suffix;
@@ -216,7 +223,8 @@ void KeepOwner(int fd, const struct stat& old) {
 // The rename itself reaches the disk only with its folder; a failure here loses nothing.
 void SyncFolderOf(const std::string& path) {
   const size_t slash = path.find_last_of('/');
-  const std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+  const std::string dir =
+      slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
   const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
   ::fsync(fd);
@@ -238,7 +246,8 @@ bool Dos::Fail(int error, const std::string& what) {
 
 bool Dos::ReplaceFile(const std::string& name, const std::vector<uint8_t>& bytes) {
   lastErrorText.clear();
-  if ((lastError = Inject("write", name)) != 0) return Fail(lastError, "Cannot write " + BaseName(name));
+  if ((lastError = Inject("write", name)) != 0)
+    return Fail(lastError, "Cannot write " + BaseName(name));
   if (diskFreeBytes >= 0 && static_cast<long>(bytes.size()) > diskFreeBytes)
     return Fail(doserr::DiskFull, "No room on disk for " + BaseName(name));
   // Keep the name the file already has on disk, whatever case the caller used.
@@ -249,7 +258,8 @@ bool Dos::ReplaceFile(const std::string& name, const std::vector<uint8_t>& bytes
   struct stat old {};
   const bool exists = ::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
   // A file nobody may write is read-only, to the superuser too, as a read-only file is on DOS.
-  if (exists && ((old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(target.c_str(), W_OK) != 0))
+  if (exists &&
+      ((old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(target.c_str(), W_OK) != 0))
     return Fail(doserr::AccessDenied, shown + " is read-only");
 
   // The temporary is created new (never an existing file, never through a link) beside the
@@ -277,7 +287,8 @@ bool Dos::ReplaceFile(const std::string& name, const std::vector<uint8_t>& bytes
   if (exists) {
     // The saved file keeps the owner and the permissions the old one had.
     KeepOwner(fd, old);
-    if (::fchmod(fd, old.st_mode & 07777) != 0) return abandon(errno, "Cannot keep the permissions of " + shown);
+    if (::fchmod(fd, old.st_mode & 07777) != 0)
+      return abandon(errno, "Cannot keep the permissions of " + shown);
   }
   if (!WriteAll(fd, bytes)) return abandon(errno, "Cannot write " + shown);
   StallForTests();
@@ -285,7 +296,8 @@ bool Dos::ReplaceFile(const std::string& name, const std::vector<uint8_t>& bytes
   const int closed = ::close(fd);
   fd = -1;
   if (closed != 0) return abandon(errno, "Cannot write " + shown);
-  if (std::rename(temp.c_str(), target.c_str()) != 0) return abandon(errno, "Cannot replace " + shown);
+  if (std::rename(temp.c_str(), target.c_str()) != 0)
+    return abandon(errno, "Cannot replace " + shown);
   tracked.reset();
   SyncFolderOf(target);
   lastError = 0;

@@ -8,8 +8,9 @@ namespace pc {
 
 // DOS error numbers the programs show ("Error # N").
 namespace doserr {
-constexpr int None = 0, FileNotFound = 2, PathNotFound = 3, AccessDenied = 5, InsufficientMemory = 8,
-              InvalidData = 13, WriteFault = 29, ReadFault = 30, DiskFull = 39;
+constexpr int None = 0, FileNotFound = 2, PathNotFound = 3, AccessDenied = 5,
+              InsufficientMemory = 8, InvalidData = 13, WriteFault = 29, ReadFault = 30,
+              DiskFull = 39;
 }
 
 // DOS-style file access in the current directory (or the directory a name names). Names are

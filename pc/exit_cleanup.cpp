@@ -51,7 +51,8 @@ void EndWith(int sig, const siginfo_t* info) {
   sigaction(sig, &gPrevious[sig], nullptr);
   // A fault repeats when the handler returns; a sent signal has to be sent again. (A handler put
   // back through signal() gets no info: it is looked at only for the fault signals.)
-  const bool faultSignal = sig == SIGSEGV || sig == SIGBUS || sig == SIGFPE || sig == SIGILL || sig == SIGTRAP;
+  const bool faultSignal =
+      sig == SIGSEGV || sig == SIGBUS || sig == SIGFPE || sig == SIGILL || sig == SIGTRAP;
   const bool fault = faultSignal && info && info->si_code > 0;
   if (fault) return;
   sigset_t only;
@@ -63,7 +64,8 @@ void EndWith(int sig, const siginfo_t* info) {
 
 void OnSignal(int sig, siginfo_t* info, void*) {
   const int savedErrno = errno;
-  if (IsStopSignal(sig) && gMode.load() == static_cast<int>(StopSignals::AskToQuit) && gStopCount.fetch_add(1) == 0) {
+  if (IsStopSignal(sig) && gMode.load() == static_cast<int>(StopSignals::AskToQuit) &&
+      gStopCount.fetch_add(1) == 0) {
     errno = savedErrno;
     return;
   }

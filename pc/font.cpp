@@ -23,7 +23,8 @@ void Font::SetGlyph(uint8_t ch, const uint8_t* rows) {
 std::vector<uint8_t> Font::ReadFontFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return {};
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                             std::istreambuf_iterator<char>());
   if (bytes.size() == static_cast<size_t>(kBytes)) return bytes;
   const uint8_t* table = ProgramTable(bytes);
   if (!table) return {};

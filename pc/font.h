@@ -29,7 +29,9 @@ class Font {
   // The glyph table of a font program of any length: the kBytes ending one byte before its end.
   // Null when the bytes are too few to hold one.
   static const uint8_t* ProgramTable(const std::vector<uint8_t>& program) {
-    return program.size() < static_cast<size_t>(kBytes) + 1 ? nullptr : program.data() + program.size() - 1 - kBytes;
+    return program.size() < static_cast<size_t>(kBytes) + 1
+               ? nullptr
+               : program.data() + program.size() - 1 - kBytes;
   }
 
  private:

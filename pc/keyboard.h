@@ -13,13 +13,14 @@ struct Key {
 
 // Scan codes of the extended keys the programs read (BIOS numbering).
 namespace scan {
-constexpr uint8_t F1 = 0x3B, F2 = 0x3C, F3 = 0x3D, F4 = 0x3E, F5 = 0x3F, F6 = 0x40, F7 = 0x41, F8 = 0x42,
-                  F9 = 0x43, F10 = 0x44;
-constexpr uint8_t Home = 0x47, Up = 0x48, PgUp = 0x49, Left = 0x4B, Right = 0x4D, End = 0x4F, Down = 0x50,
-                  PgDn = 0x51, Ins = 0x52, Del = 0x53;
+constexpr uint8_t F1 = 0x3B, F2 = 0x3C, F3 = 0x3D, F4 = 0x3E, F5 = 0x3F, F6 = 0x40, F7 = 0x41,
+                  F8 = 0x42, F9 = 0x43, F10 = 0x44;
+constexpr uint8_t Home = 0x47, Up = 0x48, PgUp = 0x49, Left = 0x4B, Right = 0x4D, End = 0x4F,
+                  Down = 0x50, PgDn = 0x51, Ins = 0x52, Del = 0x53;
 // Not a key: the announcement of a pointer event waiting in Mouse::events.
 constexpr uint8_t Mouse = 0xFE;
-constexpr uint8_t LeftShiftMake = 0x2A, RightShiftMake = 0x36, LeftShiftBreak = 0xAA, RightShiftBreak = 0xB6;
+constexpr uint8_t LeftShiftMake = 0x2A, RightShiftMake = 0x36, LeftShiftBreak = 0xAA,
+                  RightShiftBreak = 0xB6;
 }  // namespace scan
 
 // Bits of the BIOS shift-state byte.

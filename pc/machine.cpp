@@ -46,7 +46,8 @@ void Machine::CheckQuit() {
 }
 
 bool Machine::ScreenChanged() const {
-  return shownScreen_ != screen.version || shownFont_ != font.version || shownSettings_ != screen.Settings();
+  return shownScreen_ != screen.version || shownFont_ != font.version ||
+         shownSettings_ != screen.Settings();
 }
 
 void Machine::PresentIfChanged(bool force) {

@@ -21,7 +21,8 @@ bool SendToPrinter(Dos& dos, const std::string& text, std::string& where) {
     // A command that stops reading must not end the program. The handler that was there comes
     // back whole (signal() would drop the flags of one installed with sigaction, and with them
     // the way it is called).
-    struct sigaction ignore {}, previous {};
+    struct sigaction ignore {
+    }, previous{};
     ignore.sa_handler = SIG_IGN;
     sigemptyset(&ignore.sa_mask);
     sigaction(SIGPIPE, &ignore, &previous);

@@ -10,7 +10,8 @@ std::string DumpScreen(const TextScreen& screen) {
   out.reserve(TextScreen::kRows * (TextScreen::kColumns * 5 + 2));
   const int page = screen.visiblePage;
   for (int row = 0; row < TextScreen::kRows; ++row) {
-    for (int col = 0; col < TextScreen::kColumns; ++col) AppendUtf8(out, kCp437[screen.Char(col, row, page)]);
+    for (int col = 0; col < TextScreen::kColumns; ++col)
+      AppendUtf8(out, kCp437[screen.Char(col, row, page)]);
     out += '\n';
   }
   out += '\n';

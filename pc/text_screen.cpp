@@ -6,7 +6,9 @@
 namespace pc {
 
 namespace {
-bool Inside(int col, int row) { return col >= 0 && col < TextScreen::kColumns && row >= 0 && row < TextScreen::kRows; }
+bool Inside(int col, int row) {
+  return col >= 0 && col < TextScreen::kColumns && row >= 0 && row < TextScreen::kRows;
+}
 int ClampPage(int page) { return std::clamp(page, 0, TextScreen::kPages - 1); }
 }  // namespace
 
@@ -39,7 +41,9 @@ void TextScreen::Clear(uint8_t attr, int page) {
 }
 
 uint8_t* TextScreen::Page(int page) { return memory_.data() + ClampPage(page) * kPageBytes; }
-const uint8_t* TextScreen::Page(int page) const { return memory_.data() + ClampPage(page) * kPageBytes; }
+const uint8_t* TextScreen::Page(int page) const {
+  return memory_.data() + ClampPage(page) * kPageBytes;
+}
 
 void TextScreen::CopyPage(int from, int to) {
   if (ClampPage(from) == ClampPage(to)) return;

@@ -46,8 +46,10 @@ class TextScreen {
     return static_cast<uint64_t>(writePage & 7) | static_cast<uint64_t>(visiblePage & 7) << 3 |
            static_cast<uint64_t>(columns & 0xFF) << 6 | static_cast<uint64_t>(monochrome) << 14 |
            static_cast<uint64_t>(blinkEnabled) << 15 | static_cast<uint64_t>(border) << 16 |
-           static_cast<uint64_t>(cursorCol & 0xFF) << 24 | static_cast<uint64_t>(cursorRow & 0xFF) << 32 |
-           static_cast<uint64_t>(cursorVisible) << 40 | static_cast<uint64_t>(cursorStart & 0x1F) << 41 |
+           static_cast<uint64_t>(cursorCol & 0xFF) << 24 |
+           static_cast<uint64_t>(cursorRow & 0xFF) << 32 |
+           static_cast<uint64_t>(cursorVisible) << 40 |
+           static_cast<uint64_t>(cursorStart & 0x1F) << 41 |
            static_cast<uint64_t>(cursorEnd & 0x1F) << 46;
   }
 

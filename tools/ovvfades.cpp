@@ -54,7 +54,8 @@ bool Build(const std::vector<Line>& lines, std::string& out) {
     const Line& head = lines[i++];
     out += head.text + "\r\n";
     if (head.text[0] == '*') continue;
-    if (head.text.size() > kMaxName) return Fail(head.where, "a fade's name is at most 20 characters");
+    if (head.text.size() > kMaxName)
+      return Fail(head.where, "a fade's name is at most 20 characters");
     if (head.text[0] == '|') return Fail(head.where, "a picture row where a fade's name belongs");
     for (size_t r = 0; r < kRows; ++r, ++i) {
       if (i >= lines.size()) return Fail(head.where, "the fade has fewer than ten rows");
@@ -85,6 +86,7 @@ int main(int argc, char** argv) {
     file.write(out.data(), static_cast<std::streamsize>(out.size()));
     if (!file) return Fail(temporary, "cannot be written") ? 0 : 1;
   }
-  if (std::rename(temporary.c_str(), target.c_str()) != 0) return Fail(target, "cannot be written") ? 0 : 1;
+  if (std::rename(temporary.c_str(), target.c_str()) != 0)
+    return Fail(target, "cannot be written") ? 0 : 1;
   return 0;
 }

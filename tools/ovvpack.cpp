@@ -43,7 +43,8 @@ void Put16(std::vector<uint8_t>& out, size_t at, int value) {
 }
 
 void Put32(std::vector<uint8_t>& out, size_t at, uint32_t value) {
-  for (int i = 0; i < 4; ++i) out[at + static_cast<size_t>(i)] = static_cast<uint8_t>((value >> (8 * i)) & 0xFF);
+  for (int i = 0; i < 4; ++i)
+    out[at + static_cast<size_t>(i)] = static_cast<uint8_t>((value >> (8 * i)) & 0xFF);
 }
 
 bool AddEntry(const std::string& path, std::vector<uint8_t>& out) {
@@ -79,7 +80,8 @@ int main(int argc, char** argv) {
     const size_t at = 2 + static_cast<size_t>(i) * (kMaxText + 1);
     out[at] = static_cast<uint8_t>(name.size());
     for (size_t k = 0; k < name.size(); ++k) out[at + 1 + k] = static_cast<uint8_t>(name[k]);
-    Put32(out, 2 + kMaxEntries * (kMaxText + 1) + static_cast<size_t>(i) * 4, static_cast<uint32_t>(out.size()));
+    Put32(out, 2 + kMaxEntries * (kMaxText + 1) + static_cast<size_t>(i) * 4,
+          static_cast<uint32_t>(out.size()));
     if (!AddEntry(path, out)) return 1;
   }
   const std::string target = argv[1];
@@ -89,6 +91,7 @@ int main(int argc, char** argv) {
     file.write(reinterpret_cast<const char*>(out.data()), static_cast<std::streamsize>(out.size()));
     if (!file) return Fail(temporary, "cannot be written") ? 0 : 1;
   }
-  if (std::rename(temporary.c_str(), target.c_str()) != 0) return Fail(target, "cannot be written") ? 0 : 1;
+  if (std::rename(temporary.c_str(), target.c_str()) != 0)
+    return Fail(target, "cannot be written") ? 0 : 1;
   return 0;
 }

@@ -28,8 +28,8 @@ namespace {
 
 constexpr size_t kMaxLines = 2049;
 constexpr size_t kMaxLabels = 1025;
-constexpr size_t kTextWidth = 42;    // columns 10..51 of the window
-constexpr size_t kCaptionWidth = 40; // columns 12..51
+constexpr size_t kTextWidth = 42;     // columns 10..51 of the window
+constexpr size_t kCaptionWidth = 40;  // columns 12..51
 
 struct Place {
   std::string file;
@@ -44,8 +44,7 @@ struct Builder {
   bool failed = false;
 
   void Fail(const Place &at, const std::string &message) {
-    std::fprintf(stderr, "%s:%d: %s\n", at.file.c_str(), at.line,
-                 message.c_str());
+    std::fprintf(stderr, "%s:%d: %s\n", at.file.c_str(), at.line, message.c_str());
     failed = true;
   }
 
@@ -55,22 +54,16 @@ struct Builder {
   }
 
   void Line(const Place &at, const std::string &text) {
-    if (text.find('\t') != std::string::npos)
-      return Fail(at, "a tab: the window has no tab stops");
+    if (text.find('\t') != std::string::npos) return Fail(at, "a tab: the window has no tab stops");
     std::string upper = text;
     for (char &c : upper)
-      if (c >= 'a' && c <= 'z')
-        c = static_cast<char>(c - 32);
-    if (upper == "#END")
-      return Fail(at,
-                  "\"#END\" inside a section: a section ends with its file");
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+    if (upper == "#END") return Fail(at, "\"#END\" inside a section: a section ends with its file");
     if (!text.empty() && text[0] == ':') {
       const std::string name = text.substr(1);
-      if (name.empty())
-        return Fail(at, "a label without a name");
+      if (name.empty()) return Fail(at, "a label without a name");
       if (!labels.emplace(name, at).second)
-        return Fail(at, "the label \"" + name + "\" is already used at " +
-                            labels[name].file + ":" +
+        return Fail(at, "the label \"" + name + "\" is already used at " + labels[name].file + ":" +
                             std::to_string(labels[name].line));
       Emit(text);
       return;
@@ -80,14 +73,13 @@ struct Builder {
       if (semi == std::string::npos || semi == 1)
         return Fail(at, "a link is written >label;caption");
       if (text.size() - semi - 1 > kCaptionWidth)
-        return Fail(at, "the caption is wider than " +
-                            std::to_string(kCaptionWidth) + " characters");
+        return Fail(at,
+                    "the caption is wider than " + std::to_string(kCaptionWidth) + " characters");
       links.push_back({text.substr(1, semi - 1), at});
     } else {
       const size_t width = text.size() - (!text.empty() && text[0] == '$');
       if (width > kTextWidth)
-        return Fail(at, "the line is wider than " + std::to_string(kTextWidth) +
-                            " characters");
+        return Fail(at, "the line is wider than " + std::to_string(kTextWidth) + " characters");
     }
     ++textLines;
     Emit(text);
@@ -108,8 +100,7 @@ struct Builder {
     int number = 0;
     while (std::getline(in, line)) {
       ++number;
-      if (!line.empty() && line.back() == '\r')
-        line.pop_back();
+      if (!line.empty() && line.back() == '\r') line.pop_back();
       const Place at{file, number};
       const auto decoded = pc::DecodeUtf8(line);
       if (!decoded) {
@@ -127,28 +118,24 @@ struct Builder {
         }
         bytes += static_cast<char>(*b);
       }
-      if (ok)
-        Line(at, bytes);
+      if (ok) Line(at, bytes);
     }
     EndSection();
   }
 
   void Check() {
     for (const auto &[target, at] : links)
-      if (!labels.count(target))
-        Fail(at, "a link to \"" + target + "\", which no label names");
+      if (!labels.count(target)) Fail(at, "a link to \"" + target + "\", which no label names");
     if (textLines > kMaxLines)
-      Fail({"help", 0}, std::to_string(textLines) +
-                            " lines: the viewer keeps " +
-                            std::to_string(kMaxLines));
+      Fail({"help", 0},
+           std::to_string(textLines) + " lines: the viewer keeps " + std::to_string(kMaxLines));
     if (labels.size() > kMaxLabels)
-      Fail({"help", 0}, std::to_string(labels.size()) +
-                            " labels: the viewer keeps " +
+      Fail({"help", 0}, std::to_string(labels.size()) + " labels: the viewer keeps " +
                             std::to_string(kMaxLabels));
   }
 };
 
-} // namespace
+}  // namespace
 
 int main(int argc, char **argv) {
   if (argc < 3) {
@@ -156,11 +143,9 @@ int main(int argc, char **argv) {
     return 2;
   }
   Builder b;
-  for (int i = 2; i < argc; ++i)
-    b.Section(argv[i]);
+  for (int i = 2; i < argc; ++i) b.Section(argv[i]);
   b.Check();
-  if (b.failed)
-    return 1;
+  if (b.failed) return 1;
   std::ofstream out(argv[1], std::ios::binary | std::ios::trunc);
   out.write(b.out.data(), static_cast<std::streamsize>(b.out.size()));
   out.close();

@@ -15,8 +15,7 @@ constexpr int kSwitchMode = 1;
 constexpr int kAddBoard = -2;
 
 void AddBoard(Editor &e) {
-  if (e.boardTotal >= kMaxBoards)
-    return;
+  if (e.boardTotal >= kMaxBoards) return;
   ++e.boardTotal;
   e.currentBoardIndex = e.boardTotal - 1;
   bool fromStandard = false;
@@ -25,15 +24,13 @@ void AddBoard(Editor &e) {
     fromStandard = ReadBoardFile(e, e.config.standardBoard, message);
     // A standard board that cannot be read leaves a cleared board instead.
     if (!fromStandard)
-      ShowMessage(e, message.empty() ? "The standard board could not be read."
-                                     : message);
+      ShowMessage(e, message.empty() ? "The standard board could not be read." : message);
   }
-  if (!fromStandard)
-    ClearCurrentBoard(e);
+  if (!fromStandard) ClearCurrentBoard(e);
   StoreCurrentBoard(e);
 }
 
-} // namespace
+}  // namespace
 
 void BoardSwitcher(Editor &e) {
   StoreCurrentBoard(e);
@@ -44,8 +41,8 @@ void BoardSwitcher(Editor &e) {
     const int before = e.currentBoardIndex;
     if (!OpenBoard(e, choice)) {
       e.currentBoardIndex = before;
-      ShowMessage(e, "Board " + std::to_string(choice) +
-                         " could not be opened; it is left as it was.");
+      ShowMessage(
+          e, "Board " + std::to_string(choice) + " could not be opened; it is left as it was.");
     }
   } else {
     return;
@@ -53,4 +50,4 @@ void BoardSwitcher(Editor &e) {
   DrawBoardView(e);
 }
 
-} // namespace editor
+}  // namespace editor

@@ -62,81 +62,58 @@ constexpr std::array<uint8_t, kElementCount> kFixedGlyphs = [] {
   return g;
 }();
 
-constexpr std::array<uint8_t, 16> kLineGlyphs{249, 179, 196, 192, 179, 179,
-                                              218, 195, 196, 217, 196, 193,
-                                              191, 180, 194, 197};
+constexpr std::array<uint8_t, 16> kLineGlyphs{249, 179, 196, 192, 179, 179, 218, 195,
+                                              196, 217, 196, 193, 191, 180, 194, 197};
 
 constexpr int kSlotRow = 24;
-constexpr int kSlotColumn = 68; // slot n is at this column + n
+constexpr int kSlotColumn = 68;  // slot n is at this column + n
 
 struct Step {
   int x, y;
 };
 
-Step StepOf(const StatBytes &s) {
-  return {StatWord(s, stat::StepX), StatWord(s, stat::StepY)};
-}
+Step StepOf(const StatBytes &s) { return {StatWord(s, stat::StepX), StatWord(s, stat::StepY)}; }
 
 uint8_t TransporterGlyph(const StatBytes *s) {
-  if (!s)
-    return '?';
+  if (!s) return '?';
   const Step d = StepOf(*s);
-  if (d.x == 0 && d.y == -1)
-    return '^';
-  if (d.x == 0 && d.y == 1)
-    return 'v';
-  if (d.x == -1 && d.y == 0)
-    return '<';
-  if (d.x == 1 && d.y == 0)
-    return '>';
+  if (d.x == 0 && d.y == -1) return '^';
+  if (d.x == 0 && d.y == 1) return 'v';
+  if (d.x == -1 && d.y == 0) return '<';
+  if (d.x == 1 && d.y == 0) return '>';
   return '?';
 }
 
 uint8_t PusherGlyph(const StatBytes *s) {
-  if (!s)
-    return 30;
+  if (!s) return 30;
   const Step d = StepOf(*s);
-  if (d.x == 0 && d.y == -1)
-    return 30;
-  if (d.x == 0 && d.y == 1)
-    return 31;
-  if (d.x == -1 && d.y == 0)
-    return 17;
-  if (d.x == 1 && d.y == 0)
-    return 16;
+  if (d.x == 0 && d.y == -1) return 30;
+  if (d.x == 0 && d.y == 1) return 31;
+  if (d.x == -1 && d.y == 0) return 17;
+  if (d.x == 1 && d.y == 0) return 16;
   return '?';
 }
 
-bool IsLineAt(const EditBoard &b, int x, int y) {
-  return b.elementMap[CellIndex(x, y)] == kLine;
-}
+bool IsLineAt(const EditBoard &b, int x, int y) { return b.elementMap[CellIndex(x, y)] == kLine; }
 
 // Line walls join their line wall neighbours and the board's rim.
 int LineMask(const EditBoard &b, int x, int y) {
   int mask = 0;
-  if (y == 1 || IsLineAt(b, x, y - 1))
-    mask |= line::Up;
-  if (x == kBoardWidth || IsLineAt(b, x + 1, y))
-    mask |= line::Right;
-  if (y == kBoardHeight || IsLineAt(b, x, y + 1))
-    mask |= line::Down;
-  if (x == 1 || IsLineAt(b, x - 1, y))
-    mask |= line::Left;
+  if (y == 1 || IsLineAt(b, x, y - 1)) mask |= line::Up;
+  if (x == kBoardWidth || IsLineAt(b, x + 1, y)) mask |= line::Right;
+  if (y == kBoardHeight || IsLineAt(b, x, y + 1)) mask |= line::Down;
+  if (x == 1 || IsLineAt(b, x - 1, y)) mask |= line::Left;
   return mask;
 }
 
-void PutGlyph(Editor &e, int row, int col, Glyph g) {
-  PutChar(e, row, col, g.ch, g.attr);
-}
+void PutGlyph(Editor &e, int row, int col, Glyph g) { PutChar(e, row, col, g.ch, g.attr); }
 
-} // namespace
+}  // namespace
 
 const StatBytes *StatOfCell(const EditBoard &b, int cell) {
-  if (cell < 0 || cell > kCells)
-    return nullptr;
+  if (cell < 0 || cell > kCells) return nullptr;
   const int k = b.statMap[cell];
-  if (k <= 0 || k >= kStatTables || b.statSlots[k].empty())
-    return nullptr;
+  if (k <= 0 || k >= kStatTables || b.statSlots[k].empty()) return nullptr;
   return &b.statSlots[k];
 }
 
@@ -149,34 +126,23 @@ StatBytes StatTemplate(int cycle, uint8_t p1, uint8_t p2, uint8_t p3) {
   return s;
 }
 
-Glyph TileGlyph(const Editor &e, uint8_t element, uint8_t colour,
-                const StatBytes *stat, int lineMask) {
+Glyph TileGlyph(const Editor &e, uint8_t element, uint8_t colour, const StatBytes *stat,
+                int lineMask) {
   if (IsTextElement(element)) {
-    const uint8_t attr = element == kTextWhite
-                             ? 0x0F
-                             : static_cast<uint8_t>((element - 46) * 16 + 15);
+    const uint8_t attr =
+        element == kTextWhite ? 0x0F : static_cast<uint8_t>((element - 46) * 16 + 15);
     return {colour, attr};
   }
   switch (element) {
-  case kEmpty:
-    return {e.config.charForEmpty,
-            e.config.charForEmpty == 0 ? uint8_t{0} : colour};
-  case kInvisible:
-    return {e.config.charForInvisible, colour};
-  case kTransporter:
-    return {TransporterGlyph(stat), colour};
-  case kLine:
-    return {kLineGlyphs[lineMask & 15], colour};
-  case kObject:
-    return {stat && stat->size() > stat::P1 ? (*stat)[stat::P1] : uint8_t{0},
-            colour};
-  case kPusher:
-    return {PusherGlyph(stat), colour};
-  default:
-    break;
+    case kEmpty: return {e.config.charForEmpty, e.config.charForEmpty == 0 ? uint8_t{0} : colour};
+    case kInvisible: return {e.config.charForInvisible, colour};
+    case kTransporter: return {TransporterGlyph(stat), colour};
+    case kLine: return {kLineGlyphs[lineMask & 15], colour};
+    case kObject: return {stat && stat->size() > stat::P1 ? (*stat)[stat::P1] : uint8_t{0}, colour};
+    case kPusher: return {PusherGlyph(stat), colour};
+    default: break;
   }
-  return {element < kElementCount ? kFixedGlyphs[element] : uint8_t{'X'},
-          colour};
+  return {element < kElementCount ? kFixedGlyphs[element] : uint8_t{'X'}, colour};
 }
 
 Glyph CellGlyph(const Editor &e, int x, int y) {
@@ -188,8 +154,7 @@ Glyph CellGlyph(const Editor &e, int x, int y) {
 }
 
 uint8_t EditorGlyph(const Editor &e, int x, int y) {
-  if (x < 1 || x > kBoardWidth || y < 1 || y > kBoardHeight)
-    return 'X';
+  if (x < 1 || x > kBoardWidth || y < 1 || y > kBoardHeight) return 'X';
   return CellGlyph(e, x, y).ch;
 }
 
@@ -204,32 +169,25 @@ void DrawBoardRegion(Editor &e, int top, int left, int bottom, int right) {
   right = std::min(right, kBoardWidth);
   CopyPage(e, kCleanPage, kWorkPage);
   for (int x = left; x <= right; ++x)
-    for (int y = top; y <= bottom; ++y)
-      PutGlyph(e, y, x, CellGlyph(e, x, y));
+    for (int y = top; y <= bottom; ++y) PutGlyph(e, y, x, CellGlyph(e, x, y));
   CopyPage(e, kWorkPage, kCleanPage);
 }
 
 void DrawCell(Editor &e, int x, int y) { DrawBoardRegion(e, y, x, y, x); }
 
-void DrawBlock(Editor &e, int x, int y) {
-  DrawBoardRegion(e, y - 1, x - 1, y + 1, x + 1);
-}
+void DrawBlock(Editor &e, int x, int y) { DrawBoardRegion(e, y - 1, x - 1, y + 1, x + 1); }
 
-void DrawBoardView(Editor &e) {
-  DrawBoardRegion(e, 1, 1, kBoardHeight, kBoardWidth);
-}
+void DrawBoardView(Editor &e) { DrawBoardRegion(e, 1, 1, kBoardHeight, kBoardWidth); }
 
 void DrawBufferSlots(Editor &e) {
   for (int n = 1; n <= 9; ++n) {
     const PatternSlot &slot = e.buffer[n - 1];
     // A line wall in a slot has no neighbours to join, so it shows as the
     // blink wall's cross.
-    const uint8_t element =
-        slot.element == kLine ? uint8_t{kBlinkWall} : slot.element;
+    const uint8_t element = slot.element == kLine ? uint8_t{kBlinkWall} : slot.element;
     const StatBytes *stat = slot.stat.empty() ? nullptr : &slot.stat;
-    PutGlyph(e, kSlotRow, kSlotColumn + n,
-             TileGlyph(e, element, slot.colour, stat, 0));
+    PutGlyph(e, kSlotRow, kSlotColumn + n, TileGlyph(e, element, slot.colour, stat, 0));
   }
 }
 
-} // namespace editor
+}  // namespace editor

@@ -20,8 +20,8 @@ constexpr int Up = 1, Right = 2, Down = 4, Left = 8;
 
 // How a tile of this element, colour and stat (null: none) looks; lineMask is
 // used by line walls only.
-Glyph TileGlyph(const Editor &e, uint8_t element, uint8_t colour,
-                const StatBytes *stat, int lineMask);
+Glyph TileGlyph(const Editor &e, uint8_t element, uint8_t colour, const StatBytes *stat,
+                int lineMask);
 // The look of board cell (x, y), line wall connections included.
 Glyph CellGlyph(const Editor &e, int x, int y);
 
@@ -38,11 +38,9 @@ inline bool HoldsPlayer(const EditBoard &b, int cell) {
   return cell >= 0 && cell <= kCells && b.statMap[cell] == 1;
 }
 
-inline bool IsTextElement(uint8_t element) {
-  return element >= 47 && element <= 61;
-}
+inline bool IsTextElement(uint8_t element) { return element >= 47 && element <= 61; }
 
 // A fresh stat: all zero except cycle and the three parameters.
 StatBytes StatTemplate(int cycle, uint8_t p1, uint8_t p2, uint8_t p3);
 
-} // namespace editor
+}  // namespace editor

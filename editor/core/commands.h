@@ -24,7 +24,7 @@ bool MainLoopPass(Editor &e);
 // Board view and placement menus.
 uint8_t EditorGlyph(const Editor &e, int x, int y);
 void DrawCell(Editor &e, int x, int y);
-void DrawBlock(Editor &e, int x, int y); // the 3x3 block around a cell
+void DrawBlock(Editor &e, int x, int y);  // the 3x3 block around a cell
 void DrawBoardView(Editor &e);
 void DrawBufferSlots(Editor &e);
 void ItemMenu(Editor &e);
@@ -41,7 +41,7 @@ void JumpCursor(Editor &e, int direction);
 void TextEntryMode(Editor &e);
 void BoardSwitcher(Editor &e);
 void CleanColours(Editor &e);
-void MarkCells(Editor &e, int kind); // 9: fake walls, 10: cells with a stat
+void MarkCells(Editor &e, int kind);  // 9: fake walls, 10: cells with a stat
 void ColourCommand(Editor &e);
 void EnterCommand(Editor &e);
 
@@ -75,4 +75,4 @@ void HelpViewer(Editor &e);
 void FontEditor(Editor &e);
 void TestMusic(Editor &e, const std::vector<std::string> &lines);
 
-} // namespace editor
+}  // namespace editor

@@ -25,71 +25,58 @@ constexpr int kJumpColumns = 10;
 constexpr uint8_t kMark = '!';
 
 // The elements of the built-in patterns 0..5, placed in the current colour.
-constexpr uint8_t kBuiltInPatterns[] = {kSolid, kNormal, kBreakable,
-                                        kWater, kEmpty,  kLine};
+constexpr uint8_t kBuiltInPatterns[] = {kSolid, kNormal, kBreakable, kWater, kEmpty, kLine};
 
 struct Pattern {
   uint8_t element;
   uint8_t colour;
-  const StatBytes *stat; // null: the pattern carries no stat
+  const StatBytes *stat;  // null: the pattern carries no stat
 };
 
 bool CurrentPattern(const Editor &e, Pattern &out) {
-  if (e.pattern >= 0 &&
-      e.pattern < static_cast<int>(std::size(kBuiltInPatterns))) {
+  if (e.pattern >= 0 && e.pattern < static_cast<int>(std::size(kBuiltInPatterns))) {
     out = {kBuiltInPatterns[e.pattern], e.currentColour, nullptr};
     return true;
   }
   const PatternSlot *slot = SelectedSlot(e);
-  if (!slot)
-    return false;
-  out = {slot->element, slot->colour,
-         slot->stat.empty() ? nullptr : &slot->stat};
+  if (!slot) return false;
+  out = {slot->element, slot->colour, slot->stat.empty() ? nullptr : &slot->stat};
   return true;
 }
 
-bool OnBoard(int x, int y) {
-  return x >= 1 && x <= kBoardWidth && y >= 1 && y <= kBoardHeight;
-}
+bool OnBoard(int x, int y) { return x >= 1 && x <= kBoardWidth && y >= 1 && y <= kBoardHeight; }
 
 void ClampToBoard(int &x, int &y) {
   x = std::clamp(x, 1, kBoardWidth);
   y = std::clamp(y, 1, kBoardHeight);
 }
 
-} // namespace
+}  // namespace
 
 const PatternSlot *SelectedSlot(const Editor &e) {
-  if (e.pattern < kFirstSlotPattern || e.pattern > kLastSlotPattern)
-    return nullptr;
+  if (e.pattern < kFirstSlotPattern || e.pattern > kLastSlotPattern) return nullptr;
   return &e.buffer[e.pattern - kFirstSlotPattern];
 }
 
 void PlotAt(Editor &e, int x, int y, bool drawMode) {
-  if (!OnBoard(x, y))
-    return;
+  if (!OnBoard(x, y)) return;
   EditBoard &b = e.board;
   const int cell = CellIndex(x, y);
-  if (HoldsPlayer(b, cell))
-    return;
+  if (HoldsPlayer(b, cell)) return;
   Pattern p;
-  if (!CurrentPattern(e, p))
-    return;
-  if (!drawMode && b.elementMap[cell] == p.element &&
-      b.colourMap[cell] == p.colour) {
+  if (!CurrentPattern(e, p)) return;
+  if (!drawMode && b.elementMap[cell] == p.element && b.colourMap[cell] == p.colour) {
     ClearCell(e, cell);
     return;
   }
-  if (p.stat && b.statTotal >= kMaxStats)
-    return;
+  if (p.stat && b.statTotal >= kMaxStats) return;
   // The slot's bytes are copied before the cell's own stat goes, so that a
   // pattern is never read from a slot being emptied.
   const StatBytes bytes = p.stat ? *p.stat : StatBytes{};
   b.elementMap[cell] = p.element;
   b.colourMap[cell] = p.colour;
   RemoveStatAt(e, cell);
-  if (p.stat)
-    AddStatAt(e, cell, bytes);
+  if (p.stat) AddStatAt(e, cell, bytes);
 }
 
 void ClearCell(Editor &e, int cell) {
@@ -101,8 +88,7 @@ void ClearCell(Editor &e, int cell) {
 void PlotAtCursor(Editor &e) { PlotAt(e, e.cursorX, e.cursorY, e.drawMode); }
 
 void GrabAtCursor(Editor &e) {
-  if (!SelectedSlot(e))
-    return;
+  if (!SelectedSlot(e)) return;
   const int cell = CellIndex(e.cursorX, e.cursorY);
   PatternSlot &slot = e.buffer[e.pattern - kFirstSlotPattern];
   slot.element = e.board.elementMap[cell];
@@ -112,8 +98,7 @@ void GrabAtCursor(Editor &e) {
 }
 
 void MoveCursor(Editor &e, int dx, int dy) {
-  if (e.shiftHeld)
-    PlotAt(e, e.cursorX, e.cursorY, true);
+  if (e.shiftHeld) PlotAt(e, e.cursorX, e.cursorY, true);
   e.cursorX += dx;
   e.cursorY += dy;
   ClampToBoard(e.cursorX, e.cursorY);
@@ -122,35 +107,24 @@ void MoveCursor(Editor &e, int dx, int dy) {
 void JumpCursor(Editor &e, int direction) {
   int tx = e.cursorX, ty = e.cursorY;
   switch (direction) {
-  case 1:
-    ty -= kJumpRows;
-    break;
-  case 2:
-    tx += kJumpColumns;
-    break;
-  case 3:
-    ty += kJumpRows;
-    break;
-  case 4:
-    tx -= kJumpColumns;
-    break;
-  default:
-    return;
+    case 1: ty -= kJumpRows; break;
+    case 2: tx += kJumpColumns; break;
+    case 3: ty += kJumpRows; break;
+    case 4: tx -= kJumpColumns; break;
+    default: return;
   }
   ClampToBoard(tx, ty);
   while (e.cursorX != tx || e.cursorY != ty) {
     e.cursorX += (tx > e.cursorX) - (tx < e.cursorX);
     e.cursorY += (ty > e.cursorY) - (ty < e.cursorY);
-    if (e.drawMode)
-      PlotAtCursor(e);
+    if (e.drawMode) PlotAtCursor(e);
     DrawBlock(e, e.cursorX, e.cursorY);
   }
 }
 
 std::vector<std::pair<int, int>> FloodRegion(const EditBoard &b, int x, int y) {
   std::vector<std::pair<int, int>> region;
-  if (!OnBoard(x, y))
-    return region;
+  if (!OnBoard(x, y)) return region;
   const int start = CellIndex(x, y);
   const uint8_t element = b.elementMap[start], colour = b.colourMap[start];
   std::vector<bool> listed(kCells, false);
@@ -162,12 +136,9 @@ std::vector<std::pair<int, int>> FloodRegion(const EditBoard &b, int x, int y) {
     const std::pair<int, int> neighbours[] = {
         {cx + 1, cy}, {cx - 1, cy}, {cx, cy - 1}, {cx, cy + 1}};
     for (const auto &[nx, ny] : neighbours) {
-      if (!OnBoard(nx, ny))
-        continue;
+      if (!OnBoard(nx, ny)) continue;
       const int cell = CellIndex(nx, ny);
-      if (listed[cell] || b.elementMap[cell] != element ||
-          b.colourMap[cell] != colour)
-        continue;
+      if (listed[cell] || b.elementMap[cell] != element || b.colourMap[cell] != colour) continue;
       listed[cell] = true;
       region.emplace_back(nx, ny);
     }
@@ -183,8 +154,7 @@ void FloodFill(Editor &e, bool useFade) {
   if (useFade) {
     FadeCells(e, region);
   } else {
-    for (const auto &[x, y] : region)
-      PlotAt(e, x, y, true);
+    for (const auto &[x, y] : region) PlotAt(e, x, y, true);
   }
   e.cursorX = cx;
   e.cursorY = cy;
@@ -195,14 +165,12 @@ void FloodFill(Editor &e, bool useFade) {
 void ReplaceAll(Editor &e) {
   EditBoard &b = e.board;
   const int start = CellIndex(e.cursorX, e.cursorY);
-  if (HoldsPlayer(b, start))
-    return;
+  if (HoldsPlayer(b, start)) return;
   const uint8_t element = b.elementMap[start], colour = b.colourMap[start];
   for (int y = 1; y <= kBoardHeight; ++y)
     for (int x = 1; x <= kBoardWidth; ++x) {
       const int cell = CellIndex(x, y);
-      if (b.elementMap[cell] == element && b.colourMap[cell] == colour)
-        PlotAt(e, x, y, true);
+      if (b.elementMap[cell] == element && b.colourMap[cell] == colour) PlotAt(e, x, y, true);
     }
   DrawBoardView(e);
 }
@@ -211,8 +179,7 @@ void CleanColours(Editor &e) {
   EditBoard &b = e.board;
   for (int cell = 0; cell < kCells; ++cell) {
     const uint8_t element = b.elementMap[cell];
-    if (element != kEmpty && element != kSolid)
-      continue;
+    if (element != kEmpty && element != kSolid) continue;
     const uint8_t colour = b.colourMap[cell];
     int f = colour & 0x0F, bg = colour >> 4;
     if (bg > 7) {
@@ -241,8 +208,7 @@ void MarkCells(Editor &e, int kind) {
       const bool marked = kind == 9    ? b.elementMap[cell] == kFake
                           : kind == 10 ? StatOfCell(b, cell) != nullptr
                                        : false;
-      if (marked)
-        PutChar(e, y, x, kMark, e.machine.screen.Attr(x - 1, y - 1, kWorkPage));
+      if (marked) PutChar(e, y, x, kMark, e.machine.screen.Attr(x - 1, y - 1, kWorkPage));
     }
   WaitForKey(e);
   DrawBoardView(e);
@@ -250,12 +216,10 @@ void MarkCells(Editor &e, int kind) {
 
 void ColourCommand(Editor &e) {
   e.currentColour = ColourPicker(e, e.currentColour);
-  if (!SelectedSlot(e))
-    return;
+  if (!SelectedSlot(e)) return;
   PatternSlot &slot = e.buffer[e.pattern - kFirstSlotPattern];
   // A text tile's colour byte is its character.
-  if (!IsTextElement(slot.element))
-    slot.colour = e.currentColour;
+  if (!IsTextElement(slot.element)) slot.colour = e.currentColour;
 }
 
 void EnterCommand(Editor &e) {
@@ -265,8 +229,7 @@ void EnterCommand(Editor &e) {
     b.colourMap[cell] = CharacterPicker(e, b.colourMap[cell]);
   else
     StatEditor(e, e.cursorX, e.cursorY);
-  if (e.config.enterGrabs)
-    GrabAtCursor(e);
+  if (e.config.enterGrabs) GrabAtCursor(e);
 }
 
-} // namespace editor
+}  // namespace editor

@@ -20,4 +20,4 @@ void ClearCell(Editor &e, int cell);
 // first, then in the order they were reached.
 std::vector<std::pair<int, int>> FloodRegion(const EditBoard &b, int x, int y);
 
-} // namespace editor
+}  // namespace editor

@@ -19,39 +19,35 @@ namespace editor {
 
 constexpr int kBoardWidth = 60;
 constexpr int kBoardHeight = 25;
-constexpr int kCells = kBoardWidth * kBoardHeight; // 1500
-constexpr int kOffBoardCell =
-    kCells;                       // statMap entry of a stat at column 0, row 0
-constexpr int kMaxStats = 151;    // stat slots 1..151; slot 1 is the player
-constexpr int kStatTables = 152;  // slots 0..151
-constexpr int kMaxBoards = 101;   // the board switcher adds boards up to this
-constexpr int kBoardTables = 201; // room of the title and size tables
+constexpr int kCells = kBoardWidth * kBoardHeight;  // 1500
+constexpr int kOffBoardCell = kCells;               // statMap entry of a stat at column 0, row 0
+constexpr int kMaxStats = 151;                      // stat slots 1..151; slot 1 is the player
+constexpr int kStatTables = 152;                    // slots 0..151
+constexpr int kMaxBoards = 101;                     // the board switcher adds boards up to this
+constexpr int kBoardTables = 201;                   // room of the title and size tables
 constexpr int kStatRecordBytes = 33;
-constexpr int kTitleKept = 34; // title characters the editor keeps
-constexpr int kFontBytes = pc::Font::kBytes; // 3584: the font string
+constexpr int kTitleKept = 34;                // title characters the editor keeps
+constexpr int kFontBytes = pc::Font::kBytes;  // 3584: the font string
 
 // Cell index (0-based) of a board column 1..60 and row 1..25.
-constexpr int CellIndex(int x, int y) {
-  return (y - 1) * kBoardWidth + (x - 1);
-}
+constexpr int CellIndex(int x, int y) { return (y - 1) * kBoardWidth + (x - 1); }
 
 // Offsets (0-based) into a stat's raw bytes: its 33-byte record in file order,
 // then its program.
 namespace stat {
-constexpr int X = 0, Y = 1, StepX = 2, StepY = 4, Cycle = 6, P1 = 8, P2 = 9,
-              P3 = 10, Follower = 11, Leader = 13, UnderElement = 15,
-              UnderColour = 16, ProgramRef = 17, ProgramPos = 21,
+constexpr int X = 0, Y = 1, StepX = 2, StepY = 4, Cycle = 6, P1 = 8, P2 = 9, P3 = 10, Follower = 11,
+              Leader = 13, UnderElement = 15, UnderColour = 16, ProgramRef = 17, ProgramPos = 21,
               ProgramLength = 23, Padding = 25;
-} // namespace stat
+}  // namespace stat
 
 // A stat as the editor keeps it: the 33 record bytes followed by the program
 // text when its programLength is positive. An empty vector is an empty slot.
 using StatBytes = std::vector<uint8_t>;
 
 int16_t StatWord(const StatBytes &s,
-                 int offset); // little-endian; 0 when out of range
+                 int offset);  // little-endian; 0 when out of range
 void SetStatWord(StatBytes &s, int offset,
-                 int16_t value); // ignored when out of range
+                 int16_t value);  // ignored when out of range
 
 // The content of VEKTO.CFG.
 struct EditorConfig {
@@ -59,20 +55,19 @@ struct EditorConfig {
   uint8_t enterGrabs = 1;
   uint8_t charForEmpty = 0;
   uint8_t charForInvisible = 176;
-  std::string standardBoard; // at most 12 characters; empty = none
+  std::string standardBoard;  // at most 12 characters; empty = none
 };
 
 // The board being edited, unpacked.
 struct EditBoard {
   std::array<uint8_t, kCells> elementMap{};
-  std::array<uint8_t, kCells>
-      colourMap{}; // for text elements: the character shown
-  std::array<uint8_t, kCells + 1> statMap{};    // 0 = no stat, k = slot k
-  std::array<StatBytes, kStatTables> statSlots; // slot 0 unused
-  int statTotal = 1; // filled slots, the player included
+  std::array<uint8_t, kCells> colourMap{};       // for text elements: the character shown
+  std::array<uint8_t, kCells + 1> statMap{};     // 0 = no stat, k = slot k
+  std::array<StatBytes, kStatTables> statSlots;  // slot 0 unused
+  int statTotal = 1;                             // filled slots, the player included
   uint8_t maxShots = 255;
   uint8_t isDark = 0;
-  std::array<uint8_t, 4> exits{}; // north, south, west, east
+  std::array<uint8_t, 4> exits{};  // north, south, west, east
   uint8_t reenterWhenZapped = 0;
   int16_t timeLimit = 0;
 };
@@ -83,24 +78,24 @@ struct WorldHeader {
   int16_t gems = 0;
   std::array<uint8_t, 7> keys{};
   int16_t health = 100;
-  int16_t startBoard = 0; // the starting board (currentBoard in the file)
+  int16_t startBoard = 0;  // the starting board (currentBoard in the file)
   int16_t torches = 0;
   int16_t torchTicks = 0;
   int16_t energizerTicks = 0;
   int16_t score = 0;
-  std::string worldName = "UNTITLED"; // at most 20 characters
-  std::array<std::string, 10> flags;  // at most 20 characters each
+  std::string worldName = "UNTITLED";  // at most 20 characters
+  std::array<std::string, 10> flags;   // at most 20 characters each
   int16_t boardTime = 0;
   uint8_t playedFlag = 0;
-  std::string fontFileName; // font program of the world, at most 12 characters;
-                            // empty = none
+  std::string fontFileName;  // font program of the world, at most 12 characters;
+                             // empty = none
 };
 
 // One slot of the nine-slot pattern buffer.
 struct PatternSlot {
   uint8_t element = 0;
   uint8_t colour = 0;
-  StatBytes stat; // empty = no stat
+  StatBytes stat;  // empty = no stat
 };
 
 // Screen pages: everything is composed on the work page; the frontends show the
@@ -127,10 +122,9 @@ struct Editor {
   bool drawMode = false;
   bool defaultColours = true;
   uint8_t currentColour = 15;
-  int pattern = 0; // 0..5 built in, 7..15 buffer slots 1..9
+  int pattern = 0;  // 0..5 built in, 7..15 buffer slots 1..9
   bool shiftHeld = false;
-  double lastPassSeconds =
-      0; // time of the previous main-loop pass (Shift timeout)
+  double lastPassSeconds = 0;  // time of the previous main-loop pass (Shift timeout)
   bool launcherStarted = true;
   std::string worldFileName;
   // Where the installed data lives (FADES.DAT is looked for there when it is
@@ -195,10 +189,10 @@ struct Editor {
   // A stroke drawn with the left button held on the board: its last cell.
   bool mouseDrawing = false;
   int mouseLastX = 0, mouseLastY = 0;
-  int mouseStroke = 0; // counts strokes; a stroke is undone as one step
+  int mouseStroke = 0;  // counts strokes; a stroke is undone as one step
   // The pointer events the last key read stands for (when it was the
   // pointer's key, pc::scan::Mouse).
   std::vector<pc::MouseEvent> pointerEvents;
 };
 
-} // namespace editor
+}  // namespace editor

@@ -17,39 +17,32 @@ namespace editor {
 namespace {
 
 constexpr int kPollsPerPass = 25;
-constexpr double kShiftTimeout = 0.1; // seconds without a pass forget Shift
+constexpr double kShiftTimeout = 0.1;  // seconds without a pass forget Shift
 constexpr double kSecondsPerDay = 86400.0;
-constexpr uint8_t kSidebar = 0x1F; // white on blue
+constexpr uint8_t kSidebar = 0x1F;  // white on blue
 
 // Port 60h codes of the two Shift keys.
 constexpr uint8_t kShiftMakes[] = {42, 54};
 constexpr uint8_t kShiftBreaks[] = {170, 182};
 
 // A quarter-second phase of the clock: the cursor shows in even phases.
-long BlinkPhase(const Editor &e) {
-  return static_cast<long>(std::floor(SecondsOfDay(e) * 4.0));
-}
+long BlinkPhase(const Editor &e) { return static_cast<long>(std::floor(SecondsOfDay(e) * 4.0)); }
 
 void FollowShift(Editor &e) {
   const double now = SecondsOfDay(e);
   double gone = now - e.lastPassSeconds;
-  if (gone < 0)
-    gone += kSecondsPerDay; // past midnight
-  if (gone > kShiftTimeout)
-    e.shiftHeld = false;
+  if (gone < 0) gone += kSecondsPerDay;  // past midnight
+  if (gone > kShiftTimeout) e.shiftHeld = false;
   e.lastPassSeconds = now;
   const uint8_t code = e.machine.keyboard.Port60();
-  if (std::find(std::begin(kShiftMakes), std::end(kShiftMakes), code) !=
-      std::end(kShiftMakes))
+  if (std::find(std::begin(kShiftMakes), std::end(kShiftMakes), code) != std::end(kShiftMakes))
     e.shiftHeld = true;
-  if (std::find(std::begin(kShiftBreaks), std::end(kShiftBreaks), code) !=
-      std::end(kShiftBreaks))
+  if (std::find(std::begin(kShiftBreaks), std::end(kShiftBreaks), code) != std::end(kShiftBreaks))
     e.shiftHeld = false;
 }
 
 void NameWorldAfterFile(Editor &e) {
-  if (e.config.worldNameIsFileName != 1)
-    return;
+  if (e.config.worldNameIsFileName != 1) return;
   const std::string &f = e.worldFileName;
   e.header.worldName = f.size() > 4 ? f.substr(0, f.size() - 4) : std::string();
 }
@@ -59,8 +52,7 @@ void NameWorldAfterFile(Editor &e) {
 std::optional<pc::Key> ReadPassKey(Editor &e) {
   std::optional<pc::Key> key;
   for (int i = 0; i < kPollsPerPass; ++i) {
-    if (auto k = ReadKeyNoWait(e))
-      key = k;
+    if (auto k = ReadKeyNoWait(e)) key = k;
     NameWorldAfterFile(e);
   }
   return key;
@@ -69,8 +61,7 @@ std::optional<pc::Key> ReadPassKey(Editor &e) {
 // Nothing to do: sleep until a key comes or the cursor is due to blink.
 void WaitForKeyOrBlink(Editor &e) {
   const long phase = BlinkPhase(e);
-  while (!e.machine.keyboard.Available() && BlinkPhase(e) == phase &&
-         !e.machine.quitRequested)
+  while (!e.machine.keyboard.Available() && BlinkPhase(e) == phase && !e.machine.quitRequested)
     e.machine.Idle();
 }
 
@@ -81,10 +72,8 @@ int PreviousPattern(int p) { return p == 7 ? 5 : p == 0 ? 15 : p - 1; }
 
 void LoadCommand(Editor &e) {
   std::string name = FilePicker(e, "*.OVV");
-  while (!name.empty() && name.back() == ' ')
-    name.pop_back();
-  if (name.empty())
-    return;
+  while (!name.empty() && name.back() == ' ') name.pop_back();
+  if (name.empty()) return;
   std::string message;
   if (LoadWorldFile(e, name, message)) {
     e.worldFileName = name;
@@ -96,173 +85,89 @@ void LoadCommand(Editor &e) {
 
 bool ExtendedCommand(Editor &e, uint8_t code) {
   switch (code) {
-  case scan::AltUp:
-    JumpCursor(e, 1);
-    return true;
-  case scan::AltRight:
-    JumpCursor(e, 2);
-    return true;
-  case scan::AltDown:
-    JumpCursor(e, 3);
-    return true;
-  case scan::AltLeft:
-    JumpCursor(e, 4);
-    return true;
-  case pc::scan::Up:
-    MoveCursor(e, 0, -1);
-    return true;
-  case pc::scan::Down:
-    MoveCursor(e, 0, 1);
-    return true;
-  case pc::scan::Left:
-    MoveCursor(e, -1, 0);
-    return true;
-  case pc::scan::Right:
-    MoveCursor(e, 1, 0);
-    return true;
-  case pc::scan::Home:
-    e.cursorX = 1;
-    e.cursorY = 1;
-    return true;
-  case pc::scan::End:
-    e.cursorX = kBoardWidth;
-    e.cursorY = kBoardHeight;
-    return true;
-  case pc::scan::F4:
-    TextEntryMode(e);
-    return true;
-  case scan::AltT:
-    if (e.launcherStarted)
-      TestRun(e);
-    return true;
-  case pc::scan::F9:
-    MarkCells(e, 9);
-    return true;
-  case pc::scan::F10:
-    MarkCells(e, 10);
-    return true;
-  case pc::scan::F1:
-    ItemMenu(e);
-    return true;
-  case pc::scan::F2:
-    CreatureMenu(e);
-    return true;
-  case pc::scan::F3:
-    TerrainMenu(e);
-    return true;
-  case scan::AltC:
-    FontEditor(e);
-    return true;
-  case pc::scan::F5:
-    ObjectLibrary(e);
-    return true;
-  case scan::AltX:
-    FloodFill(e, true);
-    return true;
-  default:
-    return false;
+    case scan::AltUp: JumpCursor(e, 1); return true;
+    case scan::AltRight: JumpCursor(e, 2); return true;
+    case scan::AltDown: JumpCursor(e, 3); return true;
+    case scan::AltLeft: JumpCursor(e, 4); return true;
+    case pc::scan::Up: MoveCursor(e, 0, -1); return true;
+    case pc::scan::Down: MoveCursor(e, 0, 1); return true;
+    case pc::scan::Left: MoveCursor(e, -1, 0); return true;
+    case pc::scan::Right: MoveCursor(e, 1, 0); return true;
+    case pc::scan::Home:
+      e.cursorX = 1;
+      e.cursorY = 1;
+      return true;
+    case pc::scan::End:
+      e.cursorX = kBoardWidth;
+      e.cursorY = kBoardHeight;
+      return true;
+    case pc::scan::F4: TextEntryMode(e); return true;
+    case scan::AltT:
+      if (e.launcherStarted) TestRun(e);
+      return true;
+    case pc::scan::F9: MarkCells(e, 9); return true;
+    case pc::scan::F10: MarkCells(e, 10); return true;
+    case pc::scan::F1: ItemMenu(e); return true;
+    case pc::scan::F2: CreatureMenu(e); return true;
+    case pc::scan::F3: TerrainMenu(e); return true;
+    case scan::AltC: FontEditor(e); return true;
+    case pc::scan::F5: ObjectLibrary(e); return true;
+    case scan::AltX: FloodFill(e, true); return true;
+    default: return false;
   }
 }
 
 void CharacterCommand(Editor &e, uint8_t c) {
   switch (c) {
-  case 13:
-    EnterCommand(e);
-    return;
-  case ' ':
-    PlotAtCursor(e);
-    return;
-  case 27:
-    if (Confirmed(e))
-      e.quit = true;
-    return;
-  case 9:
-    e.drawMode = !e.drawMode;
-    return;
-  case 'p':
-    e.pattern = NextPattern(e.pattern);
-    return;
-  case 'P':
-    e.pattern = PreviousPattern(e.pattern);
-    return;
-  case '~':
-  case '`':
-    DrawBoardView(e);
-    return;
-  case 3:
-    ReplaceAll(e);
-    return;
-  default:
-    break;
+    case 13: EnterCommand(e); return;
+    case ' ': PlotAtCursor(e); return;
+    case 27:
+      if (Confirmed(e)) e.quit = true;
+      return;
+    case 9: e.drawMode = !e.drawMode; return;
+    case 'p': e.pattern = NextPattern(e.pattern); return;
+    case 'P': e.pattern = PreviousPattern(e.pattern); return;
+    case '~':
+    case '`': DrawBoardView(e); return;
+    case 3: ReplaceAll(e); return;
+    default: break;
   }
   if (c >= '1' && c <= '9') {
     e.pattern = 6 + (c - '0');
     return;
   }
   switch (UpperCase(c)) {
-  case 'G':
-    GrabAtCursor(e);
-    return;
-  case 'I':
-    InfoScreen(e);
-    return;
-  case 'C':
-    ColourCommand(e);
-    return;
-  case 'Q':
-    if (Confirmed(e))
-      e.quit = true;
-    return;
-  case 'D':
-    e.defaultColours = !e.defaultColours;
-    return;
-  case 'F':
-    FadeTool(e);
-    return;
-  case 'B':
-    BoardSwitcher(e);
-    return;
-  case 'L':
-    LoadCommand(e);
-    return;
-  case 'X':
-    FloodFill(e, false);
-    return;
-  case 'N':
-    if (Confirmed(e)) {
-      NewEditorWorld(e);
-      DrawBoardView(e);
-    }
-    return;
-  case 'Z':
-    if (Confirmed(e)) {
-      ClearCurrentBoard(e);
-      DrawBoardView(e);
-    }
-    return;
-  case 'S':
-    SaveDialog(e);
-    return;
-  case 'O':
-    ConfigDialog(e);
-    return;
-  case 'M':
-    CleanColours(e);
-    return;
-  case 'H':
-    HelpViewer(e);
-    return;
-  case 'A':
-    BoardInfoDialog(e);
-    return;
-  case 'W':
-    WorldInfoDialog(e);
-    return;
-  case 'T':
-    TransportMenu(e);
-    return;
-  default:
-    return;
+    case 'G': GrabAtCursor(e); return;
+    case 'I': InfoScreen(e); return;
+    case 'C': ColourCommand(e); return;
+    case 'Q':
+      if (Confirmed(e)) e.quit = true;
+      return;
+    case 'D': e.defaultColours = !e.defaultColours; return;
+    case 'F': FadeTool(e); return;
+    case 'B': BoardSwitcher(e); return;
+    case 'L': LoadCommand(e); return;
+    case 'X': FloodFill(e, false); return;
+    case 'N':
+      if (Confirmed(e)) {
+        NewEditorWorld(e);
+        DrawBoardView(e);
+      }
+      return;
+    case 'Z':
+      if (Confirmed(e)) {
+        ClearCurrentBoard(e);
+        DrawBoardView(e);
+      }
+      return;
+    case 'S': SaveDialog(e); return;
+    case 'O': ConfigDialog(e); return;
+    case 'M': CleanColours(e); return;
+    case 'H': HelpViewer(e); return;
+    case 'A': BoardInfoDialog(e); return;
+    case 'W': WorldInfoDialog(e); return;
+    case 'T': TransportMenu(e); return;
+    default: return;
   }
 }
 
@@ -271,11 +176,10 @@ void ClampCursor(Editor &e) {
   e.cursorY = std::clamp(e.cursorY, 1, kBoardHeight);
 }
 
-} // namespace
+}  // namespace
 
 bool MainLoopPass(Editor &e) {
-  if (e.quit)
-    return false;
+  if (e.quit) return false;
   FollowShift(e);
   DrawBlock(e, e.cursorX, e.cursorY);
   DrawSidebar(e);
@@ -293,40 +197,32 @@ bool MainLoopPass(Editor &e) {
     CharacterCommand(e, command.ascii);
   if (!e.quit) {
     ClampCursor(e);
-    if (e.drawMode)
-      PlotAtCursor(e);
+    if (e.drawMode) PlotAtCursor(e);
   }
   EndCommand(e);
   return !e.quit;
 }
 
 void DrawSidebar(Editor &e) {
-  for (int row = 1; row <= 25; ++row)
-    PutText(e, row, 61, std::string(20, ' '), kSidebar);
+  for (int row = 1; row <= 25; ++row) PutText(e, row, 61, std::string(20, ' '), kSidebar);
   PutText(e, 2, 63, "VEK Tolvane", kSidebar);
   PutText(e, 3, 62, "v1.0", ComposeColour(9, 1));
   PutText(e, 3, 66, " world maker", ComposeColour(11, 1));
-  static const uint8_t kSeparator[] = {250, 32,  196, 32,  196, 196,
-                                       32,  196, 196, 196, 196, 32,
-                                       196, 196, 32,  196, 32,  250};
+  static const uint8_t kSeparator[] = {250, 32,  196, 32,  196, 196, 32,  196, 196,
+                                       196, 196, 32,  196, 196, 32,  196, 32,  250};
   for (int row : {1, 4, 8, 12, 16, 22, 25})
     for (size_t i = 0; i < sizeof kSeparator; ++i)
-      PutChar(e, row, 62 + static_cast<int>(i), kSeparator[i],
-              ComposeColour(9, 1));
+      PutChar(e, row, 62 + static_cast<int>(i), kSeparator[i], ComposeColour(9, 1));
   static const struct {
     int row;
     const char *key, *label;
-  } kEntries[] = {{5, "N", "New"},          {6, "L", "Load"},
-                  {7, "S", "Save"},         {9, "W", "World info"},
-                  {10, "A", "Board info"},  {11, "Z", "Clear board"},
-                  {13, "F", "Fade tool"},   {14, "Tab", "Draw"},
-                  {15, "C", "Select color"}, {17, "F1", "Item"},
-                  {18, "F2", "Creature"},   {19, "F3", "Terrain"},
+  } kEntries[] = {{5, "N", "New"},          {6, "L", "Load"},        {7, "S", "Save"},
+                  {9, "W", "World info"},   {10, "A", "Board info"}, {11, "Z", "Clear board"},
+                  {13, "F", "Fade tool"},   {14, "Tab", "Draw"},     {15, "C", "Select color"},
+                  {17, "F1", "Item"},       {18, "F2", "Creature"},  {19, "F3", "Terrain"},
                   {20, "F4", "Enter Text"}, {21, "F5", "Object Lib"}};
-  for (const auto &m : kEntries)
-    MenuEntry(e, m.row, m.key, m.label);
-  if (!e.drawMode)
-    PutText(e, 14, 68, "Draw", ComposeColour(7, 1));
+  for (const auto &m : kEntries) MenuEntry(e, m.row, m.key, m.label);
+  if (!e.drawMode) PutText(e, 14, 68, "Draw", ComposeColour(7, 1));
   PutText(e, 5, 72, " H ", ComposeColour(0, 3));
   PutText(e, 6, 72, " Q ", ComposeColour(0, 7));
   PutText(e, 7, 72, " I ", ComposeColour(0, 3));
@@ -337,15 +233,13 @@ void DrawSidebar(Editor &e) {
   static const uint8_t kPatterns[] = {219, 178, 177, 176, 32, 197};
   for (size_t i = 0; i < sizeof kPatterns; ++i)
     PutChar(e, 24, 62 + static_cast<int>(i), kPatterns[i], e.currentColour);
-  PutChar(e, 24, 66, e.config.charForEmpty,
-          e.config.charForEmpty == 0 ? 0 : e.currentColour);
+  PutChar(e, 24, 66, e.config.charForEmpty, e.config.charForEmpty == 0 ? 0 : e.currentColour);
   PutChar(e, 24, 79, 'D', e.defaultColours ? kSidebar : ComposeColour(7, 1));
   DrawBufferSlots(e);
 }
 
 void DrawCursor(Editor &e) {
-  if (BlinkPhase(e) % 2 != 0)
-    return;
+  if (BlinkPhase(e) % 2 != 0) return;
   const pc::TextScreen &s = e.machine.screen;
   const int col = e.cursorX - 1, row = e.cursorY - 1;
   const uint8_t attr = s.Attr(col, row, kWorkPage);
@@ -354,4 +248,4 @@ void DrawCursor(Editor &e) {
   PutChar(e, e.cursorY, e.cursorX, ch, plainCell ? 7 : 112);
 }
 
-} // namespace editor
+}  // namespace editor

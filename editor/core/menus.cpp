@@ -20,11 +20,11 @@ namespace {
 using namespace common;
 
 enum class ColourRule {
-  Fixed,            // the entry's own attribute
-  Current,          // currentColour, whatever defaultColours says
-  Own,              // the entry's own attribute, whatever defaultColours says
-  WhiteOnCurrentFg, // 15 on the current foreground mod 8
-  WhiteOnCurrentBg, // 15 on the current background
+  Fixed,             // the entry's own attribute
+  Current,           // currentColour, whatever defaultColours says
+  Own,               // the entry's own attribute, whatever defaultColours says
+  WhiteOnCurrentFg,  // 15 on the current foreground mod 8
+  WhiteOnCurrentBg,  // 15 on the current background
 };
 
 struct Template {
@@ -38,9 +38,9 @@ struct PlacementEntry {
   std::string_view label;
   uint8_t element;
   ColourRule rule;
-  uint8_t attr; // for ColourRule::Fixed and ColourRule::Own
+  uint8_t attr;  // for ColourRule::Fixed and ColourRule::Own
   std::optional<Template> stat;
-  int preview = -1; // a character shown instead of the element's glyph
+  int preview = -1;  // a character shown instead of the element's glyph
 };
 
 struct Heading {
@@ -54,9 +54,7 @@ struct PlacementMenu {
   int lastRow;
 };
 
-constexpr uint8_t Attr(int fg, int bg) {
-  return static_cast<uint8_t>(16 * bg + fg);
-}
+constexpr uint8_t Attr(int fg, int bg) { return static_cast<uint8_t>(16 * bg + fg); }
 
 constexpr ColourRule kFixed = ColourRule::Fixed;
 constexpr ColourRule kCurrent = ColourRule::Current;
@@ -80,8 +78,7 @@ const std::array<PlacementEntry, 14> kItems{{
     {11, 'D', "Door", kDoor, kOnFg, 0, kNoStat},
     {12, 'S', "Scroll", kScroll, kFixed, Attr(15, 0), Template{1, 0, 0, 0}},
     {13, 'P', "Passage", kPassage, kOnFg, 0, Template{0, 0, 0, 0}},
-    {14, 'U', "Duplicator", kDuplicator, kFixed, Attr(15, 0),
-     Template{1, 0, 4, 0}},
+    {14, 'U', "Duplicator", kDuplicator, kFixed, Attr(15, 0), Template{1, 0, 4, 0}},
     {15, 'B', "Bomb", kBomb, kCurrent, 0, Template{6, 0, 0, 0}},
     {16, 'E', "Energizer", kEnergizer, kFixed, Attr(5, 0), kNoStat},
     {18, '1', "Clockwise", kClockwise, kCurrent, 0, Template{1, 0, 0, 0}},
@@ -89,10 +86,8 @@ const std::array<PlacementEntry, 14> kItems{{
     {21, 'X', "Board edge", kBoardEdge, kOnBg, 0, kNoStat},
 }};
 
-constexpr std::array<Heading, 4> kCreatureHeadings{{{5, "Creatures:"},
-                                                    {13, "Beasts:"},
-                                                    {16, "Centipedes:"},
-                                                    {19, "Projectiles:"}}};
+constexpr std::array<Heading, 4> kCreatureHeadings{
+    {{5, "Creatures:"}, {13, "Beasts:"}, {16, "Centipedes:"}, {19, "Projectiles:"}}};
 const std::array<PlacementEntry, 13> kCreatures{{
     {6, 'B', "Bear", kBear, kFixed, Attr(6, 0), Template{3, 4, 0, 0}},
     {7, 'R', "Ruffian", kRuffian, kFixed, Attr(5, 0), Template{3, 4, 4, 0}},
@@ -123,8 +118,7 @@ const std::array<PlacementEntry, 17> kTerrains{{
     {15, 'A', "Fake", kFake, kCurrent, 0, kNoStat},
     {16, 'I', "Invisible", kInvisible, kCurrent, 0, kNoStat, 0},
     {17, 'L', "Blink Wall", kBlinkWall, kCurrent, 0, Template{1, 4, 4, 0}},
-    {18, 'T', "Transporter", kTransporter, kCurrent, 0, Template{2, 0, 0, 0},
-     '<'},
+    {18, 'T', "Transporter", kTransporter, kCurrent, 0, Template{2, 0, 0, 0}, '<'},
     {19, 'R', "Ricochet", kRicochet, kFixed, Attr(10, 0), kNoStat, '*'},
     {21, 'E', "Hole", kEmpty, kFixed, 0, Template{1, 0, 0, 0}, 0},
     {22, 'M', "Monitor", kMonitor, kOnBg, 0, Template{1, 0, 0, 0}},
@@ -140,31 +134,25 @@ constexpr uint8_t kHeadingAttr = Attr(11, 1);
 
 uint8_t PlacedColour(const Editor &e, const PlacementEntry &entry) {
   const uint8_t current = e.currentColour;
-  if (entry.rule == ColourRule::Own)
-    return entry.attr;
-  if (entry.rule == ColourRule::Current || !e.defaultColours)
-    return current;
+  if (entry.rule == ColourRule::Own) return entry.attr;
+  if (entry.rule == ColourRule::Current || !e.defaultColours) return current;
   switch (entry.rule) {
-  case ColourRule::WhiteOnCurrentFg:
-    // The foreground with its blink bit folded in as 16, modulo 8, is the
-    // low three bits.
-    return Attr(15, current & 7);
-  case ColourRule::WhiteOnCurrentBg:
-    return Attr(15, (current >> 4) & 7);
-  default:
-    return entry.attr;
+    case ColourRule::WhiteOnCurrentFg:
+      // The foreground with its blink bit folded in as 16, modulo 8, is the
+      // low three bits.
+      return Attr(15, current & 7);
+    case ColourRule::WhiteOnCurrentBg: return Attr(15, (current >> 4) & 7);
+    default: return entry.attr;
   }
 }
 
 Glyph PreviewGlyph(const Editor &e, const PlacementEntry &entry) {
   const uint8_t colour = PlacedColour(e, entry);
-  if (entry.preview >= 0)
-    return {static_cast<uint8_t>(entry.preview), colour};
+  if (entry.preview >= 0) return {static_cast<uint8_t>(entry.preview), colour};
   // An object shows the character its template gives it.
   StatBytes stat;
   if (entry.element == kObject && entry.stat)
-    stat = StatTemplate(entry.stat->cycle, entry.stat->p1, entry.stat->p2,
-                        entry.stat->p3);
+    stat = StatTemplate(entry.stat->cycle, entry.stat->p1, entry.stat->p2, entry.stat->p3);
   return TileGlyph(e, entry.element, colour, stat.empty() ? nullptr : &stat, 0);
 }
 
@@ -172,8 +160,7 @@ void DrawMenu(Editor &e, const PlacementMenu &menu) {
   const std::string blank(20, ' ');
   for (int row = 5; row <= menu.lastRow; ++row)
     PutText(e, row, kSidebarColumn, blank, kSidebarAttr);
-  for (const Heading &h : menu.headings)
-    PutText(e, h.row, kHeadingColumn, h.text, kHeadingAttr);
+  for (const Heading &h : menu.headings) PutText(e, h.row, kHeadingColumn, h.text, kHeadingAttr);
   for (const PlacementEntry &entry : menu.entries) {
     MenuEntry(e, entry.row, std::string_view(&entry.key, 1), entry.label);
     const Glyph g = PreviewGlyph(e, entry);
@@ -217,25 +204,20 @@ void MovePlayerToCursor(Editor &e) {
 void Place(Editor &e, const PlacementEntry &entry) {
   EditBoard &b = e.board;
   const int cell = CellIndex(e.cursorX, e.cursorY);
-  if (HoldsPlayer(b, cell))
-    return;
+  if (HoldsPlayer(b, cell)) return;
   if (entry.key == kPlayerKey && entry.element == kPlayer) {
     MovePlayerToCursor(e);
     return;
   }
   const bool hadStat = StatOfCell(b, cell) != nullptr;
-  if (entry.stat && b.statTotal >= kMaxStats && !hadStat)
-    return;
+  if (entry.stat && b.statTotal >= kMaxStats && !hadStat) return;
   b.elementMap[cell] = entry.element;
   b.colourMap[cell] = PlacedColour(e, entry);
   RemoveStatAt(e, cell);
-  if (!entry.stat)
-    return;
+  if (!entry.stat) return;
   const Template &t = *entry.stat;
-  if (!AddStatAt(e, cell, StatTemplate(t.cycle, t.p1, t.p2, t.p3)))
-    return;
-  if (entry.element != kEmpty)
-    StatEditor(e, e.cursorX, e.cursorY);
+  if (!AddStatAt(e, cell, StatTemplate(t.cycle, t.p1, t.p2, t.p3))) return;
+  if (entry.element != kEmpty) StatEditor(e, e.cursorX, e.cursorY);
 }
 
 void RunMenu(Editor &e, const PlacementMenu &menu) {
@@ -243,13 +225,11 @@ void RunMenu(Editor &e, const PlacementMenu &menu) {
   const pc::Key k = WaitForKey(e);
   if (const auto click = TakeClick(e, k)) {
     for (const PlacementEntry &entry : menu.entries)
-      if (click->button == 1 && click->row == entry.row &&
-          click->col >= kSidebarColumn)
+      if (click->button == 1 && click->row == entry.row && click->col >= kSidebarColumn)
         return Place(e, entry);
     return;
   }
-  if (k.ascii == 0)
-    return;
+  if (k.ascii == 0) return;
   const uint8_t key = UpperCase(k.ascii);
   for (const PlacementEntry &entry : menu.entries)
     if (static_cast<uint8_t>(entry.key) == key) {
@@ -258,12 +238,10 @@ void RunMenu(Editor &e, const PlacementMenu &menu) {
     }
 }
 
-} // namespace
+}  // namespace
 
 void ItemMenu(Editor &e) { RunMenu(e, {kItemHeadings, kItems, 21}); }
-void CreatureMenu(Editor &e) {
-  RunMenu(e, {kCreatureHeadings, kCreatures, 21});
-}
+void CreatureMenu(Editor &e) { RunMenu(e, {kCreatureHeadings, kCreatures, 21}); }
 void TerrainMenu(Editor &e) { RunMenu(e, {kTerrainHeadings, kTerrains, 24}); }
 
-} // namespace editor
+}  // namespace editor

@@ -19,13 +19,11 @@ std::vector<std::string> WrapText(const std::string &text) {
   size_t pos = 0;
   while (pos < text.size()) {
     size_t end = text.find(' ', pos);
-    if (end == std::string::npos)
-      end = text.size();
+    if (end == std::string::npos) end = text.size();
     std::string word = text.substr(pos, end - pos);
     pos = end + 1;
     while (word.size() > kLineWidth) {
-      if (!line.empty())
-        lines.push_back(line), line.clear();
+      if (!line.empty()) lines.push_back(line), line.clear();
       lines.push_back(word.substr(0, kLineWidth));
       word.erase(0, kLineWidth);
     }
@@ -33,39 +31,33 @@ std::vector<std::string> WrapText(const std::string &text) {
       lines.push_back(line), line.clear();
     line += (line.empty() ? "" : " ") + word;
   }
-  if (!line.empty())
-    lines.push_back(line);
+  if (!line.empty()) lines.push_back(line);
   return lines;
 }
 
-} // namespace
+}  // namespace
 
 void ShowMessage(Editor &e, const std::string &text) {
   std::vector<std::string> lines = WrapText(text);
-  if (lines.size() > 5)
-    lines.resize(5);
+  if (lines.size() > 5) lines.resize(5);
   const int count = static_cast<int>(lines.size());
   const int top = 11 - count / 2;
   const int bottom = top + count + 2;
   CopyPage(e, kWorkPage, kSavedPage);
   DrawBox(e, top, kLeft, bottom, kRight, 12, 6, 0, 4);
   for (int i = 0; i < count; ++i)
-    CentreText(e, top + 1 + i, lines[static_cast<size_t>(i)],
-               ComposeColour(14, 4));
+    CentreText(e, top + 1 + i, lines[static_cast<size_t>(i)], ComposeColour(14, 4));
   CentreText(e, bottom - 1, "Press any key", ComposeColour(15, 4));
   WaitForKey(e);
   CopyPage(e, kSavedPage, kWorkPage);
 }
 
-void PendingMessage(Editor &e, const std::string &text) {
-  e.pendingMessages.push_back(text);
-}
+void PendingMessage(Editor &e, const std::string &text) { e.pendingMessages.push_back(text); }
 
 void ShowPendingMessages(Editor &e) {
   std::vector<std::string> messages;
   messages.swap(e.pendingMessages);
-  for (const std::string &m : messages)
-    ShowMessage(e, m);
+  for (const std::string &m : messages) ShowMessage(e, m);
 }
 
-} // namespace editor
+}  // namespace editor

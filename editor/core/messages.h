@@ -14,4 +14,4 @@ void ShowMessage(Editor &e, const std::string &text);
 void PendingMessage(Editor &e, const std::string &text);
 void ShowPendingMessages(Editor &e);
 
-} // namespace editor
+}  // namespace editor

@@ -10,9 +10,9 @@ namespace editor {
 namespace {
 
 constexpr int kSidebarLeft = 61;
-constexpr int kSidebarSplit = 72; // the right-hand entries of rows 5..7
+constexpr int kSidebarSplit = 72;  // the right-hand entries of rows 5..7
 constexpr int kPatternRowTop = 23, kPatternRowBottom = 24;
-constexpr int kFirstPatternColumn = 62; // pattern n is at this column + n
+constexpr int kFirstPatternColumn = 62;  // pattern n is at this column + n
 constexpr int kDefaultColoursColumn = 79;
 
 int NextPattern(int p) { return p == 5 ? 7 : p == 15 ? 0 : p + 1; }
@@ -25,44 +25,26 @@ pc::Key Scan(uint8_t s) { return {0, s}; }
 pc::Key SidebarKey(Editor &e, int col, int row) {
   const bool right = col >= kSidebarSplit;
   switch (row) {
-  case 5:
-    return Char(right ? 'H' : 'N');
-  case 6:
-    return Char(right ? 'Q' : 'L');
-  case 7:
-    return Char(right ? 'I' : 'S');
-  case 9:
-    return Char('W');
-  case 10:
-    return Char('A');
-  case 11:
-    return Char('Z');
-  case 13:
-    return Char('F');
-  case 14:
-    return Char('\t');
-  case 15:
-    return Char('C');
-  case 17:
-    return Scan(pc::scan::F1);
-  case 18:
-    return Scan(pc::scan::F2);
-  case 19:
-    return Scan(pc::scan::F3);
-  case 20:
-    return Scan(pc::scan::F4);
-  case 21:
-    return Scan(pc::scan::F5);
-  default:
-    break;
+    case 5: return Char(right ? 'H' : 'N');
+    case 6: return Char(right ? 'Q' : 'L');
+    case 7: return Char(right ? 'I' : 'S');
+    case 9: return Char('W');
+    case 10: return Char('A');
+    case 11: return Char('Z');
+    case 13: return Char('F');
+    case 14: return Char('\t');
+    case 15: return Char('C');
+    case 17: return Scan(pc::scan::F1);
+    case 18: return Scan(pc::scan::F2);
+    case 19: return Scan(pc::scan::F3);
+    case 20: return Scan(pc::scan::F4);
+    case 21: return Scan(pc::scan::F5);
+    default: break;
   }
-  if (row != kPatternRowTop && row != kPatternRowBottom)
-    return {};
-  if (row == kPatternRowBottom && col == kDefaultColoursColumn)
-    return Char('D');
+  if (row != kPatternRowTop && row != kPatternRowBottom) return {};
+  if (row == kPatternRowBottom && col == kDefaultColoursColumn) return Char('D');
   const int pattern = col - kFirstPatternColumn;
-  if ((pattern >= 0 && pattern <= 5) || (pattern >= 7 && pattern <= 15))
-    e.pattern = pattern;
+  if ((pattern >= 0 && pattern <= 5) || (pattern >= 7 && pattern <= 15)) e.pattern = pattern;
   return {};
 }
 
@@ -90,55 +72,50 @@ void StrokeTo(Editor &e, int x, int y) {
   e.cursorY = y;
 }
 
-bool OnBoard(int x, int y) {
-  return x >= 1 && x <= kBoardWidth && y >= 1 && y <= kBoardHeight;
-}
+bool OnBoard(int x, int y) { return x >= 1 && x <= kBoardWidth && y >= 1 && y <= kBoardHeight; }
 
 // One event; a key when it chose a sidebar entry.
 pc::Key Carry(Editor &e, const pc::MouseEvent &ev) {
   const int x = ev.col + 1, y = ev.row + 1;
   switch (ev.kind) {
-  case pc::MouseEvent::Kind::Press:
-    e.mouseDrawing = false; // a release the editor did not see
-    if (OnBoard(x, y)) {
-      e.cursorX = x;
-      e.cursorY = y;
-      if (ev.button == 1) {
-        e.mouseDrawing = true;
-        ++e.mouseStroke;
-        e.mouseLastX = x;
-        e.mouseLastY = y;
-      } else if (ev.button == 2) {
-        GrabAtCursor(e);
+    case pc::MouseEvent::Kind::Press:
+      e.mouseDrawing = false;  // a release the editor did not see
+      if (OnBoard(x, y)) {
+        e.cursorX = x;
+        e.cursorY = y;
+        if (ev.button == 1) {
+          e.mouseDrawing = true;
+          ++e.mouseStroke;
+          e.mouseLastX = x;
+          e.mouseLastY = y;
+        } else if (ev.button == 2) {
+          GrabAtCursor(e);
+        }
+        return {};
+      }
+      if (ev.button == 1 && x >= kSidebarLeft) return SidebarKey(e, x, y);
+      return {};
+    case pc::MouseEvent::Kind::Move:
+      if (e.mouseDrawing) {
+        const int tx = std::clamp(x, 1, kBoardWidth);
+        const int ty = std::clamp(y, 1, kBoardHeight);
+        if (tx != e.mouseLastX || ty != e.mouseLastY) StrokeTo(e, tx, ty);
       }
       return {};
-    }
-    if (ev.button == 1 && x >= kSidebarLeft)
-      return SidebarKey(e, x, y);
-    return {};
-  case pc::MouseEvent::Kind::Move:
-    if (e.mouseDrawing) {
-      const int tx = std::clamp(x, 1, kBoardWidth);
-      const int ty = std::clamp(y, 1, kBoardHeight);
-      if (tx != e.mouseLastX || ty != e.mouseLastY)
-        StrokeTo(e, tx, ty);
-    }
-    return {};
-  case pc::MouseEvent::Kind::Release:
-    if (ev.button == 1)
-      e.mouseDrawing = false;
-    return {};
-  case pc::MouseEvent::Kind::Wheel:
-    if (ev.wheel > 0)
-      e.pattern = NextPattern(e.pattern);
-    else if (ev.wheel < 0)
-      e.pattern = PreviousPattern(e.pattern);
-    return {};
+    case pc::MouseEvent::Kind::Release:
+      if (ev.button == 1) e.mouseDrawing = false;
+      return {};
+    case pc::MouseEvent::Kind::Wheel:
+      if (ev.wheel > 0)
+        e.pattern = NextPattern(e.pattern);
+      else if (ev.wheel < 0)
+        e.pattern = PreviousPattern(e.pattern);
+      return {};
   }
   return {};
 }
 
-} // namespace
+}  // namespace
 
 pc::Key TakePointerEvents(Editor &e) {
   const std::vector<pc::MouseEvent> events = std::move(e.pointerEvents);
@@ -146,8 +123,7 @@ pc::Key TakePointerEvents(Editor &e) {
   for (const pc::MouseEvent &ev : events) {
     const pc::Key k = Carry(e, ev);
     // What follows a chosen entry was meant for the screen it replaces.
-    if (k.ascii != 0 || k.scan != 0)
-      return k;
+    if (k.ascii != 0 || k.scan != 0) return k;
   }
   return {};
 }
@@ -158,8 +134,7 @@ std::optional<Click> TakeClick(Editor &e, pc::Key k) {
 }
 
 std::optional<Click> TakeClick(Editor &e, pc::Key k, int &wheel) {
-  if (!IsPointerKey(k))
-    return std::nullopt;
+  if (!IsPointerKey(k)) return std::nullopt;
   std::optional<Click> click;
   for (const pc::MouseEvent &ev : e.pointerEvents)
     if (ev.kind == pc::MouseEvent::Kind::Press)
@@ -170,4 +145,4 @@ std::optional<Click> TakeClick(Editor &e, pc::Key k, int &wheel) {
   return click;
 }
 
-} // namespace editor
+}  // namespace editor

@@ -10,9 +10,7 @@
 
 namespace editor {
 
-inline bool IsPointerKey(pc::Key k) {
-  return k.ascii == 0 && k.scan == pc::scan::Mouse;
-}
+inline bool IsPointerKey(pc::Key k) { return k.ascii == 0 && k.scan == pc::scan::Mouse; }
 
 // The main loop's pointer events; returns the key of a sidebar entry clicked,
 // or no key ({0, 0}).
@@ -21,7 +19,7 @@ pc::Key TakePointerEvents(Editor &e);
 // A button pressed at a 1-based column and row of the screen.
 struct Click {
   int col = 0, row = 0;
-  int button = 1; // 1 left, 2 right, 4 middle
+  int button = 1;  // 1 left, 2 right, 4 middle
 };
 // For a dialog's key: the last button pressed among the events the pointer's
 // key stands for; nothing for any other key.
@@ -30,4 +28,4 @@ std::optional<Click> TakeClick(Editor &e, pc::Key k);
 // are added to wheel (negative up, positive down).
 std::optional<Click> TakeClick(Editor &e, pc::Key k, int &wheel);
 
-} // namespace editor
+}  // namespace editor

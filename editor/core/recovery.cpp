@@ -52,13 +52,11 @@ bool WriteWhole(const std::string &path, const std::vector<uint8_t> &bytes) {
   fs::create_directories(fs::path(path).parent_path(), ec);
   const std::string temp = path + ".~tmp";
   const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  if (fd < 0)
-    return false;
+  if (fd < 0) return false;
   size_t done = 0;
   while (done < bytes.size()) {
     const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n <= 0)
-      break;
+    if (n <= 0) break;
     done += static_cast<size_t>(n);
   }
   const bool ok = done == bytes.size() && ::fsync(fd) == 0;
@@ -72,10 +70,9 @@ bool WriteWhole(const std::string &path, const std::vector<uint8_t> &bytes) {
 // A world file's identity on disk: changes when it is saved.
 std::string Stamp(const std::string &path) {
   struct stat st {};
-  if (path.empty() || ::stat(path.c_str(), &st) != 0)
-    return {};
-  return std::to_string(st.st_size) + ":" + std::to_string(st.st_mtim.tv_sec) +
-         "." + std::to_string(st.st_mtim.tv_nsec);
+  if (path.empty() || ::stat(path.c_str(), &st) != 0) return {};
+  return std::to_string(st.st_size) + ":" + std::to_string(st.st_mtim.tv_sec) + "." +
+         std::to_string(st.st_mtim.tv_nsec);
 }
 
 std::string FindAbsoluteWorldPath(Editor &e) {
@@ -83,25 +80,21 @@ std::string FindAbsoluteWorldPath(Editor &e) {
   std::string path = found;
   if (path.empty()) {
     const std::string &root = e.machine.dos.root;
-    path = root.empty() || e.worldFileName.rfind('/', 0) == 0
-               ? e.worldFileName
-               : root + "/" + e.worldFileName;
+    path = root.empty() || e.worldFileName.rfind('/', 0) == 0 ? e.worldFileName
+                                                              : root + "/" + e.worldFileName;
   }
   std::error_code ec;
   fs::path p = fs::weakly_canonical(fs::absolute(path, ec), ec);
-  if (p.empty())
-    p = fs::path(path);
+  if (p.empty()) p = fs::path(path);
   // DOS names: TOWN.OVV and town.ovv are one world.
   std::string name = p.filename().string();
-  for (char &c : name)
-    c = static_cast<char>(UpperCase(static_cast<uint8_t>(c)));
+  for (char &c : name) c = static_cast<char>(UpperCase(static_cast<uint8_t>(c)));
   return (p.parent_path() / name).string();
 }
 
 std::string WhenText(const std::string &path) {
   struct stat st {};
-  if (::stat(path.c_str(), &st) != 0)
-    return "an earlier run";
+  if (::stat(path.c_str(), &st) != 0) return "an earlier run";
   std::tm t{};
   localtime_r(&st.st_mtime, &t);
   char text[32];
@@ -109,7 +102,7 @@ std::string WhenText(const std::string &path) {
   return text;
 }
 
-} // namespace
+}  // namespace
 
 struct RecoveryKeeper {
   struct Job {
@@ -155,8 +148,7 @@ struct RecoveryKeeper {
     std::unique_lock<std::mutex> lock(mutex);
     for (;;) {
       wake.wait(lock, [this] { return stop || !jobs.empty(); });
-      if (jobs.empty() && stop)
-        return;
+      if (jobs.empty() && stop) return;
       Job job = std::move(jobs.front());
       jobs.pop_front();
       busy = true;
@@ -176,11 +168,11 @@ struct RecoveryKeeper {
 
   // Of the main thread.
   bool started = false;
-  std::string path;      // the copy of the world now edited
-  std::string worldFile; // that world's file, for its stamp
+  std::string path;       // the copy of the world now edited
+  std::string worldFile;  // that world's file, for its stamp
   std::string stamp;
-  uint64_t cleanVersion = 0;   // the world as saved (or loaded)
-  uint64_t writtenVersion = 0; // the world the copy holds
+  uint64_t cleanVersion = 0;    // the world as saved (or loaded)
+  uint64_t writtenVersion = 0;  // the world the copy holds
   bool written = false;
   bool restored = false;
   // The world's absolute path for its name in its folder (found once).
@@ -196,8 +188,7 @@ struct RecoveryKeeper {
 namespace {
 
 RecoveryKeeper &Keeper(Editor &e) {
-  if (!e.recovery)
-    e.recovery = std::make_shared<RecoveryKeeper>();
+  if (!e.recovery) e.recovery = std::make_shared<RecoveryKeeper>();
   return *e.recovery;
 }
 
@@ -213,13 +204,10 @@ std::string AbsoluteWorldPath(Editor &e) {
 }
 
 // The world file's stamp where it lies, whatever the case of its name.
-std::string WorldStamp(Editor &e) {
-  return Stamp(e.machine.dos.Find(e.worldFileName));
-}
+std::string WorldStamp(Editor &e) { return Stamp(e.machine.dos.Find(e.worldFileName)); }
 
 void Remove(RecoveryKeeper &k) {
-  if (k.written || k.restored)
-    k.Post({k.path, {}, true});
+  if (k.written || k.restored) k.Post({k.path, {}, true});
   k.written = false;
   k.restored = false;
 }
@@ -244,32 +232,25 @@ bool AskRestore(Editor &e, const std::string &when) {
     if (auto click = TakeClick(e, k)) {
       // The Y and the N of the question.
       const int y = left + 2 + static_cast<int>(question.size()) - 4;
-      if (click->row == 12 && click->col == y)
-        return true;
-      if (click->row == 12 && click->col == y + 2)
-        return false;
+      if (click->row == 12 && click->col == y) return true;
+      if (click->row == 12 && click->col == y + 2) return false;
       continue;
     }
     const uint8_t c = UpperCase(k.ascii);
-    if (c == 'Y')
-      return true;
-    if (c == 'N' || c == 27)
-      return false;
+    if (c == 'Y') return true;
+    if (c == 'N' || c == 27) return false;
   }
 }
 
-} // namespace
+}  // namespace
 
 std::string RecoveryFolder() {
   const std::string forced = Env("VEKTO_RECOVERY_DIR");
-  if (!forced.empty())
-    return forced;
+  if (!forced.empty()) return forced;
   const std::string data = Env("XDG_DATA_HOME");
-  if (!data.empty())
-    return data + "/vekto/recovery";
+  if (!data.empty()) return data + "/vekto/recovery";
   const std::string home = Env("HOME");
-  return (home.empty() ? std::string("/tmp") : home) +
-         "/.local/share/vekto/recovery";
+  return (home.empty() ? std::string("/tmp") : home) + "/.local/share/vekto/recovery";
 }
 
 std::string RecoveryPath(Editor &e) {
@@ -288,8 +269,7 @@ bool RecoveryWanted(const Editor &e) {
 
 void BeginEditingSession(Editor &e) {
   e.machine.mouse.reportEvents = true;
-  if (!RecoveryWanted(e))
-    return;
+  if (!RecoveryWanted(e)) return;
   RecoveryKeeper &k = Keeper(e);
   // A closed window ends the program at once: the copy is brought up to date
   // first.
@@ -297,15 +277,12 @@ void BeginEditingSession(Editor &e) {
   // a test run): the hook holds the keeper weakly, never the editor.
   e.machine.onQuit = [keeper = std::weak_ptr<RecoveryKeeper>(e.recovery),
                       quit = e.machine.onQuit](int code) {
-    if (const auto k = keeper.lock())
-      k->Flush();
-    if (quit)
-      quit(code);
+    if (const auto k = keeper.lock()) k->Flush();
+    if (quit) quit(code);
   };
   const std::string path = RecoveryPath(e);
   std::error_code ec;
-  if (!fs::is_regular_file(path, ec))
-    return;
+  if (!fs::is_regular_file(path, ec)) return;
   if (!AskRestore(e, WhenText(path))) {
     ::unlink(path.c_str());
     CopyPage(e, kSavedPage, kWorkPage);
@@ -318,17 +295,15 @@ void BeginEditingSession(Editor &e) {
     k.restored = true;
   } else {
     ShowMessage(e, "The unsaved work could not be read back: " +
-                           (message.empty() ? "it is not a world" : message));
+                       (message.empty() ? "it is not a world" : message));
   }
   DrawBoardView(e);
 }
 
 void StartRecoveryCopy(Editor &e) {
-  if (!RecoveryWanted(e))
-    return;
+  if (!RecoveryWanted(e)) return;
   RecoveryKeeper &k = Keeper(e);
-  if (k.started)
-    return;
+  if (k.started) return;
   k.started = true;
   Follow(e, k, AbsoluteWorldPath(e));
   if (k.restored) {
@@ -341,8 +316,7 @@ void StartRecoveryCopy(Editor &e) {
 }
 
 void KeepRecoveryCopy(Editor &e) {
-  if (!RecoveryWanted(e))
-    return;
+  if (!RecoveryWanted(e)) return;
   RecoveryKeeper &k = Keeper(e);
   StartRecoveryCopy(e);
   const std::string world = AbsoluteWorldPath(e);
@@ -363,16 +337,14 @@ void KeepRecoveryCopy(Editor &e) {
     Remove(k);
     return;
   }
-  if (k.written && version == k.writtenVersion)
-    return;
+  if (k.written && version == k.writtenVersion) return;
   k.Post({k.path, WorldFileBytes(e), false});
   k.writtenVersion = version;
   k.written = true;
 }
 
 void FlushRecovery(Editor &e) {
-  if (e.recovery)
-    e.recovery->Flush();
+  if (e.recovery) e.recovery->Flush();
 }
 
-} // namespace editor
+}  // namespace editor

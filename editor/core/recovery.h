@@ -30,4 +30,4 @@ void KeepRecoveryCopy(Editor &e);
 // Waits until every copy handed to the writer is on disk (tests, the quit).
 void FlushRecovery(Editor &e);
 
-} // namespace editor
+}  // namespace editor

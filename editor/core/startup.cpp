@@ -24,14 +24,12 @@ const char kTestWorldFile[] = "~$TEST$~.OVV";
 
 std::string Trim(const std::string &s) {
   const size_t first = s.find_first_not_of(' ');
-  if (first == std::string::npos)
-    return {};
+  if (first == std::string::npos) return {};
   return s.substr(first, s.find_last_not_of(' ') - first + 1);
 }
 
 std::string TrimRight(std::string s) {
-  while (!s.empty() && s.back() == ' ')
-    s.pop_back();
+  while (!s.empty() && s.back() == ' ') s.pop_back();
   return s;
 }
 
@@ -42,10 +40,8 @@ bool LauncherWarning(Editor &e) {
   s.Clear(0x07, kWorkPage);
   DrawBox(e, 1, 11, 5, 70, 12, 6, 0, 4);
   const uint8_t attr = ComposeColour(14, 4);
-  PutText(e, 2, 14, "If you have Windows XP or 2000 press [Y] to continue,",
-          attr);
-  PutText(e, 3, 14, "otherwise please run VEKTO.BAT to start the editor...",
-          attr);
+  PutText(e, 2, 14, "If you have Windows XP or 2000 press [Y] to continue,", attr);
+  PutText(e, 3, 14, "otherwise please run VEKTO.BAT to start the editor...", attr);
   PutText(e, 4, 14, "Press any other key to exit...", attr);
   s.cursorCol = 0;
   s.cursorRow = 6;
@@ -53,8 +49,8 @@ bool LauncherWarning(Editor &e) {
 }
 
 std::vector<uint8_t> ConfigBytes(const EditorConfig &c) {
-  std::vector<uint8_t> bytes = {c.worldNameIsFileName, c.enterGrabs,
-                                c.charForEmpty, c.charForInvisible};
+  std::vector<uint8_t> bytes = {c.worldNameIsFileName, c.enterGrabs, c.charForEmpty,
+                                c.charForInvisible};
   std::string name = c.standardBoard.substr(0, kBoardNameBytes);
   name.resize(kBoardNameBytes, ' ');
   bytes.insert(bytes.end(), name.begin(), name.end());
@@ -69,8 +65,7 @@ constexpr long kProgramKilobytes = 96;
 
 long FreeKilobytes(const Editor &e) {
   size_t held = 0;
-  for (const auto &record : e.boardStore)
-    held += record.size();
+  for (const auto &record : e.boardStore) held += record.size();
   const long used = kProgramKilobytes + static_cast<long>((held + 1023) / 1024);
   return std::max(0L, kConventionalKilobytes - used);
 }
@@ -81,15 +76,13 @@ void PrepareScreen(Editor &e) {
   s.cursorVisible = false;
   s.cursorCol = 0;
   s.cursorRow = 0;
-  for (int page : {kWorkPage, kVisiblePage, kSavedPage, kCleanPage})
-    s.Clear(0x0F, page);
+  for (int page : {kWorkPage, kVisiblePage, kSavedPage, kCleanPage}) s.Clear(0x0F, page);
 }
 
 // The world named on the command line, a new world when there is none or it
 // cannot be read.
 void OpenStartWorld(Editor &e, const std::string &name) {
-  if (!name.empty())
-    e.worldFileName = name;
+  if (!name.empty()) e.worldFileName = name;
   if (!e.worldFileName.empty()) {
     std::string message;
     const std::string fileName = e.worldFileName;
@@ -105,8 +98,7 @@ void OpenStartWorld(Editor &e, const std::string &name) {
     if (missing) {
       e.worldFileName = fileName;
     } else {
-      PendingMessage(e, message.empty() ? fileName + " is not a world file."
-                                        : message);
+      PendingMessage(e, message.empty() ? fileName + " is not a world file." : message);
     }
   } else {
     NewEditorWorld(e);
@@ -119,7 +111,7 @@ void OpenStartWorld(Editor &e, const std::string &name) {
   StoreCurrentBoard(e);
 }
 
-} // namespace
+}  // namespace
 
 int StartEditor(Editor &e, const std::string &commandLine) {
   std::string name;
@@ -143,8 +135,7 @@ int StartEditor(Editor &e, const std::string &commandLine) {
   OpenStartWorld(e, name);
   // The launcher names the test world after a test run: its hand-over files
   // are dealt with even when the world itself could not be read.
-  if (SameIgnoringCase(name, kTestWorldFile))
-    ResumeAfterTest(e);
+  if (SameIgnoringCase(name, kTestWorldFile)) ResumeAfterTest(e);
 
   PrepareScreen(e);
   SetFontVideoMode(e);
@@ -180,8 +171,7 @@ void ReadConfig(Editor &e) {
 
 void WriteConfig(Editor &e) {
   if (!e.machine.dos.ReplaceFile(kConfigFile, ConfigBytes(e.config)))
-    ShowMessage(e, "The configuration was not saved: " +
-                       SaveFailure(e.machine.dos, kConfigFile));
+    ShowMessage(e, "The configuration was not saved: " + SaveFailure(e.machine.dos, kConfigFile));
 }
 
 void ConfigDialog(Editor &e) {
@@ -201,10 +191,8 @@ void ConfigDialog(Editor &e) {
     PutText(e, 13, 15, "Char for empty:", labelAttr);
     PutText(e, 16, 15, "Char for invisible:", labelAttr);
     PutText(e, 18, 15, "[ ] [Enter] grabs", labelAttr);
-    if (e.config.worldNameIsFileName == 1)
-      PutChar(e, 10, 16, 251, valueAttr);
-    if (e.config.enterGrabs == 1)
-      PutChar(e, 18, 16, 251, valueAttr);
+    if (e.config.worldNameIsFileName == 1) PutChar(e, 10, 16, 251, valueAttr);
+    if (e.config.enterGrabs == 1) PutChar(e, 18, 16, 251, valueAttr);
     PutChar(e, 13, 46, e.config.charForEmpty, 0x07);
     PutChar(e, 16, 46, e.config.charForInvisible, 0x07);
 
@@ -213,16 +201,14 @@ void ConfigDialog(Editor &e) {
       const std::string &board = e.config.standardBoard;
       PutText(e, 11, 37, std::string(kBoardNameBytes, ' '), valueAttr);
       PutText(e, 11, 49 - static_cast<int>(board.size()), board, valueAttr);
-      for (int r : kRows)
-        PutChar(e, r, 13, ' ', valueAttr);
+      for (int r : kRows) PutChar(e, r, 13, ' ', valueAttr);
       PutChar(e, kRows[selected], 13, 16, 27);
       pc::Key k = WaitForKey(e);
       if (const auto click = TakeClick(e, k)) {
         // A row is chosen as Space chooses it; outside the box is Esc.
-        const bool inside = click->row >= 7 && click->row <= 19 &&
-                            click->col >= 11 && click->col <= 50;
-        const auto row = std::find(std::begin(kRows), std::end(kRows),
-                                   click->row);
+        const bool inside =
+            click->row >= 7 && click->row <= 19 && click->col >= 11 && click->col <= 50;
+        const auto row = std::find(std::begin(kRows), std::end(kRows), click->row);
         k = {};
         if (click->button == 1 && !inside)
           k = {27, 0};
@@ -241,22 +227,11 @@ void ConfigDialog(Editor &e) {
         return;
       } else if (IsChar(k, ' ') || IsChar(k, 13)) {
         switch (kRows[selected]) {
-        case 10:
-          e.config.worldNameIsFileName = e.config.worldNameIsFileName == 1 ? 0 : 1;
-          break;
-        case 11:
-          e.config.standardBoard = TrimRight(FilePicker(e, "*.OVB"));
-          break;
-        case 13:
-          e.config.charForEmpty = CharacterPicker(e, e.config.charForEmpty);
-          break;
-        case 16:
-          e.config.charForInvisible =
-              CharacterPicker(e, e.config.charForInvisible);
-          break;
-        default:
-          e.config.enterGrabs = e.config.enterGrabs == 1 ? 0 : 1;
-          break;
+          case 10: e.config.worldNameIsFileName = e.config.worldNameIsFileName == 1 ? 0 : 1; break;
+          case 11: e.config.standardBoard = TrimRight(FilePicker(e, "*.OVB")); break;
+          case 13: e.config.charForEmpty = CharacterPicker(e, e.config.charForEmpty); break;
+          case 16: e.config.charForInvisible = CharacterPicker(e, e.config.charForInvisible); break;
+          default: e.config.enterGrabs = e.config.enterGrabs == 1 ? 0 : 1; break;
         }
         redraw = true;
       }
@@ -268,11 +243,8 @@ void InfoScreen(Editor &e) {
   CopyPage(e, kWorkPage, kSavedPage);
   DrawBox(e, 5, 10, 21, 51, 9, 8, 0, 1);
   const uint8_t text = ComposeColour(11, 1);
-  CentreText(e, 6, "VEK Tolvane world editor, version 1.0",
-             ComposeColour(15, 1));
-  CentreText(e, 8,
-             "Free Conventional Memory:" + NumberText(FreeKilobytes(e)) + " kb",
-             text);
+  CentreText(e, 6, "VEK Tolvane world editor, version 1.0", ComposeColour(15, 1));
+  CentreText(e, 8, "Free Conventional Memory:" + NumberText(FreeKilobytes(e)) + " kb", text);
   CentreText(e, 10, "Current World File: " + e.worldFileName, text);
   CentreText(e, 11, "Current World Name: " + e.header.worldName, text);
   CentreText(e, 12, "Current Board Title: ", text);
@@ -281,8 +253,7 @@ void InfoScreen(Editor &e) {
   CentreText(e, 15, "Objects:" + NumberText(e.board.statTotal) + "/151", text);
   CentreText(e, 16, "BoardNumber:" + NumberText(e.currentBoardIndex), text);
   CentreText(e, 17,
-             "Cursor Position: (" + std::to_string(e.cursorX) + "," +
-                 NumberText(e.cursorY) + ")",
+             "Cursor Position: (" + std::to_string(e.cursorX) + "," + NumberText(e.cursorY) + ")",
              text);
   WaitForKey(e);
   CopyPage(e, kSavedPage, kWorkPage);
@@ -297,4 +268,4 @@ void ExitEditor(Editor &e) {
   e.machine.Poll();
 }
 
-} // namespace editor
+}  // namespace editor

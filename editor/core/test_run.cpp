@@ -24,18 +24,15 @@ const char kTestWorldName[] = "~$TEST$~";
 constexpr size_t kWorldNameLength = 20;
 constexpr size_t kNotesLines = 3;
 
-
 bool HoldsControl(const std::string &s) {
   for (char c : s)
-    if (static_cast<uint8_t>(c) < 32)
-      return true;
+    if (static_cast<uint8_t>(c) < 32) return true;
   return false;
 }
 
 std::vector<uint8_t> NotesBytes(const Editor &e) {
-  const std::string text = std::to_string(e.header.startBoard) + "\r\n" +
-                           e.header.worldName + "\r\n" + e.worldFileName +
-                           "\r\n";
+  const std::string text = std::to_string(e.header.startBoard) + "\r\n" + e.header.worldName +
+                           "\r\n" + e.worldFileName + "\r\n";
   return {text.begin(), text.end()};
 }
 
@@ -47,17 +44,13 @@ struct Notes {
 };
 
 bool ParseBoardNumber(const std::string &s, int16_t &out) {
-  if (s.empty() || s.size() > 6)
-    return false;
+  if (s.empty() || s.size() > 6) return false;
   size_t digits = s[0] == '-' ? 1 : 0;
-  if (digits == s.size())
-    return false;
+  if (digits == s.size()) return false;
   for (size_t i = digits; i < s.size(); ++i)
-    if (s[i] < '0' || s[i] > '9')
-      return false;
+    if (s[i] < '0' || s[i] > '9') return false;
   const long value = std::strtol(s.c_str(), nullptr, 10);
-  if (value < -32768 || value > 32767)
-    return false;
+  if (value < -32768 || value > 32767) return false;
   out = static_cast<int16_t>(value);
   return true;
 }
@@ -70,33 +63,27 @@ bool ParseNotes(const std::vector<uint8_t> &bytes, Notes &out) {
   size_t start = 0;
   while (start < text.size()) {
     const size_t end = text.find("\r\n", start);
-    if (end == std::string::npos)
-      return false; // every line ends with CR LF
+    if (end == std::string::npos) return false;  // every line ends with CR LF
     lines.push_back(text.substr(start, end - start));
     start = end + 2;
   }
-  if (lines.size() != kNotesLines)
-    return false;
+  if (lines.size() != kNotesLines) return false;
   for (const std::string &line : lines)
-    if (HoldsControl(line))
-      return false;
-  if (!ParseBoardNumber(lines[0], out.startBoard) || lines[2].empty())
-    return false;
+    if (HoldsControl(line)) return false;
+  if (!ParseBoardNumber(lines[0], out.startBoard) || lines[2].empty()) return false;
   out.worldName = lines[1].substr(0, kWorldNameLength);
   out.worldFileName = lines[2];
   return true;
 }
 
 void Forget(Editor &e, const char *name) {
-  if (e.machine.dos.Exists(name))
-    e.machine.dos.Delete(name);
+  if (e.machine.dos.Exists(name)) e.machine.dos.Delete(name);
 }
 
 // Takes back what this test run wrote (never a file it failed to replace).
 void AbandonTestRun(Editor &e, const std::string &why,
                     std::initializer_list<const char *> written) {
-  for (const char *name : written)
-    Forget(e, name);
+  for (const char *name : written) Forget(e, name);
   ShowMessage(e, "No test run: " + why);
 }
 
@@ -110,15 +97,15 @@ void EndForLauncher(Editor &e) {
   e.quit = true;
 }
 
-} // namespace
+}  // namespace
 
 void TestRun(Editor &e) {
-  if (!e.launcherStarted)
-    return;
+  if (!e.launcherStarted) return;
   // The note holds one name a line.
   if (HoldsControl(e.header.worldName) || HoldsControl(e.worldFileName)) {
-    ShowMessage(e, "No test run: the world's name holds a control character; "
-                   "change it in the world information (W) first.");
+    ShowMessage(e,
+                "No test run: the world's name holds a control character; "
+                "change it in the world information (W) first.");
     return;
   }
   std::string message;
@@ -182,10 +169,9 @@ void ResumeAfterTest(Editor &e) {
   e.header.startBoard = notes.startBoard;
   e.header.worldName = notes.worldName;
   e.worldFileName = notes.worldFileName;
-  if (!SameIgnoringCase(notes.worldFileName, kTestWorld))
-    Forget(e, kTestWorld);
+  if (!SameIgnoringCase(notes.worldFileName, kTestWorld)) Forget(e, kTestWorld);
   Forget(e, kTestNotes);
   Forget(e, kTestFont);
 }
 
-} // namespace editor
+}  // namespace editor

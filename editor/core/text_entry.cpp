@@ -15,18 +15,15 @@ namespace {
 
 constexpr int kCaptionRow = 20;
 constexpr int kCaptionColumn = 67;
-constexpr uint8_t kCaptionAttr = 0x9F; // blinking white on blue
+constexpr uint8_t kCaptionAttr = 0x9F;  // blinking white on blue
 constexpr uint8_t kBackspace = 8, kEnter = 13, kEsc = 27;
 
-long BlinkPhase(const Editor &e) {
-  return static_cast<long>(std::floor(SecondsOfDay(e) * 4.0));
-}
+long BlinkPhase(const Editor &e) { return static_cast<long>(std::floor(SecondsOfDay(e) * 4.0)); }
 
 // Sleeps until a key comes or the cursor is due to blink.
 void AwaitKeyOrBlink(Editor &e) {
   const long phase = BlinkPhase(e);
-  while (!e.machine.keyboard.Available() && BlinkPhase(e) == phase &&
-         !e.machine.quitRequested)
+  while (!e.machine.keyboard.Available() && BlinkPhase(e) == phase && !e.machine.quitRequested)
     e.machine.Idle();
 }
 
@@ -59,11 +56,9 @@ void TypeCharacter(Editor &e, uint8_t ch) {
 }
 
 void Backspace(Editor &e) {
-  if (e.cursorX > 1)
-    --e.cursorX;
+  if (e.cursorX > 1) --e.cursorX;
   const int cell = CellIndex(e.cursorX, e.cursorY);
-  if (HoldsPlayer(e.board, cell))
-    return;
+  if (HoldsPlayer(e.board, cell)) return;
   ClearCell(e, cell);
   DrawCell(e, e.cursorX, e.cursorY);
 }
@@ -71,47 +66,28 @@ void Backspace(Editor &e) {
 // False when the key ends the mode.
 bool ExtendedKey(Editor &e, uint8_t code) {
   switch (code) {
-  case pc::scan::Up:
-    e.cursorY = Wrap(e.cursorY - 1, kBoardHeight);
-    return true;
-  case pc::scan::Down:
-    e.cursorY = Wrap(e.cursorY + 1, kBoardHeight);
-    return true;
-  case pc::scan::Left:
-    e.cursorX = Wrap(e.cursorX - 1, kBoardWidth);
-    return true;
-  case pc::scan::Right:
-    e.cursorX = Wrap(e.cursorX + 1, kBoardWidth);
-    return true;
-  case scan::AltUp:
-    e.cursorY = std::max(e.cursorY - 5, 1);
-    return true;
-  case scan::AltDown:
-    e.cursorY = std::min(e.cursorY + 5, kBoardHeight);
-    return true;
-  case scan::AltLeft:
-    e.cursorX = std::max(e.cursorX - 10, 1);
-    return true;
-  case scan::AltRight:
-    e.cursorX = std::min(e.cursorX + 10, kBoardWidth);
-    return true;
-  case pc::scan::Home:
-    e.cursorX = e.cursorY = 1;
-    return true;
-  case pc::scan::End:
-    e.cursorX = kBoardWidth;
-    e.cursorY = kBoardHeight;
-    return true;
-  case pc::scan::F4:
-    return false;
-  default:
-    // Any other extended key types its first byte, which is 0.
-    TypeCharacter(e, 0);
-    return true;
+    case pc::scan::Up: e.cursorY = Wrap(e.cursorY - 1, kBoardHeight); return true;
+    case pc::scan::Down: e.cursorY = Wrap(e.cursorY + 1, kBoardHeight); return true;
+    case pc::scan::Left: e.cursorX = Wrap(e.cursorX - 1, kBoardWidth); return true;
+    case pc::scan::Right: e.cursorX = Wrap(e.cursorX + 1, kBoardWidth); return true;
+    case scan::AltUp: e.cursorY = std::max(e.cursorY - 5, 1); return true;
+    case scan::AltDown: e.cursorY = std::min(e.cursorY + 5, kBoardHeight); return true;
+    case scan::AltLeft: e.cursorX = std::max(e.cursorX - 10, 1); return true;
+    case scan::AltRight: e.cursorX = std::min(e.cursorX + 10, kBoardWidth); return true;
+    case pc::scan::Home: e.cursorX = e.cursorY = 1; return true;
+    case pc::scan::End:
+      e.cursorX = kBoardWidth;
+      e.cursorY = kBoardHeight;
+      return true;
+    case pc::scan::F4: return false;
+    default:
+      // Any other extended key types its first byte, which is 0.
+      TypeCharacter(e, 0);
+      return true;
   }
 }
 
-} // namespace
+}  // namespace
 
 void TextEntryMode(Editor &e) {
   const int lineStart = e.cursorX;
@@ -123,33 +99,25 @@ void TextEntryMode(Editor &e) {
     ShowWorkPage(e);
     const auto key = ReadKeyNoWait(e);
     if (!key) {
-      if (e.machine.quitRequested)
-        return;
+      if (e.machine.quitRequested) return;
       AwaitKeyOrBlink(e);
       continue;
     }
     if (key->ascii == 0) {
-      if (!ExtendedKey(e, key->scan))
-        break;
+      if (!ExtendedKey(e, key->scan)) break;
       continue;
     }
     switch (key->ascii) {
-    case kEsc:
-      DrawBlock(e, e.cursorX, e.cursorY);
-      return;
-    case kBackspace:
-      Backspace(e);
-      break;
-    case kEnter:
-      e.cursorX = lineStart;
-      e.cursorY = Wrap(e.cursorY + 1, kBoardHeight);
-      break;
-    default:
-      TypeCharacter(e, key->ascii);
-      break;
+      case kEsc: DrawBlock(e, e.cursorX, e.cursorY); return;
+      case kBackspace: Backspace(e); break;
+      case kEnter:
+        e.cursorX = lineStart;
+        e.cursorY = Wrap(e.cursorY + 1, kBoardHeight);
+        break;
+      default: TypeCharacter(e, key->ascii); break;
     }
   }
   DrawBlock(e, e.cursorX, e.cursorY);
 }
 
-} // namespace editor
+}  // namespace editor

@@ -11,8 +11,7 @@ namespace editor {
 
 // With endAtCtrlZ the text ends at byte 26, as DOS text files do. At most
 // limit lines are taken.
-std::vector<std::string>
-SplitTextLines(const std::vector<uint8_t> &bytes, bool endAtCtrlZ,
-               size_t limit = std::numeric_limits<size_t>::max());
+std::vector<std::string> SplitTextLines(const std::vector<uint8_t> &bytes, bool endAtCtrlZ,
+                                        size_t limit = std::numeric_limits<size_t>::max());
 
-} // namespace editor
+}  // namespace editor

@@ -31,22 +31,19 @@ void DrawMenu(Editor &e, int selected) {
   PutText(e, kFirstItemRow, kItemColumn, "Import board", kItemText);
   PutText(e, kFirstItemRow + 1, kItemColumn, "Export Board", kItemText);
   for (int row = 0; row < 2; ++row)
-    PutChar(e, kFirstItemRow + row, kArrowColumn,
-            row == selected ? kArrow : ' ',
+    PutChar(e, kFirstItemRow + row, kArrowColumn, row == selected ? kArrow : ' ',
             row == selected ? kArrowAttr : kItemText);
 }
 
 std::string TrimRight(std::string s) {
-  while (!s.empty() && s.back() == ' ')
-    s.pop_back();
+  while (!s.empty() && s.back() == ' ') s.pop_back();
   return s;
 }
 
 // True when a board came in (the menu then closes).
 bool Import(Editor &e) {
   const std::string name = TrimRight(FilePicker(e, "*.OVB"));
-  if (name.empty())
-    return false;
+  if (name.empty()) return false;
   std::string message;
   if (!ReadBoardFile(e, name, message)) {
     ShowMessage(e, message);
@@ -61,10 +58,8 @@ bool Export(Editor &e) {
   DrawBox(e, 12, 23, 14, 38, 0, 8, 9, 1);
   CentreText(e, 11, "Type Filename:", kFrameText);
   const std::string name =
-      TextField(e, 13, kItemColumn, kNameLength, "EXPORT.OVB",
-                kFileNameCharacters, kItemText);
-  if (name.empty() || name == "\x1b")
-    return false;
+      TextField(e, 13, kItemColumn, kNameLength, "EXPORT.OVB", kFileNameCharacters, kItemText);
+  if (name.empty() || name == "\x1b") return false;
   std::string message;
   if (!WriteBoardFile(e, name, message)) {
     ShowMessage(e, message);
@@ -73,7 +68,7 @@ bool Export(Editor &e) {
   return true;
 }
 
-} // namespace
+}  // namespace
 
 void TransportMenu(Editor &e) {
   bool imported = false;
@@ -86,8 +81,7 @@ void TransportMenu(Editor &e) {
       if (const auto click = TakeClick(e, k)) {
         // An item is chosen as Enter chooses it; outside the box is Esc.
         const int item = click->row - kFirstItemRow;
-        const bool inside = click->row >= kMenuTop &&
-                            click->row <= kMenuBottom &&
+        const bool inside = click->row >= kMenuTop && click->row <= kMenuBottom &&
                             click->col >= kMenuLeft && click->col <= kMenuRight;
         k = {};
         if (click->button == 1 && !inside)
@@ -97,11 +91,9 @@ void TransportMenu(Editor &e) {
           k = {'\r', 0};
         }
       }
-      if (IsScan(k, pc::scan::Up) || IsScan(k, pc::scan::PgUp) ||
-          IsScan(k, pc::scan::Home))
+      if (IsScan(k, pc::scan::Up) || IsScan(k, pc::scan::PgUp) || IsScan(k, pc::scan::Home))
         selected = 0;
-      else if (IsScan(k, pc::scan::Down) || IsScan(k, pc::scan::PgDn) ||
-               IsScan(k, pc::scan::End))
+      else if (IsScan(k, pc::scan::Down) || IsScan(k, pc::scan::PgDn) || IsScan(k, pc::scan::End))
         selected = 1;
       else if (IsChar(k, 27))
         done = true;
@@ -109,35 +101,28 @@ void TransportMenu(Editor &e) {
         done = selected == 0 ? (imported = Import(e)) : Export(e);
     }
   }
-  if (imported)
-    DrawBoardView(e);
+  if (imported) DrawBoardView(e);
 }
 
 bool PlaceLibraryObject(Editor &e, const StatBytes &statText) {
-  if (statText.empty())
-    return false;
+  if (statText.empty()) return false;
   const int cell = CellIndex(e.cursorX, e.cursorY);
-  if (cell < 0 || cell >= kCells)
-    return false;
+  if (cell < 0 || cell >= kCells) return false;
   EditBoard &b = e.board;
   const uint8_t held = b.statMap[static_cast<size_t>(cell)];
-  if (held == 1)
-    return false; // the player stays where it is
-  if (held == 0 && b.statTotal >= kMaxStats)
-    return false;
+  if (held == 1) return false;  // the player stays where it is
+  if (held == 0 && b.statTotal >= kMaxStats) return false;
   StatBytes bytes = statText;
-  if (bytes.size() < kStatRecordBytes)
-    bytes.resize(kStatRecordBytes, 0);
+  if (bytes.size() < kStatRecordBytes) bytes.resize(kStatRecordBytes, 0);
   const uint8_t colour = bytes[0];
   // A library object follows no one and leads no one.
   SetStatWord(bytes, stat::Follower, -1);
   SetStatWord(bytes, stat::Leader, -1);
   RemoveStatAt(e, cell);
-  if (!AddStatAt(e, cell, bytes))
-    return false;
+  if (!AddStatAt(e, cell, bytes)) return false;
   b.elementMap[static_cast<size_t>(cell)] = common::kObject;
   b.colourMap[static_cast<size_t>(cell)] = colour;
   return true;
 }
 
-} // namespace editor
+}  // namespace editor

@@ -17,8 +17,8 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-constexpr size_t kStepOverhead = 128; // bookkeeping of a step, roughly
-constexpr size_t kTitleAt = 2;        // the title's length byte in a record
+constexpr size_t kStepOverhead = 128;  // bookkeeping of a step, roughly
+constexpr size_t kTitleAt = 2;         // the title's length byte in a record
 constexpr size_t kTitleField = 50;
 
 // What the world holds besides its boards.
@@ -46,11 +46,9 @@ Delta MakeDelta(const Bytes &from, const Bytes &base) {
   const size_t bw = std::min(kLengthWord, base.size());
   const size_t shorter = std::min(from.size() - fw, base.size() - bw);
   size_t head = 0;
-  while (head < shorter && from[fw + head] == base[bw + head])
-    ++head;
+  while (head < shorter && from[fw + head] == base[bw + head]) ++head;
   size_t tail = 0;
-  while (tail < shorter - head &&
-         from[from.size() - 1 - tail] == base[base.size() - 1 - tail])
+  while (tail < shorter - head && from[from.size() - 1 - tail] == base[base.size() - 1 - tail])
     ++tail;
   Delta d;
   d.word.assign(from.begin(), from.begin() + static_cast<long>(fw));
@@ -78,8 +76,8 @@ Bytes ApplyDelta(const Delta &d, const Bytes &base) {
 // an undo or redo steps it from there.
 struct BoardChange {
   int board = 0;
-  Delta back;    // the record before the step, given the one after it
-  Delta forward; // the record after, given the one before
+  Delta back;     // the record before the step, given the one after it
+  Delta forward;  // the record after, given the one before
 };
 
 BoardChange MakeChange(int board, const Bytes &before, const Bytes &after) {
@@ -94,11 +92,11 @@ struct Seen {
 
 struct Step {
   uint64_t id = 0;
-  int stroke = 0; // nonzero: steps of one mouse stroke become one
+  int stroke = 0;  // nonzero: steps of one mouse stroke become one
   int boardBefore = 0, boardAfter = 0;
   int cursorXBefore = 0, cursorYBefore = 0, cursorXAfter = 0, cursorYAfter = 0;
   std::vector<BoardChange> boards;
-  std::vector<Seen> seen; // while the step is being recorded
+  std::vector<Seen> seen;  // while the step is being recorded
   bool headerChanged = false;
   HeaderState headerBefore, headerAfter;
   size_t bytes = 0;
@@ -106,8 +104,7 @@ struct Step {
 
 size_t StepBytes(const Step &s) {
   size_t n = kStepOverhead;
-  for (const BoardChange &c : s.boards)
-    n += sizeof(BoardChange) + c.back.Size() + c.forward.Size();
+  for (const BoardChange &c : s.boards) n += sizeof(BoardChange) + c.back.Size() + c.forward.Size();
   return n;
 }
 
@@ -123,37 +120,30 @@ void PutText(std::string &out, const std::string &s) {
 std::string HeaderKey(const Editor &e, const HeaderState &h) {
   const WorldHeader &w = h.header;
   std::string out;
-  for (int v :
-       {int(w.ammo), int(w.gems), int(w.health), int(w.startBoard),
-        int(w.torches), int(w.torchTicks), int(w.energizerTicks), int(w.score),
-        int(w.boardTime), int(w.playedFlag), h.boardTotal}) {
+  for (int v : {int(w.ammo), int(w.gems), int(w.health), int(w.startBoard), int(w.torches),
+                int(w.torchTicks), int(w.energizerTicks), int(w.score), int(w.boardTime),
+                int(w.playedFlag), h.boardTotal}) {
     out += std::to_string(v);
     out += ',';
   }
   out.append(w.keys.begin(), w.keys.end());
-  if (e.config.worldNameIsFileName != 1)
-    PutText(out, w.worldName);
-  for (const std::string &f : w.flags)
-    PutText(out, f);
+  if (e.config.worldNameIsFileName != 1) PutText(out, w.worldName);
+  for (const std::string &f : w.flags) PutText(out, f);
   PutText(out, w.fontFileName);
   return out;
 }
 
-HeaderState CurrentHeader(const Editor &e) {
-  return {e.header, e.boardTotal, e.worldFileName};
-}
+HeaderState CurrentHeader(const Editor &e) { return {e.header, e.boardTotal, e.worldFileName}; }
 
 std::string TitleOf(const Bytes &record) {
-  if (record.size() <= kTitleAt)
-    return {};
-  const size_t length =
-      std::min<size_t>({record[kTitleAt], kTitleField, size_t(kTitleKept),
-                        record.size() - kTitleAt - 1});
+  if (record.size() <= kTitleAt) return {};
+  const size_t length = std::min<size_t>(
+      {record[kTitleAt], kTitleField, size_t(kTitleKept), record.size() - kTitleAt - 1});
   return std::string(record.begin() + kTitleAt + 1,
                      record.begin() + static_cast<long>(kTitleAt + 1 + length));
 }
 
-} // namespace
+}  // namespace
 
 struct UndoHistory {
   explicit UndoHistory(pc::Machine &m) : scratch(m) {}
@@ -166,7 +156,7 @@ struct UndoHistory {
   std::string shadowHeaderKey;
 
   std::deque<Step> steps;
-  size_t position = 0; // steps[0..position) are done
+  size_t position = 0;  // steps[0..position) are done
   size_t bytes = 0;
   size_t limit = kDefaultUndoBytes;
   uint64_t nextId = 1, baseId = 0;
@@ -174,7 +164,7 @@ struct UndoHistory {
 
   // Of the pass under way.
   int cursorX = 0, cursorY = 0;
-  bool replayed = false; // an undo or redo: the pass records nothing
+  bool replayed = false;  // an undo or redo: the pass records nothing
   int stroke = 0;
 
   // Boards are brought to the form the editor writes through this one.
@@ -184,30 +174,25 @@ struct UndoHistory {
 namespace {
 
 UndoHistory &History(Editor &e) {
-  if (!e.undo)
-    e.undo = std::make_shared<UndoHistory>(e.machine);
+  if (!e.undo) e.undo = std::make_shared<UndoHistory>(e.machine);
   return *e.undo;
 }
 
 Bytes RecordOf(Editor &e, int k) {
-  if (k == e.currentBoardIndex)
-    return EncodeBoardRecord(e);
-  if (k < e.boardTotal)
-    return e.boardStore[static_cast<size_t>(k)];
+  if (k == e.currentBoardIndex) return EncodeBoardRecord(e);
+  if (k < e.boardTotal) return e.boardStore[static_cast<size_t>(k)];
   return {};
 }
 
 void TakeShadow(Editor &e, UndoHistory &h) {
-  for (int k = 0; k < kBoardTables; ++k)
-    h.shadow[static_cast<size_t>(k)] = RecordOf(e, k);
+  for (int k = 0; k < kBoardTables; ++k) h.shadow[static_cast<size_t>(k)] = RecordOf(e, k);
   h.shadowBoard = e.currentBoardIndex;
   h.shadowHeader = CurrentHeader(e);
   h.shadowHeaderKey = HeaderKey(e, h.shadowHeader);
 }
 
 void Start(Editor &e, UndoHistory &h) {
-  if (h.started)
-    return;
+  if (h.started) return;
   h.started = true;
   TakeShadow(e, h);
   StartRecoveryCopy(e);
@@ -219,8 +204,7 @@ void Start(Editor &e, UndoHistory &h) {
 bool SameBoard(UndoHistory &h, const Bytes &stored, const Bytes &encoded) {
   std::string why;
   h.scratch.currentBoardIndex = 0;
-  if (!DecodeBoardRecord(h.scratch, stored, why))
-    return false;
+  if (!DecodeBoardRecord(h.scratch, stored, why)) return false;
   return EncodeBoardRecord(h.scratch) == encoded;
 }
 
@@ -240,16 +224,13 @@ void DropRedo(UndoHistory &h) {
 
 // A step of a stroke joins the step before it when that was the same stroke.
 bool JoinStroke(UndoHistory &h, Step &s) {
-  if (s.stroke == 0 || h.position == 0 || h.position != h.steps.size())
-    return false;
+  if (s.stroke == 0 || h.position == 0 || h.position != h.steps.size()) return false;
   Step &last = h.steps.back();
-  if (last.stroke != s.stroke || s.headerChanged || last.headerChanged)
-    return false;
+  if (last.stroke != s.stroke || s.headerChanged || last.headerChanged) return false;
   h.bytes -= last.bytes;
   for (Seen &c : s.seen) {
-    auto it =
-        std::find_if(last.boards.begin(), last.boards.end(),
-                     [&](const BoardChange &l) { return l.board == c.board; });
+    auto it = std::find_if(last.boards.begin(), last.boards.end(),
+                           [&](const BoardChange &l) { return l.board == c.board; });
     if (it == last.boards.end()) {
       last.boards.push_back(MakeChange(c.board, c.before, c.after));
       continue;
@@ -268,18 +249,15 @@ bool JoinStroke(UndoHistory &h, Step &s) {
 
 void Push(UndoHistory &h, Step s) {
   DropRedo(h);
-  if (JoinStroke(h, s))
-    return;
-  for (const Seen &c : s.seen)
-    s.boards.push_back(MakeChange(c.board, c.before, c.after));
+  if (JoinStroke(h, s)) return;
+  for (const Seen &c : s.seen) s.boards.push_back(MakeChange(c.board, c.before, c.after));
   s.seen.clear();
   s.id = h.nextId++;
   s.bytes = StepBytes(s);
   h.bytes += s.bytes;
   h.steps.push_back(std::move(s));
   ++h.position;
-  while (h.bytes > h.limit && !h.steps.empty())
-    DropOldest(h);
+  while (h.bytes > h.limit && !h.steps.empty()) DropOldest(h);
 }
 
 // A board's record took another form without a change of the board (a board
@@ -287,15 +265,13 @@ void Push(UndoHistory &h, Step s) {
 // the history's position that lead to it or from it follow the new form.
 void Rebase(UndoHistory &h, int board, const Bytes &was, const Bytes &now) {
   auto touches = [board](const Step &s) {
-    return std::find_if(s.boards.begin(), s.boards.end(),
-                        [board](const BoardChange &c) {
-                          return c.board == board;
-                        }) != s.boards.end();
+    return std::find_if(s.boards.begin(), s.boards.end(), [board](const BoardChange &c) {
+             return c.board == board;
+           }) != s.boards.end();
   };
   auto change = [board](Step &s) -> BoardChange & {
-    return *std::find_if(
-        s.boards.begin(), s.boards.end(),
-        [board](const BoardChange &c) { return c.board == board; });
+    return *std::find_if(s.boards.begin(), s.boards.end(),
+                         [board](const BoardChange &c) { return c.board == board; });
   };
   auto refigure = [&h](Step &s) {
     h.bytes -= s.bytes;
@@ -303,16 +279,14 @@ void Rebase(UndoHistory &h, int board, const Bytes &was, const Bytes &now) {
     h.bytes += s.bytes;
   };
   for (size_t i = h.position; i-- > 0;) {
-    if (!touches(h.steps[i]))
-      continue;
+    if (!touches(h.steps[i])) continue;
     BoardChange &c = change(h.steps[i]);
     c = MakeChange(board, ApplyDelta(c.back, was), now);
     refigure(h.steps[i]);
     break;
   }
   for (size_t i = h.position; i < h.steps.size(); ++i) {
-    if (!touches(h.steps[i]))
-      continue;
+    if (!touches(h.steps[i])) continue;
     BoardChange &c = change(h.steps[i]);
     c = MakeChange(board, now, ApplyDelta(c.forward, was));
     refigure(h.steps[i]);
@@ -332,14 +306,11 @@ bool Observe(Editor &e, UndoHistory &h, Step &s) {
       now = EncodeBoardRecord(e);
     } else {
       // Most boards are as they were: compared where they lie.
-      const Bytes &stored =
-          k < e.boardTotal ? e.boardStore[static_cast<size_t>(k)] : kNoBoard;
-      if (stored == was)
-        continue;
+      const Bytes &stored = k < e.boardTotal ? e.boardStore[static_cast<size_t>(k)] : kNoBoard;
+      if (stored == was) continue;
       now = stored;
     }
-    if (now == was)
-      continue;
+    if (now == was) continue;
     // A board opened or left may come or go back in another form (the
     // editor's own, or the one it was read in).
     const bool switched = (k == current) != (k == h.shadowBoard);
@@ -353,8 +324,7 @@ bool Observe(Editor &e, UndoHistory &h, Step &s) {
   }
   HeaderState header = CurrentHeader(e);
   std::string key = HeaderKey(e, header);
-  if (key != h.shadowHeaderKey ||
-      (header.fileName != h.shadowHeader.fileName && !s.seen.empty())) {
+  if (key != h.shadowHeaderKey || (header.fileName != h.shadowHeader.fileName && !s.seen.empty())) {
     s.headerChanged = true;
     s.headerBefore = h.shadowHeader;
     s.headerAfter = header;
@@ -366,13 +336,11 @@ bool Observe(Editor &e, UndoHistory &h, Step &s) {
 }
 
 void InstallFont(Editor &e, const std::string &previous) {
-  if (e.header.fontFileName == previous)
-    return;
+  if (e.header.fontFileName == previous) return;
   e.font = e.standardFont;
   FontString font{};
   std::string why;
-  if (!e.header.fontFileName.empty() &&
-      ReadFontProgram(e, e.header.fontFileName, font, why))
+  if (!e.header.fontFileName.empty() && ReadFontProgram(e, e.header.fontFileName, font, why))
     e.font = font;
   LoadFontToAdapter(e);
 }
@@ -381,8 +349,7 @@ void RestoreHeader(Editor &e, const HeaderState &to, const HeaderState &from) {
   const std::string font = e.header.fontFileName;
   e.header = to.header;
   e.boardTotal = to.boardTotal;
-  if (to.fileName != from.fileName)
-    e.worldFileName = to.fileName;
+  if (to.fileName != from.fileName) e.worldFileName = to.fileName;
   InstallFont(e, font);
 }
 
@@ -390,8 +357,7 @@ void RestoreHeader(Editor &e, const HeaderState &to, const HeaderState &from) {
 void Replay(Editor &e, UndoHistory &h, const Step &s, bool back) {
   StoreCurrentBoard(e);
   if (s.headerChanged)
-    RestoreHeader(e, back ? s.headerBefore : s.headerAfter,
-                  back ? s.headerAfter : s.headerBefore);
+    RestoreHeader(e, back ? s.headerBefore : s.headerAfter, back ? s.headerAfter : s.headerBefore);
   for (const BoardChange &c : s.boards) {
     const auto k = static_cast<size_t>(c.board);
     Bytes record = ApplyDelta(back ? c.back : c.forward, h.shadow[k]);
@@ -401,16 +367,14 @@ void Replay(Editor &e, UndoHistory &h, const Step &s, bool back) {
     e.boardStore[k] = std::move(record);
     e.storeCanonical[k].clear();
   }
-  for (size_t k = static_cast<size_t>(e.boardTotal); k < e.boardStore.size();
-       ++k) {
+  for (size_t k = static_cast<size_t>(e.boardTotal); k < e.boardStore.size(); ++k) {
     e.boardStore[k].clear();
     e.storeCanonical[k].clear();
     e.boardTitles[k].clear();
     e.boardSizes[k] = 0;
   }
   const int board = back ? s.boardBefore : s.boardAfter;
-  if (!OpenBoard(e, board))
-    OpenBoard(e, 0);
+  if (!OpenBoard(e, board)) OpenBoard(e, 0);
   e.cursorX = back ? s.cursorXBefore : s.cursorXAfter;
   e.cursorY = back ? s.cursorYBefore : s.cursorYAfter;
   h.shadowBoard = e.currentBoardIndex;
@@ -429,14 +393,13 @@ void Replay(Editor &e, UndoHistory &h, const Step &s, bool back) {
 // cursor) is taken back: the step undone stays undone.
 void KeepReplayed(Editor &e, UndoHistory &h) {
   const Bytes &kept = h.shadow[static_cast<size_t>(e.currentBoardIndex)];
-  if (e.currentBoardIndex != h.shadowBoard || EncodeBoardRecord(e) == kept)
-    return;
+  if (e.currentBoardIndex != h.shadowBoard || EncodeBoardRecord(e) == kept) return;
   std::string why;
   DecodeBoardRecord(e, kept, why);
   DrawBoardView(e);
 }
 
-} // namespace
+}  // namespace
 
 pc::Key BeginCommand(Editor &e, pc::Key key) {
   UndoHistory &h = History(e);
@@ -456,8 +419,7 @@ pc::Key BeginCommand(Editor &e, pc::Key key) {
   if (IsPointerKey(key)) {
     const bool drawing = e.mouseDrawing;
     const pc::Key k = TakePointerEvents(e);
-    if (drawing || e.mouseDrawing)
-      h.stroke = e.mouseStroke;
+    if (drawing || e.mouseDrawing) h.stroke = e.mouseStroke;
     return k;
   }
   return key;
@@ -487,8 +449,7 @@ void EndCommand(Editor &e) {
 bool UndoChange(Editor &e) {
   UndoHistory &h = History(e);
   Start(e, h);
-  if (h.position == 0)
-    return false;
+  if (h.position == 0) return false;
   --h.position;
   Replay(e, h, h.steps[h.position], true);
   return true;
@@ -497,8 +458,7 @@ bool UndoChange(Editor &e) {
 bool RedoChange(Editor &e) {
   UndoHistory &h = History(e);
   Start(e, h);
-  if (h.position == h.steps.size())
-    return false;
+  if (h.position == h.steps.size()) return false;
   ++h.position;
   Replay(e, h, h.steps[h.position - 1], false);
   return true;
@@ -535,4 +495,4 @@ uint64_t WorldVersion(Editor &e) {
   return h.position == 0 ? h.baseId : h.steps[h.position - 1].id;
 }
 
-} // namespace editor
+}  // namespace editor

@@ -13,8 +13,8 @@
 
 namespace editor {
 
-constexpr uint8_t kUndoKey = 26; // Ctrl+Z
-constexpr uint8_t kRedoKey = 25; // Ctrl+Y
+constexpr uint8_t kUndoKey = 26;  // Ctrl+Z
+constexpr uint8_t kRedoKey = 25;  // Ctrl+Y
 // The bytes of history kept by default; the oldest steps go first.
 constexpr size_t kDefaultUndoBytes = size_t{64} << 20;
 
@@ -36,9 +36,9 @@ void ResetUndo(Editor &e);
 void SetUndoLimit(Editor &e, size_t bytes);
 
 struct UndoFigures {
-  size_t steps = 0;     // steps that can be undone
-  size_t redoSteps = 0; // steps that can be redone
-  size_t bytes = 0;     // bytes the history holds
+  size_t steps = 0;      // steps that can be undone
+  size_t redoSteps = 0;  // steps that can be redone
+  size_t bytes = 0;      // bytes the history holds
   size_t limit = 0;
 };
 UndoFigures UndoState(Editor &e);
@@ -47,4 +47,4 @@ UndoFigures UndoState(Editor &e);
 // state, different after any change.
 uint64_t WorldVersion(Editor &e);
 
-} // namespace editor
+}  // namespace editor

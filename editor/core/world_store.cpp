@@ -25,16 +25,16 @@ using common::ByteWriter;
 
 constexpr size_t kHeaderBytes = 512;
 constexpr size_t kLengthWordBytes = 2;
-constexpr int kTitleField = 50;      // the title's room in a record
-constexpr int kNameField = 20;       // world name and flags
-constexpr int kFontNameField = 12;   // font file name in the header padding
-constexpr int kFontNameRead = 13;    // characters the font name reader looks at
-constexpr int kMessageAndEntry = 61; // message (1 + 58), entryX, entryY
+constexpr int kTitleField = 50;       // the title's room in a record
+constexpr int kNameField = 20;        // world name and flags
+constexpr int kFontNameField = 12;    // font file name in the header padding
+constexpr int kFontNameRead = 13;     // characters the font name reader looks at
+constexpr int kMessageAndEntry = 61;  // message (1 + 58), entryX, entryY
 constexpr int kReservedBytes = 16;
 constexpr int kMaxRun = 255;
-constexpr int kMaxRecordLength = 32767; // the length word is signed 16-bit
+constexpr int kMaxRecordLength = 32767;  // the length word is signed 16-bit
 constexpr int kMaxProgram = 32767;
-constexpr int16_t kOversizeMark = -1; // length word of a record past 32767
+constexpr int16_t kOversizeMark = -1;  // length word of a record past 32767
 constexpr uint8_t kPlayerColour = 31;
 constexpr int kNewPlayerX = 30, kNewPlayerY = 13;
 constexpr int kBarCells = 40;
@@ -49,16 +49,12 @@ constexpr std::string_view kFileNameCharacters =
     "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789.\\~!@#$%^&"
     "{}-_";
 
-std::string Cut(const std::string &s, size_t n) {
-  return s.size() > n ? s.substr(0, n) : s;
-}
+std::string Cut(const std::string &s, size_t n) { return s.size() > n ? s.substr(0, n) : s; }
 
-void PutPadded(ByteWriter &w, const std::string &text, size_t width,
-               uint8_t pad) {
+void PutPadded(ByteWriter &w, const std::string &text, size_t width, uint8_t pad) {
   const size_t n = std::min(text.size(), width);
   w.Bytes(reinterpret_cast<const uint8_t *>(text.data()), n);
-  if (width > n)
-    w.Bytes(std::vector<uint8_t>(width - n, pad).data(), width - n);
+  if (width > n) w.Bytes(std::vector<uint8_t>(width - n, pad).data(), width - n);
 }
 
 void PutName(ByteWriter &w, const std::string &name, size_t width) {
@@ -70,8 +66,7 @@ void PutName(ByteWriter &w, const std::string &name, size_t width) {
 // A length byte and width characters; the first length of them are the text.
 bool GetName(ByteReader &r, size_t width, size_t kept, std::string &out) {
   uint8_t length = 0;
-  if (!r.U8(length) || r.remaining() < width)
-    return false;
+  if (!r.U8(length) || r.remaining() < width) return false;
   const size_t n = std::min<size_t>({length, width, kept});
   out.assign(reinterpret_cast<const char *>(r.here()), n);
   return r.Skip(width);
@@ -79,10 +74,9 @@ bool GetName(ByteReader &r, size_t width, size_t kept, std::string &out) {
 
 int StatCell(const StatBytes &s) {
   const int x = s[stat::X], y = s[stat::Y];
-  if (x == 0 && y == 0)
-    return kOffBoardCell;
+  if (x == 0 && y == 0) return kOffBoardCell;
   if (x < 1 || x > kBoardWidth || y < 1 || y > kBoardHeight)
-    return -1; // kept as read, but no cell shows it
+    return -1;  // kept as read, but no cell shows it
   return CellIndex(x, y);
 }
 
@@ -92,8 +86,7 @@ void PlaceStats(EditBoard &b) {
   b.statMap.fill(0);
   for (int q = 1; q < kStatTables; ++q) {
     const StatBytes &s = b.statSlots[static_cast<size_t>(q)];
-    if (s.size() < kStatRecordBytes)
-      continue;
+    if (s.size() < kStatRecordBytes) continue;
     const int cell = StatCell(s);
     if (cell >= 0 && b.statMap[static_cast<size_t>(cell)] == 0)
       b.statMap[static_cast<size_t>(cell)] = static_cast<uint8_t>(q);
@@ -105,9 +98,7 @@ void PlaceStats(EditBoard &b) {
 const uint8_t *RunsEnd(const uint8_t *runs, size_t available) {
   const uint8_t *p = runs;
   const uint8_t *const end = runs + available / 3 * 3;
-  const auto count = [](const uint8_t *run) {
-    return ((run[0] + 255) & 255) + 1;
-  };
+  const auto count = [](const uint8_t *run) { return ((run[0] + 255) & 255) + 1; };
   int cell = 0;
   while (cell < kCells) {
     // Four runs at a time while all four end before the last cell: a busy
@@ -120,8 +111,7 @@ const uint8_t *RunsEnd(const uint8_t *runs, size_t available) {
         continue;
       }
     }
-    if (p == end)
-      return nullptr;
+    if (p == end) return nullptr;
     cell += count(p);
     p += 3;
   }
@@ -133,8 +123,7 @@ const uint8_t *FillRuns(const uint8_t *runs, size_t available, EditBoard &b) {
   const uint8_t *p = runs;
   const uint8_t *const end = runs + available / 3 * 3;
   for (int cell = 0; cell < kCells; p += 3) {
-    if (p == end)
-      return nullptr;
+    if (p == end) return nullptr;
     // Most runs of a busy board are one cell long.
     if (p[0] == 1) {
       b.elementMap[static_cast<size_t>(cell)] = p[1];
@@ -153,8 +142,8 @@ const uint8_t *FillRuns(const uint8_t *runs, size_t available, EditBoard &b) {
 // The bytes of a record after its length word. With no board the bytes are
 // only checked; with one, a board already checked is written into it in place
 // (its stat slots keep their room, so switching boards allocates little).
-bool DecodeBlock(const uint8_t *data, size_t size, EditBoard *b,
-                 std::string &title, std::string &why) {
+bool DecodeBlock(const uint8_t *data, size_t size, EditBoard *b, std::string &title,
+                 std::string &why) {
   ByteReader r(data, size);
   if (!GetName(r, kTitleField, kTitleKept, title)) {
     why = "the record is too short for a title";
@@ -163,8 +152,7 @@ bool DecodeBlock(const uint8_t *data, size_t size, EditBoard *b,
   // The runs are read straight from the bytes: a board has up to 1500 of them.
   const uint8_t *runs = r.here();
   const size_t available = r.remaining();
-  const uint8_t *end =
-      b ? FillRuns(runs, available, *b) : RunsEnd(runs, available);
+  const uint8_t *end = b ? FillRuns(runs, available, *b) : RunsEnd(runs, available);
   if (!end) {
     why = "its tiles are cut short";
     return false;
@@ -191,8 +179,8 @@ bool DecodeBlock(const uint8_t *data, size_t size, EditBoard *b,
     return false;
   }
   if (statCount >= kMaxStats) {
-    why = "it has " + std::to_string(statCount + 1) +
-          " stats; a board holds at most " + std::to_string(kMaxStats);
+    why = "it has " + std::to_string(statCount + 1) + " stats; a board holds at most " +
+          std::to_string(kMaxStats);
     return false;
   }
   const int total = statCount + 1;
@@ -205,23 +193,19 @@ bool DecodeBlock(const uint8_t *data, size_t size, EditBoard *b,
       why = "stat " + std::to_string(q) + " is cut short";
       return false;
     }
-    const auto length = static_cast<int16_t>(p[stat::ProgramLength] |
-                                             p[stat::ProgramLength + 1] << 8);
-    const size_t bytes =
-        kStatRecordBytes + (length > 0 ? static_cast<size_t>(length) : 0);
+    const auto length =
+        static_cast<int16_t>(p[stat::ProgramLength] | p[stat::ProgramLength + 1] << 8);
+    const size_t bytes = kStatRecordBytes + (length > 0 ? static_cast<size_t>(length) : 0);
     if (left < bytes) {
-      why = "the program of stat " + std::to_string(q) +
-            " runs past the end of the board";
+      why = "the program of stat " + std::to_string(q) + " runs past the end of the board";
       return false;
     }
-    if (b)
-      b->statSlots[static_cast<size_t>(q)].assign(p, p + bytes);
+    if (b) b->statSlots[static_cast<size_t>(q)].assign(p, p + bytes);
     p += bytes;
     left -= bytes;
   }
   if (b) {
-    for (size_t q = static_cast<size_t>(total) + 1; q < b->statSlots.size();
-         ++q)
+    for (size_t q = static_cast<size_t>(total) + 1; q < b->statSlots.size(); ++q)
       b->statSlots[q].clear();
     b->statSlots[0].clear();
     b->statTotal = total;
@@ -237,8 +221,8 @@ bool DecodeBlock(const uint8_t *data, size_t size, EditBoard *b,
 
 // A record (length word first): the length word bounds the block unless it is
 // the mark of an in-memory record too long for it.
-bool DecodeRecord(const std::vector<uint8_t> &record, EditBoard *b,
-                  std::string &title, std::string &why, size_t &extent) {
+bool DecodeRecord(const std::vector<uint8_t> &record, EditBoard *b, std::string &title,
+                  std::string &why, size_t &extent) {
   if (record.size() < kLengthWordBytes) {
     why = "the record has no length";
     return false;
@@ -252,21 +236,18 @@ bool DecodeRecord(const std::vector<uint8_t> &record, EditBoard *b,
       return false;
     }
   }
-  return DecodeBlock(record.data() + kLengthWordBytes,
-                     extent - kLengthWordBytes, b, title, why);
+  return DecodeBlock(record.data() + kLengthWordBytes, extent - kLengthWordBytes, b, title, why);
 }
 
 // The record becomes the current board when it can be used; otherwise why
 // says what is wrong with it and nothing changes. A record of the store was
 // checked when it came in, so it is read once only.
-bool InstallRecord(Editor &e, const std::vector<uint8_t> &record,
-                   std::string &why, bool fromStore = false) {
+bool InstallRecord(Editor &e, const std::vector<uint8_t> &record, std::string &why,
+                   bool fromStore = false) {
   std::string title;
   size_t extent = 0;
-  if (!fromStore && !DecodeRecord(record, nullptr, title, why, extent))
-    return false;
-  if (!DecodeRecord(record, &e.board, title, why, extent))
-    return false;
+  if (!fromStore && !DecodeRecord(record, nullptr, title, why, extent)) return false;
+  if (!DecodeRecord(record, &e.board, title, why, extent)) return false;
   const auto k = static_cast<size_t>(e.currentBoardIndex);
   e.boardTitles[k] = std::move(title);
   e.openedFromStore = fromStore;
@@ -274,8 +255,7 @@ bool InstallRecord(Editor &e, const std::vector<uint8_t> &record,
     e.openedRecord.clear();
     e.openedCanonical = e.storeCanonical[k];
   } else {
-    e.openedRecord.assign(record.begin(),
-                          record.begin() + static_cast<long>(extent));
+    e.openedRecord.assign(record.begin(), record.begin() + static_cast<long>(extent));
     e.openedCanonical.clear();
   }
   e.boardSizes[k] = static_cast<int32_t>(extent);
@@ -288,14 +268,11 @@ void WriteStat(std::vector<uint8_t> &out, const StatBytes &s) {
   out.insert(out.end(), s.begin(), s.begin() + static_cast<long>(head));
   out.resize(at + kStatRecordBytes, 0);
   const size_t text =
-      s.size() > kStatRecordBytes
-          ? std::min<size_t>(s.size() - kStatRecordBytes, kMaxProgram)
-          : 0;
+      s.size() > kStatRecordBytes ? std::min<size_t>(s.size() - kStatRecordBytes, kMaxProgram) : 0;
   // The length written always matches the text that follows, so the record
   // reads back as it was meant whatever a caller left in the field.
   const size_t lengthAt = at + stat::ProgramLength;
-  const auto length =
-      static_cast<int16_t>(out[lengthAt] | out[lengthAt + 1] << 8);
+  const auto length = static_cast<int16_t>(out[lengthAt] | out[lengthAt + 1] << 8);
   if (text > 0 || length > 0) {
     out[lengthAt] = static_cast<uint8_t>(text & 0xFF);
     out[lengthAt + 1] = static_cast<uint8_t>(text >> 8);
@@ -333,8 +310,7 @@ void ResetBoard(EditBoard &b) {
   b.elementMap.fill(0);
   b.colourMap.fill(0);
   b.statMap.fill(0);
-  for (auto &slot : b.statSlots)
-    slot.clear();
+  for (auto &slot : b.statSlots) slot.clear();
   const int cell = CellIndex(kNewPlayerX, kNewPlayerY);
   b.elementMap[static_cast<size_t>(cell)] = common::kPlayer;
   b.colourMap[static_cast<size_t>(cell)] = kPlayerColour;
@@ -352,28 +328,23 @@ void ResetBoard(EditBoard &b) {
   b.timeLimit = 0;
 }
 
-std::string DosFailure(const pc::Dos &dos) {
-  return "DOS error " + std::to_string(dos.lastError);
-}
+std::string DosFailure(const pc::Dos &dos) { return "DOS error " + std::to_string(dos.lastError); }
 
 std::string ReadFailure(const pc::Dos &dos, const std::string &fileName) {
-  if (dos.lastError == pc::doserr::FileNotFound)
-    return fileName + " was not found";
+  if (dos.lastError == pc::doserr::FileNotFound) return fileName + " was not found";
   return fileName + " could not be read (" + DosFailure(dos) + ")";
 }
 
-} // namespace
+}  // namespace
 
 std::string WriteFailure(const pc::Dos &dos, const std::string &fileName) {
-  const std::string what = dos.lastErrorText.empty()
-                               ? fileName + " could not be written"
-                               : dos.lastErrorText;
+  const std::string what =
+      dos.lastErrorText.empty() ? fileName + " could not be written" : dos.lastErrorText;
   return what + " (" + DosFailure(dos) + ")";
 }
 
 std::string WhatWasKept(const pc::Dos &dos, const std::string &fileName) {
-  return dos.Exists(fileName) ? "the old file is unchanged"
-                              : "nothing was written";
+  return dos.Exists(fileName) ? "the old file is unchanged" : "nothing was written";
 }
 
 std::string SaveFailure(const pc::Dos &dos, const std::string &fileName) {
@@ -395,14 +366,11 @@ std::string FontNameFrom(ByteReader r) {
   std::string name;
   for (int i = 0; i < kFontNameRead; ++i) {
     uint8_t c = 0;
-    if (!r.U8(c))
-      break;
+    if (!r.U8(c)) break;
     name += static_cast<char>((c >= 1 && c <= 31) || c >= 128 ? ' ' : c);
-    if (c == 0)
-      break;
+    if (c == 0) break;
   }
-  if (name.empty() || name.find(' ') != std::string::npos)
-    return "";
+  if (name.empty() || name.find(' ') != std::string::npos) return "";
   name.pop_back();
   return common::BareFileName(name);
 }
@@ -413,8 +381,8 @@ bool ReadHeader(ByteReader &r, LoadedWorld &w, std::string &message) {
   r.Skip(kLengthWordBytes);
   r.I16(boardCount);
   if (boardCount < 0 || boardCount >= kMaxBoards) {
-    message = "The world has " + std::to_string(boardCount + 1) +
-              " boards; it may have 1 to " + std::to_string(kMaxBoards);
+    message = "The world has " + std::to_string(boardCount + 1) + " boards; it may have 1 to " +
+              std::to_string(kMaxBoards);
     return false;
   }
   w.boardTotal = boardCount + 1;
@@ -429,8 +397,7 @@ bool ReadHeader(ByteReader &r, LoadedWorld &w, std::string &message) {
   r.Skip(2);
   r.I16(h.score);
   GetName(r, kNameField, kNameField, h.worldName);
-  for (auto &flag : h.flags)
-    GetName(r, kNameField, kNameField, flag);
+  for (auto &flag : h.flags) GetName(r, kNameField, kNameField, flag);
   r.I16(h.boardTime);
   r.Skip(2);
   r.U8(h.playedFlag);
@@ -448,7 +415,7 @@ int BarCellsDone(double fraction) {
 // then only the bar's cells that change, so that a board's step costs next to
 // nothing and the screen is shown only when it has something new.
 class Progress {
-public:
+ public:
   Progress(Editor &e, std::string_view message) : e_(e), message_(message) {}
   void Step(double fraction) {
     const int done = BarCellsDone(fraction);
@@ -456,14 +423,13 @@ public:
       DrawProgress(e_, std::string(message_), fraction);
     } else if (done != done_) {
       for (int i = std::min(done, done_); i < std::max(done, done_); ++i)
-        PutChar(e_, kBarRow, kBarColumn + i, i < done ? kGlyphDone : kGlyphToDo,
-                kBarColour);
+        PutChar(e_, kBarRow, kBarColumn + i, i < done ? kGlyphDone : kGlyphToDo, kBarColour);
       ShowWorkPage(e_);
     }
     done_ = done;
   }
 
-private:
+ private:
   Editor &e_;
   std::string_view message_;
   int done_ = -1;
@@ -479,8 +445,7 @@ bool ReadBoards(Editor &e, const std::vector<uint8_t> &bytes, LoadedWorld &w,
   w.records.reserve(static_cast<size_t>(w.boardTotal));
   w.titles.reserve(static_cast<size_t>(w.boardTotal));
   for (int k = 0; k < w.boardTotal; ++k) {
-    progress.Step(static_cast<double>(r.position()) /
-                  static_cast<double>(bytes.size()));
+    progress.Step(static_cast<double>(r.position()) / static_cast<double>(bytes.size()));
     const size_t start = r.position();
     int16_t length = 0;
     if (!r.I16(length)) {
@@ -496,8 +461,7 @@ bool ReadBoards(Editor &e, const std::vector<uint8_t> &bytes, LoadedWorld &w,
       return false;
     }
     std::vector<uint8_t> record(bytes.begin() + static_cast<long>(start),
-                                bytes.begin() +
-                                    static_cast<long>(r.position()));
+                                bytes.begin() + static_cast<long>(r.position()));
     std::string title, why;
     size_t extent = 0;
     if (!DecodeRecord(record, nullptr, title, why, extent)) {
@@ -525,8 +489,7 @@ void TakeOver(Editor &e, LoadedWorld &w, const std::string &fileName) {
   e.currentBoardIndex = start >= 0 && start < e.boardTotal ? start : 0;
   // Every record was checked already, so this cannot fail.
   std::string why;
-  InstallRecord(e, e.boardStore[static_cast<size_t>(e.currentBoardIndex)], why,
-                true);
+  InstallRecord(e, e.boardStore[static_cast<size_t>(e.currentBoardIndex)], why, true);
 }
 
 void InstallWorldFont(Editor &e, std::string &message) {
@@ -537,8 +500,7 @@ void InstallWorldFont(Editor &e, std::string &message) {
     if (ReadFontProgram(e, e.header.fontFileName, font, why))
       e.font = font;
     else
-      message = "Font " + e.header.fontFileName +
-                " could not be read; the standard font is used";
+      message = "Font " + e.header.fontFileName + " could not be read; the standard font is used";
   }
   LoadFontToAdapter(e);
 }
@@ -567,11 +529,9 @@ std::vector<uint8_t> HeaderBytes(const Editor &e, const std::string &fileName) {
   w.I16(h.score);
   std::string name = h.worldName;
   if (e.config.worldNameIsFileName == 1)
-    name = fileName.size() > 4 ? fileName.substr(0, fileName.size() - 4)
-                               : std::string();
+    name = fileName.size() > 4 ? fileName.substr(0, fileName.size() - 4) : std::string();
   PutName(w, name, kNameField);
-  for (const auto &flag : h.flags)
-    PutName(w, flag, kNameField);
+  for (const auto &flag : h.flags) PutName(w, flag, kNameField);
   w.I16(h.boardTime);
   w.U8('4');
   w.U8('2');
@@ -584,26 +544,23 @@ std::vector<uint8_t> HeaderBytes(const Editor &e, const std::string &fileName) {
 
 bool RecordFits(const std::vector<uint8_t> &record) {
   return record.size() >= kLengthWordBytes &&
-         record.size() - kLengthWordBytes <=
-             static_cast<size_t>(kMaxRecordLength);
+         record.size() - kLengthWordBytes <= static_cast<size_t>(kMaxRecordLength);
 }
 
-bool CheckRecordFits(const std::vector<uint8_t> &record,
-                     const std::string &what, std::string &message) {
+bool CheckRecordFits(const std::vector<uint8_t> &record, const std::string &what,
+                     std::string &message) {
   if (record.size() < kLengthWordBytes) {
     message = what + " has no record";
     return false;
   }
-  if (record.size() - kLengthWordBytes >
-      static_cast<size_t>(kMaxRecordLength)) {
-    message = what + " is too large to save (" + std::to_string(record.size()) +
-              " bytes)";
+  if (record.size() - kLengthWordBytes > static_cast<size_t>(kMaxRecordLength)) {
+    message = what + " is too large to save (" + std::to_string(record.size()) + " bytes)";
     return false;
   }
   return true;
 }
 
-} // namespace
+}  // namespace
 
 std::vector<uint8_t> EncodeRuns(const EditBoard &b) {
   std::vector<uint8_t> out;
@@ -618,8 +575,7 @@ std::vector<uint8_t> EncodeBoardRecord(Editor &e) {
   for (const StatBytes &slot : b.statSlots)
     statBytes += std::max<size_t>(slot.size(), kStatRecordBytes);
   std::vector<uint8_t> out;
-  out.reserve(kLengthWordBytes + 1 + kTitleField + 3 * kCells + 86 + 2 +
-              statBytes);
+  out.reserve(kLengthWordBytes + 1 + kTitleField + 3 * kCells + 86 + 2 + statBytes);
   ByteWriter w(out);
   w.U16(0);
   PutName(w, Cut(e.boardTitles[k], kTitleKept), kTitleKept);
@@ -629,7 +585,7 @@ std::vector<uint8_t> EncodeBoardRecord(Editor &e) {
   w.U8(b.isDark);
   w.Bytes(b.exits);
   w.U8(b.reenterWhenZapped);
-  w.U8(0); // the message is not kept
+  w.U8(0);  // the message is not kept
   PutPadded(w, "", kMessageAndEntry - 1, ' ');
   w.I16(b.timeLimit);
   PutPadded(w, "", kReservedBytes, ' ');
@@ -637,23 +593,20 @@ std::vector<uint8_t> EncodeBoardRecord(Editor &e) {
   w.I16(0);
   int written = 0;
   for (size_t q = 1; q < static_cast<size_t>(kStatTables); ++q) {
-    if (b.statSlots[q].empty())
-      continue;
+    if (b.statSlots[q].empty()) continue;
     WriteStat(out, b.statSlots[q]);
     ++written;
   }
   // The count says what is there, whatever statTotal claims.
   w.PatchI16(countAt, static_cast<int16_t>(written - 1));
   const size_t length = out.size() - kLengthWordBytes;
-  w.PatchI16(0, length <= static_cast<size_t>(kMaxRecordLength)
-                    ? static_cast<int16_t>(length)
-                    : kOversizeMark);
+  w.PatchI16(0, length <= static_cast<size_t>(kMaxRecordLength) ? static_cast<int16_t>(length)
+                                                                : kOversizeMark);
   e.boardSizes[k] = static_cast<int32_t>(out.size());
   return out;
 }
 
-bool DecodeBoardRecord(Editor &e, const std::vector<uint8_t> &record,
-                       std::string &message) {
+bool DecodeBoardRecord(Editor &e, const std::vector<uint8_t> &record, std::string &message) {
   std::string why;
   if (!InstallRecord(e, record, why)) {
     message = "The board cannot be used: " + why;
@@ -662,8 +615,7 @@ bool DecodeBoardRecord(Editor &e, const std::vector<uint8_t> &record,
   return true;
 }
 
-bool ReadBoardFile(Editor &e, const std::string &fileName,
-                   std::string &message) {
+bool ReadBoardFile(Editor &e, const std::string &fileName, std::string &message) {
   std::vector<uint8_t> bytes;
   if (!e.machine.dos.ReadFile(fileName, bytes)) {
     message = ReadFailure(e.machine.dos, fileName);
@@ -674,8 +626,7 @@ bool ReadBoardFile(Editor &e, const std::string &fileName,
     return false;
   }
   const auto length = static_cast<int16_t>(bytes[0] | bytes[1] << 8);
-  if (length < 0 ||
-      kLengthWordBytes + static_cast<size_t>(length) > bytes.size()) {
+  if (length < 0 || kLengthWordBytes + static_cast<size_t>(length) > bytes.size()) {
     message = fileName + " ends before its board does";
     return false;
   }
@@ -688,11 +639,9 @@ bool ReadBoardFile(Editor &e, const std::string &fileName,
   return true;
 }
 
-bool WriteBoardFile(Editor &e, const std::string &fileName,
-                    std::string &message) {
+bool WriteBoardFile(Editor &e, const std::string &fileName, std::string &message) {
   const std::vector<uint8_t> record = EncodeBoardRecord(e);
-  if (!CheckRecordFits(record, "The board", message))
-    return false;
+  if (!CheckRecordFits(record, "The board", message)) return false;
   if (!e.machine.dos.ReplaceFile(fileName, record)) {
     message = SaveFailure(e.machine.dos, fileName);
     return false;
@@ -701,13 +650,11 @@ bool WriteBoardFile(Editor &e, const std::string &fileName,
 }
 
 // How the editor would write the board of a record.
-std::vector<uint8_t> CanonicalOf(Editor &e,
-                                 const std::vector<uint8_t> &record) {
+std::vector<uint8_t> CanonicalOf(Editor &e, const std::vector<uint8_t> &record) {
   EditBoard opened;
   std::string title, why;
   size_t extent = 0;
-  if (!DecodeRecord(record, &opened, title, why, extent))
-    return {};
+  if (!DecodeRecord(record, &opened, title, why, extent)) return {};
   const auto k = static_cast<size_t>(e.currentBoardIndex);
   std::swap(e.board, opened);
   std::swap(e.boardTitles[k], title);
@@ -721,18 +668,14 @@ std::vector<uint8_t> CanonicalOf(Editor &e,
 
 void StoreCurrentBoard(Editor &e) {
   const auto k = static_cast<size_t>(e.currentBoardIndex);
-  if (k >= e.boardStore.size())
-    return;
+  if (k >= e.boardStore.size()) return;
   std::vector<uint8_t> record = EncodeBoardRecord(e);
-  const std::vector<uint8_t> &opened =
-      e.openedFromStore ? e.boardStore[k] : e.openedRecord;
+  const std::vector<uint8_t> &opened = e.openedFromStore ? e.boardStore[k] : e.openedRecord;
   if (!opened.empty() && record != opened) {
-    if (e.openedCanonical.empty())
-      e.openedCanonical = CanonicalOf(e, opened);
+    if (e.openedCanonical.empty()) e.openedCanonical = CanonicalOf(e, opened);
     if (record == e.openedCanonical) {
       // Unchanged since it was opened: the record goes back as it came.
-      if (!e.openedFromStore)
-        e.boardStore[k] = e.openedRecord;
+      if (!e.openedFromStore) e.boardStore[k] = e.openedRecord;
       e.storeCanonical[k] = e.openedCanonical;
       e.boardSizes[k] = static_cast<int32_t>(e.boardStore[k].size());
       return;
@@ -746,8 +689,7 @@ void StoreCurrentBoard(Editor &e) {
 }
 
 bool OpenBoard(Editor &e, int k) {
-  if (k < 0 || k >= e.boardTotal || k >= kBoardTables)
-    return false;
+  if (k < 0 || k >= e.boardTotal || k >= kBoardTables) return false;
   const int previous = e.currentBoardIndex;
   e.currentBoardIndex = k;
   std::string why;
@@ -758,8 +700,7 @@ bool OpenBoard(Editor &e, int k) {
   return true;
 }
 
-bool LoadWorldFile(Editor &e, const std::string &fileName,
-                   std::string &message) {
+bool LoadWorldFile(Editor &e, const std::string &fileName, std::string &message) {
   message.clear();
   std::vector<uint8_t> bytes;
   if (!e.machine.dos.ReadFile(fileName, bytes)) {
@@ -767,29 +708,24 @@ bool LoadWorldFile(Editor &e, const std::string &fileName,
     return false;
   }
   // Not a world: no message, nothing changes.
-  if (bytes.size() <= kHeaderBytes || bytes[0] != 255 || bytes[1] != 255)
-    return false;
+  if (bytes.size() <= kHeaderBytes || bytes[0] != 255 || bytes[1] != 255) return false;
   LoadedWorld world;
   ByteReader r(bytes);
-  if (!ReadHeader(r, world, message) || !ReadBoards(e, bytes, world, message))
-    return false;
+  if (!ReadHeader(r, world, message) || !ReadBoards(e, bytes, world, message)) return false;
   TakeOver(e, world, fileName);
   InstallWorldFont(e, message);
   return true;
 }
 
-bool SaveWorldFile(Editor &e, const std::string &fileName,
-                   std::string &message) {
+bool SaveWorldFile(Editor &e, const std::string &fileName, std::string &message) {
   StoreCurrentBoard(e);
   for (int k = 0; k < e.boardTotal; ++k) {
     const auto &record = e.boardStore[static_cast<size_t>(k)];
-    if (!RecordFits(record) && !CheckRecordFits(record, BoardName(k), message))
-      return false;
+    if (!RecordFits(record) && !CheckRecordFits(record, BoardName(k), message)) return false;
   }
   std::vector<uint8_t> bytes = HeaderBytes(e, fileName);
   size_t total = bytes.size();
-  for (int k = 0; k < e.boardTotal; ++k)
-    total += e.boardStore[static_cast<size_t>(k)].size();
+  for (int k = 0; k < e.boardTotal; ++k) total += e.boardStore[static_cast<size_t>(k)].size();
   bytes.reserve(total);
   Progress progress(e, "Please wait, saving file...");
   for (int k = 0; k < e.boardTotal; ++k) {
@@ -808,9 +744,7 @@ std::vector<uint8_t> WorldFileBytes(Editor &e) {
   std::vector<uint8_t> bytes = HeaderBytes(e, e.worldFileName);
   const std::vector<uint8_t> current = EncodeBoardRecord(e);
   for (int k = 0; k < e.boardTotal; ++k) {
-    const auto &record = k == e.currentBoardIndex
-                             ? current
-                             : e.boardStore[static_cast<size_t>(k)];
+    const auto &record = k == e.currentBoardIndex ? current : e.boardStore[static_cast<size_t>(k)];
     bytes.insert(bytes.end(), record.begin(), record.end());
   }
   return bytes;
@@ -822,11 +756,9 @@ void NewEditorWorld(Editor &e) {
   e.openedFromStore = false;
   e.openedRecord.clear();
   e.boardTotal = 1;
-  for (auto &title : e.boardTitles)
-    title.clear();
+  for (auto &title : e.boardTitles) title.clear();
   e.boardSizes.fill(0);
-  for (auto &record : e.boardStore)
-    record.clear();
+  for (auto &record : e.boardStore) record.clear();
   e.boardTitles[0] = "Title screen";
   // A new world keeps the font in use, and with it the name of its program.
   WorldHeader header;
@@ -850,8 +782,7 @@ void SaveDialog(Editor &e) {
   DrawBox(e, 10, 21, 15, 40, 9, 8, 0, 1);
   DrawBox(e, 12, 23, 14, 38, 0, 8, 9, 1);
   CentreText(e, 11, "Type Filename:", 0x1F);
-  const std::string name =
-      TextField(e, 13, 25, 12, e.worldFileName, kFileNameCharacters, 0x1B);
+  const std::string name = TextField(e, 13, 25, 12, e.worldFileName, kFileNameCharacters, 0x1B);
   if (!name.empty() && name != "\x1b") {
     const std::string previous = e.worldFileName;
     e.worldFileName = name;
@@ -864,19 +795,15 @@ void SaveDialog(Editor &e) {
 }
 
 void DeleteSwapFiles(Editor &e) {
-  for (auto &record : e.boardStore)
-    std::vector<uint8_t>().swap(record);
-  for (auto &record : e.storeCanonical)
-    std::vector<uint8_t>().swap(record);
+  for (auto &record : e.boardStore) std::vector<uint8_t>().swap(record);
+  for (auto &record : e.storeCanonical) std::vector<uint8_t>().swap(record);
 }
 
 void RemoveStatAt(Editor &e, int cell) {
-  if (cell < 0 || cell > kOffBoardCell)
-    return;
+  if (cell < 0 || cell > kOffBoardCell) return;
   EditBoard &b = e.board;
   const uint8_t k = b.statMap[static_cast<size_t>(cell)];
-  if (k == 0 || k >= kStatTables)
-    return;
+  if (k == 0 || k >= kStatTables) return;
   b.statSlots[k].clear();
   b.statMap[static_cast<size_t>(cell)] = 0;
   --b.statTotal;
@@ -892,15 +819,12 @@ void RemoveStatAt(Editor &e, int cell) {
 }
 
 bool AddStatAt(Editor &e, int cell, const StatBytes &bytes) {
-  if (cell < 0 || cell > kOffBoardCell)
-    return false;
+  if (cell < 0 || cell > kOffBoardCell) return false;
   EditBoard &b = e.board;
   for (size_t q = 1; q < static_cast<size_t>(kStatTables); ++q) {
-    if (!b.statSlots[q].empty())
-      continue;
+    if (!b.statSlots[q].empty()) continue;
     StatBytes s = bytes;
-    if (s.size() < kStatRecordBytes)
-      s.resize(kStatRecordBytes, 0);
+    if (s.size() < kStatRecordBytes) s.resize(kStatRecordBytes, 0);
     const bool off = cell == kOffBoardCell;
     s[stat::X] = off ? 0 : static_cast<uint8_t>(cell % kBoardWidth + 1);
     s[stat::Y] = off ? 0 : static_cast<uint8_t>(cell / kBoardWidth + 1);
@@ -918,9 +842,8 @@ void DrawProgress(Editor &e, const std::string &message, double fraction) {
   CentreText(e, 12, message, 0x1B);
   const int done = BarCellsDone(fraction);
   for (int i = 0; i < kBarCells; ++i)
-    PutChar(e, kBarRow, kBarColumn + i, i < done ? kGlyphDone : kGlyphToDo,
-            kBarColour);
+    PutChar(e, kBarRow, kBarColumn + i, i < done ? kGlyphDone : kGlyphToDo, kBarColour);
   ShowWorkPage(e);
 }
 
-} // namespace editor
+}  // namespace editor

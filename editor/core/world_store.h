@@ -15,12 +15,10 @@ namespace editor {
 // stays as it was. Returns true when loaded; otherwise message says why (empty
 // for "not a world", which gets no message). A loaded world whose font program
 // could not be read gets the standard font and a message saying so.
-bool LoadWorldFile(Editor &e, const std::string &fileName,
-                   std::string &message);
+bool LoadWorldFile(Editor &e, const std::string &fileName, std::string &message);
 // Writes the world (after storing the current board). False with message on
 // failure; the old file is then untouched.
-bool SaveWorldFile(Editor &e, const std::string &fileName,
-                   std::string &message);
+bool SaveWorldFile(Editor &e, const std::string &fileName, std::string &message);
 
 // The bytes SaveWorldFile would write, without storing the current board or
 // showing anything (the recovery copy).
@@ -30,13 +28,10 @@ std::vector<uint8_t> WorldFileBytes(Editor &e);
 std::vector<uint8_t> EncodeBoardRecord(Editor &e);
 // Replaces the current board by a record; sets its title and size. False with
 // message when the record cannot be used (the board is then left as it was).
-bool DecodeBoardRecord(Editor &e, const std::vector<uint8_t> &record,
-                       std::string &message);
+bool DecodeBoardRecord(Editor &e, const std::vector<uint8_t> &record, std::string &message);
 // The same through a file (exported boards, the standard board).
-bool ReadBoardFile(Editor &e, const std::string &fileName,
-                   std::string &message);
-bool WriteBoardFile(Editor &e, const std::string &fileName,
-                    std::string &message);
+bool ReadBoardFile(Editor &e, const std::string &fileName, std::string &message);
+bool WriteBoardFile(Editor &e, const std::string &fileName, std::string &message);
 
 // After a failed write of fileName: what failed, in the words of the file layer
 // when it has them ("UNTITLED.OVV is read-only (DOS error 5)").
@@ -71,4 +66,4 @@ bool AddStatAt(Editor &e, int cell, const StatBytes &bytes);
 // fraction 0..1).
 void DrawProgress(Editor &e, const std::string &message, double fraction);
 
-} // namespace editor
+}  // namespace editor

@@ -19,8 +19,8 @@ namespace editor {
 namespace {
 
 constexpr uint8_t kBlue = 1;
-constexpr uint8_t kRowAttr = 0x1B;   // light cyan on blue
-constexpr uint8_t kTitleAttr = 0x1F; // white on blue
+constexpr uint8_t kRowAttr = 0x1B;    // light cyan on blue
+constexpr uint8_t kTitleAttr = 0x1F;  // white on blue
 constexpr uint8_t kFieldAttr = 0x1F;
 constexpr uint8_t kArrowAttr = 27;
 constexpr uint8_t kArrow = 16, kKeyGlyph = 12;
@@ -34,25 +34,15 @@ bool IsChoose(pc::Key k) { return IsChar(k, kEnter) || IsChar(k, kSpace); }
 
 // Moves a row selection by the list keys of both dialogs.
 void MoveSelection(pc::Key k, int &sel, int last) {
-  if (k.ascii != 0)
-    return;
+  if (k.ascii != 0) return;
   switch (k.scan) {
-  case pc::scan::Down:
-    ++sel;
-    break;
-  case pc::scan::Up:
-    --sel;
-    break;
-  case pc::scan::Home:
-  case pc::scan::PgUp:
-    sel = 0;
-    break;
-  case pc::scan::End:
-  case pc::scan::PgDn:
-    sel = last;
-    break;
-  default:
-    break;
+    case pc::scan::Down: ++sel; break;
+    case pc::scan::Up: --sel; break;
+    case pc::scan::Home:
+    case pc::scan::PgUp: sel = 0; break;
+    case pc::scan::End:
+    case pc::scan::PgDn: sel = last; break;
+    default: break;
   }
   sel = std::clamp(sel, 0, last);
 }
@@ -64,8 +54,7 @@ std::string YesNo(int v) { return v ? "Yes" : "No"; }
 long ValueOf(std::string_view text) {
   size_t i = 0;
   const bool negative = !text.empty() && text[0] == '-';
-  if (negative)
-    ++i;
+  if (negative) ++i;
   long v = 0;
   for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
     v = std::min(v * 10 + (text[i] - '0'), 1000000L);
@@ -73,21 +62,18 @@ long ValueOf(std::string_view text) {
 }
 
 // A numeric field: the new value clamped to lo..hi, or the old one on Esc.
-long AskNumber(Editor &e, int row, int col, int maxLength, long value,
-               std::string_view allowed, long lo, long hi) {
-  const std::string typed = TextField(
-      e, row, col, maxLength, std::to_string(value), allowed, kFieldAttr);
-  if (typed == kEscText)
-    return value;
+long AskNumber(Editor &e, int row, int col, int maxLength, long value, std::string_view allowed,
+               long lo, long hi) {
+  const std::string typed =
+      TextField(e, row, col, maxLength, std::to_string(value), allowed, kFieldAttr);
+  if (typed == kEscText) return value;
   return std::clamp(ValueOf(typed), lo, hi);
 }
 
 // A text field that keeps the old text on Esc.
 void AskText(Editor &e, int row, int col, int maxLength, std::string &text) {
-  const std::string typed =
-      TextField(e, row, col, maxLength, text, "", kFieldAttr);
-  if (typed != kEscText)
-    text = typed;
+  const std::string typed = TextField(e, row, col, maxLength, text, "", kFieldAttr);
+  if (typed != kEscText) text = typed;
 }
 
 std::string TitleOf(const Editor &e, int k) {
@@ -112,10 +98,8 @@ constexpr std::array<std::string_view, kBoardRows> kBoardLabels{
 // A title as the rows show it: 28 characters, "..." near the box edge when
 // there is more.
 void PutTitle(Editor &e, int row, const std::string &title) {
-  PutText(e, row, kBoardValueCol,
-          std::string_view(title).substr(0, kTitleShown), kRowAttr);
-  if (title.size() > kTitleShown)
-    PutText(e, row, kEllipsisCol, "...", kRowAttr);
+  PutText(e, row, kBoardValueCol, std::string_view(title).substr(0, kTitleShown), kRowAttr);
+  if (title.size() > kTitleShown) PutText(e, row, kEllipsisCol, "...", kRowAttr);
 }
 
 std::string ExitText(const Editor &e, int exit) {
@@ -134,89 +118,68 @@ void DrawBoardInfo(Editor &e, int p) {
   PutTitle(e, kBoardFirstRow, TitleOf(e, e.currentBoardIndex));
   value(1, std::to_string(b.maxShots));
   value(2, YesNo(b.isDark));
-  for (int d = 0; d < 4; ++d)
-    PutTitle(e, kBoardFirstRow + 3 + d, ExitText(e, b.exits[d]));
+  for (int d = 0; d < 4; ++d) PutTitle(e, kBoardFirstRow + 3 + d, ExitText(e, b.exits[d]));
   value(7, YesNo(b.reenterWhenZapped));
   value(8, std::to_string(b.timeLimit));
   PutChar(e, kBoardFirstRow + p, kBoardArrowCol, kArrow, kArrowAttr);
 }
 
 void EditBoardTitle(Editor &e) {
-  if (e.currentBoardIndex < 0 || e.currentBoardIndex >= kBoardTables)
-    return;
+  if (e.currentBoardIndex < 0 || e.currentBoardIndex >= kBoardTables) return;
   DrawBox(e, 10, 10, 15, 51, 9, 8, 0, kBlue);
   DrawBox(e, 12, 12, 14, 49, 0, 8, 9, kBlue);
   CentreText(e, 11, "Board Title:", kTitleAttr);
-  AskText(e, 13, 14, kTitleKept,
-          e.boardTitles[static_cast<size_t>(e.currentBoardIndex)]);
+  AskText(e, 13, 14, kTitleKept, e.boardTitles[static_cast<size_t>(e.currentBoardIndex)]);
 }
 
 void ChangeBoardRow(Editor &e, int p) {
   EditBoard &b = e.board;
   const int row = kBoardFirstRow + p;
   switch (p) {
-  case 0:
-    EditBoardTitle(e);
-    break;
-  case 1:
-    b.maxShots = static_cast<uint8_t>(
-        AskNumber(e, row, kBoardValueCol, 3, b.maxShots, kDigits, 0, 255));
-    break;
-  case 2:
-    b.isDark = b.isDark ? 0 : 1;
-    break;
-  case 7:
-    b.reenterWhenZapped = b.reenterWhenZapped ? 0 : 1;
-    break;
-  case 8:
-    b.timeLimit = static_cast<int16_t>(AskNumber(
-        e, row, kBoardValueCol, 5, b.timeLimit, kDigits, -32768, 32767));
-    break;
-  default: {
-    uint8_t &exit = b.exits[static_cast<size_t>(p - 3)];
-    const int chosen = BoardPicker(e, exit, 2);
-    if (chosen >= 0)
-      exit = static_cast<uint8_t>(chosen);
-    break;
-  }
+    case 0: EditBoardTitle(e); break;
+    case 1:
+      b.maxShots =
+          static_cast<uint8_t>(AskNumber(e, row, kBoardValueCol, 3, b.maxShots, kDigits, 0, 255));
+      break;
+    case 2: b.isDark = b.isDark ? 0 : 1; break;
+    case 7: b.reenterWhenZapped = b.reenterWhenZapped ? 0 : 1; break;
+    case 8:
+      b.timeLimit = static_cast<int16_t>(
+          AskNumber(e, row, kBoardValueCol, 5, b.timeLimit, kDigits, -32768, 32767));
+      break;
+    default: {
+      uint8_t &exit = b.exits[static_cast<size_t>(p - 3)];
+      const int chosen = BoardPicker(e, exit, 2);
+      if (chosen >= 0) exit = static_cast<uint8_t>(chosen);
+      break;
+    }
   }
 }
 
 // ---- World Info ----
 
 constexpr int kWorldRows = 23;
-constexpr int kWorldFirstRow = 2, kWorldArrowCol = 3, kWorldLabelCol = 5,
-              kWorldValueCol = 22;
-constexpr int kKeysRow = 3, kFirstFlagRow = 4, kLastFlagRow = 13,
-              kFirstNumberRow = 14, kLastNumberRow = 21, kSavegameRow = 22;
+constexpr int kWorldFirstRow = 2, kWorldArrowCol = 3, kWorldLabelCol = 5, kWorldValueCol = 22;
+constexpr int kKeysRow = 3, kFirstFlagRow = 4, kLastFlagRow = 13, kFirstNumberRow = 14,
+              kLastNumberRow = 21, kSavegameRow = 22;
 constexpr int kKeyCount = 7;
 
 constexpr std::array<std::string_view, 4> kWorldTopLabels{
-    "World Name:      ", "Starting Board:  ", "Font File:       ",
-    "Keys:            "};
+    "World Name:      ", "Starting Board:  ", "Font File:       ", "Keys:            "};
 constexpr std::array<std::string_view, 8> kNumberLabels{
-    "Ammo:            ", "Gems:            ", "Health:          ",
-    "Torches:         ", "Score:           ", "Torch Cycles:    ",
-    "Energize Cycles: ", "Time Passed:     "};
+    "Ammo:            ", "Gems:            ", "Health:          ", "Torches:         ",
+    "Score:           ", "Torch Cycles:    ", "Energize Cycles: ", "Time Passed:     "};
 
 int16_t &NumberField(WorldHeader &h, int i) {
   switch (i) {
-  case 0:
-    return h.ammo;
-  case 1:
-    return h.gems;
-  case 2:
-    return h.health;
-  case 3:
-    return h.torches;
-  case 4:
-    return h.score;
-  case 5:
-    return h.torchTicks;
-  case 6:
-    return h.energizerTicks;
-  default:
-    return h.boardTime;
+    case 0: return h.ammo;
+    case 1: return h.gems;
+    case 2: return h.health;
+    case 3: return h.torches;
+    case 4: return h.score;
+    case 5: return h.torchTicks;
+    case 6: return h.energizerTicks;
+    default: return h.boardTime;
   }
 }
 
@@ -229,10 +192,8 @@ std::string FlagLabel(int i) {
 void DrawKeys(Editor &e, bool selected, int keyCursor) {
   for (int i = 1; i <= kKeyCount; ++i) {
     uint8_t attr = ComposeColour(8 + i, kBlue);
-    if (selected && i == keyCursor)
-      attr = static_cast<uint8_t>(attr + 32);
-    const uint8_t glyph =
-        e.header.keys[static_cast<size_t>(i - 1)] ? kKeyGlyph : ' ';
+    if (selected && i == keyCursor) attr = static_cast<uint8_t>(attr + 32);
+    const uint8_t glyph = e.header.keys[static_cast<size_t>(i - 1)] ? kKeyGlyph : ' ';
     PutChar(e, kWorldFirstRow + kKeysRow, kWorldValueCol - 1 + i, glyph, attr);
   }
 }
@@ -248,8 +209,7 @@ void DrawWorldInfo(Editor &e, int g, int keyCursor) {
   };
   row(0, kWorldTopLabels[0], h.worldName);
   row(1, kWorldTopLabels[1], TitleOf(e, h.startBoard));
-  row(2, kWorldTopLabels[2],
-      h.fontFileName.empty() ? "(None)" : h.fontFileName);
+  row(2, kWorldTopLabels[2], h.fontFileName.empty() ? "(None)" : h.fontFileName);
   row(3, kWorldTopLabels[3], "");
   DrawKeys(e, g == kKeysRow, keyCursor);
   for (int i = 0; i < 10; ++i)
@@ -265,16 +225,14 @@ void DrawWorldInfo(Editor &e, int g, int keyCursor) {
 // program that cannot be read leaves the font and its name as they were.
 void ChooseFont(Editor &e) {
   std::string name = FilePicker(e, "*.COM");
-  while (!name.empty() && name.back() == ' ')
-    name.pop_back();
+  while (!name.empty() && name.back() == ' ') name.pop_back();
   if (name.empty()) {
     e.font = e.standardFont;
   } else {
     FontString font{};
     std::string message;
     if (!ReadFontProgram(e, name, font, message)) {
-      ShowMessage(e,
-                  message.empty() ? "Cannot read the font " + name : message);
+      ShowMessage(e, message.empty() ? "Cannot read the font " + name : message);
       return;
     }
     e.font = font;
@@ -290,20 +248,17 @@ void ChangeWorldRow(Editor &e, int g, int keyCursor) {
     AskText(e, row, kWorldValueCol, 20, h.worldName);
   } else if (g == 1) {
     const int chosen = BoardPicker(e, h.startBoard, 0);
-    if (chosen >= 0)
-      h.startBoard = static_cast<int16_t>(chosen);
+    if (chosen >= 0) h.startBoard = static_cast<int16_t>(chosen);
   } else if (g == 2) {
     ChooseFont(e);
   } else if (g == kKeysRow) {
     uint8_t &key = h.keys[static_cast<size_t>(keyCursor - 1)];
     key = key ? 0 : 1;
   } else if (g <= kLastFlagRow) {
-    AskText(e, row, kWorldValueCol, 20,
-            h.flags[static_cast<size_t>(g - kFirstFlagRow)]);
+    AskText(e, row, kWorldValueCol, 20, h.flags[static_cast<size_t>(g - kFirstFlagRow)]);
   } else if (g <= kLastNumberRow) {
     int16_t &v = NumberField(h, g - kFirstNumberRow);
-    v = static_cast<int16_t>(
-        AskNumber(e, row, kWorldValueCol, 6, v, kSignedDigits, -32768, 32767));
+    v = static_cast<int16_t>(AskNumber(e, row, kWorldValueCol, 6, v, kSignedDigits, -32768, 32767));
   } else {
     h.playedFlag = h.playedFlag ? 0 : 1;
   }
@@ -311,24 +266,20 @@ void ChangeWorldRow(Editor &e, int g, int keyCursor) {
 
 // A click as the keys would give it: on a row, that row chosen (Enter);
 // outside the box, Esc; anywhere else nothing.
-pc::Key ClickAsKey(Editor &e, pc::Key k, int top, int left, int bottom,
-                   int right, int firstRow, int rows, int &selected) {
+pc::Key ClickAsKey(Editor &e, pc::Key k, int top, int left, int bottom, int right, int firstRow,
+                   int rows, int &selected) {
   const auto click = TakeClick(e, k);
-  if (!click)
-    return k;
-  if (click->button != 1)
-    return {};
-  if (click->row < top || click->row > bottom || click->col < left ||
-      click->col > right)
+  if (!click) return k;
+  if (click->button != 1) return {};
+  if (click->row < top || click->row > bottom || click->col < left || click->col > right)
     return {kEsc, 0};
   const int r = click->row - firstRow;
-  if (r < 0 || r >= rows)
-    return {};
+  if (r < 0 || r >= rows) return {};
   selected = r;
   return {13, 0};
 }
 
-} // namespace
+}  // namespace
 
 // Both dialogs are drawn afresh after every change, so that the titles they
 // show (exits, the starting board) follow it; the screen comes back as it was
@@ -338,10 +289,8 @@ void BoardInfoDialog(Editor &e) {
   int p = 0;
   for (;;) {
     DrawBoardInfo(e, p);
-    const pc::Key k = ClickAsKey(e, WaitForKey(e), 7, 3, 19, 57, kBoardFirstRow,
-                                 kBoardRows, p);
-    if (IsChar(k, kEsc))
-      return;
+    const pc::Key k = ClickAsKey(e, WaitForKey(e), 7, 3, 19, 57, kBoardFirstRow, kBoardRows, p);
+    if (IsChar(k, kEsc)) return;
     if (IsChoose(k))
       ChangeBoardRow(e, p);
     else
@@ -354,16 +303,13 @@ void WorldInfoDialog(Editor &e) {
   int g = 0, keyCursor = 1;
   for (;;) {
     DrawWorldInfo(e, g, keyCursor);
-    const pc::Key k = ClickAsKey(e, WaitForKey(e), 1, 1, 25, 60, kWorldFirstRow,
-                                 kWorldRows, g);
-    if (IsChar(k, kEsc))
-      return;
+    const pc::Key k = ClickAsKey(e, WaitForKey(e), 1, 1, 25, 60, kWorldFirstRow, kWorldRows, g);
+    if (IsChar(k, kEsc)) return;
     if (IsChoose(k)) {
       ChangeWorldRow(e, g, keyCursor);
       continue;
     }
-    if (g == kKeysRow &&
-        (IsScan(k, pc::scan::Left) || IsScan(k, pc::scan::Right))) {
+    if (g == kKeysRow && (IsScan(k, pc::scan::Left) || IsScan(k, pc::scan::Right))) {
       keyCursor += IsScan(k, pc::scan::Left) ? -1 : 1;
       keyCursor = std::clamp(keyCursor, 1, kKeyCount);
       continue;
@@ -372,4 +318,4 @@ void WorldInfoDialog(Editor &e) {
   }
 }
 
-} // namespace editor
+}  // namespace editor

@@ -18,28 +18,24 @@ namespace editor {
 namespace {
 
 constexpr int kDataFields = 7;
-constexpr long kMaxProgramBytes = 32767; // the record's length is 16-bit
+constexpr long kMaxProgramBytes = 32767;  // the record's length is 16-bit
 
 // The list window (1-based rows and columns).
 constexpr int kSelectedRow = 13, kRowsAround = 7;
 constexpr int kInsideLeft = 9, kInsideRight = 52;
 constexpr int kNameColumn = 10, kNameLastColumn = 49, kLookColumn = 51;
 constexpr int kPageStep = 14;
-constexpr uint8_t kInsideAttr = 0x10, kNameAttr = 0x1B, kTitleAttr = 0x1B,
-                  kPointerAttr = 27;
+constexpr uint8_t kInsideAttr = 0x10, kNameAttr = 0x1B, kTitleAttr = 0x1B, kPointerAttr = 27;
 constexpr uint8_t kLeftPointer = 16, kRightPointer = 17;
 constexpr uint8_t kEnter = 13, kEscape = 27;
-
 
 // A number as the leading digits of a field read it: blanks, a sign, digits;
 // anything else ends it, and no digits read as 0.
 long FieldNumber(std::string_view field) {
   size_t i = 0;
-  while (i < field.size() && field[i] == ' ')
-    ++i;
+  while (i < field.size() && field[i] == ' ') ++i;
   bool negative = false;
-  if (i < field.size() && (field[i] == '-' || field[i] == '+'))
-    negative = field[i++] == '-';
+  if (i < field.size() && (field[i] == '-' || field[i] == '+')) negative = field[i++] == '-';
   long n = 0;
   for (; i < field.size() && field[i] >= '0' && field[i] <= '9'; ++i)
     n = std::min(n * 10 + (field[i] - '0'), static_cast<long>(INT_MAX));
@@ -51,16 +47,13 @@ std::array<long, kDataFields> DataNumbers(std::string_view line) {
   for (int k = 0; k < kDataFields; ++k) {
     const size_t comma = line.find(',');
     numbers[static_cast<size_t>(k)] = FieldNumber(line.substr(0, comma));
-    if (comma == std::string_view::npos)
-      break;
+    if (comma == std::string_view::npos) break;
     line.remove_prefix(comma + 1);
   }
   return numbers;
 }
 
-int16_t Word(long n) {
-  return static_cast<int16_t>(std::clamp(n, -32768L, 32767L));
-}
+int16_t Word(long n) { return static_cast<int16_t>(std::clamp(n, -32768L, 32767L)); }
 
 void PutWord(StatBytes &s, int offset, int16_t value) {
   const auto u = static_cast<uint16_t>(value);
@@ -69,9 +62,8 @@ void PutWord(StatBytes &s, int offset, int16_t value) {
 }
 
 class Picker {
-public:
-  Picker(Editor &e, const std::vector<LibraryObject> &objects)
-      : e_(e), objects_(objects) {}
+ public:
+  Picker(Editor &e, const std::vector<LibraryObject> &objects) : e_(e), objects_(objects) {}
 
   // The chosen object's index, or -1.
   int Run() {
@@ -80,27 +72,21 @@ public:
       const pc::Key k = WaitForKey(e_);
       if (const auto click = TakeClick(e_, k)) {
         // An entry's row chooses it; a click outside the window leaves.
-        if (click->button != 1)
-          continue;
-        if (click->row < 3 || click->row > 22 || click->col < 6 ||
-            click->col > 55)
-          return -1;
+        if (click->button != 1) continue;
+        if (click->row < 3 || click->row > 22 || click->col < 6 || click->col > 55) return -1;
         const int i = selected_ + click->row - kSelectedRow;
-        if (std::abs(click->row - kSelectedRow) <= kRowsAround &&
-            click->col >= kInsideLeft && click->col <= kInsideRight && i >= 0 &&
-            i <= Last())
+        if (std::abs(click->row - kSelectedRow) <= kRowsAround && click->col >= kInsideLeft &&
+            click->col <= kInsideRight && i >= 0 && i <= Last())
           return i;
         continue;
       }
-      if (IsChar(k, kEscape))
-        return -1;
-      if (IsChar(k, kEnter))
-        return objects_.empty() ? -1 : selected_;
+      if (IsChar(k, kEscape)) return -1;
+      if (IsChar(k, kEnter)) return objects_.empty() ? -1 : selected_;
       Move(k);
     }
   }
 
-private:
+ private:
   int Last() const { return static_cast<int>(objects_.size()) - 1; }
 
   void Move(pc::Key k) {
@@ -122,8 +108,7 @@ private:
   void Draw() {
     DrawBox(e_, 3, 6, 22, 55, 9, 8, 0, 1);
     DrawBox(e_, 5, 8, 21, 53, 0, 8, 9, 1);
-    for (int row = kSelectedRow - kRowsAround;
-         row <= kSelectedRow + kRowsAround; ++row)
+    for (int row = kSelectedRow - kRowsAround; row <= kSelectedRow + kRowsAround; ++row)
       for (int col = kInsideLeft; col <= kInsideRight; ++col)
         PutChar(e_, row, col, ' ', kInsideAttr);
     CentreText(e_, 4, "Select An Object:", kTitleAttr);
@@ -131,13 +116,11 @@ private:
     PutChar(e_, kSelectedRow, 54, kRightPointer, kPointerAttr);
     for (int d = -kRowsAround; d <= kRowsAround; ++d) {
       const int i = selected_ + d;
-      if (i < 0 || i > Last())
-        continue;
+      if (i < 0 || i > Last()) continue;
       const LibraryObject &o = objects_[static_cast<size_t>(i)];
       const int row = kSelectedRow + d;
       const size_t room = kNameLastColumn - kNameColumn + 1;
-      PutText(e_, row, kNameColumn, std::string_view(o.name).substr(0, room),
-              kNameAttr);
+      PutText(e_, row, kNameColumn, std::string_view(o.name).substr(0, room), kNameAttr);
       PutChar(e_, row, kLookColumn, o.character, o.attr);
     }
   }
@@ -147,14 +130,13 @@ private:
   int selected_ = 0;
 };
 
-} // namespace
+}  // namespace
 
 std::vector<LibraryObject> ParseLibrary(const std::vector<uint8_t> &bytes) {
   const std::vector<std::string> lines = SplitTextLines(bytes, false);
   std::vector<LibraryObject> objects;
-  size_t at = 1; // the description line
-  while (at < lines.size() && !lines[at].empty() && lines[at][0] == '*')
-    ++at;
+  size_t at = 1;  // the description line
+  while (at < lines.size() && !lines[at].empty() && lines[at][0] == '*') ++at;
   while (at + 1 < lines.size() && objects.size() < kMaxLibraryObjects) {
     LibraryObject o;
     o.name = lines[at];
@@ -171,8 +153,7 @@ std::vector<LibraryObject> ParseLibrary(const std::vector<uint8_t> &bytes) {
     long bytesUsed = 0;
     for (; at < end; ++at) {
       bytesUsed += static_cast<long>(lines[at].size()) + 1;
-      if (bytesUsed > kMaxProgramBytes)
-        break;
+      if (bytesUsed > kMaxProgramBytes) break;
       o.program.push_back(lines[at]);
     }
     at = end;
@@ -192,46 +173,38 @@ StatBytes LibraryStat(const LibraryObject &o) {
     s.insert(s.end(), line.begin(), line.end());
     s.push_back('\r');
   }
-  PutWord(s, stat::ProgramLength,
-          static_cast<int16_t>(s.size() - kStatRecordBytes));
+  PutWord(s, stat::ProgramLength, static_cast<int16_t>(s.size() - kStatRecordBytes));
   return s;
 }
 
 StatBytes PickFromLibrary(Editor &e, const std::string &fileName) {
   std::vector<uint8_t> bytes;
-  if (!e.machine.dos.ReadFile(fileName, bytes))
-    return {};
+  if (!e.machine.dos.ReadFile(fileName, bytes)) return {};
   const std::vector<LibraryObject> objects = ParseLibrary(bytes);
   pc::TextScreen &screen = e.machine.screen;
   std::vector<uint8_t> saved(screen.Page(kWorkPage),
-                             screen.Page(kWorkPage) +
-                                 pc::TextScreen::kPageBytes);
+                             screen.Page(kWorkPage) + pc::TextScreen::kPageBytes);
   const int chosen = Picker(e, objects).Run();
   std::memcpy(screen.Page(kWorkPage), saved.data(), saved.size());
   screen.Touch();
-  if (chosen < 0)
-    return {};
+  if (chosen < 0) return {};
   return LibraryStat(objects[static_cast<size_t>(chosen)]);
 }
 
 StatBytes PickLibraryObject(Editor &e) {
   std::string name = FilePicker(e, "*.OVL");
-  while (!name.empty() && name.back() == ' ')
-    name.pop_back();
-  if (name.empty())
-    return {};
+  while (!name.empty() && name.back() == ' ') name.pop_back();
+  if (name.empty()) return {};
   return PickFromLibrary(e, name);
 }
 
 void ObjectLibrary(Editor &e) {
   const size_t cell = static_cast<size_t>(CellIndex(e.cursorX, e.cursorY));
   if (e.board.statMap[cell] == 1 || e.board.elementMap[cell] == common::kPlayer)
-    return; // the player's cell is never covered
+    return;  // the player's cell is never covered
   const StatBytes picked = PickLibraryObject(e);
-  if (picked.empty())
-    return;
-  if (PlaceLibraryObject(e, picked))
-    DrawCell(e, e.cursorX, e.cursorY);
+  if (picked.empty()) return;
+  if (PlaceLibraryObject(e, picked)) DrawCell(e, e.cursorX, e.cursorY);
 }
 
-} // namespace editor
+}  // namespace editor

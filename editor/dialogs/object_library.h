@@ -13,8 +13,7 @@ namespace editor {
 struct LibraryObject {
   std::string name;
   uint8_t character = 0;
-  uint8_t attr =
-      0; // from the foreground and background, as the pickers make it
+  uint8_t attr = 0;  // from the foreground and background, as the pickers make it
   int16_t stepX = 0, stepY = 0, cycle = 0;
   std::vector<std::string> program;
 };
@@ -38,4 +37,4 @@ StatBytes PickFromLibrary(Editor &e, const std::string &fileName);
 // A library file chosen with the file picker, then one of its objects.
 StatBytes PickLibraryObject(Editor &e);
 
-} // namespace editor
+}  // namespace editor

@@ -10,22 +10,21 @@
 namespace editor {
 
 class WorkPageKeeper {
-public:
+ public:
   explicit WorkPageKeeper(Editor &e) : e_(e) {
     const uint8_t *page = e.machine.screen.Page(kWorkPage);
     saved_.assign(page, page + pc::TextScreen::kPageBytes);
   }
   ~WorkPageKeeper() {
-    std::memcpy(e_.machine.screen.Page(kWorkPage), saved_.data(),
-                saved_.size());
+    std::memcpy(e_.machine.screen.Page(kWorkPage), saved_.data(), saved_.size());
     e_.machine.screen.Touch();
   }
   WorkPageKeeper(const WorkPageKeeper &) = delete;
   WorkPageKeeper &operator=(const WorkPageKeeper &) = delete;
 
-private:
+ private:
   Editor &e_;
   std::vector<uint8_t> saved_;
 };
 
-} // namespace editor
+}  // namespace editor

@@ -10,18 +10,15 @@ void PutChar(Editor &e, int row, int col, uint8_t ch, uint8_t attr) {
 }
 
 void PutText(Editor &e, int row, int col, std::string_view text, uint8_t attr) {
-  for (char c : text)
-    PutChar(e, row, col++, static_cast<uint8_t>(c), attr);
+  for (char c : text) PutChar(e, row, col++, static_cast<uint8_t>(c), attr);
 }
 
 void CopyPage(Editor &e, int from, int to) {
   pc::TextScreen &s = e.machine.screen;
-  if (from == to)
-    return;
+  if (from == to) return;
   // An unchanged page is not copied, so the frontend has nothing new to show
   // while idle.
-  if (std::memcmp(s.Page(from), s.Page(to), pc::TextScreen::kPageBytes) == 0)
-    return;
+  if (std::memcmp(s.Page(from), s.Page(to), pc::TextScreen::kPageBytes) == 0) return;
   s.CopyPage(from, to);
 }
 
@@ -36,8 +33,7 @@ namespace {
 // A key read: the pointer's key takes the events it stands for with it, any
 // other key drops those of an earlier one that nobody used.
 std::optional<pc::Key> Noted(Editor &e, std::optional<pc::Key> k) {
-  if (!k)
-    return k;
+  if (!k) return k;
   e.pointerEvents.clear();
   if (k->ascii == 0 && k->scan == pc::scan::Mouse) {
     auto &events = e.machine.mouse.events;
@@ -47,7 +43,7 @@ std::optional<pc::Key> Noted(Editor &e, std::optional<pc::Key> k) {
   return k;
 }
 
-} // namespace
+}  // namespace
 
 std::optional<pc::Key> ReadKeyNoWait(Editor &e) {
   e.machine.Poll();
@@ -65,8 +61,7 @@ pc::Key WaitFor(Editor &e, bool wheel) {
     if (auto k = Noted(e, e.machine.keyboard.Read())) {
       const bool pointer = k->ascii == 0 && k->scan == pc::scan::Mouse;
       const auto &events = e.pointerEvents;
-      if (!pointer ||
-          std::any_of(events.begin(), events.end(), [wheel](auto &ev) {
+      if (!pointer || std::any_of(events.begin(), events.end(), [wheel](auto &ev) {
             return ev.kind == pc::MouseEvent::Kind::Press ||
                    (wheel && ev.kind == pc::MouseEvent::Kind::Wheel);
           }))
@@ -76,7 +71,7 @@ pc::Key WaitFor(Editor &e, bool wheel) {
   }
 }
 
-} // namespace
+}  // namespace
 
 pc::Key WaitForKey(Editor &e) { return WaitFor(e, false); }
 
@@ -87,8 +82,6 @@ double SecondsOfDay(const Editor &e) {
   return t.hour * 3600.0 + t.minute * 60.0 + t.second + t.hundredths / 100.0;
 }
 
-std::string NumberText(long value) {
-  return (value >= 0 ? " " : "") + std::to_string(value);
-}
+std::string NumberText(long value) { return (value >= 0 ? " " : "") + std::to_string(value); }
 
-} // namespace editor
+}  // namespace editor

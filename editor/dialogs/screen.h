@@ -31,20 +31,16 @@ pc::Key WaitForKeyOrWheel(Editor &e);
 // TIMER).
 double SecondsOfDay(const Editor &e);
 
-inline bool IsScan(pc::Key k, uint8_t scan) {
-  return k.ascii == 0 && k.scan == scan;
-}
+inline bool IsScan(pc::Key k, uint8_t scan) { return k.ascii == 0 && k.scan == scan; }
 inline bool IsChar(pc::Key k, uint8_t ch) { return k.ascii == ch && ch != 0; }
 inline uint8_t UpperCase(uint8_t c) {
   return c >= 'a' && c <= 'z' ? static_cast<uint8_t>(c - 32) : c;
 }
 // Two names alike but for the case of their letters, as DOS compares names.
 inline bool SameIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size())
-    return false;
+  if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i)
-    if (UpperCase(static_cast<uint8_t>(a[i])) !=
-        UpperCase(static_cast<uint8_t>(b[i])))
+    if (UpperCase(static_cast<uint8_t>(a[i])) != UpperCase(static_cast<uint8_t>(b[i])))
       return false;
   return true;
 }
@@ -55,8 +51,8 @@ std::string NumberText(long value);
 
 // Extended scan codes the editor reads besides those of pc::scan.
 namespace scan {
-constexpr uint8_t AltT = 20, AltX = 45, AltC = 46, AltUp = 152, AltLeft = 155,
-                  AltRight = 157, AltDown = 160;
-} // namespace scan
+constexpr uint8_t AltT = 20, AltX = 45, AltC = 46, AltUp = 152, AltLeft = 155, AltRight = 157,
+                  AltDown = 160;
+}  // namespace scan
 
-} // namespace editor
+}  // namespace editor

@@ -14,15 +14,15 @@ namespace editor {
 namespace {
 
 // Code page 437 frame pieces.
-constexpr uint8_t kTopLeft = 218, kTopRight = 191, kBottomLeft = 192,
-                  kBottomRight = 217, kHorizontal = 196, kVertical = 179;
+constexpr uint8_t kTopLeft = 218, kTopRight = 191, kBottomLeft = 192, kBottomRight = 217,
+                  kHorizontal = 196, kVertical = 179;
 constexpr uint8_t kMarkRight = 16, kMarkLeft = 17, kColourCell = 254;
 constexpr uint8_t kEnter = 13, kEsc = 27, kBackspace = 8, kSpace = 32;
 
 constexpr uint8_t kBlue = 1;
-constexpr uint8_t kTitleAttr = 0x1B; // light cyan on blue
-constexpr uint8_t kMarkAttr = 27;    // the selection arrows of the lists
-constexpr int kListRows = 7;         // rows shown above and below the selection
+constexpr uint8_t kTitleAttr = 0x1B;  // light cyan on blue
+constexpr uint8_t kMarkAttr = 27;     // the selection arrows of the lists
+constexpr int kListRows = 7;          // rows shown above and below the selection
 constexpr int kPageStep = 14;
 
 constexpr int kSlotWidth = 12;
@@ -31,14 +31,11 @@ constexpr long kFontProgramBytes = static_cast<long>(pc::Font::kProgramBytes);
 constexpr int kWorldNameOffset = 29;
 constexpr int kBoardTitleOffset = 2;
 
-uint8_t On(uint8_t colour, uint8_t background) {
-  return ComposeColour(colour, background);
-}
+uint8_t On(uint8_t colour, uint8_t background) { return ComposeColour(colour, background); }
 
 // The raised outer box and sunken inner box that every picker draws.
-void DrawPickerFrame(Editor &e, int top, int left, int bottom, int right,
-                     int innerTop, int innerLeft, int innerBottom,
-                     int innerRight) {
+void DrawPickerFrame(Editor &e, int top, int left, int bottom, int right, int innerTop,
+                     int innerLeft, int innerBottom, int innerRight) {
   DrawBox(e, top, left, bottom, right, 9, 8, 0, kBlue);
   DrawBox(e, innerTop, innerLeft, innerBottom, innerRight, 0, 8, 9, kBlue);
 }
@@ -46,8 +43,7 @@ void DrawPickerFrame(Editor &e, int top, int left, int bottom, int right,
 // Right-aligned in width, as the editor's number formats print.
 std::string Padded(long value, int width) {
   std::string s = std::to_string(value);
-  if (static_cast<int>(s.size()) < width)
-    s.insert(0, static_cast<size_t>(width) - s.size(), ' ');
+  if (static_cast<int>(s.size()) < width) s.insert(0, static_cast<size_t>(width) - s.size(), ' ');
   return s;
 }
 
@@ -55,51 +51,27 @@ int Clamp(int v, int lo, int hi) { return std::max(lo, std::min(v, hi)); }
 
 // Moves a list selection by the list keys; true when the key was one of them.
 bool MoveInList(pc::Key k, int &s, int last) {
-  if (k.ascii != 0)
-    return false;
+  if (k.ascii != 0) return false;
   switch (k.scan) {
-  case pc::scan::Up:
-    --s;
-    return true;
-  case pc::scan::Down:
-    ++s;
-    return true;
-  case pc::scan::PgUp:
-    s -= kPageStep;
-    return true;
-  case pc::scan::PgDn:
-    s += kPageStep;
-    return true;
-  case pc::scan::Home:
-    s = 0;
-    return true;
-  case pc::scan::End:
-    s = last;
-    return true;
-  default:
-    return false;
+    case pc::scan::Up: --s; return true;
+    case pc::scan::Down: ++s; return true;
+    case pc::scan::PgUp: s -= kPageStep; return true;
+    case pc::scan::PgDn: s += kPageStep; return true;
+    case pc::scan::Home: s = 0; return true;
+    case pc::scan::End: s = last; return true;
+    default: return false;
   }
 }
 
 // Moves a grid cell by the arrows, wrapping at the edges; true when moved.
 bool MoveInGrid(pc::Key k, int &col, int &row, int cols, int rows) {
-  if (k.ascii != 0)
-    return false;
+  if (k.ascii != 0) return false;
   switch (k.scan) {
-  case pc::scan::Up:
-    row = (row + rows - 1) % rows;
-    return true;
-  case pc::scan::Down:
-    row = (row + 1) % rows;
-    return true;
-  case pc::scan::Left:
-    col = (col + cols - 1) % cols;
-    return true;
-  case pc::scan::Right:
-    col = (col + 1) % cols;
-    return true;
-  default:
-    return false;
+    case pc::scan::Up: row = (row + rows - 1) % rows; return true;
+    case pc::scan::Down: row = (row + 1) % rows; return true;
+    case pc::scan::Left: col = (col + cols - 1) % cols; return true;
+    case pc::scan::Right: col = (col + 1) % cols; return true;
+    default: return false;
   }
 }
 
@@ -112,25 +84,21 @@ bool Inside(const Click &c, int top, int left, int bottom, int right) {
 // What a click in a list means: the entry on the row clicked (chosen), a
 // click outside the picker (Esc), or nothing.
 enum class ListClick { None, Chosen, Left };
-ListClick ClickInList(const Click &c, int top, int left, int bottom, int right,
-                      int midRow, int &s, int last) {
-  if (c.button != 1)
-    return ListClick::None;
-  if (!Inside(c, top, left, bottom, right))
-    return ListClick::Left;
+ListClick ClickInList(const Click &c, int top, int left, int bottom, int right, int midRow, int &s,
+                      int last) {
+  if (c.button != 1) return ListClick::None;
+  if (!Inside(c, top, left, bottom, right)) return ListClick::Left;
   const int k = s + c.row - midRow;
-  if (std::abs(c.row - midRow) > kListRows || k < 0 || k > last)
-    return ListClick::None;
+  if (std::abs(c.row - midRow) > kListRows || k < 0 || k > last) return ListClick::None;
   s = k;
   return ListClick::Chosen;
 }
 
 // The grid cell clicked, or Esc for a click outside the picker.
 enum class GridClick { None, Chosen, Left };
-GridClick ClickInGrid(const Click &c, int &col, int &row, int firstRow,
-                      int firstCol, int rows, int cols) {
-  if (c.button != 1)
-    return GridClick::None;
+GridClick ClickInGrid(const Click &c, int &col, int &row, int firstRow, int firstCol, int rows,
+                      int cols) {
+  if (c.button != 1) return GridClick::None;
   const int r = c.row - firstRow, k = c.col - firstCol;
   if (r >= 0 && r < rows && k >= 0 && k < cols) {
     row = r;
@@ -143,8 +111,7 @@ GridClick ClickInGrid(const Click &c, int &col, int &row, int firstRow,
 // The small raised frame around the selected cell of the character and colour
 // grids.
 void DrawCellFrame(Editor &e, int row, int col) {
-  const uint8_t light = On(9, kBlue), corner = On(8, kBlue),
-                dark = On(0, kBlue);
+  const uint8_t light = On(9, kBlue), corner = On(8, kBlue), dark = On(0, kBlue);
   PutChar(e, row - 1, col - 1, kTopLeft, light);
   PutChar(e, row - 1, col, kHorizontal, light);
   PutChar(e, row, col - 1, kVertical, light);
@@ -157,15 +124,12 @@ void DrawCellFrame(Editor &e, int row, int col) {
 
 // Both grid pickers share these boxes.
 constexpr int kGridTop = 7, kGridLeft = 12, kGridBottom = 19, kGridRight = 49;
-constexpr int kGridInnerTop = 9, kGridInnerLeft = 14, kGridInnerBottom = 18,
-              kGridInnerRight = 47;
-constexpr int kGridFirstRow = 10, kGridFirstCol = 15, kGridRows = 8,
-              kGridCols = 32;
+constexpr int kGridInnerTop = 9, kGridInnerLeft = 14, kGridInnerBottom = 18, kGridInnerRight = 47;
+constexpr int kGridFirstRow = 10, kGridFirstCol = 15, kGridRows = 8, kGridCols = 32;
 
 void DrawGridFrame(Editor &e) {
-  DrawPickerFrame(e, kGridTop, kGridLeft, kGridBottom, kGridRight,
-                  kGridInnerTop, kGridInnerLeft, kGridInnerBottom,
-                  kGridInnerRight);
+  DrawPickerFrame(e, kGridTop, kGridLeft, kGridBottom, kGridRight, kGridInnerTop, kGridInnerLeft,
+                  kGridInnerBottom, kGridInnerRight);
 }
 
 // ---- board picker ----
@@ -177,20 +141,17 @@ void DrawBoardRow(Editor &e, int row, int k, int mode, bool addRow) {
     PutText(e, row, kCol, "    (Add board)", On(3, kBlue));
     return;
   }
-  if (k < 0 || k >= e.boardTotal)
-    return;
+  if (k < 0 || k >= e.boardTotal) return;
   if (mode == 2 && k == 0) {
     PutText(e, row, kCol, "    (No board)", On(3, kBlue));
     return;
   }
   PutText(e, row, kCol, Padded(k, 3) + " ", On(3, kBlue));
-  PutText(e, row, kTitleCol,
-          std::string_view(e.boardTitles[k]).substr(0, kTitleRoom),
+  PutText(e, row, kTitleCol, std::string_view(e.boardTitles[k]).substr(0, kTitleRoom),
           On(11, kBlue));
   const int32_t size = std::max<int32_t>(e.boardSizes[k], 0);
   // Rounded as every number the editor shows: half a kilobyte to the even.
-  const long rounded =
-      static_cast<long>(std::nearbyint(static_cast<double>(size) / 1024.0));
+  const long rounded = static_cast<long>(std::nearbyint(static_cast<double>(size) / 1024.0));
   const uint8_t colour = size / 1024 > 20 ? 12 : 9;
   PutText(e, row, kSizeCol, Padded(rounded, 2) + "kb", On(colour, kBlue));
 }
@@ -198,17 +159,16 @@ void DrawBoardRow(Editor &e, int row, int k, int mode, bool addRow) {
 // ---- file picker ----
 
 struct FileEntry {
-  std::string slot; // the name padded to 12 characters
+  std::string slot;  // the name padded to 12 characters
   std::string description;
 };
 
 // A counted string at offset in the file's bytes, at most 30 characters, never
 // past the end of what was read.
 std::string CountedText(const std::vector<uint8_t> &bytes, size_t offset) {
-  if (offset >= bytes.size())
-    return {};
-  const size_t length = std::min<size_t>(
-      {bytes[offset], kDescriptionWidth, bytes.size() - offset - 1});
+  if (offset >= bytes.size()) return {};
+  const size_t length =
+      std::min<size_t>({bytes[offset], kDescriptionWidth, bytes.size() - offset - 1});
   return std::string(bytes.begin() + static_cast<long>(offset) + 1,
                      bytes.begin() + static_cast<long>(offset + 1 + length));
 }
@@ -216,28 +176,21 @@ std::string CountedText(const std::vector<uint8_t> &bytes, size_t offset) {
 std::string FirstLine(const std::vector<uint8_t> &bytes) {
   std::string line;
   for (uint8_t b : bytes) {
-    if (b == '\r' || b == '\n' ||
-        static_cast<int>(line.size()) == kDescriptionWidth)
-      break;
+    if (b == '\r' || b == '\n' || static_cast<int>(line.size()) == kDescriptionWidth) break;
     line += static_cast<char>(b);
   }
   return line;
 }
 
-std::string DescriptionOf(Editor &e, std::string_view pattern,
-                          const std::string &name) {
+std::string DescriptionOf(Editor &e, std::string_view pattern, const std::string &name) {
   const bool world = SameIgnoringCase(pattern, "*.OVV");
   const bool board = SameIgnoringCase(pattern, "*.OVB");
   const bool library = SameIgnoringCase(pattern, "*.OVL");
-  if (!world && !board && !library)
-    return {};
+  if (!world && !board && !library) return {};
   std::vector<uint8_t> bytes;
-  if (!e.machine.dos.ReadFile(name, bytes))
-    return {};
-  if (world)
-    return CountedText(bytes, kWorldNameOffset);
-  if (board)
-    return CountedText(bytes, kBoardTitleOffset);
+  if (!e.machine.dos.ReadFile(name, bytes)) return {};
+  if (world) return CountedText(bytes, kWorldNameOffset);
+  if (board) return CountedText(bytes, kBoardTitleOffset);
   return FirstLine(bytes);
 }
 
@@ -245,30 +198,24 @@ std::string DescriptionOf(Editor &e, std::string_view pattern,
 // the caller strips the padding, are offered: anything else could not be opened
 // by the name shown.
 bool Offerable(const std::string &name) {
-  return !name.empty() && static_cast<int>(name.size()) <= kSlotWidth &&
-         name.back() != ' ';
+  return !name.empty() && static_cast<int>(name.size()) <= kSlotWidth && name.back() != ' ';
 }
 
 std::vector<FileEntry> ListFiles(Editor &e, std::string_view pattern) {
   const bool fontPrograms = SameIgnoringCase(pattern, "*.COM");
   std::vector<FileEntry> entries;
   for (const std::string &name : e.machine.dos.List(std::string(pattern))) {
-    if (!Offerable(name))
-      continue;
-    if (fontPrograms && e.machine.dos.Size(name) != kFontProgramBytes)
-      continue;
+    if (!Offerable(name)) continue;
+    if (fontPrograms && e.machine.dos.Size(name) != kFontProgramBytes) continue;
     std::string slot = name;
     slot.resize(kSlotWidth, ' ');
     entries.push_back({slot, DescriptionOf(e, pattern, name)});
   }
-  std::sort(entries.begin(), entries.end(),
-            [](const FileEntry &a, const FileEntry &b) {
-              return std::lexicographical_compare(
-                  a.slot.begin(), a.slot.end(), b.slot.begin(), b.slot.end(),
-                  [](char x, char y) {
-                    return static_cast<uint8_t>(x) < static_cast<uint8_t>(y);
-                  });
-            });
+  std::sort(entries.begin(), entries.end(), [](const FileEntry &a, const FileEntry &b) {
+    return std::lexicographical_compare(
+        a.slot.begin(), a.slot.end(), b.slot.begin(), b.slot.end(),
+        [](char x, char y) { return static_cast<uint8_t>(x) < static_cast<uint8_t>(y); });
+  });
   return entries;
 }
 
@@ -276,8 +223,7 @@ std::vector<FileEntry> ListFiles(Editor &e, std::string_view pattern) {
 int FirstStartingWith(const std::vector<FileEntry> &entries, uint8_t ch) {
   const uint8_t wanted = UpperCase(ch);
   for (size_t i = 0; i < entries.size(); ++i)
-    if (UpperCase(static_cast<uint8_t>(entries[i].slot[0])) == wanted)
-      return static_cast<int>(i);
+    if (UpperCase(static_cast<uint8_t>(entries[i].slot[0])) == wanted) return static_cast<int>(i);
   return -1;
 }
 
@@ -290,17 +236,14 @@ struct FieldState {
 };
 
 bool Allowed(uint8_t c, std::string_view allowed) {
-  if (c < 32)
-    return false;
-  return allowed.empty() ||
-         allowed.find(static_cast<char>(c)) != std::string_view::npos;
+  if (c < 32) return false;
+  return allowed.empty() || allowed.find(static_cast<char>(c)) != std::string_view::npos;
 }
 
 void TypeInto(FieldState &f, uint8_t c, int maxLength) {
   const int size = static_cast<int>(f.text.size());
   if (f.insert) {
-    if (size >= maxLength)
-      return;
+    if (size >= maxLength) return;
     f.text.insert(f.text.begin() + f.point, static_cast<char>(c));
   } else if (f.point < size) {
     f.text[static_cast<size_t>(f.point)] = static_cast<char>(c);
@@ -315,44 +258,31 @@ void TypeInto(FieldState &f, uint8_t c, int maxLength) {
 void EditKey(FieldState &f, pc::Key k, int maxLength) {
   const int size = static_cast<int>(f.text.size());
   if (k.ascii == kBackspace) {
-    if (f.point > 0)
-      f.text.erase(static_cast<size_t>(--f.point), 1);
+    if (f.point > 0) f.text.erase(static_cast<size_t>(--f.point), 1);
     return;
   }
-  if (k.ascii != 0)
-    return;
+  if (k.ascii != 0) return;
   switch (k.scan) {
-  case pc::scan::Del:
-    if (f.point < size)
-      f.text.erase(static_cast<size_t>(f.point), 1);
-    break;
-  case pc::scan::Home:
-    f.point = 0;
-    break;
-  case pc::scan::End:
-    f.point = size;
-    break;
-  case pc::scan::Left:
-    if (f.point > 0)
-      --f.point;
-    break;
-  case pc::scan::Right:
-    if (f.point < size && f.point < maxLength)
-      ++f.point;
-    break;
-  case pc::scan::Ins:
-    f.insert = !f.insert;
-    break;
-  default:
-    break;
+    case pc::scan::Del:
+      if (f.point < size) f.text.erase(static_cast<size_t>(f.point), 1);
+      break;
+    case pc::scan::Home: f.point = 0; break;
+    case pc::scan::End: f.point = size; break;
+    case pc::scan::Left:
+      if (f.point > 0) --f.point;
+      break;
+    case pc::scan::Right:
+      if (f.point < size && f.point < maxLength) ++f.point;
+      break;
+    case pc::scan::Ins: f.insert = !f.insert; break;
+    default: break;
   }
 }
 
-} // namespace
+}  // namespace
 
 uint8_t ComposeColour(int foreground, int background) {
-  if (foreground > 15)
-    return static_cast<uint8_t>(16 * (background + 8) + (foreground - 16));
+  if (foreground > 15) return static_cast<uint8_t>(16 * (background + 8) + (foreground - 16));
   return static_cast<uint8_t>(16 * background + foreground);
 }
 
@@ -365,42 +295,32 @@ void SplitColour(uint8_t attr, int &foreground, int &background) {
   }
 }
 
-void DrawBox(Editor &e, int top, int left, int bottom, int right, uint8_t light,
-             uint8_t corner, uint8_t dark, uint8_t background) {
-  const uint8_t lightAttr = On(light, background),
-                cornerAttr = On(corner, background),
+void DrawBox(Editor &e, int top, int left, int bottom, int right, uint8_t light, uint8_t corner,
+             uint8_t dark, uint8_t background) {
+  const uint8_t lightAttr = On(light, background), cornerAttr = On(corner, background),
                 darkAttr = On(dark, background);
   const int run = right - left - 1;
   PutChar(e, top, left, kTopLeft, lightAttr);
-  for (int c = 0; c < run; ++c)
-    PutChar(e, top, left + 1 + c, kHorizontal, lightAttr);
+  for (int c = 0; c < run; ++c) PutChar(e, top, left + 1 + c, kHorizontal, lightAttr);
   PutChar(e, top, right, kTopRight, cornerAttr);
   for (int r = top + 1; r < bottom; ++r) {
     PutChar(e, r, left, kVertical, lightAttr);
-    for (int c = 0; c < run; ++c)
-      PutChar(e, r, left + 1 + c, ' ', lightAttr);
+    for (int c = 0; c < run; ++c) PutChar(e, r, left + 1 + c, ' ', lightAttr);
     PutChar(e, r, right, kVertical, darkAttr);
   }
   PutChar(e, bottom, left, kBottomLeft, cornerAttr);
-  for (int c = 0; c < run; ++c)
-    PutChar(e, bottom, left + 1 + c, kHorizontal, darkAttr);
+  for (int c = 0; c < run; ++c) PutChar(e, bottom, left + 1 + c, kHorizontal, darkAttr);
   PutChar(e, bottom, right, kBottomRight, darkAttr);
 }
 
-void DrawPlainBox(Editor &e, int top, int left, int bottom, int right,
-                  uint8_t attr) {
+void DrawPlainBox(Editor &e, int top, int left, int bottom, int right, uint8_t attr) {
   const int run = right - left - 1;
   for (int r = top; r <= bottom; ++r) {
     const bool edge = r == top || r == bottom;
-    const uint8_t first = r == top      ? kTopLeft
-                          : r == bottom ? kBottomLeft
-                                        : kVertical;
-    const uint8_t last = r == top      ? kTopRight
-                         : r == bottom ? kBottomRight
-                                       : kVertical;
+    const uint8_t first = r == top ? kTopLeft : r == bottom ? kBottomLeft : kVertical;
+    const uint8_t last = r == top ? kTopRight : r == bottom ? kBottomRight : kVertical;
     PutChar(e, r, left, first, attr);
-    for (int c = 0; c < run; ++c)
-      PutChar(e, r, left + 1 + c, edge ? kHorizontal : ' ', attr);
+    for (int c = 0; c < run; ++c) PutChar(e, r, left + 1 + c, edge ? kHorizontal : ' ', attr);
     PutChar(e, r, right, last, attr);
   }
 }
@@ -412,19 +332,16 @@ void CentreText(Editor &e, int row, std::string_view text, uint8_t attr) {
   PutText(e, row, static_cast<int>(std::nearbyint(start)), text, attr);
 }
 
-void MenuEntry(Editor &e, int row, std::string_view key,
-               std::string_view label) {
+void MenuEntry(Editor &e, int row, std::string_view key, std::string_view label) {
   constexpr int kCol = 62;
   const uint8_t cap = row % 2 != 0 ? On(0, 7) : On(0, 3);
   const std::string capText = " " + std::string(key) + " ";
   PutText(e, row, kCol, capText, cap);
-  PutText(e, row, kCol + static_cast<int>(capText.size()),
-          " " + std::string(label), On(15, kBlue));
+  PutText(e, row, kCol + static_cast<int>(capText.size()), " " + std::string(label), On(15, kBlue));
 }
 
-std::string TextField(Editor &e, int row, int col, int maxLength,
-                      std::string_view preset, std::string_view allowed,
-                      uint8_t attr) {
+std::string TextField(Editor &e, int row, int col, int maxLength, std::string_view preset,
+                      std::string_view allowed, uint8_t attr) {
   maxLength = std::max(maxLength, 0);
   pc::TextScreen &screen = e.machine.screen;
   const bool cursorWasVisible = screen.cursorVisible;
@@ -446,19 +363,16 @@ std::string TextField(Editor &e, int row, int col, int maxLength,
     std::string shown = f.text;
     shown.resize(std::max(shown.size(), static_cast<size_t>(maxLength)), ' ');
     PutText(e, row, col, shown, attr);
-    screen.cursorCol =
-        std::min(col - 1 + f.point, pc::TextScreen::kColumns - 1);
+    screen.cursorCol = std::min(col - 1 + f.point, pc::TextScreen::kColumns - 1);
     screen.cursorRow = row - 1;
     screen.cursorVisible = true;
     // An underline while typing inserts, a block while it overwrites.
-    screen.cursorStart = f.insert ? pc::TextScreen::kCursorUnderlineStart
-                                  : pc::TextScreen::kCursorBlockStart;
+    screen.cursorStart =
+        f.insert ? pc::TextScreen::kCursorUnderlineStart : pc::TextScreen::kCursorBlockStart;
     screen.cursorEnd = pc::TextScreen::kCursorEnd;
     const pc::Key k = WaitForKey(e);
-    if (IsChar(k, kEnter))
-      return leave(f.text);
-    if (IsChar(k, kEsc))
-      return leave(std::string(1, static_cast<char>(kEsc)));
+    if (IsChar(k, kEnter)) return leave(f.text);
+    if (IsChar(k, kEsc)) return leave(std::string(1, static_cast<char>(kEsc)));
     if (k.ascii >= 32 && Allowed(k.ascii, allowed))
       TypeInto(f, k.ascii, maxLength);
     else
@@ -474,20 +388,14 @@ char AskYesNo(Editor &e) {
     const pc::Key k = WaitForKey(e);
     if (const auto click = TakeClick(e, k)) {
       // The Y and the N of "(Y/N)"; a click outside the box is No.
-      if (click->row == 13 && click->col == 37)
-        return 'Y';
-      if ((click->row == 13 && click->col == 39) ||
-          !Inside(*click, 12, 15, 14, 46))
-        return 'N';
+      if (click->row == 13 && click->col == 37) return 'Y';
+      if ((click->row == 13 && click->col == 39) || !Inside(*click, 12, 15, 14, 46)) return 'N';
       continue;
     }
-    if (k.ascii == 0)
-      continue;
+    if (k.ascii == 0) continue;
     const uint8_t c = UpperCase(k.ascii);
-    if (c == 'Y' || c == kSpace || c == kEnter)
-      return 'Y';
-    if (c == 'N' || c == kEsc)
-      return 'N';
+    if (c == 'Y' || c == kSpace || c == kEnter) return 'Y';
+    if (c == 'N' || c == kEsc) return 'N';
   }
 }
 
@@ -495,17 +403,14 @@ int BoardPicker(Editor &e, int start, int mode) {
   WorkPageKeeper keep(e);
   const bool offerAdd = mode == 1 && e.boardTotal < kMaxBoards;
   const int last = offerAdd ? e.boardTotal : e.boardTotal - 1;
-  constexpr int kInnerTop = 5, kInnerLeft = 8, kInnerBottom = 21,
-                kInnerRight = 54, kMidRow = 13;
-  DrawPickerFrame(e, 3, 6, 22, 56, kInnerTop, kInnerLeft, kInnerBottom,
-                  kInnerRight);
+  constexpr int kInnerTop = 5, kInnerLeft = 8, kInnerBottom = 21, kInnerRight = 54, kMidRow = 13;
+  DrawPickerFrame(e, 3, 6, 22, 56, kInnerTop, kInnerLeft, kInnerBottom, kInnerRight);
   CentreText(e, 4, "Select a board:", kTitleAttr);
   PutChar(e, kMidRow, 7, kMarkRight, kMarkAttr);
   PutChar(e, kMidRow, 55, kMarkLeft, kMarkAttr);
   int s = Clamp(start, 0, std::max(last, 0));
   for (;;) {
-    DrawBox(e, kInnerTop, kInnerLeft, kInnerBottom, kInnerRight, 0, 8, 9,
-            kBlue);
+    DrawBox(e, kInnerTop, kInnerLeft, kInnerBottom, kInnerRight, 0, 8, 9, kBlue);
     for (int i = -kListRows; i <= kListRows; ++i) {
       const int k = s + i;
       DrawBoardRow(e, kMidRow + i, k, mode, offerAdd && k == e.boardTotal);
@@ -513,18 +418,13 @@ int BoardPicker(Editor &e, int start, int mode) {
     const pc::Key key = WaitForKey(e);
     if (const auto click = TakeClick(e, key)) {
       const ListClick c = ClickInList(*click, 3, 6, 22, 56, kMidRow, s, last);
-      if (c == ListClick::Left)
-        return -1;
-      if (c == ListClick::Chosen)
-        return offerAdd && s == e.boardTotal ? -2 : s;
+      if (c == ListClick::Left) return -1;
+      if (c == ListClick::Chosen) return offerAdd && s == e.boardTotal ? -2 : s;
       continue;
     }
-    if (IsChar(key, kEsc))
-      return -1;
-    if (IsChoose(key))
-      return offerAdd && s == e.boardTotal ? -2 : s;
-    if (MoveInList(key, s, e.boardTotal))
-      s = Clamp(s, 0, std::max(last, 0));
+    if (IsChar(key, kEsc)) return -1;
+    if (IsChoose(key)) return offerAdd && s == e.boardTotal ? -2 : s;
+    if (MoveInList(key, s, e.boardTotal)) s = Clamp(s, 0, std::max(last, 0));
   }
 }
 
@@ -532,43 +432,33 @@ std::string FilePicker(Editor &e, std::string_view pattern) {
   WorkPageKeeper keep(e);
   const std::vector<FileEntry> entries = ListFiles(e, pattern);
   const int count = static_cast<int>(entries.size());
-  constexpr int kInnerTop = 5, kInnerLeft = 8, kInnerBottom = 21,
-                kInnerRight = 53, kMidRow = 13, kCol = 10;
-  DrawPickerFrame(e, 3, 6, 22, 55, kInnerTop, kInnerLeft, kInnerBottom,
-                  kInnerRight);
+  constexpr int kInnerTop = 5, kInnerLeft = 8, kInnerBottom = 21, kInnerRight = 53, kMidRow = 13,
+                kCol = 10;
+  DrawPickerFrame(e, 3, 6, 22, 55, kInnerTop, kInnerLeft, kInnerBottom, kInnerRight);
   CentreText(e, 4, "Select A File:", kTitleAttr);
   PutChar(e, kMidRow, 7, kMarkRight, kMarkAttr);
   PutChar(e, kMidRow, 54, kMarkLeft, kMarkAttr);
   int s = 0;
   for (;;) {
-    DrawBox(e, kInnerTop, kInnerLeft, kInnerBottom, kInnerRight, 0, 8, 9,
-            kBlue);
+    DrawBox(e, kInnerTop, kInnerLeft, kInnerBottom, kInnerRight, 0, 8, 9, kBlue);
     for (int i = -kListRows; i <= kListRows; ++i) {
       const int k = s + i;
-      if (k < 0 || k >= count)
-        continue;
+      if (k < 0 || k >= count) continue;
       PutText(e, kMidRow + i, kCol, entries[k].slot, On(11, kBlue));
-      PutText(e, kMidRow + i, kCol + kSlotWidth + 1, entries[k].description,
-              On(3, kBlue));
+      PutText(e, kMidRow + i, kCol + kSlotWidth + 1, entries[k].description, On(3, kBlue));
     }
     const pc::Key key = WaitForKey(e);
     if (const auto click = TakeClick(e, key)) {
-      const ListClick c =
-          ClickInList(*click, 3, 6, 22, 55, kMidRow, s, count - 1);
-      if (c == ListClick::Left)
-        return {};
-      if (c == ListClick::Chosen)
-        return entries[s].slot;
+      const ListClick c = ClickInList(*click, 3, 6, 22, 55, kMidRow, s, count - 1);
+      if (c == ListClick::Left) return {};
+      if (c == ListClick::Chosen) return entries[s].slot;
       continue;
     }
-    if (IsChar(key, kEsc))
-      return {};
-    if (IsChar(key, kEnter))
-      return count == 0 ? std::string() : entries[s].slot;
+    if (IsChar(key, kEsc)) return {};
+    if (IsChar(key, kEnter)) return count == 0 ? std::string() : entries[s].slot;
     if (key.ascii >= '!' && key.ascii <= '~') {
       const int found = FirstStartingWith(entries, key.ascii);
-      if (found >= 0)
-        s = found;
+      if (found >= 0) s = found;
     } else {
       MoveInList(key, s, count - 1);
     }
@@ -584,25 +474,21 @@ uint8_t CharacterPicker(Editor &e, uint8_t start) {
   for (;;) {
     const int code = row * kGridCols + col;
     PutText(e, 8, 45, Padded(code, 3), On(9, kBlue));
-    DrawBox(e, kGridInnerTop, kGridInnerLeft, kGridInnerBottom, kGridInnerRight,
-            0, 8, 9, kBlue);
+    DrawBox(e, kGridInnerTop, kGridInnerLeft, kGridInnerBottom, kGridInnerRight, 0, 8, 9, kBlue);
     for (int r = 0; r < kGridRows; ++r)
       for (int c = 0; c < kGridCols; ++c)
-        PutChar(e, kGridFirstRow + r, kGridFirstCol + c,
-                static_cast<uint8_t>(r * kGridCols + c), 11);
+        PutChar(e, kGridFirstRow + r, kGridFirstCol + c, static_cast<uint8_t>(r * kGridCols + c),
+                11);
     DrawCellFrame(e, kGridFirstRow + row, kGridFirstCol + col);
     const pc::Key key = WaitForKey(e);
     if (const auto click = TakeClick(e, key)) {
-      const GridClick c = ClickInGrid(*click, col, row, kGridFirstRow,
-                                      kGridFirstCol, kGridRows, kGridCols);
-      if (c == GridClick::Left)
-        return start;
-      if (c == GridClick::Chosen)
-        return static_cast<uint8_t>(row * kGridCols + col);
+      const GridClick c =
+          ClickInGrid(*click, col, row, kGridFirstRow, kGridFirstCol, kGridRows, kGridCols);
+      if (c == GridClick::Left) return start;
+      if (c == GridClick::Chosen) return static_cast<uint8_t>(row * kGridCols + col);
       continue;
     }
-    if (MoveInGrid(key, col, row, kGridCols, kGridRows))
-      continue;
+    if (MoveInGrid(key, col, row, kGridCols, kGridRows)) continue;
     if (key.ascii == 0) {
       if (key.scan == pc::scan::Home)
         col = row = 0;
@@ -610,10 +496,8 @@ uint8_t CharacterPicker(Editor &e, uint8_t start) {
         col = kGridCols - 1, row = kGridRows - 1;
       continue;
     }
-    if (IsChar(key, kEsc))
-      return start;
-    if (IsChoose(key))
-      return static_cast<uint8_t>(code);
+    if (IsChar(key, kEsc)) return start;
+    if (IsChoose(key)) return static_cast<uint8_t>(code);
     col = key.ascii % kGridCols;
     row = key.ascii / kGridCols;
   }
@@ -626,25 +510,20 @@ uint8_t ColourPicker(Editor &e, uint8_t start) {
   int f = 0, b = 0;
   SplitColour(start, f, b);
   for (;;) {
-    DrawBox(e, kGridInnerTop, kGridInnerLeft, kGridInnerBottom, kGridInnerRight,
-            0, 8, 9, kBlue);
+    DrawBox(e, kGridInnerTop, kGridInnerLeft, kGridInnerBottom, kGridInnerRight, 0, 8, 9, kBlue);
     for (int r = 0; r < kGridRows; ++r)
       for (int c = 0; c < kGridCols; ++c)
-        PutChar(e, kGridFirstRow + r, kGridFirstCol + c, kColourCell,
-                ComposeColour(c, r));
+        PutChar(e, kGridFirstRow + r, kGridFirstCol + c, kColourCell, ComposeColour(c, r));
     DrawCellFrame(e, kGridFirstRow + b, kGridFirstCol + f);
     const pc::Key key = WaitForKey(e);
     if (const auto click = TakeClick(e, key)) {
-      const GridClick c = ClickInGrid(*click, f, b, kGridFirstRow,
-                                      kGridFirstCol, kGridRows, kGridCols);
-      if (c == GridClick::Left)
-        return start;
-      if (c == GridClick::Chosen)
-        return ComposeColour(f, b);
+      const GridClick c =
+          ClickInGrid(*click, f, b, kGridFirstRow, kGridFirstCol, kGridRows, kGridCols);
+      if (c == GridClick::Left) return start;
+      if (c == GridClick::Chosen) return ComposeColour(f, b);
       continue;
     }
-    if (MoveInGrid(key, f, b, kGridCols, kGridRows))
-      continue;
+    if (MoveInGrid(key, f, b, kGridCols, kGridRows)) continue;
     if (IsScan(key, pc::scan::Home)) {
       f = b = 0;
     } else if (IsScan(key, pc::scan::End)) {
@@ -658,4 +537,4 @@ uint8_t ColourPicker(Editor &e, uint8_t start) {
   }
 }
 
-} // namespace editor
+}  // namespace editor

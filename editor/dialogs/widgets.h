@@ -15,20 +15,17 @@ namespace editor {
 uint8_t ComposeColour(int foreground, int background);
 void SplitColour(uint8_t attr, int &foreground, int &background);
 
-void DrawBox(Editor &e, int top, int left, int bottom, int right, uint8_t light,
-             uint8_t corner, uint8_t dark, uint8_t background);
-void DrawPlainBox(Editor &e, int top, int left, int bottom, int right,
-                  uint8_t attr);
+void DrawBox(Editor &e, int top, int left, int bottom, int right, uint8_t light, uint8_t corner,
+             uint8_t dark, uint8_t background);
+void DrawPlainBox(Editor &e, int top, int left, int bottom, int right, uint8_t attr);
 // Text starting at column 31 - len/2 (rounded).
 void CentreText(Editor &e, int row, std::string_view text, uint8_t attr);
-void MenuEntry(Editor &e, int row, std::string_view key,
-               std::string_view label);
+void MenuEntry(Editor &e, int row, std::string_view key, std::string_view label);
 // One-line editor of at most maxLength characters at (row, col) in attr. An
 // empty allowed string allows 32..255. Returns the text, or the single
 // character 27 for Esc.
-std::string TextField(Editor &e, int row, int col, int maxLength,
-                      std::string_view preset, std::string_view allowed,
-                      uint8_t attr);
+std::string TextField(Editor &e, int row, int col, int maxLength, std::string_view preset,
+                      std::string_view allowed, uint8_t attr);
 // "Are you sure? (Y/N)": 'Y' or 'N'.
 char AskYesNo(Editor &e);
 // Board index, -1 for Esc, -2 for "(Add board)". Mode 1: board switch, 2: board
@@ -39,4 +36,4 @@ std::string FilePicker(Editor &e, std::string_view pattern);
 uint8_t CharacterPicker(Editor &e, uint8_t start);
 uint8_t ColourPicker(Editor &e, uint8_t start);
 
-} // namespace editor
+}  // namespace editor

@@ -25,8 +25,8 @@ constexpr int kRows = pc::Font::kHeight;
 constexpr int kColumns = 8;
 constexpr int kChars = 256;
 
-constexpr uint8_t kWhite = 0x1F, kLightBlue = 0x19, kLightCyan = 0x1B,
-                  kCyan = 0x13, kCursor = 0x7F, kLoadingScreen = 0x07;
+constexpr uint8_t kWhite = 0x1F, kLightBlue = 0x19, kLightCyan = 0x1B, kCyan = 0x13, kCursor = 0x7F,
+                  kLoadingScreen = 0x07;
 constexpr uint8_t kPixelSet = 219, kPixelClear = 250;
 constexpr int kGridTop = 7, kGridLeft = 13;
 constexpr int kStripRow = 6, kStripLeft = 31, kStripReach = 9;
@@ -36,8 +36,7 @@ constexpr int kPageStep = 9;
 constexpr const char *kDefaultFileName = "FONT.COM";
 
 bool Pixel(const Glyph &g, int row, int column) {
-  if (row < 0 || row >= kRows || column < 0 || column >= kColumns)
-    return false;
+  if (row < 0 || row >= kRows || column < 0 || column >= kColumns) return false;
   return (g[row] >> (7 - column)) & 1;
 }
 
@@ -49,17 +48,16 @@ void SetPixel(Glyph &g, int row, int column, bool on) {
 uint8_t Reverse(uint8_t b) {
   uint8_t r = 0;
   for (int i = 0; i < 8; ++i)
-    if (b & (1 << i))
-      r |= static_cast<uint8_t>(0x80 >> i);
+    if (b & (1 << i)) r |= static_cast<uint8_t>(0x80 >> i);
   return r;
 }
 
 // Every pixel of the result is decided from the glyph as it was.
-template <typename Rule> Glyph EachPixel(Rule rule) {
+template <typename Rule>
+Glyph EachPixel(Rule rule) {
   Glyph g{};
   for (int r = 0; r < kRows; ++r)
-    for (int c = 0; c < kColumns; ++c)
-      SetPixel(g, r, c, rule(r, c));
+    for (int c = 0; c < kColumns; ++c) SetPixel(g, r, c, rule(r, c));
   return g;
 }
 
@@ -77,8 +75,7 @@ struct FontEditorState {
 
 void SplitFont(const FontString &font, FontEditorState &s) {
   for (int ch = 0; ch < kChars; ++ch)
-    std::copy_n(GlyphOf(font, static_cast<uint8_t>(ch)), kRows,
-                s.glyphs[ch].begin());
+    std::copy_n(GlyphOf(font, static_cast<uint8_t>(ch)), kRows, s.glyphs[ch].begin());
 }
 
 void DrawGrid(Editor &e, const FontEditorState &s) {
@@ -97,8 +94,7 @@ void DrawGrid(Editor &e, const FontEditorState &s) {
 void DrawStrip(Editor &e) {
   for (int i = -kStripReach; i <= kStripReach; ++i) {
     const auto ch = static_cast<uint8_t>(Wrap(e.fontEditorChar + i, kChars));
-    PutChar(e, kStripRow, kStripLeft + kStripReach + i, ch,
-            i == 0 ? kLightCyan : kLightBlue);
+    PutChar(e, kStripRow, kStripLeft + kStripReach + i, ch, i == 0 ? kLightCyan : kLightBlue);
   }
 }
 
@@ -106,12 +102,10 @@ void DrawLegend(Editor &e, bool drawMode) {
   const std::string arrows = "\x19\x18\x1b\x1a";
   PutText(e, 8, kLegendColumn, arrows + " - Move cursor", kLightCyan);
   PutText(e, 9, kLegendColumn, "Alt + " + arrows + " - Shift", kLightCyan);
-  const char *lines[] = {"Space - Plot",       "N - Negative",
-                         "F - Flip",           "M - Mirror",
-                         "-/+ - Select char",  "Enter - Select char",
-                         "Del - Clear char",   nullptr,
-                         "F2/F3 - Copy/Paste", "F4 - Revert to ASCII",
-                         "L - Load font file", "S - Save font file"};
+  const char *lines[] = {
+      "Space - Plot",       "N - Negative",         "F - Flip",           "M - Mirror",
+      "-/+ - Select char",  "Enter - Select char",  "Del - Clear char",   nullptr,
+      "F2/F3 - Copy/Paste", "F4 - Revert to ASCII", "L - Load font file", "S - Save font file"};
   for (int i = 0; i < 12; ++i) {
     const int row = 10 + i;
     if (lines[i]) {
@@ -139,28 +133,23 @@ void DrawFrame(Editor &e, const FontEditorState &s) {
 void Commit(Editor &e, FontEditorState &s) {
   const Glyph &g = s.Current(e);
   uint8_t *stored = e.font.data() + e.fontEditorChar * kRows;
-  if (std::equal(g.begin(), g.end(), stored))
-    return;
+  if (std::equal(g.begin(), g.end(), stored)) return;
   std::copy(g.begin(), g.end(), stored);
   LoadGlyphToAdapter(e, static_cast<uint8_t>(e.fontEditorChar));
 }
 
 void SaveFont(Editor &e) {
   const std::string name = PromptFileName(e, e.fontEditorFileName);
-  if (name.empty())
-    return;
+  if (name.empty()) return;
   e.fontEditorFileName = name;
   std::string message;
-  if (!WriteFontProgram(e, name, e.font, message))
-    ShowMessage(e, message);
+  if (!WriteFontProgram(e, name, e.font, message)) ShowMessage(e, message);
 }
 
 void LoadFont(Editor &e, FontEditorState &s) {
   std::string name = FilePicker(e, "*.COM");
-  while (!name.empty() && name.back() == ' ')
-    name.pop_back();
-  if (name.empty())
-    return;
+  while (!name.empty() && name.back() == ' ') name.pop_back();
+  if (name.empty()) return;
   FontString font{};
   std::string message;
   bool read = false;
@@ -177,116 +166,60 @@ void LoadFont(Editor &e, FontEditorState &s) {
       LoadFontToAdapter(e);
     }
   }
-  if (!read)
-    ShowMessage(e, message);
+  if (!read) ShowMessage(e, message);
 }
 
 void ActOnExtendedKey(Editor &e, FontEditorState &s, uint8_t code) {
   Glyph &g = s.Current(e);
   switch (code) {
-  case pc::scan::F2:
-    s.glyphClipboard = g;
-    return;
-  case pc::scan::F3:
-    if (s.glyphClipboard)
-      g = *s.glyphClipboard;
-    return;
-  case pc::scan::F4:
-    std::copy_n(e.standardFont.begin() + e.fontEditorChar * kRows, kRows,
-                g.begin());
-    return;
-  case pc::scan::Del:
-    g.fill(0);
-    return;
-  case pc::scan::PgDn:
-    e.fontEditorChar += kPageStep;
-    return;
-  case pc::scan::PgUp:
-    e.fontEditorChar -= kPageStep;
-    return;
-  case scan::AltUp:
-    g = ShiftGlyphUp(g);
-    return;
-  case scan::AltDown:
-    g = ShiftGlyphDown(g);
-    return;
-  case scan::AltLeft:
-    g = RotateGlyphLeft(g);
-    return;
-  case scan::AltRight:
-    g = RotateGlyphRight(g);
-    return;
-  case pc::scan::Up:
-    --s.pixelRow;
-    return;
-  case pc::scan::Down:
-    ++s.pixelRow;
-    return;
-  case pc::scan::Left:
-    --s.pixelColumn;
-    return;
-  case pc::scan::Right:
-    ++s.pixelColumn;
-    return;
-  default:
-    return;
+    case pc::scan::F2: s.glyphClipboard = g; return;
+    case pc::scan::F3:
+      if (s.glyphClipboard) g = *s.glyphClipboard;
+      return;
+    case pc::scan::F4:
+      std::copy_n(e.standardFont.begin() + e.fontEditorChar * kRows, kRows, g.begin());
+      return;
+    case pc::scan::Del: g.fill(0); return;
+    case pc::scan::PgDn: e.fontEditorChar += kPageStep; return;
+    case pc::scan::PgUp: e.fontEditorChar -= kPageStep; return;
+    case scan::AltUp: g = ShiftGlyphUp(g); return;
+    case scan::AltDown: g = ShiftGlyphDown(g); return;
+    case scan::AltLeft: g = RotateGlyphLeft(g); return;
+    case scan::AltRight: g = RotateGlyphRight(g); return;
+    case pc::scan::Up: --s.pixelRow; return;
+    case pc::scan::Down: ++s.pixelRow; return;
+    case pc::scan::Left: --s.pixelColumn; return;
+    case pc::scan::Right: ++s.pixelColumn; return;
+    default: return;
   }
 }
 
 void ActOnCharacter(Editor &e, FontEditorState &s, uint8_t ch) {
   Glyph &g = s.Current(e);
   switch (UpperCase(ch)) {
-  case 'S':
-    SaveFont(e);
-    return;
-  case 'L':
-    LoadFont(e, s);
-    return;
-  case '\t':
-    s.pixelDrawMode = !s.pixelDrawMode;
-    return;
-  case 'F':
-    g = FlipGlyph(g);
-    return;
-  case 'M':
-    g = MirrorGlyph(g);
-    return;
-  case 'N':
-    g = NegativeGlyph(g);
-    return;
-  case 'O':
-    g = OutlineGlyph(g);
-    return;
-  case 'E':
-    g = ClearLowerOfRisingPairs(g);
-    return;
-  case 'R':
-    g = ClearUpperOfRisingPairs(g);
-    return;
-  case '+':
-    ++e.fontEditorChar;
-    return;
-  case '-':
-    --e.fontEditorChar;
-    return;
-  case '\r':
-    e.fontEditorChar =
-        CharacterPicker(e, static_cast<uint8_t>(e.fontEditorChar));
-    return;
-  case ' ':
-    SetPixel(g, s.pixelRow, s.pixelColumn,
-             !Pixel(g, s.pixelRow, s.pixelColumn));
-    return;
-  default:
-    return;
+    case 'S': SaveFont(e); return;
+    case 'L': LoadFont(e, s); return;
+    case '\t': s.pixelDrawMode = !s.pixelDrawMode; return;
+    case 'F': g = FlipGlyph(g); return;
+    case 'M': g = MirrorGlyph(g); return;
+    case 'N': g = NegativeGlyph(g); return;
+    case 'O': g = OutlineGlyph(g); return;
+    case 'E': g = ClearLowerOfRisingPairs(g); return;
+    case 'R': g = ClearUpperOfRisingPairs(g); return;
+    case '+': ++e.fontEditorChar; return;
+    case '-': --e.fontEditorChar; return;
+    case '\r':
+      e.fontEditorChar = CharacterPicker(e, static_cast<uint8_t>(e.fontEditorChar));
+      return;
+    case ' ': SetPixel(g, s.pixelRow, s.pixelColumn, !Pixel(g, s.pixelRow, s.pixelColumn)); return;
+    default: return;
   }
 }
 
 // A pixel of the large glyph clicked is the cursor moved there and Space; a
 // character of the strip clicked is the one edited from then on.
 void OnClick(Editor &e, FontEditorState &s, const Click &c) {
-  if (c.button != 1)
-    return;
+  if (c.button != 1) return;
   const int r = c.row - kGridTop, column = c.col - kGridLeft;
   if (r >= 0 && r < kRows && column >= 0 && column < 2 * kColumns) {
     s.pixelRow = r;
@@ -295,8 +228,7 @@ void OnClick(Editor &e, FontEditorState &s, const Click &c) {
     return;
   }
   const int i = c.col - kStripLeft - kStripReach;
-  if (c.row == kStripRow && i >= -kStripReach && i <= kStripReach)
-    e.fontEditorChar += i;
+  if (c.row == kStripRow && i >= -kStripReach && i <= kStripReach) e.fontEditorChar += i;
 }
 
 void RunPasses(Editor &e) {
@@ -305,13 +237,11 @@ void RunPasses(Editor &e) {
   for (;;) {
     // Draw mode plots before the frame is drawn and committed, so that the
     // pixel under the cursor is shown and kept even when the next key leaves.
-    if (s.pixelDrawMode)
-      SetPixel(s.Current(e), s.pixelRow, s.pixelColumn, true);
+    if (s.pixelDrawMode) SetPixel(s.Current(e), s.pixelRow, s.pixelColumn, true);
     DrawFrame(e, s);
     Commit(e, s);
     const pc::Key key = WaitForKey(e);
-    if (IsChar(key, 27))
-      return;
+    if (IsChar(key, 27)) return;
     if (const auto click = TakeClick(e, key))
       OnClick(e, s, *click);
     else if (key.ascii == 0)
@@ -324,7 +254,7 @@ void RunPasses(Editor &e) {
   }
 }
 
-} // namespace
+}  // namespace
 
 Glyph FlipGlyph(const Glyph &g) {
   Glyph f;
@@ -359,40 +289,35 @@ Glyph ShiftGlyphDown(const Glyph &g) {
 
 Glyph RotateGlyphLeft(const Glyph &g) {
   Glyph s;
-  std::transform(g.begin(), g.end(), s.begin(), [](uint8_t b) {
-    return static_cast<uint8_t>(b << 1 | b >> 7);
-  });
+  std::transform(g.begin(), g.end(), s.begin(),
+                 [](uint8_t b) { return static_cast<uint8_t>(b << 1 | b >> 7); });
   return s;
 }
 
 Glyph RotateGlyphRight(const Glyph &g) {
   Glyph s;
-  std::transform(g.begin(), g.end(), s.begin(), [](uint8_t b) {
-    return static_cast<uint8_t>(b >> 1 | b << 7);
-  });
+  std::transform(g.begin(), g.end(), s.begin(),
+                 [](uint8_t b) { return static_cast<uint8_t>(b >> 1 | b << 7); });
   return s;
 }
 
 Glyph OutlineGlyph(const Glyph &g) {
   return EachPixel([&](int r, int c) {
-    return !Pixel(g, r, c) && (Pixel(g, r - 1, c) || Pixel(g, r + 1, c) ||
-                               Pixel(g, r, c - 1) || Pixel(g, r, c + 1));
+    return !Pixel(g, r, c) &&
+           (Pixel(g, r - 1, c) || Pixel(g, r + 1, c) || Pixel(g, r, c - 1) || Pixel(g, r, c + 1));
   });
 }
 
 Glyph ClearLowerOfRisingPairs(const Glyph &g) {
-  return EachPixel(
-      [&](int r, int c) { return Pixel(g, r, c) && !Pixel(g, r - 1, c + 1); });
+  return EachPixel([&](int r, int c) { return Pixel(g, r, c) && !Pixel(g, r - 1, c + 1); });
 }
 
 Glyph ClearUpperOfRisingPairs(const Glyph &g) {
-  return EachPixel(
-      [&](int r, int c) { return Pixel(g, r, c) && !Pixel(g, r + 1, c - 1); });
+  return EachPixel([&](int r, int c) { return Pixel(g, r, c) && !Pixel(g, r + 1, c - 1); });
 }
 
 void FontEditor(Editor &e) {
-  if (e.fontEditorFileName.empty())
-    e.fontEditorFileName = kDefaultFileName;
+  if (e.fontEditorFileName.empty()) e.fontEditorFileName = kDefaultFileName;
   e.fontEditorChar = Wrap(e.fontEditorChar, kChars);
   {
     WorkPageKeeper entry(e);
@@ -401,4 +326,4 @@ void FontEditor(Editor &e) {
   ShowWorkPage(e);
 }
 
-} // namespace editor
+}  // namespace editor

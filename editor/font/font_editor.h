@@ -10,13 +10,13 @@ namespace editor {
 
 using Glyph = std::array<uint8_t, pc::Font::kHeight>;
 
-Glyph FlipGlyph(const Glyph &g);        // upside down
-Glyph MirrorGlyph(const Glyph &g);      // left to right
-Glyph NegativeGlyph(const Glyph &g);    // every pixel inverted
-Glyph ShiftGlyphUp(const Glyph &g);     // the top row comes back at the bottom
-Glyph ShiftGlyphDown(const Glyph &g);   // the bottom row comes back at the top
-Glyph RotateGlyphLeft(const Glyph &g);  // the leftmost pixel comes back right
-Glyph RotateGlyphRight(const Glyph &g); // the rightmost pixel comes back left
+Glyph FlipGlyph(const Glyph &g);         // upside down
+Glyph MirrorGlyph(const Glyph &g);       // left to right
+Glyph NegativeGlyph(const Glyph &g);     // every pixel inverted
+Glyph ShiftGlyphUp(const Glyph &g);      // the top row comes back at the bottom
+Glyph ShiftGlyphDown(const Glyph &g);    // the bottom row comes back at the top
+Glyph RotateGlyphLeft(const Glyph &g);   // the leftmost pixel comes back right
+Glyph RotateGlyphRight(const Glyph &g);  // the rightmost pixel comes back left
 // The pixels just outside the shape: clear ones with a set neighbour above,
 // below, left or right (outside the cell counts as clear).
 Glyph OutlineGlyph(const Glyph &g);
@@ -26,4 +26,4 @@ Glyph OutlineGlyph(const Glyph &g);
 Glyph ClearLowerOfRisingPairs(const Glyph &g);
 Glyph ClearUpperOfRisingPairs(const Glyph &g);
 
-} // namespace editor
+}  // namespace editor

@@ -16,19 +16,16 @@ constexpr const char *kStandardFontName = "STANDARD.CHR";
 constexpr long kFontProgramBytes = kFontLoaderBytes + kFontBytes + 1;
 static_assert(kFontProgramBytes == pc::Font::kProgramBytes);
 
-std::string DosError(const pc::Dos &dos) {
-  return "DOS error " + std::to_string(dos.lastError);
-}
+std::string DosError(const pc::Dos &dos) { return "DOS error " + std::to_string(dos.lastError); }
 
-} // namespace
+}  // namespace
 
 bool ReadStandardFont(Editor &e) {
   pc::Dos &dos = e.machine.dos;
   std::vector<uint8_t> bytes;
   // A short or unreadable file would give glyphs of filler bytes, so the
   // standard font the program carries is used instead.
-  const bool usable = dos.Exists(kStandardFontName) &&
-                      dos.ReadFile(kStandardFontName, bytes) &&
+  const bool usable = dos.Exists(kStandardFontName) && dos.ReadFile(kStandardFontName, bytes) &&
                       bytes.size() >= static_cast<size_t>(kFontBytes);
   if (usable)
     std::copy_n(bytes.begin(), kFontBytes, e.standardFont.begin());
@@ -52,24 +49,22 @@ bool ReadFontProgram(Editor &e, const std::string &fileName, FontString &out,
   }
   const uint8_t *table = pc::Font::ProgramTable(bytes);
   if (!table) {
-    message = fileName + " is not a font program (" +
-              std::to_string(bytes.size()) + " bytes)";
+    message = fileName + " is not a font program (" + std::to_string(bytes.size()) + " bytes)";
     return false;
   }
   std::copy_n(table, kFontBytes, out.begin());
   return true;
 }
 
-bool WriteFontProgram(Editor &e, const std::string &fileName,
-                      const FontString &font, std::string &message) {
+bool WriteFontProgram(Editor &e, const std::string &fileName, const FontString &font,
+                      std::string &message) {
   std::vector<uint8_t> bytes;
   bytes.reserve(kFontProgramBytes);
   bytes.insert(bytes.end(), kFontLoader, kFontLoader + kFontLoaderBytes);
   bytes.insert(bytes.end(), font.begin(), font.end());
   bytes.push_back(0);
   pc::Dos &dos = e.machine.dos;
-  if (dos.ReplaceFile(fileName, bytes))
-    return true;
+  if (dos.ReplaceFile(fileName, bytes)) return true;
   message = SaveFailure(dos, fileName);
   return false;
 }
@@ -84,14 +79,12 @@ const uint8_t *GlyphOf(const FontString &font, uint8_t ch) {
 // glyphs at all. Frames are drawn whole, so no retrace wait is needed against
 // flicker.
 void LoadFontToAdapter(Editor &e) {
-  if (!e.launcherStarted)
-    return;
+  if (!e.launcherStarted) return;
   e.machine.font.Set(e.font.data());
 }
 
 void LoadGlyphToAdapter(Editor &e, uint8_t ch) {
-  if (!e.launcherStarted)
-    return;
+  if (!e.launcherStarted) return;
   e.machine.font.SetGlyph(ch, GlyphOf(e.font, ch));
 }
 
@@ -99,8 +92,7 @@ void LoadGlyphToAdapter(Editor &e, uint8_t ch) {
 // the adapter's own font back, as a mode set does; the pages keep their cells
 // (the editor clears and draws them itself).
 void SetFontVideoMode(Editor &e) {
-  if (!e.launcherStarted)
-    return;
+  if (!e.launcherStarted) return;
   pc::TextScreen &screen = e.machine.screen;
   screen.columns = pc::TextScreen::kColumns;
   screen.monochrome = false;
@@ -108,4 +100,4 @@ void SetFontVideoMode(Editor &e) {
   e.machine.font.Reset();
 }
 
-} // namespace editor
+}  // namespace editor

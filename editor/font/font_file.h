@@ -17,12 +17,11 @@ using FontString = std::array<uint8_t, kFontBytes>;
 bool ReadStandardFont(Editor &e);
 // The font string of a font program of any length (the 3584 bytes ending one
 // byte before the end).
-bool ReadFontProgram(Editor &e, const std::string &fileName, FontString &out,
-                     std::string &message);
+bool ReadFontProgram(Editor &e, const std::string &fileName, FontString &out, std::string &message);
 // A 5027-byte font program holding font. False with message on failure (the old
 // file stays).
-bool WriteFontProgram(Editor &e, const std::string &fileName,
-                      const FontString &font, std::string &message);
+bool WriteFontProgram(Editor &e, const std::string &fileName, const FontString &font,
+                      std::string &message);
 // The 14 rows of one glyph of a font string.
 const uint8_t *GlyphOf(const FontString &font, uint8_t ch);
 // Installs the current font string in the display adapter; a single glyph at
@@ -31,4 +30,4 @@ void LoadFontToAdapter(Editor &e);
 void LoadGlyphToAdapter(Editor &e, uint8_t ch);
 void SetFontVideoMode(Editor &e);
 
-} // namespace editor
+}  // namespace editor

@@ -9,4 +9,4 @@ namespace editor {
 constexpr int kFontLoaderBytes = 1442;
 extern const uint8_t kFontLoader[kFontLoaderBytes];
 
-} // namespace editor
+}  // namespace editor

@@ -14,8 +14,7 @@ constexpr int kLowestOctave = 0, kHighestOctave = 6;
 constexpr int kShortestNote = 64;
 constexpr int kHighestNoteNumber = 84;
 constexpr int kSlowestTempo = 32, kFastestTempo = 255;
-constexpr int kNumberCap =
-    100000; // digits past this only keep the number out of range
+constexpr int kNumberCap = 100000;  // digits past this only keep the number out of range
 constexpr double kWholeNoteBeats = 4.0;
 
 uint8_t Upper(char c) {
@@ -31,15 +30,13 @@ struct Reader {
   bool More() const { return at < text.size(); }
   uint8_t Next() { return Upper(text[at++]); }
   bool Take(char c) {
-    if (!More() || Upper(text[at]) != static_cast<uint8_t>(c))
-      return false;
+    if (!More() || Upper(text[at]) != static_cast<uint8_t>(c)) return false;
     ++at;
     return true;
   }
   // A decimal number, or -1 when no digit follows.
   int Number() {
-    if (!More() || text[at] < '0' || text[at] > '9')
-      return -1;
+    if (!More() || text[at] < '0' || text[at] > '9') return -1;
     int n = 0;
     while (More() && text[at] >= '0' && text[at] <= '9') {
       n = std::min(n * 10 + (text[at] - '0'), kNumberCap);
@@ -49,13 +46,12 @@ struct Reader {
   }
   int Dots() {
     int dots = 0;
-    while (Take('.'))
-      ++dots;
+    while (Take('.')) ++dots;
     return dots;
   }
 };
 
-} // namespace
+}  // namespace
 
 MusicMacro::MusicMacro(pc::Machine &m) : m_(m) {}
 
@@ -68,15 +64,13 @@ uint16_t MusicMacro::Pitch(int octave, int semitone) {
   // The game's table starts one octave higher than the numbers the object
   // language's tunes are written in here.
   const int row = octave + 1;
-  if (row < 0 || row > 15)
-    return 0;
+  if (row < 0 || row > 15) return 0;
   return table[static_cast<size_t>(row * 16 + semitone)];
 }
 
 double MusicMacro::NoteSeconds(int length, int dots) const {
   double seconds = kWholeNoteBeats * 60.0 / tempo_ / length;
-  for (int d = 0; d < dots; ++d)
-    seconds *= 1.5;
+  for (int d = 0; d < dots; ++d) seconds *= 1.5;
   return seconds;
 }
 
@@ -86,13 +80,9 @@ void MusicMacro::AddNote(int octave, int semitone, int length, int dots) {
   Add({Pitch(octave, semitone), on, seconds - on}, false);
 }
 
-void MusicMacro::AddRest(int length, int dots) {
-  Add({0, 0, NoteSeconds(length, dots)}, false);
-}
+void MusicMacro::AddRest(int length, int dots) { Add({0, 0, NoteSeconds(length, dots)}, false); }
 
-void MusicMacro::Add(const Sound &s, bool toneService) {
-  queue_.push_back({s, toneService});
-}
+void MusicMacro::Add(const Sound &s, bool toneService) { queue_.push_back({s, toneService}); }
 
 void MusicMacro::Play(std::string_view commands) {
   const size_t before = queue_.size();
@@ -107,76 +97,64 @@ void MusicMacro::Play(std::string_view commands) {
       else if (r.Take('-'))
         --semitone;
       int length = r.Number();
-      if (!inRange(length, 1, kShortestNote))
-        length = length_;
+      if (!inRange(length, 1, kShortestNote)) length = length_;
       AddNote(octave_, semitone, length, r.Dots());
       continue;
     }
     switch (c) {
-    case 'N': {
-      const int n = r.Number();
-      const int dots = r.Dots();
-      if (n == 0)
-        AddRest(length_, dots);
-      else if (inRange(n, 1, kHighestNoteNumber))
-        AddNote((n - 1) / 12, (n - 1) % 12, length_, dots);
-      break;
-    }
-    case 'P': {
-      const int n = r.Number();
-      const int dots = r.Dots();
-      if (inRange(n, 1, kShortestNote))
-        AddRest(n, dots);
-      break;
-    }
-    case 'L': {
-      const int n = r.Number();
-      if (inRange(n, 1, kShortestNote))
-        length_ = n;
-      break;
-    }
-    case 'O': {
-      const int n = r.Number();
-      if (inRange(n, kLowestOctave, kHighestOctave))
-        octave_ = n;
-      break;
-    }
-    case 'T': {
-      const int n = r.Number();
-      if (inRange(n, kSlowestTempo, kFastestTempo))
-        tempo_ = n;
-      break;
-    }
-    case '<':
-      octave_ = std::max(kLowestOctave, octave_ - 1);
-      break;
-    case '>':
-      octave_ = std::min(kHighestOctave, octave_ + 1);
-      break;
-    case 'M':
-      if (r.Take('F'))
-        foreground_ = true;
-      else if (r.Take('B'))
-        foreground_ = false;
-      else if (r.Take('N'))
-        articulation_ = 7.0 / 8.0;
-      else if (r.Take('L'))
-        articulation_ = 1.0;
-      else if (r.Take('S'))
-        articulation_ = 3.0 / 4.0;
-      break;
-    default:
-      break;
+      case 'N': {
+        const int n = r.Number();
+        const int dots = r.Dots();
+        if (n == 0)
+          AddRest(length_, dots);
+        else if (inRange(n, 1, kHighestNoteNumber))
+          AddNote((n - 1) / 12, (n - 1) % 12, length_, dots);
+        break;
+      }
+      case 'P': {
+        const int n = r.Number();
+        const int dots = r.Dots();
+        if (inRange(n, 1, kShortestNote)) AddRest(n, dots);
+        break;
+      }
+      case 'L': {
+        const int n = r.Number();
+        if (inRange(n, 1, kShortestNote)) length_ = n;
+        break;
+      }
+      case 'O': {
+        const int n = r.Number();
+        if (inRange(n, kLowestOctave, kHighestOctave)) octave_ = n;
+        break;
+      }
+      case 'T': {
+        const int n = r.Number();
+        if (inRange(n, kSlowestTempo, kFastestTempo)) tempo_ = n;
+        break;
+      }
+      case '<': octave_ = std::max(kLowestOctave, octave_ - 1); break;
+      case '>': octave_ = std::min(kHighestOctave, octave_ + 1); break;
+      case 'M':
+        if (r.Take('F'))
+          foreground_ = true;
+        else if (r.Take('B'))
+          foreground_ = false;
+        else if (r.Take('N'))
+          articulation_ = 7.0 / 8.0;
+        else if (r.Take('L'))
+          articulation_ = 1.0;
+        else if (r.Take('S'))
+          articulation_ = 3.0 / 4.0;
+        break;
+      default: break;
     }
   }
-  if (foreground_ && queue_.size() > before)
-    Drain();
+  if (foreground_ && queue_.size() > before) Drain();
 }
 
 void MusicMacro::Tone(uint16_t hz, double ticks) {
   Add({hz, std::max(ticks, 0.0) / pc::Clock::kTickHz, 0}, true);
-  if (foreground_)
-    Drain();
+  if (foreground_) Drain();
 }
 
 void MusicMacro::Finish() { Drain(); }
@@ -184,8 +162,7 @@ void MusicMacro::Finish() { Drain(); }
 void MusicMacro::Stop() {
   queue_.clear();
   owedMs_ = 0;
-  if (m_.speaker.Frequency() != 0)
-    m_.speaker.Off();
+  if (m_.speaker.Frequency() != 0) m_.speaker.Off();
 }
 
 void MusicMacro::Wait(double seconds) {
@@ -203,13 +180,11 @@ void MusicMacro::PlaySweep(size_t count) {
   const double each = queue_.front().sound.seconds;
   for (size_t k = 0; k < count; ++k) {
     const Sound &s = queue_[k].sound;
-    if (onSound)
-      onSound(s);
+    if (onSound) onSound(s);
     hz.push_back(s.hz >= pc::Speaker::kLowestHz ? s.hz : 0);
   }
   queue_.erase(queue_.begin(), queue_.begin() + static_cast<long>(count));
-  m_.speaker.Sweep(hz.data(), static_cast<int>(hz.size()),
-                   static_cast<int>(each * 1e6));
+  m_.speaker.Sweep(hz.data(), static_cast<int>(hz.size()), static_cast<int>(each * 1e6));
   Wait(each * static_cast<double>(count));
 }
 
@@ -219,20 +194,16 @@ void MusicMacro::Drain() {
     const Entry q = queue_.front();
     if (q.toneService && q.sound.seconds < tick) {
       size_t run = 1;
-      while (run < queue_.size() &&
-             run < static_cast<size_t>(pc::Speaker::kMaxSweep) &&
-             queue_[run].toneService &&
-             queue_[run].sound.seconds == q.sound.seconds)
+      while (run < queue_.size() && run < static_cast<size_t>(pc::Speaker::kMaxSweep) &&
+             queue_[run].toneService && queue_[run].sound.seconds == q.sound.seconds)
         ++run;
       PlaySweep(run);
       continue;
     }
     queue_.pop_front();
-    if (onSound)
-      onSound(q.sound);
+    if (onSound) onSound(q.sound);
     if (q.sound.seconds > 0) {
-      if (q.sound.hz >= pc::Speaker::kLowestHz)
-        m_.speaker.Tone(q.sound.hz);
+      if (q.sound.hz >= pc::Speaker::kLowestHz) m_.speaker.Tone(q.sound.hz);
       Wait(q.sound.seconds);
       m_.speaker.Off();
     }
@@ -240,4 +211,4 @@ void MusicMacro::Drain() {
   }
 }
 
-} // namespace editor
+}  // namespace editor

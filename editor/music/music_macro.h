@@ -15,7 +15,7 @@
 namespace editor {
 
 class MusicMacro {
-public:
+ public:
   // One sound as it starts: hz 0 is silence; it sounds for `seconds`, then the
   // speaker is quiet for `gapSeconds`.
   struct Sound {
@@ -56,10 +56,10 @@ public:
   // object language's lowest octave as the game plays it.
   static uint16_t Pitch(int octave, int semitone);
 
-private:
+ private:
   struct Entry {
     Sound sound;
-    bool toneService; // sounded as a sweep when shorter than a tick
+    bool toneService;  // sounded as a sweep when shorter than a tick
   };
   void Add(const Sound &s, bool toneService);
   void Drain();
@@ -76,7 +76,7 @@ private:
   int length_ = 4;
   int tempo_ = 120;
   double articulation_ = 7.0 / 8.0;
-  double owedMs_ = 0; // fractions of a millisecond not yet waited
+  double owedMs_ = 0;  // fractions of a millisecond not yet waited
 };
 
-} // namespace editor
+}  // namespace editor

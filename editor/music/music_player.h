@@ -19,8 +19,7 @@ namespace editor {
 // program line before its "#play", so that the notation is shown over the line
 // on row 13. V changes the display style; afterwards e.vuMode is negative when
 // the user stopped the tune with Escape.
-void PlayTune(Editor &e, MusicMacro &music, std::string_view notation,
-              int offset);
+void PlayTune(Editor &e, MusicMacro &music, std::string_view notation, int offset);
 
 // What a program line plays: the notation after "#play " (at most 42
 // characters) and the number of characters of movement before it. Nothing
@@ -37,4 +36,4 @@ std::optional<PlayLine> PlayedBy(std::string_view line);
 void TestMusic(Editor &e, const std::vector<std::string> &lines,
                const std::function<void(size_t k)> &drawFrame);
 
-} // namespace editor
+}  // namespace editor

@@ -15,13 +15,12 @@ namespace editor {
 
 // Text attributes of the program editor (foreground on blue unless said).
 namespace ink {
-constexpr uint8_t Cyan = 0x13, Grey = 0x17, LightBlue = 0x19, LightGreen = 0x1A,
-                  LightCyan = 0x1B, LightMagenta = 0x1D, Yellow = 0x1E,
-                  White = 0x1F;
+constexpr uint8_t Cyan = 0x13, Grey = 0x17, LightBlue = 0x19, LightGreen = 0x1A, LightCyan = 0x1B,
+                  LightMagenta = 0x1D, Yellow = 0x1E, White = 0x1F;
 constexpr uint8_t LabelMark = 0x0E, LabelKnown = 0x0B, LabelOther = 0x03;
 // Cells a line leaves unwritten keep the window's own blank on blue.
 constexpr uint8_t Unwritten = 0x10;
-} // namespace ink
+}  // namespace ink
 
 // Width of a program line as the editor lays it out; label bars reach it.
 constexpr int kLineWidth = 42;
@@ -44,8 +43,7 @@ std::vector<ColourCell> ColourCells(std::string_view line, int lineIndex);
 // The same, with neighbouring cells of one attribute joined.
 std::vector<ColourRun> ColourRuns(std::string_view line, int lineIndex);
 // Draws the line's cells from (row, col) on the work page, at most maxCells.
-void ColourLine(Editor &e, int row, int col, std::string_view line,
-                int lineIndex, int maxCells);
+void ColourLine(Editor &e, int row, int col, std::string_view line, int lineIndex, int maxCells);
 
 // Number (1 based) of the first argument shape a command ("#" and its words)
 // has, or 0 when it has none the editor knows.
@@ -64,4 +62,4 @@ struct PlayLine {
 };
 std::optional<PlayLine> PlayCommandOf(std::string_view line);
 
-} // namespace editor
+}  // namespace editor

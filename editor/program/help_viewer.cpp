@@ -22,8 +22,8 @@ constexpr size_t kMaxLineLength = 255;
 
 // The window (1-based rows and columns).
 constexpr int kCursorRow = 13;
-constexpr int kRowsAbove = 7; // text rows above the cursor row: rows 6..12
-constexpr int kTextRows = 15; // rows 6..20
+constexpr int kRowsAbove = 7;  // text rows above the cursor row: rows 6..12
+constexpr int kTextRows = 15;  // rows 6..20
 constexpr int kInsideLeft = 9, kInsideRight = 52;
 constexpr int kTextColumn = 10, kCaptionColumn = 12, kCentreColumn = 31;
 constexpr int kPageStep = 14;
@@ -31,15 +31,13 @@ constexpr int kWheelStep = 3;
 constexpr size_t kPaperWidth = 80;
 constexpr char kFormFeed = 12;
 
-constexpr uint8_t kInsideAttr = 0x10, kPlainAttr = 0x13, kHeadingAttr = 0x1F,
-                  kLinkMarkAttr = 29, kCaptionAttr = 0x1B, kTitleAttr = 0x1B,
-                  kPromptAttr = 0x19, kPointerAttr = 27;
+constexpr uint8_t kInsideAttr = 0x10, kPlainAttr = 0x13, kHeadingAttr = 0x1F, kLinkMarkAttr = 29,
+                  kCaptionAttr = 0x1B, kTitleAttr = 0x1B, kPromptAttr = 0x19, kPointerAttr = 27;
 constexpr uint8_t kLinkMark = 16, kLeftPointer = 16, kRightPointer = 17;
 constexpr uint8_t kEnter = 13, kSpace = 32, kEscape = 27;
 
 bool IsSectionEnd(const std::string &line) {
-  if (line.size() != 4)
-    return false;
+  if (line.size() != 4) return false;
   return UpperCase(static_cast<uint8_t>(line[0])) == '#' &&
          UpperCase(static_cast<uint8_t>(line[1])) == 'E' &&
          UpperCase(static_cast<uint8_t>(line[2])) == 'N' &&
@@ -59,64 +57,54 @@ std::string_view LinkCaption(std::string_view line) {
 }
 
 // Text clipped to the inside of the window.
-void PutClipped(Editor &e, int row, long col, std::string_view text,
-                uint8_t attr) {
+void PutClipped(Editor &e, int row, long col, std::string_view text, uint8_t attr) {
   for (char c : text) {
-    if (col > kInsideRight)
-      return;
-    if (col >= kInsideLeft)
-      PutChar(e, row, static_cast<int>(col), static_cast<uint8_t>(c), attr);
+    if (col > kInsideRight) return;
+    if (col >= kInsideLeft) PutChar(e, row, static_cast<int>(col), static_cast<uint8_t>(c), attr);
     ++col;
   }
 }
 
 class Viewer {
-public:
+ public:
   Viewer(Editor &e, const HelpText &text) : e_(e), t_(text) {}
 
   void Run() {
     for (;;) {
       Draw();
       const pc::Key k = WaitForKeyOrWheel(e_);
-      if (IsChar(k, kEscape))
-        return;
+      if (IsChar(k, kEscape)) return;
       printed_.clear();
       if (IsPointerKey(k)) {
-        if (!Pointer(k))
-          return;
+        if (!Pointer(k)) return;
         continue;
       }
       React(k);
     }
   }
 
-private:
+ private:
   int Size() const { return static_cast<int>(t_.lines.size()); }
   bool EndAt(int i) const {
-    return i >= 0 && i < Size() &&
-           IsSectionEnd(t_.lines[static_cast<size_t>(i)]);
+    return i >= 0 && i < Size() && IsSectionEnd(t_.lines[static_cast<size_t>(i)]);
   }
   // The "#END" lines around the cursor line, or -1 / Size() past the file.
   int Upper() const {
     for (int i = line_; i >= 0; --i)
-      if (EndAt(i))
-        return i;
+      if (EndAt(i)) return i;
     return -1;
   }
   int Lower() const {
     for (int i = line_; i < Size(); ++i)
-      if (EndAt(i))
-        return i;
+      if (EndAt(i)) return i;
     return Size();
   }
 
   void Up() {
-    if (line_ > 0 && !EndAt(line_ - 1))
-      --line_;
+    if (line_ > 0 && !EndAt(line_ - 1)) --line_;
   }
   void Down() {
-    if (line_ + 1 < Size() && !EndAt(line_ + 1))
-      ++line_;
+    if (line_ + 1 < Size() && !EndAt(line_ + 1)) ++line_;
   }
 
   // A label may stand at the end of the file or just before a "#END": the
@@ -140,15 +128,12 @@ private:
   }
 
   void Follow() {
-    if (line_ >= Size())
-      return;
+    if (line_ >= Size()) return;
     const std::string &line = t_.lines[static_cast<size_t>(line_)];
-    if (line.empty() || line[0] != '>')
-      return;
+    if (line.empty() || line[0] != '>') return;
     const std::string_view target = LinkTarget(line);
     for (const HelpText::Label &label : t_.labels) {
-      if (label.name != target)
-        continue;
+      if (label.name != target) continue;
       line_ = label.line;
       Settle();
       return;
@@ -163,19 +148,15 @@ private:
     } else if (IsScan(k, pc::scan::Down)) {
       Down();
     } else if (IsScan(k, pc::scan::PgUp)) {
-      for (int n = 0; n < kPageStep; ++n)
-        Up();
+      for (int n = 0; n < kPageStep; ++n) Up();
     } else if (IsScan(k, pc::scan::PgDn)) {
-      for (int n = 0; n < kPageStep; ++n)
-        Down();
+      for (int n = 0; n < kPageStep; ++n) Down();
     } else if (IsScan(k, pc::scan::Home)) {
       const int first = Upper() + 1;
-      if (first <= line_)
-        line_ = first;
+      if (first <= line_) line_ = first;
     } else if (IsScan(k, pc::scan::End)) {
       const int last = Lower() - 1;
-      if (last >= line_)
-        line_ = last;
+      if (last >= line_) line_ = last;
     } else if (IsChar(k, 'P') || IsChar(k, 'p')) {
       Print();
     }
@@ -186,22 +167,16 @@ private:
   bool Pointer(pc::Key k) {
     int wheel = 0;
     const auto click = TakeClick(e_, k, wheel);
-    for (int n = 0; n < std::abs(wheel) * kWheelStep; ++n)
-      wheel < 0 ? Up() : Down();
-    if (!click || click->button != 1)
-      return true;
-    if (click->row < 3 || click->row > 23 || click->col < 6 ||
-        click->col > 55)
-      return false;
+    for (int n = 0; n < std::abs(wheel) * kWheelStep; ++n) wheel < 0 ? Up() : Down();
+    if (!click || click->button != 1) return true;
+    if (click->row < 3 || click->row > 23 || click->col < 6 || click->col > 55) return false;
     const int i = line_ + click->row - kCursorRow;
     const int top = kCursorRow - kRowsAbove;
-    if (click->row < top || click->row >= top + kTextRows ||
-        click->col < kInsideLeft || click->col > kInsideRight ||
-        i <= Upper() || i >= Lower() || i < 0 || i >= Size())
+    if (click->row < top || click->row >= top + kTextRows || click->col < kInsideLeft ||
+        click->col > kInsideRight || i <= Upper() || i >= Lower() || i < 0 || i >= Size())
       return true;
     const std::string &line = t_.lines[static_cast<size_t>(i)];
-    if (line.empty() || line[0] != '>')
-      return true;
+    if (line.empty() || line[0] != '>') return true;
     line_ = i;
     Follow();
     return true;
@@ -217,9 +192,8 @@ private:
         paper += LinkCaption(line);
       } else if (!line.empty() && line[0] == '$') {
         const size_t width = line.size() - 1;
-        paper += std::string(
-                     width < kPaperWidth ? (kPaperWidth - width) / 2 : 0, ' ') +
-                 line.substr(1);
+        paper +=
+            std::string(width < kPaperWidth ? (kPaperWidth - width) / 2 : 0, ' ') + line.substr(1);
       } else if (!line.empty()) {
         paper += std::string(kTextColumn - 1, ' ') + line;
       }
@@ -248,21 +222,18 @@ private:
   void Draw() {
     DrawBox(e_, 3, 6, 23, 55, 9, 8, 0, 1);
     DrawBox(e_, 5, 8, 21, 53, 0, 8, 9, 1);
-    for (int row = kCursorRow - kRowsAbove;
-         row < kCursorRow - kRowsAbove + kTextRows; ++row)
+    for (int row = kCursorRow - kRowsAbove; row < kCursorRow - kRowsAbove + kTextRows; ++row)
       for (int col = kInsideLeft; col <= kInsideRight; ++col)
         PutChar(e_, row, col, ' ', kInsideAttr);
     PutChar(e_, kCursorRow, 7, kLeftPointer, kPointerAttr);
     PutChar(e_, kCursorRow, 54, kRightPointer, kPointerAttr);
     CentreText(e_, 4, "VEK Tolvane Help", kTitleAttr);
-    CentreText(e_, 22, printed_.empty() ? "Press [P] to Print" : printed_,
-               kPromptAttr);
+    CentreText(e_, 22, printed_.empty() ? "Press [P] to Print" : printed_, kPromptAttr);
 
     const int upper = Upper(), lower = Lower();
     for (int k = 0; k < kTextRows; ++k) {
       const int i = line_ - kRowsAbove + k;
-      if (i <= upper || i >= lower || i < 0 || i >= Size())
-        continue;
+      if (i <= upper || i >= lower || i < 0 || i >= Size()) continue;
       DrawLine(kCursorRow - kRowsAbove + k, t_.lines[static_cast<size_t>(i)]);
     }
   }
@@ -270,18 +241,17 @@ private:
   Editor &e_;
   const HelpText &t_;
   int line_ = 0;
-  std::string printed_; // the outcome of P, shown until the next key
+  std::string printed_;  // the outcome of P, shown until the next key
 };
 
 HelpText MissingHelpText() {
   HelpText t;
   t.lines = {"$Help", "", "The help file VEKTO.HLP could not be",
-             "read. It belongs beside the editor, or",
-             "in the folder the editor works in."};
+             "read. It belongs beside the editor, or", "in the folder the editor works in."};
   return t;
 }
 
-} // namespace
+}  // namespace
 
 HelpText ParseHelpText(const std::vector<uint8_t> &bytes) {
   HelpText t;
@@ -298,16 +268,13 @@ HelpText ParseHelpText(const std::vector<uint8_t> &bytes) {
   for (size_t i = 0; i < bytes.size(); ++i) {
     const uint8_t b = bytes[i];
     if (b == '\r' || b == '\n') {
-      if (b == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
-        ++i;
+      if (b == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
       finish();
       continue;
     }
-    if (line.size() < kMaxLineLength)
-      line += static_cast<char>(b);
+    if (line.size() < kMaxLineLength) line += static_cast<char>(b);
   }
-  if (!line.empty())
-    finish();
+  if (!line.empty()) finish();
   return t;
 }
 
@@ -318,29 +285,24 @@ bool ReadHelpFile(Editor &e, const std::string &installedDir, HelpText &out) {
     out = ParseHelpText(bytes);
     return true;
   }
-  if (installedDir.empty())
-    return false;
+  if (installedDir.empty()) return false;
   const std::string installed = installedDir + "/" + kHelpFile;
-  if (!dos.Exists(installed) || !dos.ReadFile(installed, bytes))
-    return false;
+  if (!dos.Exists(installed) || !dos.ReadFile(installed, bytes)) return false;
   out = ParseHelpText(bytes);
   return true;
 }
 
 std::string InstalledHelpDir() {
   std::error_code ec;
-  const std::filesystem::path exe =
-      std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (ec || exe.empty())
-    return {};
+  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec || exe.empty()) return {};
   return (exe.parent_path().parent_path() / "share" / "vekto").string();
 }
 
 void ShowHelp(Editor &e, const HelpText &text) {
   pc::TextScreen &screen = e.machine.screen;
   std::vector<uint8_t> saved(screen.Page(kWorkPage),
-                             screen.Page(kWorkPage) +
-                                 pc::TextScreen::kPageBytes);
+                             screen.Page(kWorkPage) + pc::TextScreen::kPageBytes);
   Viewer(e, text).Run();
   std::memcpy(screen.Page(kWorkPage), saved.data(), saved.size());
   screen.Touch();
@@ -348,11 +310,10 @@ void ShowHelp(Editor &e, const HelpText &text) {
 
 void HelpViewer(Editor &e, const std::string &installedDir) {
   HelpText text;
-  if (!ReadHelpFile(e, installedDir, text))
-    text = MissingHelpText();
+  if (!ReadHelpFile(e, installedDir, text)) text = MissingHelpText();
   ShowHelp(e, text);
 }
 
 void HelpViewer(Editor &e) { HelpViewer(e, InstalledHelpDir()); }
 
-} // namespace editor
+}  // namespace editor

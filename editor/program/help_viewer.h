@@ -37,4 +37,4 @@ void HelpViewer(Editor &e, const std::string &installedDir);
 // Runs the viewer on a help text until Escape; the screen is left as it was.
 void ShowHelp(Editor &e, const HelpText &text);
 
-} // namespace editor
+}  // namespace editor

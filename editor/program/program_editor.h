@@ -12,8 +12,7 @@ namespace editor {
 
 // One key of the editor (Escape excepted, which closes it); programBytes is
 // the length the screen shows.
-void ProgramEditorKey(Editor &e, ProgramText &p, pc::Key key,
-                      long programBytes);
+void ProgramEditorKey(Editor &e, ProgramText &p, pc::Key key, long programBytes);
 // The same, the length counted from the lines.
 inline void ProgramEditorKey(Editor &e, ProgramText &p, pc::Key key) {
   ProgramEditorKey(e, p, key, p.ProgramBytes());
@@ -25,23 +24,21 @@ uint8_t TypeableCharacter(uint8_t c);
 
 // The frame, the program rows with the given line on the cursor row, and the
 // line counter; with `editing`, the marked block and the cursor cell too.
-void DrawProgramFrame(Editor &e, const ProgramText &p, int shownLine,
-                      long programBytes, bool editing);
+void DrawProgramFrame(Editor &e, const ProgramText &p, int shownLine, long programBytes,
+                      bool editing);
 // The whole editor screen: key legend, status lights and frame.
 void DrawProgramEditor(Editor &e, const ProgramText &p, long programBytes);
 
 // Text file lines (ended by CR LF, CR or LF; a Ctrl-Z ends the file), at most
 // `limit` of them.
-std::vector<std::string> TextFileLines(const std::vector<uint8_t> &bytes,
-                                       size_t limit);
+std::vector<std::string> TextFileLines(const std::vector<uint8_t> &bytes, size_t limit);
 // Inserts a text file's lines before the current line; false (after a
 // message) when the file could not be read.
 bool ImportProgramFile(Editor &e, ProgramText &p, const std::string &name);
 // Writes the program, or only its marked block, with CR LF line ends.
-bool ExportProgramFile(Editor &e, const ProgramText &p, const std::string &name,
-                       bool blockOnly);
+bool ExportProgramFile(Editor &e, const ProgramText &p, const std::string &name, bool blockOnly);
 
 // "Type filename:" with a default; the empty string for Escape or no name.
 std::string PromptFileName(Editor &e, std::string_view defaultName);
 
-} // namespace editor
+}  // namespace editor

@@ -10,26 +10,23 @@ namespace {
 constexpr uint8_t kReturn = 13;
 
 void CutToWidth(std::string &line) {
-  if (line.size() > size_t(kLineWidth))
-    line.resize(kLineWidth);
+  if (line.size() > size_t(kLineWidth)) line.resize(kLineWidth);
 }
 
-} // namespace
+}  // namespace
 
 ProgramText ProgramText::FromStat(const StatBytes &statText) {
   ProgramText p;
-  if (statText.size() <= size_t(kStatRecordBytes))
-    return p;
+  if (statText.size() <= size_t(kStatRecordBytes)) return p;
   p.lines.clear();
   size_t pos = kStatRecordBytes;
   while (pos < statText.size() && p.lines.size() < size_t(kMaxProgramLines)) {
     const auto from = statText.begin() + long(pos);
     const auto cr = std::find(from, statText.end(), kReturn);
     p.lines.emplace_back(from, cr);
-    pos = size_t(cr - statText.begin()) + 1; // past the end when there is none
+    pos = size_t(cr - statText.begin()) + 1;  // past the end when there is none
   }
-  if (pos < statText.size())
-    p.tail.assign(statText.begin() + long(pos), statText.end());
+  if (pos < statText.size()) p.tail.assign(statText.begin() + long(pos), statText.end());
   return p;
 }
 
@@ -44,8 +41,7 @@ void ProgramText::WriteInto(StatBytes &statText) const {
 
 long ProgramText::ProgramBytes() const {
   long n = long(tail.size());
-  for (const std::string &line : lines)
-    n += long(line.size()) + 1;
+  for (const std::string &line : lines) n += long(line.size()) + 1;
   return n;
 }
 
@@ -55,8 +51,7 @@ void ProgramText::Clamp() {
 }
 
 bool ProgramText::OpenLineAfterCurrent() {
-  if (LastLine() >= kMaxProgramLines - 1)
-    return false;
+  if (LastLine() >= kMaxProgramLines - 1) return false;
   lines.insert(lines.begin() + currentLine + 1, std::string());
   ++changes;
   return true;
@@ -65,12 +60,10 @@ bool ProgramText::OpenLineAfterCurrent() {
 EditResult ProgramText::Type(uint8_t ch) {
   // A character adds at most itself and one line end.
   const long before = ProgramBytes();
-  if (before + 2 <= kMaxProgramBytes)
-    return TypeUnguarded(ch);
+  if (before + 2 <= kMaxProgramBytes) return TypeUnguarded(ch);
   const ProgramText saved = *this;
   const EditResult r = TypeUnguarded(ch);
-  if (r != EditResult::Done)
-    return r;
+  if (r != EditResult::Done) return r;
   // A program that came over the limit may only shrink.
   const long after = ProgramBytes();
   if (after > kMaxProgramBytes && after >= before) {
@@ -82,14 +75,12 @@ EditResult ProgramText::Type(uint8_t ch) {
 
 EditResult ProgramText::TypeUnguarded(uint8_t ch) {
   if (Current().size() == size_t(kLineWidth) && wrapColumn == kNoWrap) {
-    if (!OpenLineAfterCurrent())
-      return EditResult::LineLimit;
+    if (!OpenLineAfterCurrent()) return EditResult::LineLimit;
     ++currentLine;
     cursorColumn = 1;
   } else if (Current().size() >= size_t(wrapColumn) &&
              (!overwrite || cursorColumn == int(Current().size()) + 1)) {
-    if (!OpenLineAfterCurrent())
-      return EditResult::LineLimit;
+    if (!OpenLineAfterCurrent()) return EditResult::LineLimit;
     std::string &old = Current();
     std::string moved;
     const size_t blank = old.rfind(' ');
@@ -103,13 +94,12 @@ EditResult ProgramText::TypeUnguarded(uint8_t ch) {
   }
   std::string &line = Current();
   if (line.size() >= size_t(wrapColumn) && !overwrite)
-    return EditResult::Done; // still full: the character is dropped
+    return EditResult::Done;  // still full: the character is dropped
   const size_t at = size_t(cursorColumn) - 1;
   if (!overwrite) {
     line.insert(at, 1, static_cast<char>(ch));
   } else {
-    if (at == line.size())
-      line += ' ';
+    if (at == line.size()) line += ' ';
     line[at] = static_cast<char>(ch);
   }
   ++cursorColumn;
@@ -118,10 +108,8 @@ EditResult ProgramText::TypeUnguarded(uint8_t ch) {
 }
 
 EditResult ProgramText::SplitLine() {
-  if (LastLine() >= kMaxProgramLines - 1)
-    return EditResult::LineLimit;
-  if (ProgramBytes() + 1 > kMaxProgramBytes)
-    return EditResult::SizeLimit;
+  if (LastLine() >= kMaxProgramLines - 1) return EditResult::LineLimit;
+  if (ProgramBytes() + 1 > kMaxProgramBytes) return EditResult::SizeLimit;
   OpenLineAfterCurrent();
   std::string &line = Current();
   const size_t at = size_t(cursorColumn) - 1;
@@ -166,19 +154,16 @@ void ProgramText::DeleteBackward() {
 }
 
 void ProgramText::DeleteLine() {
-  if (LastLine() == 0)
-    return;
+  if (LastLine() == 0) return;
   lines.erase(lines.begin() + currentLine);
   cursorColumn = 1;
   ++changes;
 }
 
 EditResult ProgramText::ImportLine(std::string_view text) {
-  if (LastLine() >= kMaxProgramLines - 1)
-    return EditResult::LineLimit;
+  if (LastLine() >= kMaxProgramLines - 1) return EditResult::LineLimit;
   std::string line(text.substr(0, kLineWidth));
-  if (ProgramBytes() + long(line.size()) + 1 > kMaxProgramBytes)
-    return EditResult::SizeLimit;
+  if (ProgramBytes() + long(line.size()) + 1 > kMaxProgramBytes) return EditResult::SizeLimit;
   lines.insert(lines.begin() + currentLine, std::move(line));
   ++currentLine;
   ++changes;
@@ -187,30 +172,24 @@ EditResult ProgramText::ImportLine(std::string_view text) {
 
 void ProgramText::MarkBlockStart() {
   blockStart = currentLine;
-  if (blockEnd == -1)
-    blockEnd = currentLine;
-  if (blockEnd < blockStart)
-    std::swap(blockStart, blockEnd);
+  if (blockEnd == -1) blockEnd = currentLine;
+  if (blockEnd < blockStart) std::swap(blockStart, blockEnd);
 }
 
 void ProgramText::MarkBlockEnd() {
   blockEnd = currentLine;
-  if (blockStart == -1)
-    blockStart = currentLine;
-  if (blockEnd < blockStart)
-    std::swap(blockStart, blockEnd);
+  if (blockStart == -1) blockStart = currentLine;
+  if (blockEnd < blockStart) std::swap(blockStart, blockEnd);
 }
 
 void ProgramText::Home() {
-  if (cursorColumn == 1)
-    currentLine = 0;
+  if (cursorColumn == 1) currentLine = 0;
   cursorColumn = 1;
 }
 
 void ProgramText::End() {
-  if (cursorColumn == int(Current().size()) + 1)
-    currentLine = LastLine();
+  if (cursorColumn == int(Current().size()) + 1) currentLine = LastLine();
   cursorColumn = int(Current().size()) + 1;
 }
 
-} // namespace editor
+}  // namespace editor

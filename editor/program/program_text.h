@@ -13,7 +13,7 @@
 namespace editor {
 
 constexpr int kMaxProgramLines = 1024;
-constexpr int kNoWrap = 43; // the wrap column that means "no wrap"
+constexpr int kNoWrap = 43;  // the wrap column that means "no wrap"
 // The stat's program length is a signed 16-bit count.
 constexpr long kMaxProgramBytes = 32767;
 
@@ -26,8 +26,8 @@ struct ProgramText {
   std::string tail;
 
   int currentLine = 0;
-  int cursorColumn = 1; // 1 .. length of the current line + 1
-  int wrapColumn = 42;  // 1 .. 42, or kNoWrap
+  int cursorColumn = 1;  // 1 .. length of the current line + 1
+  int wrapColumn = 42;   // 1 .. 42, or kNoWrap
   bool syntaxOff = false;
   bool overwrite = false;
   int blockStart = -1, blockEnd = -1;
@@ -55,9 +55,7 @@ struct ProgramText {
   void MarkBlockStart();
   void MarkBlockEnd();
   void Unmark() { blockStart = blockEnd = -1; }
-  void NextWrapColumn() {
-    wrapColumn = wrapColumn >= kNoWrap ? 1 : wrapColumn + 1;
-  }
+  void NextWrapColumn() { wrapColumn = wrapColumn >= kNoWrap ? 1 : wrapColumn + 1; }
 
   void Home();
   void End();
@@ -68,9 +66,9 @@ struct ProgramText {
   // moves.
   int changes = 0;
 
-private:
+ private:
   bool OpenLineAfterCurrent();
   EditResult TypeUnguarded(uint8_t ch);
 };
 
-} // namespace editor
+}  // namespace editor

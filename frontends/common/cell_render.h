@@ -10,8 +10,8 @@
 namespace frontends {
 
 constexpr int kCellWidth = 8, kCellHeight = pc::Font::kHeight;
-constexpr int kPixelWidth = pc::TextScreen::kColumns * kCellWidth;   // 640
-constexpr int kPixelHeight = pc::TextScreen::kRows * kCellHeight;    // 350
+constexpr int kPixelWidth = pc::TextScreen::kColumns * kCellWidth;  // 640
+constexpr int kPixelHeight = pc::TextScreen::kRows * kCellHeight;   // 350
 
 // The 16 text colours as 0xAARRGGBB.
 extern const uint32_t kPalette[16];
@@ -21,18 +21,24 @@ constexpr double kBlinkHalfPeriod = 16.0 / 70.0;
 constexpr double kCursorHalfPeriod = 8.0 / 70.0;
 
 // The columns shown (40 or 80) and how wide one of them is in the adapter's pixels.
-inline int ShownColumns(const pc::TextScreen& s) { return s.columns == 40 ? 40 : pc::TextScreen::kColumns; }
-inline int ShownCellWidth(const pc::TextScreen& s) { return s.columns == 40 ? 2 * kCellWidth : kCellWidth; }
+inline int ShownColumns(const pc::TextScreen& s) {
+  return s.columns == 40 ? 40 : pc::TextScreen::kColumns;
+}
+inline int ShownCellWidth(const pc::TextScreen& s) {
+  return s.columns == 40 ? 2 * kCellWidth : kCellWidth;
+}
 
 // Draws the visible page into pixels (kPixelWidth x kPixelHeight). blinkOn: the blinking
 // characters show now; cursorOn: the cursor shows now (when it is visible at all).
-void RenderScreen(const pc::TextScreen& screen, const pc::Font& font, bool blinkOn, bool cursorOn, uint32_t* pixels);
+void RenderScreen(const pc::TextScreen& screen, const pc::Font& font, bool blinkOn, bool cursorOn,
+                  uint32_t* pixels);
 
 // Draws the cells firstCol..lastCol of one row of the visible page, each of the adapter's pixels
 // as a square of scale x scale, into 32-bit pixels: origin is where the screen's top left pixel
 // goes, pitch the pixels from one line to the next, palette the 16 colours as pixel values.
-void RenderCells(const pc::TextScreen& screen, const pc::Font& font, bool blinkOn, bool cursorOn, int row,
-                 int firstCol, int lastCol, const uint32_t* palette, int scale, uint32_t* origin, ptrdiff_t pitch);
+void RenderCells(const pc::TextScreen& screen, const pc::Font& font, bool blinkOn, bool cursorOn,
+                 int row, int firstCol, int lastCol, const uint32_t* palette, int scale,
+                 uint32_t* origin, ptrdiff_t pitch);
 
 // Whether the visible page has a cell whose look depends on the blink phase.
 bool HasBlinkingCells(const pc::TextScreen& screen);
@@ -52,7 +58,8 @@ class ShownCells {
   // Compares the screen as it looks now with what was shown last, and takes it as shown. True
   // when the whole window must be drawn (the first frame, after Invalidate, a new font, column
   // mode or border); otherwise rows holds, row by row, the span of cells that changed.
-  bool Next(const pc::TextScreen& screen, const pc::Font& font, bool blinkOn, bool cursorOn, Rows& rows);
+  bool Next(const pc::TextScreen& screen, const pc::Font& font, bool blinkOn, bool cursorOn,
+            Rows& rows);
 
  private:
   std::array<uint32_t, pc::TextScreen::kColumns * pc::TextScreen::kRows> looks_{};

@@ -10,7 +10,8 @@ namespace frontends {
 
 class SquareWave {
  public:
-  explicit SquareWave(int sampleRate, int16_t amplitude = 4000) : rate_(sampleRate), amplitude_(amplitude) {}
+  explicit SquareWave(int sampleRate, int16_t amplitude = 4000)
+      : rate_(sampleRate), amplitude_(amplitude) {}
   // Fills n mono samples from the speaker's current state.
   void Fill(const pc::Speaker& speaker, int16_t* out, int n);
 
@@ -24,9 +25,9 @@ class SquareWave {
 
   int rate_;
   int16_t amplitude_;
-  double hz_ = 0;      // pitch sounding now (0: silence)
-  double phase_ = 0;   // position in the current half wave, 0..1
-  bool high_ = true;   // which half of the wave
+  double hz_ = 0;     // pitch sounding now (0: silence)
+  double phase_ = 0;  // position in the current half wave, 0..1
+  bool high_ = true;  // which half of the wave
   uint64_t sweepSeen_ = 0;
   std::deque<Segment> sweep_;
   pc::Speaker::SweepCopy sweepCopy_;

@@ -2,8 +2,8 @@
 
 #include <chrono>
 #include <cstdio>
-#include <thread>
 #include <fstream>
+#include <thread>
 
 #include "pc/bios_keys.h"
 #include "pc/screen_dump.h"
@@ -60,9 +60,7 @@ void NoneFrontend::Wait(pc::Machine& m, double) {
   while (next_ < script_.steps.size()) {
     const ScriptStep& step = script_.steps[next_++];
     switch (step.kind) {
-      case ScriptStep::Kind::Key:
-        Press(m, step);
-        return;
+      case ScriptStep::Kind::Key: Press(m, step); return;
       case ScriptStep::Kind::Mouse:
         m.PointerEvent(step.mouse);
         keyLine_ = step.line;

@@ -18,14 +18,30 @@ struct Name {
   pc::NamedKey key;
 };
 constexpr Name kNames[] = {
-    {"Up", pc::NamedKey::Up},         {"Down", pc::NamedKey::Down},   {"Left", pc::NamedKey::Left},
-    {"Right", pc::NamedKey::Right},   {"Home", pc::NamedKey::Home},   {"End", pc::NamedKey::End},
-    {"PgUp", pc::NamedKey::PgUp},     {"PgDn", pc::NamedKey::PgDn},   {"Ins", pc::NamedKey::Ins},
-    {"Del", pc::NamedKey::Del},       {"Enter", pc::NamedKey::Enter}, {"Esc", pc::NamedKey::Esc},
-    {"Space", pc::NamedKey::Space},   {"Tab", pc::NamedKey::Tab},     {"Backspace", pc::NamedKey::Backspace},
-    {"F1", pc::NamedKey::F1},         {"F2", pc::NamedKey::F2},       {"F3", pc::NamedKey::F3},
-    {"F4", pc::NamedKey::F4},         {"F5", pc::NamedKey::F5},       {"F6", pc::NamedKey::F6},
-    {"F7", pc::NamedKey::F7},         {"F8", pc::NamedKey::F8},       {"F9", pc::NamedKey::F9},
+    {"Up", pc::NamedKey::Up},
+    {"Down", pc::NamedKey::Down},
+    {"Left", pc::NamedKey::Left},
+    {"Right", pc::NamedKey::Right},
+    {"Home", pc::NamedKey::Home},
+    {"End", pc::NamedKey::End},
+    {"PgUp", pc::NamedKey::PgUp},
+    {"PgDn", pc::NamedKey::PgDn},
+    {"Ins", pc::NamedKey::Ins},
+    {"Del", pc::NamedKey::Del},
+    {"Enter", pc::NamedKey::Enter},
+    {"Esc", pc::NamedKey::Esc},
+    {"Space", pc::NamedKey::Space},
+    {"Tab", pc::NamedKey::Tab},
+    {"Backspace", pc::NamedKey::Backspace},
+    {"F1", pc::NamedKey::F1},
+    {"F2", pc::NamedKey::F2},
+    {"F3", pc::NamedKey::F3},
+    {"F4", pc::NamedKey::F4},
+    {"F5", pc::NamedKey::F5},
+    {"F6", pc::NamedKey::F6},
+    {"F7", pc::NamedKey::F7},
+    {"F8", pc::NamedKey::F8},
+    {"F9", pc::NamedKey::F9},
     {"F10", pc::NamedKey::F10},
 };
 
@@ -148,8 +164,8 @@ ScriptStep MouseStep(pc::MouseEvent::Kind kind, int col, int row, int button, in
 }
 
 // The pointer commands: click, rclick, drag, wheel.
-bool MouseCommand(std::string_view command, std::string_view rest, int line, std::vector<ScriptStep>& steps,
-                  std::string& error) {
+bool MouseCommand(std::string_view command, std::string_view rest, int line,
+                  std::vector<ScriptStep>& steps, std::string& error) {
   using Kind = pc::MouseEvent::Kind;
   const std::vector<std::string_view> w = Words(rest);
   if (command == "wheel") {
@@ -187,7 +203,8 @@ bool MouseCommand(std::string_view command, std::string_view rest, int line, std
 
 }  // namespace
 
-bool ParseScriptLine(std::string_view line, int lineNumber, std::vector<ScriptStep>& steps, std::string& error) {
+bool ParseScriptLine(std::string_view line, int lineNumber, std::vector<ScriptStep>& steps,
+                     std::string& error) {
   if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
   auto [command, rest] = FirstWord(line);
   if (command.empty() || command.front() == '#') return true;

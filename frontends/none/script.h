@@ -30,7 +30,7 @@ struct ScriptStep {
   Kind kind = Kind::Key;
   pc::Key key;
   uint8_t modifiers = 0;  // pc::mods held while the key is read
-  uint64_t ticks = 0;  // Wait: timer ticks; Sleep: milliseconds
+  uint64_t ticks = 0;     // Wait: timer ticks; Sleep: milliseconds
   pc::MouseEvent mouse;
   std::string file;
   int line = 0;
@@ -44,6 +44,7 @@ struct Script {
 
 Script ParseScript(std::string_view text);
 // One line (without its line end) into steps; false with a message when it is not a command.
-bool ParseScriptLine(std::string_view line, int lineNumber, std::vector<ScriptStep>& steps, std::string& error);
+bool ParseScriptLine(std::string_view line, int lineNumber, std::vector<ScriptStep>& steps,
+                     std::string& error);
 
 }  // namespace frontends

@@ -21,7 +21,9 @@ namespace {
 constexpr int kSampleRate = 44100;
 constexpr int kAudioSamples = 512;
 
-double NowSeconds() { return SDL_GetPerformanceCounter() / static_cast<double>(SDL_GetPerformanceFrequency()); }
+double NowSeconds() {
+  return SDL_GetPerformanceCounter() / static_cast<double>(SDL_GetPerformanceFrequency());
+}
 
 struct AudioState {
   const pc::Speaker* speaker = nullptr;
@@ -83,8 +85,12 @@ class SdlFrontend : public pc::Frontend {
   // SDL could not.
   bool Show(SDL_Surface* surface, SDL_Rect* rects, int count, bool all);
   static int WatchEvents(void* self, SDL_Event* e);
-  bool BlinkOn() const { return std::fmod(NowSeconds() - start_, 2 * kBlinkHalfPeriod) < kBlinkHalfPeriod; }
-  bool CursorOn() const { return std::fmod(NowSeconds() - start_, 2 * kCursorHalfPeriod) < kCursorHalfPeriod; }
+  bool BlinkOn() const {
+    return std::fmod(NowSeconds() - start_, 2 * kBlinkHalfPeriod) < kBlinkHalfPeriod;
+  }
+  bool CursorOn() const {
+    return std::fmod(NowSeconds() - start_, 2 * kCursorHalfPeriod) < kCursorHalfPeriod;
+  }
   double SecondsToNextFlip() const;
 
   SDL_Window* window_ = nullptr;
@@ -96,9 +102,9 @@ class SdlFrontend : public pc::Frontend {
   SDL_Surface* surface_ = nullptr;  // the window's pixels the canvas was made for
   int surfaceW_ = 0, surfaceH_ = 0;
   SDL_Surface* staging_ = nullptr;
-  SDL_Surface* canvas_ = nullptr;   // surface_ or staging_
-  int shiftX_ = 0, shiftY_ = 0;     // canvas position of the window's top left pixel
-  uint32_t palette_[16] = {};       // the colours as the canvas's pixel values
+  SDL_Surface* canvas_ = nullptr;  // surface_ or staging_
+  int shiftX_ = 0, shiftY_ = 0;    // canvas position of the window's top left pixel
+  uint32_t palette_[16] = {};      // the colours as the canvas's pixel values
   ShownCells shown_;
   // Set by SDL as it learns of the event, before anyone reads it from the queue: the window's
   // pixels were replaced (new size, full screen) or lost (exposure, restore).
@@ -126,12 +132,15 @@ bool SdlFrontend::Start(std::string& error) {
   const char* asked = SDL_getenv("SDL_VIDEODRIVER");
   if (driver && (!asked || !*asked) &&
       (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0)) {
-    error = "cannot open a window: there is no graphical display (DISPLAY or WAYLAND_DISPLAY is not set)";
+    error =
+        "cannot open a window: there is no graphical display (DISPLAY or WAYLAND_DISPLAY is not "
+        "set)";
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return false;
   }
-  window_ = SDL_CreateWindow("ovvek", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kPixelWidth * 2,
-                             kPixelHeight * 2, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  window_ =
+      SDL_CreateWindow("ovvek", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kPixelWidth * 2,
+                       kPixelHeight * 2, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!window_) {
     error = std::string("cannot open a window: ") + SDL_GetError();
     Shutdown();
@@ -277,14 +286,17 @@ void SdlFrontend::OnText(pc::Machine& m, const char* text) {
 }
 
 void SdlFrontend::OnController(pc::Machine& m, const SDL_Event& e) {
-  auto axis = [](Sint16 v) { return static_cast<int>((static_cast<int>(v) + 32768) * 100 / 65535); };
+  auto axis = [](Sint16 v) {
+    return static_cast<int>((static_cast<int>(v) + 32768) * 100 / 65535);
+  };
   switch (e.type) {
     case SDL_CONTROLLERDEVICEADDED:
       if (!controller_) controller_ = SDL_GameControllerOpen(e.cdevice.which);
       m.joystick.present = controller_ != nullptr;
       break;
     case SDL_CONTROLLERDEVICEREMOVED:
-      if (controller_ && SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller_)) == e.cdevice.which) {
+      if (controller_ &&
+          SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller_)) == e.cdevice.which) {
         SDL_GameControllerClose(controller_);
         controller_ = nullptr;
         m.joystick = pc::Joystick{};
@@ -330,7 +342,9 @@ void SdlFrontend::OnPointer(pc::Machine& m, const SDL_Event& e) {
     case SDL_MOUSEBUTTONUP:
       if (!CellAt(e.button.x, e.button.y, ev.col, ev.row)) return;
       ev.kind = e.type == SDL_MOUSEBUTTONDOWN ? Kind::Press : Kind::Release;
-      ev.button = e.button.button == SDL_BUTTON_LEFT ? 1 : e.button.button == SDL_BUTTON_RIGHT ? 2 : 4;
+      ev.button = e.button.button == SDL_BUTTON_LEFT    ? 1
+                  : e.button.button == SDL_BUTTON_RIGHT ? 2
+                                                        : 4;
       break;
     case SDL_MOUSEMOTION:
       // Only drags matter, and only from cell to cell.
@@ -379,8 +393,10 @@ void SdlFrontend::Pump(pc::Machine& m) {
       case SDL_MOUSEWHEEL: OnPointer(m, e); break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP: {
-        const int bit = e.button.button == SDL_BUTTON_LEFT ? 1 : e.button.button == SDL_BUTTON_RIGHT ? 2
-                        : e.button.button == SDL_BUTTON_MIDDLE ? 4 : 0;
+        const int bit = e.button.button == SDL_BUTTON_LEFT     ? 1
+                        : e.button.button == SDL_BUTTON_RIGHT  ? 2
+                        : e.button.button == SDL_BUTTON_MIDDLE ? 4
+                                                               : 0;
         if (e.type == SDL_MOUSEBUTTONDOWN) {
           m.mouse.buttons |= bit;
         } else {
@@ -411,7 +427,8 @@ void SdlFrontend::Wait(pc::Machine& m, double seconds) {
   if (ms > 0) SDL_WaitEventTimeout(nullptr, ms);
   // A new frame only when what shows has changed: the cursor's phase matters only while it is
   // shown, the blink's only while a cell blinks.
-  if ((blinkingCells && BlinkOn() != shownBlink_) || (cursor && CursorOn() != shownCursor_)) Draw(m);
+  if ((blinkingCells && BlinkOn() != shownBlink_) || (cursor && CursorOn() != shownCursor_))
+    Draw(m);
 }
 
 void SdlFrontend::Present(pc::Machine& m) { Draw(m); }
@@ -439,7 +456,8 @@ bool SdlFrontend::PrepareCanvas(SDL_Surface* surface) {
   staging_ = nullptr;
   shiftX_ = shiftY_ = 0;
   canvas_ = surface;
-  if (surface->format->BytesPerPixel != 4 || surface->w < kPixelWidth || surface->h < kPixelHeight) {
+  if (surface->format->BytesPerPixel != 4 || surface->w < kPixelWidth ||
+      surface->h < kPixelHeight) {
     // A window smaller than the screen shows its middle, as a centred picture would.
     const int w = std::max(surface->w, kPixelWidth), h = std::max(surface->h, kPixelHeight);
     staging_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGB888);
@@ -450,7 +468,8 @@ bool SdlFrontend::PrepareCanvas(SDL_Surface* surface) {
     shiftY_ = (h - surface->h) / 2;
   }
   for (int i = 0; i < 16; ++i)
-    palette_[i] = SDL_MapRGB(canvas_->format, (kPalette[i] >> 16) & 0xFF, (kPalette[i] >> 8) & 0xFF, kPalette[i] & 0xFF);
+    palette_[i] = SDL_MapRGB(canvas_->format, (kPalette[i] >> 16) & 0xFF, (kPalette[i] >> 8) & 0xFF,
+                             kPalette[i] & 0xFF);
   return true;
 }
 
@@ -484,7 +503,8 @@ void SdlFrontend::Draw(pc::Machine& m) {
     shown_.Invalidate();  // nothing to draw on now; all of it once the window is back
     return;
   }
-  if (lost || surface != surface_ || surface->w != surfaceW_ || surface->h != surfaceH_ || !canvas_) {
+  if (lost || surface != surface_ || surface->w != surfaceW_ || surface->h != surfaceH_ ||
+      !canvas_) {
     shown_.Invalidate();
     if (!PrepareCanvas(surface)) {
       canvas_ = nullptr;
@@ -512,26 +532,30 @@ void SdlFrontend::Draw(pc::Machine& m) {
     shown_.Invalidate();
     return;
   }
-  auto* origin = static_cast<uint32_t*>(canvas_->pixels) + static_cast<ptrdiff_t>(top) * (canvas_->pitch / 4) + left;
+  auto* origin = static_cast<uint32_t*>(canvas_->pixels) +
+                 static_cast<ptrdiff_t>(top) * (canvas_->pitch / 4) + left;
   SDL_Rect rects[pc::TextScreen::kRows];
   int count = 0;
   if (all) {
-    const SDL_Rect bands[4] = {{0, 0, w, top},
-                               {0, top + kPixelHeight * scale, w, h - top - kPixelHeight * scale},
-                               {0, top, left, kPixelHeight * scale},
-                               {left + kPixelWidth * scale, top, w - left - kPixelWidth * scale, kPixelHeight * scale}};
+    const SDL_Rect bands[4] = {
+        {0, 0, w, top},
+        {0, top + kPixelHeight * scale, w, h - top - kPixelHeight * scale},
+        {0, top, left, kPixelHeight * scale},
+        {left + kPixelWidth * scale, top, w - left - kPixelWidth * scale, kPixelHeight * scale}};
     SDL_FillRects(canvas_, bands, 4, palette_[m.screen.border & 15]);
     rects[count++] = SDL_Rect{0, 0, w, h};
   }
   for (int row = 0; row < pc::TextScreen::kRows; ++row) {
     const ShownCells::Span span = rows[row];
     if (span.Empty()) continue;
-    RenderCells(m.screen, m.font, shownBlink_, shownCursor_, row, span.first, span.last, palette_, scale, origin,
-                canvas_->pitch / 4);
+    RenderCells(m.screen, m.font, shownBlink_, shownCursor_, row, span.first, span.last, palette_,
+                scale, origin, canvas_->pitch / 4);
     if (all) continue;
-    const SDL_Rect r{left + span.first * cellW, top + row * cellH, (span.last - span.first + 1) * cellW, cellH};
+    const SDL_Rect r{left + span.first * cellW, top + row * cellH,
+                     (span.last - span.first + 1) * cellW, cellH};
     // Rows changed over the same columns go out as one rectangle.
-    if (count > 0 && rects[count - 1].x == r.x && rects[count - 1].w == r.w && rects[count - 1].y + rects[count - 1].h == r.y) {
+    if (count > 0 && rects[count - 1].x == r.x && rects[count - 1].w == r.w &&
+        rects[count - 1].y + rects[count - 1].h == r.y) {
       rects[count - 1].h += r.h;
     } else {
       rects[count++] = r;

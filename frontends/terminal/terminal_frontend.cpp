@@ -32,7 +32,7 @@ constexpr int kCols = pc::TextScreen::kColumns;
 constexpr int kRows = pc::TextScreen::kRows;
 
 // PC colour number -> curses colour number.
-constexpr short kCursesColour[8] = {COLOR_BLACK, COLOR_BLUE, COLOR_GREEN, COLOR_CYAN,
+constexpr short kCursesColour[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
                                     COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
 
 std::atomic<bool> gActive{false};
@@ -136,10 +136,11 @@ bool ExtendedName(const char* name, Modded& out) {
   static const struct {
     const char* prefix;
     pc::NamedKey key;
-  } kPrefixes[] = {{"kUP", pc::NamedKey::Up},    {"kDN", pc::NamedKey::Down}, {"kLFT", pc::NamedKey::Left},
-                   {"kRIT", pc::NamedKey::Right}, {"kHOM", pc::NamedKey::Home}, {"kEND", pc::NamedKey::End},
-                   {"kPRV", pc::NamedKey::PgUp}, {"kNXT", pc::NamedKey::PgDn}, {"kIC", pc::NamedKey::Ins},
-                   {"kDC", pc::NamedKey::Del}};
+  } kPrefixes[] = {{"kUP", pc::NamedKey::Up},    {"kDN", pc::NamedKey::Down},
+                   {"kLFT", pc::NamedKey::Left}, {"kRIT", pc::NamedKey::Right},
+                   {"kHOM", pc::NamedKey::Home}, {"kEND", pc::NamedKey::End},
+                   {"kPRV", pc::NamedKey::PgUp}, {"kNXT", pc::NamedKey::PgDn},
+                   {"kIC", pc::NamedKey::Ins},   {"kDC", pc::NamedKey::Del}};
   for (const auto& p : kPrefixes) {
     const size_t n = std::strlen(p.prefix);
     if (std::strncmp(name, p.prefix, n) != 0) continue;
@@ -147,8 +148,9 @@ bool ExtendedName(const char* name, Modded& out) {
     if (digit[0] < '2' || digit[0] > '8' || digit[1] != 0) return false;
     const int m = digit[0] - '1';  // xterm: 1 + (shift 1, alt 2, ctrl 4)
     out.key = p.key;
-    out.modifiers = static_cast<uint8_t>(((m & 1) ? pc::mods::Shift : 0) | ((m & 2) ? pc::mods::Alt : 0) |
-                                         ((m & 4) ? pc::mods::Ctrl : 0));
+    out.modifiers =
+        static_cast<uint8_t>(((m & 1) ? pc::mods::Shift : 0) | ((m & 2) ? pc::mods::Alt : 0) |
+                             ((m & 4) ? pc::mods::Ctrl : 0));
     return true;
   }
   return false;
@@ -335,8 +337,8 @@ void TerminalFrontend::DrawCell(int x, int y, uint8_t ch, uint8_t attr, bool bli
 
 void TerminalFrontend::ShowTooSmall() {
   erase();
-  const std::string msg = "Please make this terminal at least 80x25 (it is " + std::to_string(COLS) + "x" +
-                          std::to_string(LINES) + ").";
+  const std::string msg = "Please make this terminal at least 80x25 (it is " +
+                          std::to_string(COLS) + "x" + std::to_string(LINES) + ").";
   mvaddnstr(0, 0, msg.c_str(), COLS);
   curs_set(0);
   refresh();
@@ -428,7 +430,8 @@ void TerminalFrontend::PushChar(pc::Machine& m, wint_t c, uint8_t modifiers) {
     // Ctrl with a letter, or with \ ] ^ _ (28 to 31).
     static constexpr char kPastZ[] = "\\]^_";
     const auto base = static_cast<uint8_t>(c <= 26 ? 'a' + c - 1 : kPastZ[c - 28]);
-    if (auto key = pc::BiosCharKey(base, modifiers | pc::mods::Ctrl)) PushKey(m, *key, modifiers | pc::mods::Ctrl);
+    if (auto key = pc::BiosCharKey(base, modifiers | pc::mods::Ctrl))
+      PushKey(m, *key, modifiers | pc::mods::Ctrl);
     return;
   }
   if (c < 0x20) return;
@@ -440,8 +443,8 @@ void TerminalFrontend::PushChar(pc::Machine& m, wint_t c, uint8_t modifiers) {
 void TerminalFrontend::FollowPointer(pc::Machine& m) {
   if (pointerOn_ || !m.mouse.reportEvents) return;
   pointerOn_ = true;
-  mmask_t mask = BUTTON1_PRESSED | BUTTON1_RELEASED | BUTTON3_PRESSED | BUTTON3_RELEASED | BUTTON4_PRESSED |
-                 REPORT_MOUSE_POSITION;
+  mmask_t mask = BUTTON1_PRESSED | BUTTON1_RELEASED | BUTTON3_PRESSED | BUTTON3_RELEASED |
+                 BUTTON4_PRESSED | REPORT_MOUSE_POSITION;
 #ifdef BUTTON5_PRESSED
   mask |= BUTTON5_PRESSED;
 #endif
@@ -458,7 +461,8 @@ void TerminalFrontend::OnPointer(pc::Machine& m) {
   // Curses hands out its queued reports newest first, and may announce several with one key:
   // all are taken, then carried oldest first, so a press read with its release is not lost.
   std::vector<MEVENT> reports;
-  for (MEVENT me{}; reports.size() < 64 && getmouse(&me) == OK; me = MEVENT{}) reports.push_back(me);
+  for (MEVENT me{}; reports.size() < 64 && getmouse(&me) == OK; me = MEVENT{})
+    reports.push_back(me);
   for (auto it = reports.rbegin(); it != reports.rend(); ++it) OnPointerReport(m, *it);
 }
 
@@ -536,7 +540,8 @@ void TerminalFrontend::Pump(pc::Machine& m) {
       if (nextKind == KEY_CODE_YES) {
         PushChar(m, 27, 0);
         Modded k{};
-        if (CursesKey(static_cast<int>(next), k)) PushNamed(m, {k.key, static_cast<uint8_t>(k.modifiers | pc::mods::Alt)});
+        if (CursesKey(static_cast<int>(next), k))
+          PushNamed(m, {k.key, static_cast<uint8_t>(k.modifiers | pc::mods::Alt)});
         continue;
       }
       PushChar(m, 27, 0);

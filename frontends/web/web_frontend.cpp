@@ -47,8 +47,8 @@ constexpr int kCodeBytes = 32, kTextBytes = 16;
 constexpr double kModifierHoldSeconds = 0.5;
 
 bool IsModifier(std::string_view code) {
-  return code == "ShiftLeft" || code == "ShiftRight" || code == "ControlLeft" || code == "ControlRight" ||
-         code == "AltLeft" || code == "AltRight";
+  return code == "ShiftLeft" || code == "ShiftRight" || code == "ControlLeft" ||
+         code == "ControlRight" || code == "AltLeft" || code == "AltRight";
 }
 
 double NowSeconds() { return emscripten_get_now() / 1000.0; }
@@ -64,7 +64,8 @@ uint32_t CanvasPixel(uint32_t argb) {
 uint8_t BaseChar(std::string_view code, std::string_view text) {
   if (text.size() == 1 && text[0] > ' ' && text[0] < 127)
     return static_cast<uint8_t>(text[0] >= 'A' && text[0] <= 'Z' ? text[0] - 'A' + 'a' : text[0]);
-  if (code.size() == 4 && code.substr(0, 3) == "Key") return static_cast<uint8_t>(code[3] - 'A' + 'a');
+  if (code.size() == 4 && code.substr(0, 3) == "Key")
+    return static_cast<uint8_t>(code[3] - 'A' + 'a');
   if (code.size() == 6 && code.substr(0, 5) == "Digit") return static_cast<uint8_t>(code[5]);
   return 0;
 }
@@ -112,8 +113,12 @@ class WebFrontend : public pc::Frontend {
   void OnKeyUp(pc::Machine& m, std::string_view code);
   void ReleaseModifiers(pc::Machine& m);
   void Draw(pc::Machine& m);
-  bool BlinkOn() const { return std::fmod(NowSeconds() - start_, 2 * kBlinkHalfPeriod) < kBlinkHalfPeriod; }
-  bool CursorOn() const { return std::fmod(NowSeconds() - start_, 2 * kCursorHalfPeriod) < kCursorHalfPeriod; }
+  bool BlinkOn() const {
+    return std::fmod(NowSeconds() - start_, 2 * kBlinkHalfPeriod) < kBlinkHalfPeriod;
+  }
+  bool CursorOn() const {
+    return std::fmod(NowSeconds() - start_, 2 * kCursorHalfPeriod) < kCursorHalfPeriod;
+  }
   double SecondsToNextFlip() const {
     const double half = kCursorHalfPeriod;  // the blink's half period is a multiple of it
     return half - std::fmod(NowSeconds() - start_, half) + 0.001;
@@ -149,26 +154,22 @@ void WebFrontend::Pump(pc::Machine& m) {
     }
     // A modifier let go stays down until the program has read the key pressed with it: the
     // page may deliver a quick Shift+arrow all at once, between two looks of the program.
-    const bool release = (pendingFlags_ & event::KindMask) == event::KeyUp && IsModifier(pendingCode_);
-    if (release && m.keyboard.Available() && NowSeconds() - pendingSince_ < kModifierHoldSeconds) return;
+    const bool release =
+        (pendingFlags_ & event::KindMask) == event::KeyUp && IsModifier(pendingCode_);
+    if (release && m.keyboard.Available() && NowSeconds() - pendingSince_ < kModifierHoldSeconds)
+      return;
     havePending_ = false;
     switch (pendingFlags_ & event::KindMask) {
-      case event::KeyDown:
-        OnKeyDown(m, pendingCode_, pendingText_, pendingFlags_);
-        break;
-      case event::KeyUp:
-        OnKeyUp(m, pendingCode_);
-        break;
-      case event::FocusLost:
-        ReleaseModifiers(m);
-        break;
-      default:
-        break;
+      case event::KeyDown: OnKeyDown(m, pendingCode_, pendingText_, pendingFlags_); break;
+      case event::KeyUp: OnKeyUp(m, pendingCode_); break;
+      case event::FocusLost: ReleaseModifiers(m); break;
+      default: break;
     }
   }
 }
 
-void WebFrontend::OnKeyDown(pc::Machine& m, std::string_view code, std::string_view text, int flags) {
+void WebFrontend::OnKeyDown(pc::Machine& m, std::string_view code, std::string_view text,
+                            int flags) {
   const bool repeat = (flags >> event::Repeat) & 1, numLock = (flags >> event::NumLock) & 1;
   const auto mods = static_cast<uint8_t>((flags / event::ModShift) & 7);
   if (code == "ShiftLeft" || code == "ShiftRight") {
@@ -230,7 +231,8 @@ void WebFrontend::Wait(pc::Machine& m, double seconds) {
   if (blinkingCells || cursor) seconds = std::min(seconds, SecondsToNextFlip());
   // Control goes back to the page for the wait (the page wakes the program early for a key).
   ovv_web_sleep(std::max(0, static_cast<int>(std::ceil(seconds * 1000.0))));
-  if ((blinkingCells && BlinkOn() != shownBlink_) || (cursor && CursorOn() != shownCursor_)) Draw(m);
+  if ((blinkingCells && BlinkOn() != shownBlink_) || (cursor && CursorOn() != shownCursor_))
+    Draw(m);
 }
 
 // Draws the cells that look different since the last frame and hands the page the rectangle
@@ -245,8 +247,8 @@ void WebFrontend::Draw(pc::Machine& m) {
   for (int row = 0; row < pc::TextScreen::kRows; ++row) {
     const ShownCells::Span span = rows[row];
     if (span.Empty()) continue;
-    RenderCells(m.screen, m.font, shownBlink_, shownCursor_, row, span.first, span.last, palette_, 1, pixels_.data(),
-                kPixelWidth);
+    RenderCells(m.screen, m.font, shownBlink_, shownCursor_, row, span.first, span.last, palette_,
+                1, pixels_.data(), kPixelWidth);
     left = std::min(left, span.first * cellW);
     right = std::max(right, (span.last + 1) * cellW);
     top = std::min(top, row * kCellHeight);
@@ -254,13 +256,16 @@ void WebFrontend::Draw(pc::Machine& m) {
   }
   if (all) left = top = 0, right = kPixelWidth, bottom = kPixelHeight;
   if (right <= left && !all) return;
-  ovv_web_show(reinterpret_cast<const uint8_t*>(pixels_.data()), kPixelWidth, kPixelHeight, left, top, right - left,
-               bottom - top, static_cast<int>(kPalette[m.screen.border & 15] & 0xFFFFFF));
+  ovv_web_show(reinterpret_cast<const uint8_t*>(pixels_.data()), kPixelWidth, kPixelHeight, left,
+               top, right - left, bottom - top,
+               static_cast<int>(kPalette[m.screen.border & 15] & 0xFFFFFF));
 }
 
 }  // namespace
 
-std::unique_ptr<pc::Frontend> CreateWebFrontend(std::string&) { return std::make_unique<WebFrontend>(); }
+std::unique_ptr<pc::Frontend> CreateWebFrontend(std::string&) {
+  return std::make_unique<WebFrontend>();
+}
 
 }  // namespace frontends
 

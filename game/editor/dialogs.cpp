@@ -14,7 +14,8 @@ namespace game {
 
 namespace {
 
-const char* const kExitLabels[4] = {"Board to North", "Board to South", " Board to West", " Board to East"};
+const char* const kExitLabels[4] = {"Board to North", "Board to South", " Board to West",
+                                    " Board to East"};
 
 const char* YesNo(uint8_t flag) { return flag != 0 ? "Yes" : "No "; }
 
@@ -35,14 +36,15 @@ void FillInfoLines(Game& g, TextWindow& w) {
   AddLine(w, "         Title: " + g.world.board.title.str());
   AddLine(w, "      Can Fire: " + std::to_string(info.maxShots) + " Shots.");
   AddLine(w, " Board is Dark: " + std::string(YesNo(info.isDark)));
-  for (int i = 0; i < 4; ++i) AddLine(w, std::string(kExitLabels[i]) + ": " + BoardName(g, info.exits[i], true));
+  for (int i = 0; i < 4; ++i)
+    AddLine(w, std::string(kExitLabels[i]) + ": " + BoardName(g, info.exits[i], true));
   AddLine(w, "Re-Enter Upon Injury: " + std::string(YesNo(info.reenterWhenZapped)));
   AddLine(w, "  Time Limit, 0=None: " + std::to_string(info.timeLimit) + " Sec.");
   AddLine(w, "          Quit!");
 }
 
-void AskNumber(Game& g, const std::string& prompt, const std::string& extension, int maximum, int current,
-               auto&& store) {
+void AskNumber(Game& g, const std::string& prompt, const std::string& extension, int maximum,
+               int current, auto&& store) {
   std::string text = std::to_string(current);
   AskFileName(g, prompt, extension, text, 0);
   if (!text.empty()) store(ParseNumber(text, maximum));
@@ -100,7 +102,8 @@ int16_t BoardPicker(Game& g, const std::string& title, int16_t current, bool non
   w.title = title;
   for (int16_t i = 0; i <= g.world.boardCount; ++i) AddLine(w, BoardName(g, i, noneForZero));
   AddLine(w, "Add New Board");
-  w.current = std::clamp<int16_t>(static_cast<int16_t>(current + 1), 1, std::max<int16_t>(w.lineCount, 1));
+  w.current =
+      std::clamp<int16_t>(static_cast<int16_t>(current + 1), 1, std::max<int16_t>(w.lineCount, 1));
   OpenWindow(g, w);
   RunWindow(g, w, false, false);
   CloseWindow(g, w);
@@ -134,7 +137,8 @@ void BoardInfoDialog(Game& g) {
         break;
       }
       case 2:
-        AskNumber(g, "Maximum Shots?", "", 255, info.maxShots, [&](int v) { info.maxShots = static_cast<uint8_t>(v); });
+        AskNumber(g, "Maximum Shots?", "", 255, info.maxShots,
+                  [&](int v) { info.maxShots = static_cast<uint8_t>(v); });
         break;
       case 3: info.isDark = info.isDark != 0 ? 0 : 1; break;
       case 4:

@@ -32,11 +32,17 @@ void WriteChar(Game& g, int16_t column, int16_t row, uint8_t attribute, uint8_t 
   WriteAt(g, column, row, attribute, std::string(1, static_cast<char>(character)));
 }
 
-void DrawCursorBlock(Game& g) { WriteChar(g, g.editor.cursorX - 1, g.editor.cursorY - 1, 0x0F, kBlock); }
+void DrawCursorBlock(Game& g) {
+  WriteChar(g, g.editor.cursorX - 1, g.editor.cursorY - 1, 0x0F, kBlock);
+}
 
-uint8_t UpperCase(uint8_t key) { return (key >= 'a' && key <= 'z') ? static_cast<uint8_t>(key - 32) : key; }
+uint8_t UpperCase(uint8_t key) {
+  return (key >= 'a' && key <= 'z') ? static_cast<uint8_t>(key - 32) : key;
+}
 
-bool WorldCannotBeEdited(Game& g) { return g.world.info.playedFlag != 0 || FindFlag(g, "LOCKED") >= 0; }
+bool WorldCannotBeEdited(Game& g) {
+  return g.world.info.playedFlag != 0 || FindFlag(g, "LOCKED") >= 0;
+}
 
 // A fresh world made while editing must still show the editor's variant of the table.
 void NewEditorWorld(Game& g) {
@@ -62,7 +68,8 @@ uint8_t CopyBufferGlyph(Game& g) {
   const ElementDef& def = g.elements[e.copyTile.element];
   if (e.copyTile.element >= kTextBlue && e.copyTile.element <= kTextWhite) return e.copyTile.colour;
   if (!def.hasDrawProc || def.draw == nullptr) return def.glyph;
-  if (Cell(g, e.cursorX, e.cursorY).element == e.copyTile.element) return def.draw(g, e.cursorX, e.cursorY);
+  if (Cell(g, e.cursorX, e.cursorY).element == e.copyTile.element)
+    return def.draw(g, e.cursorX, e.cursorY);
   if (e.copyTile.element == kObject && e.copyIsStat) return e.copyStat.p1;
   return def.glyph;
 }
@@ -202,7 +209,8 @@ void DrawEditorSidebar(Game& g) {
   ClearSidebar(g);
   ClearSidebarLine(g, 1);
   static const std::string kRule = [] {
-    const uint8_t codes[] = {250, 32, 196, 32, 196, 196, 32, 196, 196, 196, 196, 196, 32, 196, 196, 32, 196, 32, 250};
+    const uint8_t codes[] = {250, 32,  196, 32,  196, 196, 32,  196, 196, 196,
+                             196, 196, 32,  196, 196, 32,  196, 32,  250};
     return std::string(std::begin(codes), std::end(codes));
   }();
   WriteAt(g, 61, 0, 0x1F, kRule);
@@ -217,21 +225,30 @@ void DrawEditorSidebar(Game& g) {
     const char* label;
   };
   static constexpr Entry kEntries[] = {
-      {61, 4, 0x70, " L ", 64, 0x1F, " Load"},           {61, 5, 0x30, " S ", 64, 0x1F, " Save"},
-      {70, 4, 0x70, " H ", 73, 0x1E, " Help"},           {70, 5, 0x30, " Q ", 73, 0x1F, " Quit"},
-      {61, 7, 0x70, " B ", 65, 0x1F, " Switch Boards"},  {61, 8, 0x30, " I ", 65, 0x1F, " Board Info"},
-      {61, 10, 0x70, "  F1   ", 68, 0x1F, " Item"},      {61, 11, 0x30, "  F2   ", 68, 0x1F, " Creature"},
-      {61, 12, 0x70, "  F3   ", 68, 0x1F, " Terrain"},   {61, 13, 0x30, "  F4   ", 68, 0x1F, " Enter Text"},
-      {61, 15, 0x70, " Space ", 68, 0x1F, " Plot"},      {61, 16, 0x30, "  Tab  ", 68, 0x1F, " Draw Mode"},
-      {61, 18, 0x70, " P ", 64, 0x1F, " Pattern"},       {61, 19, 0x30, " C ", 64, 0x1F, " Color:"},
+      {61, 4, 0x70, " L ", 64, 0x1F, " Load"},
+      {61, 5, 0x30, " S ", 64, 0x1F, " Save"},
+      {70, 4, 0x70, " H ", 73, 0x1E, " Help"},
+      {70, 5, 0x30, " Q ", 73, 0x1F, " Quit"},
+      {61, 7, 0x70, " B ", 65, 0x1F, " Switch Boards"},
+      {61, 8, 0x30, " I ", 65, 0x1F, " Board Info"},
+      {61, 10, 0x70, "  F1   ", 68, 0x1F, " Item"},
+      {61, 11, 0x30, "  F2   ", 68, 0x1F, " Creature"},
+      {61, 12, 0x70, "  F3   ", 68, 0x1F, " Terrain"},
+      {61, 13, 0x30, "  F4   ", 68, 0x1F, " Enter Text"},
+      {61, 15, 0x70, " Space ", 68, 0x1F, " Plot"},
+      {61, 16, 0x30, "  Tab  ", 68, 0x1F, " Draw Mode"},
+      {61, 18, 0x70, " P ", 64, 0x1F, " Pattern"},
+      {61, 19, 0x30, " C ", 64, 0x1F, " Color:"},
   };
   for (const auto& en : kEntries) {
     WriteAt(g, en.keyColumn, en.row, en.keyColour, en.key);
     WriteAt(g, en.labelColumn, en.row, en.labelColour, en.label);
   }
-  for (int16_t c = kFirstColour; c <= kLastColour; ++c) WriteChar(g, 61 + c, 22, static_cast<uint8_t>(c), kBlock);
+  for (int16_t c = kFirstColour; c <= kLastColour; ++c)
+    WriteChar(g, 61 + c, 22, static_cast<uint8_t>(c), kBlock);
   for (int i = 1; i <= kEditorPatternCount; ++i)
-    WriteChar(g, static_cast<int16_t>(61 + i), 22, 0x0F, g.elements[g.elements.editorPatterns[static_cast<size_t>(i - 1)]].glyph);
+    WriteChar(g, static_cast<int16_t>(61 + i), 22, 0x0F,
+              g.elements[g.elements.editorPatterns[static_cast<size_t>(i - 1)]].glyph);
   WriteChar(g, 67, 22, g.editor.copyTile.colour, CopyBufferGlyph(g));
   WriteAt(g, 61, 24, 0x1F, " Mode:");
 }
@@ -244,7 +261,8 @@ void DrawEditorModeLine(Game& g) {
     WriteAt(g, 68, 24, 0x9E, "Text Entry ");
   else
     WriteAt(g, 68, 24, 0x1E, "Drawing Off");
-  WriteAt(g, 72, 19, 0x1E, std::string(ColourNames[static_cast<size_t>(std::clamp<int>(e.colour - 8, 0, 7))]));
+  WriteAt(g, 72, 19, 0x1E,
+          std::string(ColourNames[static_cast<size_t>(std::clamp<int>(e.colour - 8, 0, 7))]));
   WriteChar(g, static_cast<int16_t>(61 + e.patternIndex), 21, 0x1F, 25);
   WriteChar(g, static_cast<int16_t>(61 + e.colour), 21, 0x1F, 25);
 }
@@ -273,7 +291,8 @@ void ElementMenu(Game& g, int16_t category) {
       WriteAt(g, 65, r, 0x1E, def.categoryHeading.str());
       ++r;
     }
-    WriteAt(g, 61, r, (r % 2 == 0) ? 0x30 : 0x70, std::string{' ', static_cast<char>(def.editorKey), ' '});
+    WriteAt(g, 61, r, (r % 2 == 0) ? 0x30 : 0x70,
+            std::string{' ', static_cast<char>(def.editorKey), ' '});
     WriteAt(g, 65, r, 0x1F, def.name.str());
     WriteChar(g, 78, r, MenuColour(def.colour, e.colour), def.glyph);
     ++r;
@@ -310,7 +329,8 @@ void ElementMenu(Game& g, int16_t category) {
     int16_t boardBefore = g.world.info.currentBoard;
     int16_t statId = b.statCount;
     EditStat(g, statId);
-    if (g.input.inputKey == keys::Escape && g.world.info.currentBoard == boardBefore && statId <= b.statCount)
+    if (g.input.inputKey == keys::Escape && g.world.info.currentBoard == boardBefore &&
+        statId <= b.statCount)
       RemoveStat(g, statId);
   }
   DrawEditorSidebar(g);

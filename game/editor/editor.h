@@ -82,6 +82,7 @@ void EditTextFile(Game& g);
 constexpr int kMaxProgramLength = 32767;
 // The program text of the line editor's lines, each ended by a carriage return. Whole lines are
 // kept while the text stays within kMaxProgramLength; kept tells how many.
-std::vector<uint8_t> ProgramFromLines(const std::vector<std::string>& lines, int lineCount, int& kept);
+std::vector<uint8_t> ProgramFromLines(const std::vector<std::string>& lines, int lineCount,
+                                      int& kept);
 
 }  // namespace game

@@ -21,7 +21,9 @@ constexpr int kEntryBytes = 1 + kNameCapacity + 2;
 constexpr int kFileBytes = kEntryCount * kEntryBytes;  // 1590
 
 // Only the bare world name names the file: a world file cannot point it anywhere else.
-std::string HighScoreFileName(Game& g) { return BareWorldFileName(g.world.info.worldName.str()) + ".OH"; }
+std::string HighScoreFileName(Game& g) {
+  return BareWorldFileName(g.world.info.worldName.str()) + ".OH";
+}
 
 void ClearTable(HighScores& table) {
   for (auto& e : table.entries) e = HighScoreEntry{};
@@ -35,7 +37,8 @@ std::string RightAligned(int value, size_t width) {
 void BuildList(Game& g, TextWindow& w) {
   InitWindow(w);
   AddLine(w, "Score  Name");
-  AddLine(w, std::string(5, static_cast<char>(196)) + "  " + std::string(34, static_cast<char>(196)));
+  AddLine(w,
+          std::string(5, static_cast<char>(196)) + "  " + std::string(34, static_cast<char>(196)));
   for (const auto& e : g.highScores.entries)
     if (!e.name.empty()) AddLine(w, RightAligned(e.score, 5) + "  " + e.name);
 }

@@ -28,7 +28,8 @@ std::string CategoryHeading(Game& g, ElementId element) {
   int16_t category = g.elements[element].editorCategory;
   for (int id = 0; id <= element; ++id) {
     const ElementDef& def = g.elements[static_cast<uint8_t>(id)];
-    if (def.editorCategory == category && !def.categoryHeading.empty()) heading = def.categoryHeading.str();
+    if (def.editorCategory == category && !def.categoryHeading.empty())
+      heading = def.categoryHeading.str();
   }
   return heading;
 }
@@ -52,7 +53,8 @@ void EditStat(Game& g, int16_t statId) {
   if (Escaped(g) || g.world.info.currentBoard != board || statId > b.statCount) return;
   const Stat& edited = b.stats[static_cast<size_t>(statId)];
   g.editor.copyStat = edited;
-  if (edited.program) g.editor.copyStat.program = std::make_shared<std::vector<uint8_t>>(*edited.program);
+  if (edited.program)
+    g.editor.copyStat.program = std::make_shared<std::vector<uint8_t>>(*edited.program);
   g.editor.copyTile = TileAt(g, edited.x, edited.y);
   g.editor.copyIsStat = true;
 }
@@ -67,7 +69,9 @@ void EditParameters(Game& g, int16_t statId, bool editMode) {
   int16_t r = 9;
   bool first = true;
   // Every prompt after the first is skipped once Escape was pressed.
-  auto offered = [&](const PString<20>& prompt) { return !prompt.empty() && (first || !Escaped(g)); };
+  auto offered = [&](const PString<20>& prompt) {
+    return !prompt.empty() && (first || !Escaped(g));
+  };
 
   if (offered(def.param1Prompt)) {
     int16_t value = s.p1;

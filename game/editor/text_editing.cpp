@@ -23,10 +23,12 @@ void DrawLineEditorKeys(Game& g) {
     const char* text;
   };
   static constexpr Help kHelp[] = {
-      {61, 4, 0x30, " Return "},      {64, 5, 0x1F, " Insert Line"},  {61, 7, 0x70, " Ctrl-Y "},
-      {64, 8, 0x1F, " Delete Line"},  {61, 10, 0x30, " Cursor Keys "}, {64, 11, 0x1F, " Move Cursor"},
-      {61, 13, 0x70, " Insert "},     {64, 14, 0x1F, " Insert Mode: "}, {61, 16, 0x30, " Delete "},
-      {64, 17, 0x1F, " Delete Char"}, {61, 19, 0x70, " Escape "},      {64, 20, 0x1F, " Exit Editor"},
+      {61, 4, 0x30, " Return "},       {64, 5, 0x1F, " Insert Line"},
+      {61, 7, 0x70, " Ctrl-Y "},       {64, 8, 0x1F, " Delete Line"},
+      {61, 10, 0x30, " Cursor Keys "}, {64, 11, 0x1F, " Move Cursor"},
+      {61, 13, 0x70, " Insert "},      {64, 14, 0x1F, " Insert Mode: "},
+      {61, 16, 0x30, " Delete "},      {64, 17, 0x1F, " Delete Char"},
+      {61, 19, 0x70, " Escape "},      {64, 20, 0x1F, " Exit Editor"},
   };
   for (const auto& h : kHelp) WriteAt(g, h.column, h.row, h.colour, h.text);
 }
@@ -38,8 +40,8 @@ void ReportCutProgram(Game& g, int keptLines, int totalLines) {
   note.title = "Program Too Long";
   AddLine(note, "$A program holds at most 32767 characters.");
   AddLine(note, "");
-  AddLine(note, "Only its first " + std::to_string(keptLines) + " of " + std::to_string(totalLines) +
-                    " lines were kept.");
+  AddLine(note, "Only its first " + std::to_string(keptLines) + " of " +
+                    std::to_string(totalLines) + " lines were kept.");
   OpenWindow(g, note);
   RunWindow(g, note, false, false);
   CloseWindow(g, note);
@@ -48,7 +50,8 @@ void ReportCutProgram(Game& g, int keptLines, int totalLines) {
 
 }  // namespace
 
-std::vector<uint8_t> ProgramFromLines(const std::vector<std::string>& lines, int lineCount, int& kept) {
+std::vector<uint8_t> ProgramFromLines(const std::vector<std::string>& lines, int lineCount,
+                                      int& kept) {
   std::vector<uint8_t> text;
   kept = 0;
   int count = std::min<int>(lineCount, static_cast<int>(lines.size()));

@@ -9,7 +9,9 @@
 namespace game {
 
 namespace {
-bool InPlayfield(int16_t x, int16_t y) { return x >= 1 && x <= kBoardWidth && y >= 1 && y <= kBoardHeight; }
+bool InPlayfield(int16_t x, int16_t y) {
+  return x >= 1 && x <= kBoardWidth && y >= 1 && y <= kBoardHeight;
+}
 Tile& Cell(Game& g, int16_t x, int16_t y) { return g.world.board.tiles[x][y]; }
 }  // namespace
 
@@ -62,9 +64,10 @@ void Plot(Game& g, int16_t x, int16_t y) {
   if (e.patternIndex >= 1 && e.patternIndex <= kEditorPatternCount) {
     if (PrepareCell(g, x, y))
       Cell(g, x, y) = Tile{g.elements.editorPatterns[static_cast<size_t>(e.patternIndex - 1)],
-                             static_cast<uint8_t>(e.colour)};
+                           static_cast<uint8_t>(e.colour)};
   } else if (e.copyIsStat) {
-    if (RoomForStat(g, x, y)) AddStat(g, x, y, e.copyTile.element, e.copyTile.colour, e.copyStat.cycle, e.copyStat);
+    if (RoomForStat(g, x, y))
+      AddStat(g, x, y, e.copyTile.element, e.copyTile.colour, e.copyStat.cycle, e.copyStat);
   } else if (PrepareCell(g, x, y)) {
     Cell(g, x, y) = e.copyTile;
   }
@@ -95,7 +98,8 @@ void FloodFill(Game& g, int16_t x, int16_t y, Tile target) {
     if (Cell(g, cx, cy) == before) continue;
     for (const auto& s : kSteps) {
       int16_t nx = static_cast<int16_t>(cx + s[0]), ny = static_cast<int16_t>(cy + s[1]);
-      if (!InPlayfield(nx, ny) || queued[static_cast<size_t>(nx)][static_cast<size_t>(ny)]) continue;
+      if (!InPlayfield(nx, ny) || queued[static_cast<size_t>(nx)][static_cast<size_t>(ny)])
+        continue;
       const Tile& t = Cell(g, nx, ny);
       if (t.element != target.element) continue;
       if (target.element != kEmpty && t.colour != target.colour) continue;

@@ -28,8 +28,10 @@ void BeastStep(Game& g, const Stat& s, int16_t& dx, int16_t& dy) {
 void AimAtPlayer(Game& g, ElementId bullet, int16_t x, int16_t y) {
   const Stat& player = StatAt(g, 0);
   bool fired = false;
-  if (AbsDiff(x, player.x) <= 2) fired = Shoot(g, bullet, x, y, 0, Signum(player.y - y), kEnemyShot);
-  if (!fired && AbsDiff(y, player.y) <= 2) Shoot(g, bullet, x, y, Signum(player.x - x), 0, kEnemyShot);
+  if (AbsDiff(x, player.x) <= 2)
+    fired = Shoot(g, bullet, x, y, 0, Signum(player.y - y), kEnemyShot);
+  if (!fired && AbsDiff(y, player.y) <= 2)
+    Shoot(g, bullet, x, y, Signum(player.x - x), 0, kEnemyShot);
 }
 
 ElementId BulletOf(uint8_t p2) { return p2 >= 128 ? kStar : kBullet; }
@@ -139,7 +141,8 @@ void TickRuffian(Game& g, int16_t statId) {
     }
     return;
   }
-  if ((s.y == player.y || s.x == player.x) && s.p1 >= Rnd(g, 9)) SeekStep(g, s.x, s.y, s.stepX, s.stepY);
+  if ((s.y == player.y || s.x == player.x) && s.p1 >= Rnd(g, 9))
+    SeekStep(g, s.x, s.y, s.stepX, s.stepY);
   const int16_t tx = s.x + s.stepX, ty = s.y + s.stepY;
   if (ElementAt(g, tx, ty) == kPlayer) {
     Attack(g, statId, tx, ty);

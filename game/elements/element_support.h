@@ -29,7 +29,8 @@ inline bool WalkableAt(Game& g, int x, int y) { return DefAt(g, x, y).walkable; 
 
 // Writes only inside the grid; a stat standing outside it changes nothing.
 inline void SetElement(Game& g, int x, int y, uint8_t element) {
-  if (InGrid(static_cast<int16_t>(x), static_cast<int16_t>(y))) g.world.board.tiles[x][y].element = element;
+  if (InGrid(static_cast<int16_t>(x), static_cast<int16_t>(y)))
+    g.world.board.tiles[x][y].element = element;
 }
 
 inline void SetTile(Game& g, int x, int y, Tile t) {
@@ -37,13 +38,18 @@ inline void SetTile(Game& g, int x, int y, Tile t) {
 }
 
 inline void SetColour(Game& g, int x, int y, uint8_t colour) {
-  if (InGrid(static_cast<int16_t>(x), static_cast<int16_t>(y))) g.world.board.tiles[x][y].colour = colour;
+  if (InGrid(static_cast<int16_t>(x), static_cast<int16_t>(y)))
+    g.world.board.tiles[x][y].colour = colour;
 }
 
-inline void Draw(Game& g, int x, int y) { DrawTile(g, static_cast<int16_t>(x), static_cast<int16_t>(y)); }
+inline void Draw(Game& g, int x, int y) {
+  DrawTile(g, static_cast<int16_t>(x), static_cast<int16_t>(y));
+}
 
 // A compiled tune from (note, duration) byte pairs.
-inline std::string Tune(std::initializer_list<uint8_t> bytes) { return std::string(bytes.begin(), bytes.end()); }
+inline std::string Tune(std::initializer_list<uint8_t> bytes) {
+  return std::string(bytes.begin(), bytes.end());
+}
 
 // Shows a first-time hint once per game.
 void ShowHint(Game& g, int hint, int16_t duration, const std::string& text);

@@ -57,7 +57,8 @@ constexpr Row kRows[] = {
     {kEnergizer, "Energizer", 127, 0x05, 0, -1, nullptr, TouchEnergizer, nullptr, 0},
     {kStar, "Star", 83, 0x0F, R, 1, TickStar, TouchDamaging, DrawStar, 0},
     {kClockwise, "Clockwise", 47, 255, R, 3, TickClockwise, nullptr, DrawClockwise, 0},
-    {kCounterClockwise, "Counter", 92, 255, R, 2, TickCounterClockwise, nullptr, DrawCounterClockwise, 0},
+    {kCounterClockwise, "Counter", 92, 255, R, 2, TickCounterClockwise, nullptr,
+     DrawCounterClockwise, 0},
     {kBullet, "Bullet", 248, 0x0F, D, 1, TickBullet, TouchDamaging, nullptr, 0},
     {kWater, "Water", 176, 0xF9, O, -1, nullptr, TouchWater, nullptr, 0},
     {kForest, "Forest", 176, 0x20, 0, -1, nullptr, TouchForest, nullptr, 0},
@@ -70,7 +71,8 @@ constexpr Row kRows[] = {
     {kFake, "Fake", 178, 255, O | W, -1, nullptr, TouchFake, nullptr, 0},
     {kInvisible, "Invisible", 32, 255, 0, -1, nullptr, TouchInvisible, nullptr, 0},
     {kBlinkWall, "Blink Wall", 206, 255, R, 1, TickBlinkWall, nullptr, DrawBlinkWall, 0},
-    {kTransporter, "Transporter", 197, 255, R, 2, TickTransporter, TouchTransporter, DrawTransporter, 0},
+    {kTransporter, "Transporter", 197, 255, R, 2, TickTransporter, TouchTransporter,
+     DrawTransporter, 0},
     {kLine, "Line", 206, 255, R, -1, nullptr, nullptr, DrawLine, 0},
     {kRicochet, "Ricochet", 42, 0x0A, 0, -1, nullptr, nullptr, nullptr, 0},
     {kBlinkRayHorizontal, "", 205, 255, 0, -1, nullptr, nullptr, nullptr, 0},
@@ -143,8 +145,8 @@ constexpr EditorRow kEditorRows[] = {
     {kSegment, kCreature, 'S', "", "", "", "", "", "", ""},
 };
 
-constexpr std::array<uint8_t, kEditorPatternCount> kEditorPatternList = {kSolid, kNormal, kBreakable, kEmpty,
-                                                                          kLine};
+constexpr std::array<uint8_t, kEditorPatternCount> kEditorPatternList = {kSolid, kNormal,
+                                                                         kBreakable, kEmpty, kLine};
 
 constexpr uint8_t kInvisibleEditorGlyph = 176;
 constexpr uint8_t kColourChosenInEditor = 255;

@@ -9,7 +9,8 @@ namespace game {
 struct Game;
 
 using TickProc = void (*)(Game& g, int16_t statId);
-using TouchProc = void (*)(Game& g, int16_t x, int16_t y, int16_t sourceStatId, int16_t& stepX, int16_t& stepY);
+using TouchProc = void (*)(Game& g, int16_t x, int16_t y, int16_t sourceStatId, int16_t& stepX,
+                           int16_t& stepY);
 using DrawProc = uint8_t (*)(Game& g, int16_t x, int16_t y);
 
 // The default operations: no tick, no touch, and "?" for an element that draws itself but

@@ -84,9 +84,8 @@ void TouchKey(Game& g, int16_t x, int16_t y, int16_t, int16_t&, int16_t&) {
   Clear(g, x, y);
   UpdateSidebar(g);
   DisplayMessage(g, kMessageTime, "You now have the " + ColourName(k) + " key.");
-  PlaySound(g, 2,
-            Tune({0x40, 0x01, 0x44, 0x01, 0x47, 0x01, 0x40, 0x01, 0x44, 0x01, 0x47, 0x01, 0x40, 0x01, 0x44, 0x01,
-                  0x47, 0x01, 0x50, 0x02}));
+  PlaySound(g, 2, Tune({0x40, 0x01, 0x44, 0x01, 0x47, 0x01, 0x40, 0x01, 0x44, 0x01,
+                        0x47, 0x01, 0x40, 0x01, 0x44, 0x01, 0x47, 0x01, 0x50, 0x02}));
 }
 
 // A door on a black background has no key that fits: it is always locked.
@@ -98,7 +97,9 @@ void TouchDoor(Game& g, int16_t x, int16_t y, int16_t, int16_t&, int16_t&) {
     g.world.info.keys[static_cast<size_t>(k - 1)] = 0;
     UpdateSidebar(g);
     DisplayMessage(g, kMessageTime, "The " + ColourName(k) + " door is now open.");
-    PlaySound(g, 3, Tune({0x30, 0x01, 0x37, 0x01, 0x3B, 0x01, 0x30, 0x01, 0x37, 0x01, 0x3B, 0x01, 0x40, 0x04}));
+    PlaySound(
+        g, 3,
+        Tune({0x30, 0x01, 0x37, 0x01, 0x3B, 0x01, 0x30, 0x01, 0x37, 0x01, 0x3B, 0x01, 0x40, 0x04}));
     return;
   }
   DisplayMessage(g, kMessageTime, "The " + ColourName(k) + " door is locked!");
@@ -171,7 +172,9 @@ void TouchPushable(Game& g, int16_t x, int16_t y, int16_t, int16_t& stepX, int16
   PlaySound(g, 2, Tune({0x15, 0x01}));
 }
 
-void TouchFake(Game& g, int16_t, int16_t, int16_t, int16_t&, int16_t&) { ShowHint(g, kHintFake, 150, ""); }
+void TouchFake(Game& g, int16_t, int16_t, int16_t, int16_t&, int16_t&) {
+  ShowHint(g, kHintFake, 150, "");
+}
 
 void TouchInvisible(Game& g, int16_t x, int16_t y, int16_t, int16_t&, int16_t&) {
   SetElement(g, x, y, kNormal);
@@ -180,7 +183,8 @@ void TouchInvisible(Game& g, int16_t x, int16_t y, int16_t, int16_t&, int16_t&) 
   DisplayMessage(g, 100, "");
 }
 
-void TouchBoardEdge(Game& g, int16_t, int16_t, int16_t sourceStatId, int16_t& stepX, int16_t& stepY) {
+void TouchBoardEdge(Game& g, int16_t, int16_t, int16_t sourceStatId, int16_t& stepX,
+                    int16_t& stepY) {
   const Stat& player = StatAt(g, 0);
   int exit = 3;
   int16_t ex = 1, ey = player.y;

@@ -27,7 +27,8 @@ void Push(Game& g, int16_t x, int16_t y, int16_t dx, int16_t dy) {
   if (dx == 0 && dy == 0) return;  // a still push would push the same cell for ever
   if (!InGrid(x, y)) return;
   const uint8_t e = ElementAt(g, x, y);
-  const bool movable = (e == kSliderNS && dx == 0) || (e == kSliderEW && dy == 0) || DefOf(g, e).pushable;
+  const bool movable =
+      (e == kSliderNS && dx == 0) || (e == kSliderEW && dy == 0) || DefOf(g, e).pushable;
   if (!movable) return;
   const int16_t nx = x + dx, ny = y + dy;
   if (ElementAt(g, nx, ny) == kTransporter) {
@@ -77,12 +78,16 @@ void Transport(Game& g, int16_t x, int16_t y, int16_t dx, int16_t dy) {
     }
     if (ElementAt(g, cx, cy) == kTransporter) {
       const int16_t other = StatIndexAt(g, cx, cy);
-      if (other >= 0 && StepIs(StatAt(g, other), static_cast<int16_t>(-dx), static_cast<int16_t>(-dy))) looking = true;
+      if (other >= 0 &&
+          StepIs(StatAt(g, other), static_cast<int16_t>(-dx), static_cast<int16_t>(-dy)))
+        looking = true;
     }
   }
   if (!found) return;
   MoveTileOrStat(g, x, y, cx, cy);
-  PlaySound(g, 3, Tune({0x30, 0x01, 0x42, 0x01, 0x34, 0x01, 0x46, 0x01, 0x38, 0x01, 0x4A, 0x01, 0x40, 0x01, 0x52, 0x01}));
+  PlaySound(g, 3,
+            Tune({0x30, 0x01, 0x42, 0x01, 0x34, 0x01, 0x46, 0x01, 0x38, 0x01, 0x4A, 0x01, 0x40,
+                  0x01, 0x52, 0x01}));
 }
 
 void TouchTransporter(Game& g, int16_t x, int16_t y, int16_t, int16_t& stepX, int16_t& stepY) {
@@ -111,7 +116,8 @@ uint8_t DrawTransporter(Game& g, int16_t x, int16_t y) {
 
 namespace {
 
-constexpr int16_t kRing[8][2] = {{-1, 1}, {0, 1}, {1, 1}, {1, 0}, {1, -1}, {0, -1}, {-1, -1}, {-1, 0}};
+constexpr int16_t kRing[8][2] = {{-1, 1}, {0, 1},  {1, 1},   {1, 0},
+                                 {1, -1}, {0, -1}, {-1, -1}, {-1, 0}};
 
 // Turns the eight neighbours of (cx, cy) one place: dir +1 clockwise, -1 counter-clockwise.
 void Rotate(Game& g, int16_t cx, int16_t cy, int dir) {
@@ -146,7 +152,8 @@ void Rotate(Game& g, int16_t cx, int16_t cy, int dir) {
     }
     const int dest = ((i - dir) % 8 + 8) % 8;
     const int16_t dx = ringX(dest), dy = ringY(dest);
-    const int16_t statId = DefOf(g, t.element).cycle != -1 ? StatIndexAt(g, ringX(i), ringY(i)) : -1;
+    const int16_t statId =
+        DefOf(g, t.element).cycle != -1 ? StatIndexAt(g, ringX(i), ringY(i)) : -1;
     if (statId >= 0) {
       const Tile kept = TileAt(g, ringX(i), ringY(i));
       SetTile(g, ringX(i), ringY(i), t);
@@ -211,7 +218,8 @@ void TickDuplicator(Game& g, int16_t statId) {
       const ElementDef& def = DefAt(g, sx, sy);
       if (def.touch) def.touch(g, sx, sy, 0, g.input.inputDX, g.input.inputDY);
     } else {
-      if (ElementAt(g, tx, ty) != kEmpty) Push(g, tx, ty, static_cast<int16_t>(-stepX), static_cast<int16_t>(-stepY));
+      if (ElementAt(g, tx, ty) != kEmpty)
+        Push(g, tx, ty, static_cast<int16_t>(-stepX), static_cast<int16_t>(-stepY));
       if (ElementAt(g, tx, ty) != kEmpty || !InGrid(tx, ty)) {
         PlaySound(g, 3, Tune({0x18, 0x01, 0x16, 0x01}));
       } else {
@@ -319,7 +327,8 @@ void TickBlinkWall(Game& g, int16_t statId) {
 
   int16_t cx = x + dx, cy = y + dy;
   bool erased = false;
-  for (int k = 0; k < kLongestWalk && ElementAt(g, cx, cy) == ray && TileAt(g, cx, cy).colour == colour; ++k) {
+  for (int k = 0;
+       k < kLongestWalk && ElementAt(g, cx, cy) == ray && TileAt(g, cx, cy).colour == colour; ++k) {
     SetElement(g, cx, cy, kEmpty);
     Draw(g, cx, cy);
     cx += dx;
@@ -350,8 +359,8 @@ void TickMessenger(Game& g, int16_t statId) {
   Stat& s = StatAt(g, statId);
   if (s.x != 0) return;
   const std::string text = g.world.board.info.message.str();
-  WriteAt(g, static_cast<int16_t>((60 - static_cast<int>(text.size())) / 2), 24, static_cast<uint8_t>((s.p2 % 7) + 9),
-          " " + text + " ");
+  WriteAt(g, static_cast<int16_t>((60 - static_cast<int>(text.size())) / 2), 24,
+          static_cast<uint8_t>((s.p2 % 7) + 9), " " + text + " ");
   --s.p2;
   if (s.p2 != 0) return;
   RemoveStat(g, statId);
@@ -364,12 +373,18 @@ void TickMonitor(Game& g, int16_t) {
   uint8_t key = g.input.inputKey;
   if (key >= 'a' && key <= 'z') key = static_cast<uint8_t>(key - 'a' + 'A');
   switch (key) {
-    case keys::Escape: case 'A': case 'E': case 'H': case 'N': case 'P': case 'Q': case 'R': case 'S': case 'W':
-    case '|':
-      g.state.endPlay = true;
-      break;
-    default:
-      break;
+    case keys::Escape:
+    case 'A':
+    case 'E':
+    case 'H':
+    case 'N':
+    case 'P':
+    case 'Q':
+    case 'R':
+    case 'S':
+    case 'W':
+    case '|': g.state.endPlay = true; break;
+    default: break;
   }
 }
 

@@ -21,7 +21,9 @@ namespace {
 constexpr uint16_t kStepClickHz = 110;
 constexpr int16_t kHintTime = 200;
 
-uint8_t Upper(uint8_t key) { return key >= 'a' && key <= 'z' ? static_cast<uint8_t>(key - 'a' + 'A') : key; }
+uint8_t Upper(uint8_t key) {
+  return key >= 'a' && key <= 'z' ? static_cast<uint8_t>(key - 'a' + 'A') : key;
+}
 
 // Flashes the player while energized; otherwise makes sure it looks itself again.
 void EnergizerLook(Game& g, int16_t statId) {
@@ -29,8 +31,10 @@ void EnergizerLook(Game& g, int16_t statId) {
   ElementDef& def = g.elements[kPlayer];
   const int16_t tick = g.state.tickCounter;
   if (g.world.info.energizerTicks > 0) {
-    if (statId == 0) def.glyph = def.glyph == 2 ? 1 : 2;  // the glyph is shared: turn it once a tick
-    const uint8_t colour = (tick % 2 != 0) ? 0x0F : static_cast<uint8_t>((((tick % 7) + 7) % 7 + 1) * 16 + 15);
+    if (statId == 0)
+      def.glyph = def.glyph == 2 ? 1 : 2;  // the glyph is shared: turn it once a tick
+    const uint8_t colour =
+        (tick % 2 != 0) ? 0x0F : static_cast<uint8_t>((((tick % 7) + 7) % 7 + 1) * 16 + 15);
     SetColour(g, p.x, p.y, colour);
     Draw(g, p.x, p.y);
   } else if (TileAt(g, p.x, p.y).colour != 0x1F || def.glyph != 2) {
@@ -97,7 +101,8 @@ void Walk(Game& g, int16_t statId) {
   }
   if (in.inputDX == 0 && in.inputDY == 0) return;
   // The touch may have changed the board (and with it the stat list): look at the player afresh.
-  if (!ValidStat(g, statId) || ElementAt(g, StatAt(g, statId).x, StatAt(g, statId).y) != kPlayer) statId = 0;
+  if (!ValidStat(g, statId) || ElementAt(g, StatAt(g, statId).x, StatAt(g, statId).y) != kPlayer)
+    statId = 0;
   const Stat& p = StatAt(g, statId);
   if (g.sound.soundEnabled && !g.sound.isPlaying) g.pc.speaker.Tone(kStepClickHz);
   const int16_t tx = p.x + in.inputDX, ty = p.y + in.inputDY;
@@ -126,16 +131,10 @@ void LightTorch(Game& g) {
 
 void CommandKey(Game& g) {
   switch (Upper(g.input.inputKey)) {
-    case 'T':
-      LightTorch(g);
-      break;
+    case 'T': LightTorch(g); break;
     case keys::Escape:
-    case 'Q':
-      EndGamePrompt(g);
-      break;
-    case 'S':
-      SaveWorldAs(g, "Save game:", g.settings.savedGameName, ".OVS");
-      break;
+    case 'Q': EndGamePrompt(g); break;
+    case 'S': SaveWorldAs(g, "Save game:", g.settings.savedGameName, ".OVS"); break;
     case 'P':
       if (g.world.info.health > 0) g.state.paused = true;
       break;
@@ -145,18 +144,13 @@ void CommandKey(Game& g) {
       UpdateSidebar(g);
       g.input.inputKey = keys::Space;
       break;
-    case 'H':
-      ShowHelpFile(g, "GAME.HLP", "Playing VEK");
-      break;
-    case 'F':
-      ShowHelpFile(g, "ORDER.HLP", "Order form");
-      break;
+    case 'H': ShowHelpFile(g, "GAME.HLP", "Playing VEK"); break;
+    case 'F': ShowHelpFile(g, "ORDER.HLP", "Order form"); break;
     case '?':
       DebugCommand(g);
       g.input.inputKey = 0;
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -174,7 +168,9 @@ void RunClocks(Game& g) {
   if (w.energizerTicks > 0) {
     --w.energizerTicks;
     if (w.energizerTicks == 10) {
-      PlaySound(g, 9, Tune({0x20, 0x03, 0x1A, 0x03, 0x17, 0x03, 0x16, 0x03, 0x15, 0x03, 0x13, 0x03, 0x10, 0x03}));
+      PlaySound(g, 9,
+                Tune({0x20, 0x03, 0x1A, 0x03, 0x17, 0x03, 0x16, 0x03, 0x15, 0x03, 0x13, 0x03, 0x10,
+                      0x03}));
     } else if (w.energizerTicks <= 0) {
       const Stat& p = StatAt(g, 0);
       SetColour(g, p.x, p.y, DefOf(g, kPlayer).colour);
@@ -186,7 +182,9 @@ void RunClocks(Game& g) {
     w.boardTime = static_cast<int16_t>(w.boardTime + 1);
     if (w.boardTime == limit - 10) {
       DisplayMessage(g, 200, "");
-      PlaySound(g, 3, Tune({0x40, 0x06, 0x45, 0x06, 0x40, 0x06, 0x35, 0x06, 0x40, 0x06, 0x45, 0x06, 0x40, 0x0A}));
+      PlaySound(g, 3,
+                Tune({0x40, 0x06, 0x45, 0x06, 0x40, 0x06, 0x35, 0x06, 0x40, 0x06, 0x45, 0x06, 0x40,
+                      0x0A}));
     } else if (w.boardTime > limit) {
       DamageStat(g, 0);
     }

@@ -35,7 +35,8 @@ bool Lit(Game& g, int cx, int cy, int x, int y) {
 }
 
 void Put(Game& g, int16_t x, int16_t y, uint8_t colour, uint8_t ch) {
-  WriteAt(g, static_cast<int16_t>(x - 1), static_cast<int16_t>(y - 1), colour, std::string(1, static_cast<char>(ch)));
+  WriteAt(g, static_cast<int16_t>(x - 1), static_cast<int16_t>(y - 1), colour,
+          std::string(1, static_cast<char>(ch)));
 }
 
 bool ValidStat(Game& g, int16_t id) { return id >= 0 && id <= B(g).statCount && id < kStatSlots; }
@@ -46,9 +47,13 @@ std::string Bytes(std::initializer_list<uint8_t> b) { return std::string(b.begin
 
 }  // namespace
 
-bool InGrid(int16_t x, int16_t y) { return x >= 0 && x <= kBoardWidth + 1 && y >= 0 && y <= kBoardHeight + 1; }
+bool InGrid(int16_t x, int16_t y) {
+  return x >= 0 && x <= kBoardWidth + 1 && y >= 0 && y <= kBoardHeight + 1;
+}
 
-bool OnPlayfield(int16_t x, int16_t y) { return x >= 1 && x <= kBoardWidth && y >= 1 && y <= kBoardHeight; }
+bool OnPlayfield(int16_t x, int16_t y) {
+  return x >= 1 && x <= kBoardWidth && y >= 1 && y <= kBoardHeight;
+}
 
 Tile& TileAt(Game& g, int16_t x, int16_t y) {
   if (InGrid(x, y)) return B(g).tiles[x][y];
@@ -134,8 +139,9 @@ int16_t StatIndexAt(Game& g, int16_t x, int16_t y) {
 #ifdef OVV_CHECK_INDEXES
   const int16_t scanned = ScanForStat(b, x, y);
   if (id != scanned) {
-    std::fprintf(stderr, "StatIndexAt(%d, %d): the index says %d, the stat list says %d (statCount %d)\n", x, y, id,
-                 scanned, b.statCount);
+    std::fprintf(stderr,
+                 "StatIndexAt(%d, %d): the index says %d, the stat list says %d (statCount %d)\n",
+                 x, y, id, scanned, b.statCount);
     std::abort();
   }
 #endif
@@ -152,7 +158,8 @@ void SetStatPos(Game& g, int16_t statId, uint8_t x, uint8_t y) {
   b.statIndex.Moved(b, statId, oldX, oldY);
 }
 
-void AddStat(Game& g, int16_t x, int16_t y, ElementId element, uint8_t colour, int16_t cycle, const Stat& templ) {
+void AddStat(Game& g, int16_t x, int16_t y, ElementId element, uint8_t colour, int16_t cycle,
+             const Stat& templ) {
   Board& b = B(g);
   if (b.statCount >= kMaxStat || !InGrid(x, y)) return;
   const Stat copy = templ;  // the template may be a slot of the list itself
@@ -168,8 +175,9 @@ void AddStat(Game& g, int16_t x, int16_t y, ElementId element, uint8_t colour, i
   s.programPos = 0;
   if (copy.program) s.program = std::make_shared<std::vector<uint8_t>>(*copy.program);
   b.statIndex.Appended(b, b.statCount);
-  cell.colour = g.elements[cell.element].placeableOnTop ? static_cast<uint8_t>((colour & 0x0F) + (cell.colour & 0x70))
-                                                        : colour;
+  cell.colour = g.elements[cell.element].placeableOnTop
+                    ? static_cast<uint8_t>((colour & 0x0F) + (cell.colour & 0x70))
+                    : colour;
   cell.element = element;
   if (y > 0) DrawTile(g, x, y);
 }
@@ -204,7 +212,8 @@ void MoveStat(Game& g, int16_t statId, int16_t newX, int16_t newY) {
   if (!ValidStat(g, statId) || !InGrid(newX, newY)) return;
   Stat& s = b.stats[statId];
   const int16_t oldX = s.x, oldY = s.y;
-  if (oldX == newX && oldY == newY) return;  // moving onto itself would bury the stat under its own tile
+  if (oldX == newX && oldY == newY)
+    return;  // moving onto itself would bury the stat under its own tile
   Tile& o = TileAt(g, oldX, oldY);
   Tile& n = b.tiles[newX][newY];
   const Tile under{s.underElement, s.underColour};
@@ -225,8 +234,10 @@ void MoveStat(Game& g, int16_t statId, int16_t newX, int16_t newY) {
   if (statId != 0 || !b.info.isDark || g.world.info.torchTicks <= 0) return;
   const int dx = oldX - newX, dy = oldY - newY;
   if (dx * dx + dy * dy == 1) {
-    for (int16_t x = std::max<int16_t>(1, newX - 11); x <= std::min<int16_t>(kBoardWidth, newX + 11); ++x)
-      for (int16_t y = std::max<int16_t>(1, newY - 8); y <= std::min<int16_t>(kBoardHeight, newY + 8); ++y)
+    for (int16_t x = std::max<int16_t>(1, newX - 11);
+         x <= std::min<int16_t>(kBoardWidth, newX + 11); ++x)
+      for (int16_t y = std::max<int16_t>(1, newY - 8);
+           y <= std::min<int16_t>(kBoardHeight, newY + 8); ++y)
         if (InTorchLight(oldX, oldY, x, y) != InTorchLight(newX, newY, x, y)) DrawTile(g, x, y);
   } else {
     BlastEffect(g, oldX, oldY, BlastMode::Redraw);
@@ -258,8 +269,8 @@ void DamagePlayer(Game& g) {
   Stat& p = b.stats[0];
   TileAt(g, p.x, p.y).colour = static_cast<uint8_t>(g.elements[kPlayer].colour % 16 + 0x70);
   if (w.health <= 0) {
-    PlaySound(g, 5, Bytes({0x20, 3, 0x23, 3, 0x27, 3, 0x30, 3, 0x27, 3, 0x2A, 3, 0x32, 3, 0x37, 3, 0x35, 3, 0x38, 3,
-                           0x40, 3, 0x45, 3, 0x10, 10}));
+    PlaySound(g, 5, Bytes({0x20, 3, 0x23, 3, 0x27, 3, 0x30, 3, 0x27, 3, 0x2A, 3, 0x32, 3,
+                           0x37, 3, 0x35, 3, 0x38, 3, 0x40, 3, 0x45, 3, 0x10, 10}));
     return;
   }
   w.boardTime = 0;
@@ -320,7 +331,8 @@ void Attack(Game& g, int16_t attackerStatId, int16_t x, int16_t y) {
   }
 }
 
-bool Shoot(Game& g, ElementId element, int16_t x, int16_t y, int16_t stepX, int16_t stepY, int16_t owner) {
+bool Shoot(Game& g, ElementId element, int16_t x, int16_t y, int16_t stepX, int16_t stepY,
+           int16_t owner) {
   const int16_t tx = static_cast<int16_t>(x + stepX), ty = static_cast<int16_t>(y + stepY);
   if (!InGrid(tx, ty)) return false;
   Board& b = B(g);
@@ -338,8 +350,8 @@ bool Shoot(Game& g, ElementId element, int16_t x, int16_t y, int16_t stepX, int1
     return true;
   }
   const bool hitsPlayer = t == kPlayer;
-  if (t == kBreakable ||
-      (g.elements[t].destructible && hitsPlayer == (owner == 1) && g.world.info.energizerTicks <= 0)) {
+  if (t == kBreakable || (g.elements[t].destructible && hitsPlayer == (owner == 1) &&
+                          g.world.info.energizerTicks <= 0)) {
     DestroyAt(g, tx, ty);
     PlaySound(g, 2, Bytes({0x10, 1}));
     return true;
@@ -366,7 +378,9 @@ void SeekStep(Game& g, int16_t x, int16_t y, int16_t& stepX, int16_t& stepY) {
 
 int16_t Signum(int16_t v) { return v > 0 ? 1 : (v < 0 ? -1 : 0); }
 
-int16_t AbsDiff(int16_t a, int16_t b) { return a - b >= 0 ? static_cast<int16_t>(a - b) : static_cast<int16_t>(b - a); }
+int16_t AbsDiff(int16_t a, int16_t b) {
+  return a - b >= 0 ? static_cast<int16_t>(a - b) : static_cast<int16_t>(b - a);
+}
 
 void DisplayMessage(Game& g, int16_t duration, const std::string& text) {
   Board& b = B(g);
@@ -418,8 +432,8 @@ void EnterPassage(Game& g, int16_t x, int16_t y) {
   TileAt(g, player.x, player.y) = Tile{kEmpty, 0};
   if (foundX != 0) SetStatPos(g, 0, static_cast<uint8_t>(foundX), static_cast<uint8_t>(foundY));
   g.state.paused = true;
-  PlaySound(g, 4, Bytes({0x30, 1, 0x34, 1, 0x37, 1, 0x31, 1, 0x35, 1, 0x38, 1, 0x32, 1, 0x36, 1, 0x39, 1, 0x33, 1,
-                         0x37, 1, 0x3A, 1, 0x34, 1, 0x38, 1, 0x40, 1}));
+  PlaySound(g, 4, Bytes({0x30, 1, 0x34, 1, 0x37, 1, 0x31, 1, 0x35, 1, 0x38, 1, 0x32, 1, 0x36, 1,
+                         0x39, 1, 0x33, 1, 0x37, 1, 0x3A, 1, 0x34, 1, 0x38, 1, 0x40, 1}));
   TransitionRedraw(g);
   EnterBoard(g);
 }
@@ -427,9 +441,12 @@ void EnterPassage(Game& g, int16_t x, int16_t y) {
 void PromptText(Game& g, const std::string& title, std::string& text) {
   constexpr int16_t kColumn = 3, kTop = 18;
   const WindowState& w = g.windows;
-  const std::string* rows[] = {&w.topBorder, &w.sideBlank, &w.separator, &w.sideBlank, &w.sideBlank, &w.bottomBorder};
-  for (int16_t i = 0; i < 6; ++i) WriteAt(g, kColumn, static_cast<int16_t>(kTop + i), 0x4F, *rows[i]);
-  WriteAt(g, static_cast<int16_t>(kColumn + (w.w - static_cast<int16_t>(title.size())) / 2), kTop + 1, 0x4F, title);
+  const std::string* rows[] = {&w.topBorder, &w.sideBlank, &w.separator,
+                               &w.sideBlank, &w.sideBlank, &w.bottomBorder};
+  for (int16_t i = 0; i < 6; ++i)
+    WriteAt(g, kColumn, static_cast<int16_t>(kTop + i), 0x4F, *rows[i]);
+  WriteAt(g, static_cast<int16_t>(kColumn + (w.w - static_cast<int16_t>(title.size())) / 2),
+          kTop + 1, 0x4F, title);
   text.clear();
   EditField(g, 10, kTop + 4, 0x4F, 0x4E, static_cast<int16_t>(w.w - 16), 2, text);
   for (int16_t y = kTop + 1; y <= kTop + 6; ++y)

@@ -21,7 +21,8 @@ int16_t StatIndexAt(Game& g, int16_t x, int16_t y);
 // MoveStat or by AddStat, so that StatIndexAt knows of it; code that writes the stat list wholesale
 // calls g.world.board.statIndex.Invalidate().
 void SetStatPos(Game& g, int16_t statId, uint8_t x, uint8_t y);
-void AddStat(Game& g, int16_t x, int16_t y, ElementId element, uint8_t colour, int16_t cycle, const Stat& templ);
+void AddStat(Game& g, int16_t x, int16_t y, ElementId element, uint8_t colour, int16_t cycle,
+             const Stat& templ);
 void RemoveStat(Game& g, int16_t statId);
 void MoveStat(Game& g, int16_t statId, int16_t newX, int16_t newY);
 bool ClearCellForPlacing(Game& g, int16_t x, int16_t y);
@@ -29,7 +30,8 @@ void DamageStat(Game& g, int16_t statId);
 void DestroyAt(Game& g, int16_t x, int16_t y);
 void Attack(Game& g, int16_t attackerStatId, int16_t x, int16_t y);
 // owner: 0 player's shot, 1 an enemy's (as the element Parts pass it).
-bool Shoot(Game& g, ElementId element, int16_t x, int16_t y, int16_t stepX, int16_t stepY, int16_t owner);
+bool Shoot(Game& g, ElementId element, int16_t x, int16_t y, int16_t stepX, int16_t stepY,
+           int16_t owner);
 void RandomStep(Game& g, int16_t& stepX, int16_t& stepY);
 void SeekStep(Game& g, int16_t x, int16_t y, int16_t& stepX, int16_t& stepY);
 int16_t Signum(int16_t v);

@@ -16,7 +16,9 @@ constexpr int kPlayerStartY = 12;
 constexpr uint8_t kWallColour = 0x0E;
 constexpr const char* kTitleBoardName = "Title Screen";
 
-bool IsBorder(int x, int y) { return x == 0 || x == kBoardWidth + 1 || y == 0 || y == kBoardHeight + 1; }
+bool IsBorder(int x, int y) {
+  return x == 0 || x == kBoardWidth + 1 || y == 0 || y == kBoardHeight + 1;
+}
 
 // A slot index the world can expand: n itself, or the current board, or board 0.
 int16_t UsableSlot(const World& w, int16_t n) {

@@ -27,7 +27,6 @@ constexpr int16_t kBlinkInterval = 25;
 // stats below themselves and adding new ones) would otherwise hold the tick open for ever.
 constexpr int kMaxPassesPerTick = 64 * kStatSlots;
 
-
 void PutElementOnPlayer(Game& g, ElementId element) {
   const Stat& p = g.world.board.stats[0];
   TileAt(g, p.x, p.y) = Tile{element, g.elements[element].colour};
@@ -73,7 +72,8 @@ void PausePass(Game& g) {
   if (OnPlayfield(p.x, p.y)) {
     const int16_t column = static_cast<int16_t>(p.x - 1), row = static_cast<int16_t>(p.y - 1);
     if (st.pauseBlinkOn)
-      WriteAt(g, column, row, g.elements[kPlayer].colour, std::string(1, static_cast<char>(g.elements[kPlayer].glyph)));
+      WriteAt(g, column, row, g.elements[kPlayer].colour,
+              std::string(1, static_cast<char>(g.elements[kPlayer].glyph)));
     else if (TileAt(g, p.x, p.y).element == kPlayer)
       WriteAt(g, column, row, 0x0F, " ");
     else

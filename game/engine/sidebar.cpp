@@ -1,17 +1,17 @@
 // The sidebar: its frame and counters, and the small input widgets other parts ask questions with.
 #include "game/engine/sidebar.h"
 
-#include <cctype>
 #include <algorithm>
-#include <string_view>
+#include <cctype>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "game/world/shared.h"
 #include "game/game.h"
 #include "game/platform/input.h"
 #include "game/platform/sound.h"
 #include "game/platform/video.h"
+#include "game/world/shared.h"
 
 namespace game {
 
@@ -74,7 +74,8 @@ void DrawTitleSidebar(Game& g) {
   Write(g, 62, 21, 0x70, " S ");
   Write(g, 62, 7, 0x30, " W ");
   Write(g, 65, 7, 0x1E, " World:");
-  const std::string name = g.world.info.worldName.empty() ? "Untitled" : g.world.info.worldName.str();
+  const std::string name =
+      g.world.info.worldName.empty() ? "Untitled" : g.world.info.worldName.str();
   Write(g, 69, 8, 0x1F, name);
   Write(g, 62, 11, 0x70, " P ");
   Write(g, 65, 11, 0x1F, " Play");
@@ -98,7 +99,8 @@ void DrawSidebarFrame(Game& g) {
   ClearSidebar(g);
   for (int16_t row = 0; row <= 2; ++row) ClearSidebarLine(g, row);
   std::string rule;
-  for (uint8_t c : {250, 32, 196, 32, 196, 196, 32, 196, 196, 196, 196, 196, 32, 196, 196, 32, 196, 32, 250})
+  for (uint8_t c :
+       {250, 32, 196, 32, 196, 196, 32, 196, 196, 196, 196, 196, 32, 196, 196, 32, 196, 32, 250})
     rule += static_cast<char>(c);
   Write(g, 61, 0, 0x1F, rule);
   Write(g, 61, 2, 0x1F, rule);
@@ -136,7 +138,8 @@ SidebarCounters TakeCounters(Game& g) {
 void WriteNumber(Game& g, int column, int row, long value, int blanks) {
   char digits[24];
   int d = 0;
-  unsigned long rest = value < 0 ? 0UL - static_cast<unsigned long>(value) : static_cast<unsigned long>(value);
+  unsigned long rest =
+      value < 0 ? 0UL - static_cast<unsigned long>(value) : static_cast<unsigned long>(value);
   do {
     digits[d++] = static_cast<char>('0' + rest % 10);
     rest /= 10;
@@ -155,7 +158,8 @@ void DrawCounters(Game& g, const SidebarCounters& c) {
   // While the screen is as the last drawing left it, only the rows whose values changed are
   // drawn again: the others would be written with what they already show.
   const SidebarCounters& d = state.drawn;
-  const bool all = !state.countersDrawn || state.drawnScreenVersion != g.pc.screen.version || d.writer != c.writer;
+  const bool all = !state.countersDrawn || state.drawnScreenVersion != g.pc.screen.version ||
+                   d.writer != c.writer;
   if (all || d.timeLimit != c.timeLimit || d.boardTime != c.boardTime) {
     if (c.timeLimit > 0) {
       Write(g, 64, 6, 0x1E, "   Time:");
@@ -175,7 +179,8 @@ void DrawCounters(Game& g, const SidebarCounters& c) {
     if (c.torchTicks == 0) {
       Write(g, 75, 9, 0x16, "    ");
     } else {
-      for (int i = 2; i <= 5; ++i) Write(g, 73 + i, 9, 0x16, Char(c.torchTicks * 5 / 200 >= i ? 177 : 176));
+      for (int i = 2; i <= 5; ++i)
+        Write(g, 73 + i, 9, 0x16, Char(c.torchTicks * 5 / 200 >= i ? 177 : 176));
     }
   }
   if (all || d.keys != c.keys || d.keyGlyph != c.keyGlyph) {
@@ -186,7 +191,8 @@ void DrawCounters(Game& g, const SidebarCounters& c) {
         Write(g, 71 + i, 12, 0x1F, " ");
     }
   }
-  if (all || d.soundEnabled != c.soundEnabled) Write(g, 65, 15, 0x1F, c.soundEnabled ? " SFX On " : " SFX Off");
+  if (all || d.soundEnabled != c.soundEnabled)
+    Write(g, 65, 15, 0x1F, c.soundEnabled ? " SFX On " : " SFX Off");
   if (c.debugMode && (all || !d.debugMode)) {
     // There is no DOS heap to measure; the figure shown is the conventional memory a DOS
     // program of this size would have left.
@@ -227,12 +233,14 @@ bool PickerDone(Game& g) {
 
 // Nothing was pressed in this poll: let the machine rest until something happens.
 void IdleIfQuiet(Game& g) {
-  if (g.input.inputKey == 0 && g.input.inputDX == 0 && g.input.inputDY == 0 && !g.input.inputFire) g.pc.Idle();
+  if (g.input.inputKey == 0 && g.input.inputDX == 0 && g.input.inputDY == 0 && !g.input.inputFire)
+    g.pc.Idle();
 }
 
 }  // namespace
 
-void SpeedSlider(Game& g, bool interactive, int16_t column, int16_t row, const std::string& label, int16_t& value) {
+void SpeedSlider(Game& g, bool interactive, int16_t column, int16_t row, const std::string& label,
+                 int16_t& value) {
   std::string text = label, left = "1", right = "9";
   if (text.size() >= 3 && text[text.size() - 3] == ';') {
     left = text.substr(text.size() - 2, 1);
@@ -262,13 +270,15 @@ void SpeedSlider(Game& g, bool interactive, int16_t column, int16_t row, const s
   Write(g, column + value + 1, row + 1, 0x1F, Char(31));
 }
 
-void CharPicker(Game& g, bool interactive, int16_t column, int16_t row, const std::string& label, int16_t& value) {
+void CharPicker(Game& g, bool interactive, int16_t column, int16_t row, const std::string& label,
+                int16_t& value) {
   ClearSidebarLine(g, row);
   Write(g, column, row, interactive ? 0x1F : 0x1E, label);
   Write(g, column + 5, row + 1, 0x9F, Char(31));
   value = static_cast<int16_t>(value & 0xFF);
   for (;;) {
-    for (int i = 0; i < 9; ++i) Write(g, column + 1 + i, row + 2, 0x1E, Char(static_cast<uint8_t>(value - 4 + i)));
+    for (int i = 0; i < 9; ++i)
+      Write(g, column + 1 + i, row + 2, 0x1E, Char(static_cast<uint8_t>(value - 4 + i)));
     if (!interactive) break;
     g.pc.Delay(25);
     ReadInput(g);
@@ -289,14 +299,15 @@ namespace {
 std::vector<int> WordStarts(const std::string& options) {
   std::vector<int> starts;
   for (size_t i = 0; i < options.size(); ++i)
-    if (options[i] != ' ' && (i == 0 || options[i - 1] == ' ')) starts.push_back(static_cast<int>(i));
+    if (options[i] != ' ' && (i == 0 || options[i - 1] == ' '))
+      starts.push_back(static_cast<int>(i));
   return starts;
 }
 
 }  // namespace
 
-void ChoicePicker(Game& g, bool interactive, int16_t row, const std::string& label, const std::string& options,
-                  int16_t& value) {
+void ChoicePicker(Game& g, bool interactive, int16_t row, const std::string& label,
+                  const std::string& options, int16_t& value) {
   for (int16_t r = row; r <= row + 2; ++r) ClearSidebarLine(g, r);
   Write(g, 63, row, interactive ? 0x1F : 0x1E, label);
   Write(g, 63, row + 2, 0x1E, options);
@@ -317,8 +328,8 @@ void ChoicePicker(Game& g, bool interactive, int16_t row, const std::string& lab
   Write(g, 63 + starts[static_cast<size_t>(value)], row + 1, 0x1F, Char(25));
 }
 
-void DirectionPicker(Game& g, bool interactive, int16_t row, const std::string& label, int16_t& stepX,
-                     int16_t& stepY) {
+void DirectionPicker(Game& g, bool interactive, int16_t row, const std::string& label,
+                     int16_t& stepX, int16_t& stepY) {
   const std::string options = Char(24) + " " + Char(25) + " " + Char(27) + " " + Char(26);
   int16_t value = stepY == -1 ? 0 : stepY == 1 ? 1 : stepX == -1 ? 2 : 3;
   ChoicePicker(g, interactive, row, label, options, value);
@@ -327,14 +338,16 @@ void DirectionPicker(Game& g, bool interactive, int16_t row, const std::string& 
   stepY = kSteps[value][1];
 }
 
-void EditField(Game& g, int16_t column, int16_t row, uint8_t markerColour, uint8_t fieldColour, int16_t width,
-               int16_t kind, std::string& text) {
+void EditField(Game& g, int16_t column, int16_t row, uint8_t markerColour, uint8_t fieldColour,
+               int16_t width, int16_t kind, std::string& text) {
   const std::string original = text;
   bool first = true;
   const uint8_t pointerColour = static_cast<uint8_t>((markerColour & 0xF0) | 0x0F);
   for (;;) {
-    Write(g, column, row, fieldColour, std::string(static_cast<size_t>(std::max<int16_t>(width, 0)), ' '));
-    Write(g, column, row - 1, markerColour, std::string(static_cast<size_t>(std::max<int16_t>(width + 1, 0)), ' '));
+    Write(g, column, row, fieldColour,
+          std::string(static_cast<size_t>(std::max<int16_t>(width, 0)), ' '));
+    Write(g, column, row - 1, markerColour,
+          std::string(static_cast<size_t>(std::max<int16_t>(width + 1, 0)), ' '));
     Write(g, column + static_cast<int>(text.size()), row - 1, pointerColour, Char(25));
     Write(g, column, row, fieldColour, text);
     WaitKey(g);
@@ -373,7 +386,8 @@ bool AskYesNo(Game& g, const std::string& prompt) {
   return key == 'Y';
 }
 
-void AskFileName(Game& g, const std::string& prompt, const std::string& extension, std::string& name, int16_t kind) {
+void AskFileName(Game& g, const std::string& prompt, const std::string& extension,
+                 std::string& name, int16_t kind) {
   for (int16_t row = 3; row <= 5; ++row) ClearSidebarLine(g, row);
   Write(g, 75 - static_cast<int>(prompt.size()), 3, 0x1F, prompt);
   Write(g, 63, 5, 0x0F, "        " + extension);

@@ -10,7 +10,8 @@ struct Game;
 
 // The values the play sidebar's counters show.
 struct SidebarCounters {
-  int16_t timeLimit = 0, boardTime = 0, health = 0, ammo = 0, torches = 0, gems = 0, score = 0, torchTicks = 0;
+  int16_t timeLimit = 0, boardTime = 0, health = 0, ammo = 0, torches = 0, gems = 0, score = 0,
+          torchTicks = 0;
   uint8_t keys = 0;  // bit i: key i + 1
   bool soundEnabled = false, debugMode = false;
   uint8_t keyGlyph = 0;
@@ -39,17 +40,20 @@ void UpdateSidebar(Game& g);
 // else can draw or show the screen. UpdateSidebar and ClearSidebarLine flush first.
 void UpdateSidebarSoon(Game& g);
 void FlushSidebar(Game& g);
-void SpeedSlider(Game& g, bool interactive, int16_t column, int16_t row, const std::string& label, int16_t& value);
-void CharPicker(Game& g, bool interactive, int16_t column, int16_t row, const std::string& label, int16_t& value);
-void ChoicePicker(Game& g, bool interactive, int16_t row, const std::string& label, const std::string& options,
-                  int16_t& value);
-void DirectionPicker(Game& g, bool interactive, int16_t row, const std::string& label, int16_t& stepX,
-                     int16_t& stepY);
+void SpeedSlider(Game& g, bool interactive, int16_t column, int16_t row, const std::string& label,
+                 int16_t& value);
+void CharPicker(Game& g, bool interactive, int16_t column, int16_t row, const std::string& label,
+                int16_t& value);
+void ChoicePicker(Game& g, bool interactive, int16_t row, const std::string& label,
+                  const std::string& options, int16_t& value);
+void DirectionPicker(Game& g, bool interactive, int16_t row, const std::string& label,
+                     int16_t& stepX, int16_t& stepY);
 // kind: 0 digits, 1 file name, 2 any.
-void EditField(Game& g, int16_t column, int16_t row, uint8_t markerColour, uint8_t fieldColour, int16_t width,
-               int16_t kind, std::string& text);
+void EditField(Game& g, int16_t column, int16_t row, uint8_t markerColour, uint8_t fieldColour,
+               int16_t width, int16_t kind, std::string& text);
 bool AskYesNo(Game& g, const std::string& prompt);
-void AskFileName(Game& g, const std::string& prompt, const std::string& extension, std::string& name, int16_t kind);
+void AskFileName(Game& g, const std::string& prompt, const std::string& extension,
+                 std::string& name, int16_t kind);
 void ErrorBeep(Game& g);
 bool PickWorldFile(Game& g, const std::string& extension);
 void ShowAbout(Game& g);

@@ -71,7 +71,8 @@ void DrawConfigurationScreen(Game& g) {
 
   ConsoleGotoXY(g, 1, 2);
   ConsoleTextColour(g, White);
-  ConsoleWrite(g, std::string(33, ' ') + Cp(178) + Cp(177) + Cp(176) + "  VEK  " + Cp(176) + Cp(177) + Cp(178));
+  ConsoleWrite(g, std::string(33, ' ') + Cp(178) + Cp(177) + Cp(176) + "  VEK  " + Cp(176) +
+                      Cp(177) + Cp(178));
   ConsoleGotoXY(g, 1, 3);
   ConsoleTextColour(g, Yellow);
   ConsoleWrite(g, "                        Ovalund Version 1.0");
@@ -282,7 +283,8 @@ void ExitScreen(Game& g) {
   }
   ConsoleTextColour(g, console_colour::LightGrey);
   ConsoleReadKey(g);
-  for (size_t c = 0; c < prompt.size(); ++c) g.pc.screen.Put(28 + static_cast<int>(c), 24, ' ', 0, 0);
+  for (size_t c = 0; c < prompt.size(); ++c)
+    g.pc.screen.Put(28 + static_cast<int>(c), 24, ' ', 0, 0);
   ConsoleWindow(g, 1, 1, 80, 25);
   ConsoleGotoXY(g, 1, 23);
 }

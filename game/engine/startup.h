@@ -36,8 +36,8 @@ struct ResourceFile {
   bool available = false;  // the directory has been read
   bool absent = false;     // the file was there but its directory could not be read: never again
   std::string path;        // where it was found (an absolute path)
-  std::vector<std::string> names;   // entries 1..count
-  std::vector<int32_t> offsets;     // entries 1..count
+  std::vector<std::string> names;  // entries 1..count
+  std::vector<int32_t> offsets;    // entries 1..count
 };
 
 // The whole program: start-up, title menu, shut-down. Returns the exit code.

@@ -142,9 +142,7 @@ bool TitleCommand(Game& g, uint8_t key, bool& newPass, bool& quit) {
       }
       return play;
     }
-    case 'A':
-      ShowAbout(g);
-      return false;
+    case 'A': ShowAbout(g); return false;
     case 'E':
       if (g.settings.editorAllowed) {
         RunEditor(g);
@@ -165,15 +163,10 @@ bool TitleCommand(Game& g, uint8_t key, bool& newPass, bool& quit) {
       LoadHighScores(g);
       ShowHighScores(g, 1);
       return false;
-    case '|':
-      DebugCommand(g);
-      return false;
+    case '|': DebugCommand(g); return false;
     case keys::Escape:
-    case 'Q':
-      quit = AskYesNo(g, "Quit VEK? ");
-      return false;
-    default:
-      return false;
+    case 'Q': quit = AskYesNo(g, "Quit VEK? "); return false;
+    default: return false;
   }
 }
 

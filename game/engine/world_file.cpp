@@ -61,8 +61,8 @@ bool CheckIoError(Game& g) {
   AddLine(window, "$DOS Error: ");
   if (!what.empty()) AddLine(window, "$" + what);
   for (const char* line : {"", "This may be caused by missing", "VEK files or a corrupt file.",
-                           "Try fixing the problem in an", "external editor like VEKTO ", "or Pixwell. If it doesn'",
-                           "load, it is corrupt."}) {
+                           "Try fixing the problem in an", "external editor like VEKTO ",
+                           "or Pixwell. If it doesn'", "load, it is corrupt."}) {
     AddLine(window, line);
   }
   OpenWindow(g, window);
@@ -75,7 +75,8 @@ bool CheckIoError(Game& g) {
 void LoadProgress(Game& g) {
   static constexpr std::array<const char*, 8> kTexts = {"*    ", " *   ", "  *  ", "   * ",
                                                         "    *", "   * ", "  *  ", " *   "};
-  static constexpr std::array<uint8_t, 8> kColours = {0x14, 0x1C, 0x15, 0x1D, 0x16, 0x1E, 0x17, 0x1F};
+  static constexpr std::array<uint8_t, 8> kColours = {0x14, 0x1C, 0x15, 0x1D,
+                                                      0x16, 0x1E, 0x17, 0x1F};
   int16_t& k = g.settings.loadProgressStep;
   k = static_cast<int16_t>(std::clamp<int>(k, 0, 7));
   WriteAt(g, 69, kStatusRow, kColours[static_cast<size_t>(k)], kTexts[static_cast<size_t>(k)]);
@@ -98,18 +99,11 @@ bool LoadWorld(Game& g, const std::string& name, const std::string& extension, b
   g.settings.loadProgressStep = 0;
   WorldFile file;
   switch (ParseWorldBytes(bytes, titleOnly, file, [&g] { LoadProgress(g); })) {
-    case WorldFileError::None:
-      break;
-    case WorldFileError::Incompatible:
-      ReportIncompatible(g);
-      return false;
-    case WorldFileError::Truncated:
-      ReportUnreadable(g, kErrorTruncated);
-      return false;
+    case WorldFileError::None: break;
+    case WorldFileError::Incompatible: ReportIncompatible(g); return false;
+    case WorldFileError::Truncated: ReportUnreadable(g, kErrorTruncated); return false;
     case WorldFileError::TooManyBoards:
-    case WorldFileError::BadBoard:
-      ReportUnreadable(g, kErrorBadContents);
-      return false;
+    case WorldFileError::BadBoard: ReportUnreadable(g, kErrorBadContents); return false;
   }
 
   InstallWorld(g, file, name);
@@ -128,7 +122,8 @@ void SaveWorld(Game& g, const std::string& name, const std::string& extension) {
   ClearSidebarLine(g, kStatusRow);
 }
 
-void SaveWorldAs(Game& g, const std::string& prompt, std::string& name, const std::string& extension) {
+void SaveWorldAs(Game& g, const std::string& prompt, std::string& name,
+                 const std::string& extension) {
   std::string typed = name;
   AskFileName(g, prompt, extension, typed, 1);
   if (g.input.inputKey == keys::Escape || typed.empty()) return;

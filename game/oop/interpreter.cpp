@@ -5,7 +5,6 @@
 #include <string_view>
 #include <vector>
 
-#include "game/world/shared.h"
 #include "game/elements/elements.h"
 #include "game/engine/board_ops.h"
 #include "game/engine/sidebar.h"
@@ -15,6 +14,7 @@
 #include "game/oop/word_key.h"
 #include "game/platform/sound.h"
 #include "game/platform/text_window.h"
+#include "game/world/shared.h"
 
 namespace game {
 
@@ -44,7 +44,8 @@ int FindText(const Game& g, int16_t statId, const std::string& text) {
   const int n = static_cast<int>(text.size());
   for (int i = 0; i + n <= length; ++i) {
     int k = 0;
-    while (k < n && Upper(bytes[static_cast<size_t>(i + k)]) == Upper(static_cast<uint8_t>(text[static_cast<size_t>(k)])))
+    while (k < n && Upper(bytes[static_cast<size_t>(i + k)]) ==
+                        Upper(static_cast<uint8_t>(text[static_cast<size_t>(k)])))
       ++k;
     if (k == n) return i;
   }
@@ -57,7 +58,9 @@ void Remark(Game& g, int16_t statId, int at, uint8_t from, uint8_t to) {
   const int length = ProgramLength(g, statId);
   if (at < 0 || at + 1 >= length) return;
   auto& bytes = *g.world.board.stats[statId].program;
-  if (bytes[static_cast<size_t>(at)] != kCarriageReturn || bytes[static_cast<size_t>(at) + 1] != from) return;
+  if (bytes[static_cast<size_t>(at)] != kCarriageReturn ||
+      bytes[static_cast<size_t>(at) + 1] != from)
+    return;
   bytes[static_cast<size_t>(at) + 1] = to;
   ProgramsChanged();  // the label lines known of this program are not what they were
 }
@@ -79,7 +82,10 @@ bool NamesRestart(std::string_view text) {
 class Runner {
  public:
   Runner(Game& g, int16_t statId)
-      : g_(g), id_(statId), x_(g.world.board.stats[statId].x), y_(g.world.board.stats[statId].y),
+      : g_(g),
+        id_(statId),
+        x_(g.world.board.stats[statId].x),
+        y_(g.world.board.stats[statId].y),
         program_(g.world.board.stats[statId].program) {}
 
   // Steps 1 to 5; gives true when a chosen link made the object jump, so the caller runs again.
@@ -123,7 +129,8 @@ class Runner {
   int16_t deadPosition_ = -1;
 
   std::vector<std::string> text_;
-  bool endOfTurn_ = false, retry_ = false, become_ = false, programEnded_ = false, skipRestOfLine_ = true;
+  bool endOfTurn_ = false, retry_ = false, become_ = false, programEnded_ = false,
+       skipRestOfLine_ = true;
   Kind becomeKind_;
   int commandCount_ = 0;
 };
@@ -346,8 +353,10 @@ bool Runner::RunOne(const OopWord& commandWord) {
     NextWord();
     Copy(g_.oop.oopWord);
   } else {
-    if (SendMessage(g_, id_, word, false)) skipRestOfLine_ = false;
-    else if (word.find(':') == std::string_view::npos) ReportError(g_, id_, "Bad Command " + std::string(word));
+    if (SendMessage(g_, id_, word, false))
+      skipRestOfLine_ = false;
+    else if (word.find(':') == std::string_view::npos)
+      ReportError(g_, id_, "Bad Command " + std::string(word));
   }
   return false;
 }
@@ -391,12 +400,18 @@ bool Runner::Condition() {
 bool Runner::Counter(uint64_t key, int16_t amount, bool take) {
   WorldInfo& info = g_.world.info;
   int16_t* counter = nullptr;
-  if (key == Key("HEALTH")) counter = &info.health;
-  else if (key == Key("AMMO")) counter = &info.ammo;
-  else if (key == Key("GEMS")) counter = &info.gems;
-  else if (key == Key("TORCHES")) counter = &info.torches;
-  else if (key == Key("SCORE")) counter = &info.score;
-  else if (key == Key("TIME")) counter = &info.boardTime;
+  if (key == Key("HEALTH"))
+    counter = &info.health;
+  else if (key == Key("AMMO"))
+    counter = &info.ammo;
+  else if (key == Key("GEMS"))
+    counter = &info.gems;
+  else if (key == Key("TORCHES"))
+    counter = &info.torches;
+  else if (key == Key("SCORE"))
+    counter = &info.score;
+  else if (key == Key("TIME"))
+    counter = &info.boardTime;
   if (!counter || amount <= 0) return false;
   const int16_t value = static_cast<int16_t>(*counter + (take ? -amount : amount));
   if (value < 0) return true;
@@ -542,8 +557,10 @@ void PutTile(Game& g, int16_t x, int16_t y, const Kind& kind) {
     tile.colour = colour;
   } else {
     DestroyAt(g, x, y);
-    if (def.cycle >= 0) AddStat(g, x, y, kind.element, colour, def.cycle, Stat{});
-    else g.world.board.tiles[x][y] = Tile{kind.element, colour};
+    if (def.cycle >= 0)
+      AddStat(g, x, y, kind.element, colour, def.cycle, Stat{});
+    else
+      g.world.board.tiles[x][y] = Tile{kind.element, colour};
   }
   DrawTile(g, x, y);
 }

@@ -1,10 +1,10 @@
 // The Object element: its tick runs the program and walks, its touch and its glyph.
 #include <algorithm>
 
-#include "game/world/shared.h"
 #include "game/engine/board_ops.h"
 #include "game/game.h"
 #include "game/oop/oop.h"
+#include "game/world/shared.h"
 
 namespace game {
 
@@ -12,7 +12,8 @@ void TickObject(Game& g, int16_t statId) {
   auto& board = g.world.board;
   if (statId < 0 || statId > std::min<int>(board.statCount, kMaxStat)) return;
   int16_t id = statId;
-  if (board.stats[id].programPos >= 0) id = RunObjectTracked(g, id, board.stats[id].programPos, " ");
+  if (board.stats[id].programPos >= 0)
+    id = RunObjectTracked(g, id, board.stats[id].programPos, " ");
   if (id < 0) return;
   const Stat& s = board.stats[id];
   if (s.stepX == 0 && s.stepY == 0) return;

@@ -59,7 +59,8 @@ class OopWord {
       std::memcpy(text_ + 16, &third, 8);
     } else {
       const uint64_t parts[3] = {first, second, third};
-      for (size_t i = 0; i < sizeof text_; ++i) text_[i] = static_cast<char>(parts[i / 8] >> (8 * (i % 8)));
+      for (size_t i = 0; i < sizeof text_; ++i)
+        text_[i] = static_cast<char>(parts[i / 8] >> (8 * (i % 8)));
     }
     size_ = static_cast<uint8_t>(length < kLimit ? length : kLimit);
     key_ = length <= 8 ? first : 0;
@@ -114,8 +115,8 @@ std::string ReadRestOfLine(Game& g, int16_t statId, int16_t& position);
 bool ParseDirection(Game& g, int16_t statId, int16_t& position, int16_t& stepX, int16_t& stepY);
 int16_t FindLabel(Game& g, int16_t statId, std::string_view text);
 bool NextTarget(Game& g, int16_t sender, int16_t& index, std::string_view name);
-bool FindLabelInTargets(Game& g, int16_t sender, std::string_view text, int16_t& index, int16_t& position,
-                        std::string_view prefix);
+bool FindLabelInTargets(Game& g, int16_t sender, std::string_view text, int16_t& index,
+                        int16_t& position, std::string_view prefix);
 bool SendMessage(Game& g, int16_t sender, std::string_view text, bool ignoreLock);
 int16_t FindFlag(Game& g, std::string_view name);
 void SetFlag(Game& g, std::string_view name);
@@ -145,7 +146,8 @@ int16_t RunObjectTracked(Game& g, int16_t statId, int16_t& position, const std::
 
 // Element operations of the Object.
 void TickObject(Game& g, int16_t statId);
-void TouchObject(Game& g, int16_t x, int16_t y, int16_t sourceStatId, int16_t& stepX, int16_t& stepY);
+void TouchObject(Game& g, int16_t x, int16_t y, int16_t sourceStatId, int16_t& stepX,
+                 int16_t& stepY);
 uint8_t DrawObject(Game& g, int16_t x, int16_t y);
 
 }  // namespace game

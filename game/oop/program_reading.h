@@ -15,8 +15,12 @@ namespace game::reading {
 constexpr size_t kWordLimit = 20;
 constexpr uint8_t kCarriageReturn = 13;
 
-inline uint8_t Upper(uint8_t c) { return (c >= 'a' && c <= 'z') ? static_cast<uint8_t>(c - 32) : c; }
-inline bool IsWordChar(uint8_t c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ':' || c == '_'; }
+inline uint8_t Upper(uint8_t c) {
+  return (c >= 'a' && c <= 'z') ? static_cast<uint8_t>(c - 32) : c;
+}
+inline bool IsWordChar(uint8_t c) {
+  return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ':' || c == '_';
+}
 inline bool IsDigit(uint8_t c) { return c >= '0' && c <= '9'; }
 
 // ProgramLength: the stat's programLength, but never past the block or kProgramLimit; 0 for an
@@ -66,9 +70,12 @@ inline void Word(Game& g, const ProgramText& text, int16_t& at) {
     while (IsWordChar(c)) {
       if (kept < kWordLimit) {
         const uint64_t placed = static_cast<uint64_t>(c) << (8 * (kept % 8));
-        if (kept < 8) first |= placed;
-        else if (kept < 16) second |= placed;
-        else third |= placed;
+        if (kept < 8)
+          first |= placed;
+        else if (kept < 16)
+          second |= placed;
+        else
+          third |= placed;
         ++kept;
       }
       c = Upper(text.Next(position));

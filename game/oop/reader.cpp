@@ -8,13 +8,13 @@
 #include <string_view>
 #include <vector>
 
-#include "game/world/shared.h"
 #include "game/engine/board_ops.h"
 #include "game/game.h"
 #include "game/oop/oop.h"
 #include "game/oop/program_reading.h"
 #include "game/oop/word_key.h"
 #include "game/platform/sound.h"
+#include "game/world/shared.h"
 
 namespace game {
 
@@ -26,7 +26,8 @@ constexpr size_t kNormalisedLimit = 50;
 using reading::kCarriageReturn;
 
 // The names a colour word may take in a kind: entries 1 to 7 of the colour names, normalised.
-constexpr std::array<const char*, 7> kKindColourWords = {"BLUE", "GREEN", "CYAN", "RED", "PURPLE", "YELLOW", "WHITE"};
+constexpr std::array<const char*, 7> kKindColourWords = {"BLUE",   "GREEN",  "CYAN", "RED",
+                                                         "PURPLE", "YELLOW", "WHITE"};
 
 using reading::IsDigit;
 using reading::IsWordChar;
@@ -36,7 +37,9 @@ bool ValidStat(const Game& g, int16_t statId) {
   return statId >= 0 && statId <= std::min<int>(g.world.board.statCount, kMaxStat);
 }
 
-int16_t LastStat(const Game& g) { return static_cast<int16_t>(std::clamp<int>(g.world.board.statCount, -1, kMaxStat)); }
+int16_t LastStat(const Game& g) {
+  return static_cast<int16_t>(std::clamp<int>(g.world.board.statCount, -1, kMaxStat));
+}
 
 #ifdef OVV_CHECK_INDEXES
 // Whether a stat is the named object: its program starts with "@" and the word after it, read
@@ -45,7 +48,9 @@ int16_t LastStat(const Game& g) { return static_cast<int16_t>(std::clamp<int>(g.
 bool NamedAs(const Game& g, int16_t statId, const std::string& name) {
   // Most stats are ruled out by their first byte: looked at before the usable length is worked out.
   const Stat& s = g.world.board.stats[statId];
-  if (!s.program || s.programLength <= 0 || s.program->empty() || (*s.program)[0] != '@' || name.empty()) return false;
+  if (!s.program || s.programLength <= 0 || s.program->empty() || (*s.program)[0] != '@' ||
+      name.empty())
+    return false;
   const int16_t length = ProgramLength(g, statId);
   if (length < 1) return false;
   const uint8_t* bytes = s.program->data();
@@ -117,8 +122,10 @@ const ObjectNames& Names(Game& g) {
     slot.next = -1;
     if (name.empty()) continue;
     const size_t b = static_cast<size_t>(NameBucket(names, name));
-    if (names.first[b] < 0) names.first[b] = static_cast<int16_t>(i);
-    else names.slots[static_cast<size_t>(last[b])].next = static_cast<int16_t>(i);
+    if (names.first[b] < 0)
+      names.first[b] = static_cast<int16_t>(i);
+    else
+      names.slots[static_cast<size_t>(last[b])].next = static_cast<int16_t>(i);
     last[b] = static_cast<int16_t>(i);
   }
   names.built = true;
@@ -133,12 +140,13 @@ int16_t NamedFrom(Game& g, int16_t from, std::string_view name) {
   // Walking on from the stat found last (a message to every object of a name) is one step.
   int16_t i = -1;
   const ObjectNames::Slot* last = from > 0 ? &names.slots[static_cast<size_t>(from - 1)] : nullptr;
-  if (last && SlotIs(*last, name)) i = last->next;
-  else i = names.first[static_cast<size_t>(NameBucket(names, name))];
+  if (last && SlotIs(*last, name))
+    i = last->next;
+  else
+    i = names.first[static_cast<size_t>(NameBucket(names, name))];
   while (i >= 0 && i < from) i = names.slots[static_cast<size_t>(i)].next;
   return i;
 }
-
 
 }  // namespace
 
@@ -181,11 +189,16 @@ bool ParseDirection(Game& g, int16_t statId, int16_t& position, int16_t& stepX, 
   std::vector<Turn> turns;
   for (;;) {
     const uint64_t key = g.oop.oopWord.key();
-    if (key == Key("CW")) turns.push_back(Turn::Clockwise);
-    else if (key == Key("CCW")) turns.push_back(Turn::CounterClockwise);
-    else if (key == Key("RNDP")) turns.push_back(Turn::EitherWay);
-    else if (key == Key("OPP")) turns.push_back(Turn::Opposite);
-    else break;
+    if (key == Key("CW"))
+      turns.push_back(Turn::Clockwise);
+    else if (key == Key("CCW"))
+      turns.push_back(Turn::CounterClockwise);
+    else if (key == Key("RNDP"))
+      turns.push_back(Turn::EitherWay);
+    else if (key == Key("OPP"))
+      turns.push_back(Turn::Opposite);
+    else
+      break;
     ReadWord(g, statId, position);
   }
 
@@ -194,10 +207,14 @@ bool ParseDirection(Game& g, int16_t statId, int16_t& position, int16_t& stepX, 
   bool valid = true;
   stepX = 0;
   stepY = 0;
-  if (key == Key("N") || key == Key("NORTH")) stepY = -1;
-  else if (key == Key("S") || key == Key("SOUTH")) stepY = 1;
-  else if (key == Key("E") || key == Key("EAST")) stepX = 1;
-  else if (key == Key("W") || key == Key("WEST")) stepX = -1;
+  if (key == Key("N") || key == Key("NORTH"))
+    stepY = -1;
+  else if (key == Key("S") || key == Key("SOUTH"))
+    stepY = 1;
+  else if (key == Key("E") || key == Key("EAST"))
+    stepX = 1;
+  else if (key == Key("W") || key == Key("WEST"))
+    stepX = -1;
   else if (key == Key("I") || key == Key("IDLE")) {
   } else if (key == Key("SEEK")) {
     if (s) SeekStep(g, s->x, s->y, stepX, stepY);
@@ -211,8 +228,10 @@ bool ParseDirection(Game& g, int16_t statId, int16_t& position, int16_t& stepX, 
   } else if (key == Key("RNDNS")) {
     stepY = static_cast<int16_t>(g.pc.random.Next(2) * 2 - 1);
   } else if (key == Key("RNDNE")) {
-    if (g.pc.random.Next(2) == 0) stepY = -1;
-    else stepX = 1;
+    if (g.pc.random.Next(2) == 0)
+      stepY = -1;
+    else
+      stepX = 1;
   } else {
     valid = false;
   }
@@ -220,11 +239,21 @@ bool ParseDirection(Game& g, int16_t statId, int16_t& position, int16_t& stepX, 
   for (auto it = turns.rbegin(); it != turns.rend(); ++it) {
     const int16_t a = stepX, b = stepY;
     Turn t = *it;
-    if (t == Turn::EitherWay) t = g.pc.random.Next(2) == 0 ? Turn::Clockwise : Turn::CounterClockwise;
+    if (t == Turn::EitherWay)
+      t = g.pc.random.Next(2) == 0 ? Turn::Clockwise : Turn::CounterClockwise;
     switch (t) {
-      case Turn::Clockwise: stepX = static_cast<int16_t>(-b); stepY = a; break;
-      case Turn::CounterClockwise: stepX = b; stepY = static_cast<int16_t>(-a); break;
-      case Turn::Opposite: stepX = static_cast<int16_t>(-a); stepY = static_cast<int16_t>(-b); break;
+      case Turn::Clockwise:
+        stepX = static_cast<int16_t>(-b);
+        stepY = a;
+        break;
+      case Turn::CounterClockwise:
+        stepX = b;
+        stepY = static_cast<int16_t>(-a);
+        break;
+      case Turn::Opposite:
+        stepX = static_cast<int16_t>(-a);
+        stepY = static_cast<int16_t>(-b);
+        break;
       case Turn::EitherWay: break;
     }
   }
@@ -270,7 +299,9 @@ int16_t FindOnLabelLines(Game& g, int16_t statId, std::string_view text, int len
   for (const int16_t i : LabelLinesOf(g, statId)) {
     if (i + n > length) break;
     int k = 2;
-    while (k < n && Upper(bytes[i + k]) == Upper(static_cast<uint8_t>(text[static_cast<size_t>(k)]))) ++k;
+    while (k < n &&
+           Upper(bytes[i + k]) == Upper(static_cast<uint8_t>(text[static_cast<size_t>(k)])))
+      ++k;
     if (k < n) continue;
     const uint8_t next = i + n < length ? Upper(bytes[i + n]) : 0;
     if ((next >= 'A' && next <= 'Z') || next == '_') continue;
@@ -314,7 +345,8 @@ int16_t FindLabelByScan(Game& g, int16_t statId, std::string_view text) {
     longText.assign(text);
     wanted = longText.data();
   }
-  for (int k = 0; k < n; ++k) wanted[k] = static_cast<char>(Upper(static_cast<uint8_t>(text[static_cast<size_t>(k)])));
+  for (int k = 0; k < n; ++k)
+    wanted[k] = static_cast<char>(Upper(static_cast<uint8_t>(text[static_cast<size_t>(k)])));
   const uint8_t* bytes = g.world.board.stats[statId].program->data();
   const uint8_t first = n > 0 ? static_cast<uint8_t>(wanted[0]) : 0;
   const bool caseless = n > 0 && (first < 'a' || first > 'z') && (first < 'A' || first > 'Z');
@@ -360,8 +392,8 @@ bool NextTarget(Game& g, int16_t sender, int16_t& index, std::string_view name) 
   int16_t scanned = index;
   while (scanned <= last && !NamedAs(g, scanned, std::string(name))) ++scanned;
   if ((found >= 0 && found <= last ? found : last + 1) != scanned) {
-    std::fprintf(stderr, "object names out of date: \"%s\" from %d found %d, a scan %d\n", std::string(name).c_str(),
-                 index, found, scanned);
+    std::fprintf(stderr, "object names out of date: \"%s\" from %d found %d, a scan %d\n",
+                 std::string(name).c_str(), index, found, scanned);
     std::abort();
   }
 #endif
@@ -373,8 +405,8 @@ bool NextTarget(Game& g, int16_t sender, int16_t& index, std::string_view name) 
   return true;
 }
 
-bool FindLabelInTargets(Game& g, int16_t sender, std::string_view text, int16_t& index, int16_t& position,
-                        std::string_view prefix) {
+bool FindLabelInTargets(Game& g, int16_t sender, std::string_view text, int16_t& index,
+                        int16_t& position, std::string_view prefix) {
   char name[kWordLimit];
   size_t nameLength = 0;
   std::string_view label;
@@ -382,7 +414,8 @@ bool FindLabelInTargets(Game& g, int16_t sender, std::string_view text, int16_t&
   const bool named = colon != std::string_view::npos;
   if (named) {
     nameLength = std::min(colon, kWordLimit);
-    for (size_t i = 0; i < nameLength; ++i) name[i] = static_cast<char>(Upper(static_cast<uint8_t>(text[i])));
+    for (size_t i = 0; i < nameLength; ++i)
+      name[i] = static_cast<char>(Upper(static_cast<uint8_t>(text[i])));
     label = text.substr(colon + 1, kWordLimit);
     if (!NextTarget(g, sender, index, std::string_view(name, nameLength))) return false;
   } else {
@@ -391,7 +424,8 @@ bool FindLabelInTargets(Game& g, int16_t sender, std::string_view text, int16_t&
     index = sender;
   }
   bool restart = label.size() == 7;
-  for (size_t i = 0; restart && i < 7; ++i) restart = Upper(static_cast<uint8_t>(label[i])) == "RESTART"[i];
+  for (size_t i = 0; restart && i < 7; ++i)
+    restart = Upper(static_cast<uint8_t>(label[i])) == "RESTART"[i];
   // The prefix and the label, searched for together.
   std::string wanted;
   wanted.reserve(prefix.size() + label.size());
@@ -425,7 +459,8 @@ bool SendMessage(Game& g, int16_t sender, std::string_view text, bool ignoreLock
 
 int16_t FindFlag(Game& g, std::string_view name) {
   for (int slot = kMaxFlags; slot >= 1; --slot) {
-    if (g.world.info.flags[static_cast<size_t>(slot - 1)] == name) return static_cast<int16_t>(slot);
+    if (g.world.info.flags[static_cast<size_t>(slot - 1)] == name)
+      return static_cast<int16_t>(slot);
   }
   return -1;
 }
@@ -452,7 +487,8 @@ std::string NormaliseName(const std::string& text) {
   std::string out;
   for (char ch : text) {
     const uint8_t c = Upper(static_cast<uint8_t>(ch));
-    if (((c >= 'A' && c <= 'Z') || IsDigit(c)) && out.size() < kNormalisedLimit) out += static_cast<char>(c);
+    if (((c >= 'A' && c <= 'Z') || IsDigit(c)) && out.size() < kNormalisedLimit)
+      out += static_cast<char>(c);
   }
   return out;
 }

@@ -11,7 +11,8 @@ namespace game {
 constexpr uint64_t WordKey(std::string_view word) {
   if (word.empty() || word.size() > 8) return 0;
   uint64_t key = 0;
-  for (size_t i = 0; i < word.size(); ++i) key |= static_cast<uint64_t>(static_cast<uint8_t>(word[i])) << (8 * i);
+  for (size_t i = 0; i < word.size(); ++i)
+    key |= static_cast<uint64_t>(static_cast<uint8_t>(word[i])) << (8 * i);
   return key;
 }
 

@@ -25,7 +25,8 @@ void ScrollUp(Game& g) {
   const ConsoleState& c = State(g);
   pc::TextScreen& s = g.pc.screen;
   for (int row = c.top; row < c.bottom; ++row) {
-    for (int col = c.left; col <= c.right; ++col) s.Put(col - 1, row - 1, s.Char(col - 1, row), s.Attr(col - 1, row));
+    for (int col = c.left; col <= c.right; ++col)
+      s.Put(col - 1, row - 1, s.Char(col - 1, row), s.Attr(col - 1, row));
   }
   for (int col = c.left; col <= c.right; ++col) s.Put(col - 1, c.bottom - 1, ' ', c.attribute);
 }
@@ -42,19 +43,13 @@ void LineFeed(Game& g) {
 void PutChar(Game& g, uint8_t ch) {
   ConsoleState& c = State(g);
   switch (ch) {
-    case '\r':
-      c.cursorX = 1;
-      return;
-    case '\n':
-      LineFeed(g);
-      return;
+    case '\r': c.cursorX = 1; return;
+    case '\n': LineFeed(g); return;
     case 8:
       if (c.cursorX > 1) --c.cursorX;
       return;
-    case 7:
-      return;
-    default:
-      break;
+    case 7: return;
+    default: break;
   }
   g.pc.screen.Put(c.left - 1 + c.cursorX - 1, c.top - 1 + c.cursorY - 1, ch, c.attribute);
   if (c.left - 1 + c.cursorX < c.right) {
@@ -69,7 +64,8 @@ void PutChar(Game& g, uint8_t ch) {
 
 void ConsoleTextColour(Game& g, uint8_t colour) {
   ConsoleState& c = State(g);
-  c.attribute = static_cast<uint8_t>((c.attribute & 0x70) | (colour & 0x0F) | ((colour & 0x10) ? 0x80 : 0));
+  c.attribute =
+      static_cast<uint8_t>((c.attribute & 0x70) | (colour & 0x0F) | ((colour & 0x10) ? 0x80 : 0));
 }
 
 void ConsoleTextBackground(Game& g, uint8_t colour) {
@@ -98,7 +94,8 @@ void ConsoleWindow(Game& g, int left, int top, int right, int bottom) {
 void ConsoleClear(Game& g) {
   ConsoleState& c = State(g);
   for (int row = c.top; row <= c.bottom; ++row) {
-    for (int col = c.left; col <= c.right; ++col) g.pc.screen.Put(col - 1, row - 1, ' ', c.attribute);
+    for (int col = c.left; col <= c.right; ++col)
+      g.pc.screen.Put(col - 1, row - 1, ' ', c.attribute);
   }
   c.cursorX = c.cursorY = 1;
   PlaceCursor(g);

@@ -23,9 +23,9 @@ struct ConsoleState {
 
 // Text colours of the console.
 namespace console_colour {
-constexpr uint8_t Black = 0, Blue = 1, Green = 2, Cyan = 3, Red = 4, Magenta = 5, Brown = 6, LightGrey = 7,
-                  DarkGrey = 8, LightBlue = 9, LightGreen = 10, LightCyan = 11, LightRed = 12, LightMagenta = 13,
-                  Yellow = 14, White = 15;
+constexpr uint8_t Black = 0, Blue = 1, Green = 2, Cyan = 3, Red = 4, Magenta = 5, Brown = 6,
+                  LightGrey = 7, DarkGrey = 8, LightBlue = 9, LightGreen = 10, LightCyan = 11,
+                  LightRed = 12, LightMagenta = 13, Yellow = 14, White = 15;
 }
 
 // Foreground colour 0..15 (bit 4 up: blink); the background stays.

@@ -20,7 +20,8 @@ constexpr int kSettleMs = 25;
 int16_t Sign(int v) { return static_cast<int16_t>((v > 0) - (v < 0)); }
 
 int16_t SaturatingAdd(int16_t a, int b) {
-  return static_cast<int16_t>(std::clamp(a + b, static_cast<int>(INT16_MIN), static_cast<int>(INT16_MAX)));
+  return static_cast<int16_t>(
+      std::clamp(a + b, static_cast<int>(INT16_MIN), static_cast<int>(INT16_MAX)));
 }
 
 void Enqueue(InputState& in, uint8_t code, bool extended) {
@@ -52,10 +53,14 @@ void QueueWaitingKeys(Game& g) {
 
 bool KeyDirection(uint8_t key, int16_t& dx, int16_t& dy) {
   switch (key) {
-    case keys::Up: case '8': dy = -1; return true;
-    case keys::Left: case '4': dx = -1; return true;
-    case keys::Right: case '6': dx = 1; return true;
-    case keys::Down: case '2': dy = 1; return true;
+    case keys::Up:
+    case '8': dy = -1; return true;
+    case keys::Left:
+    case '4': dx = -1; return true;
+    case keys::Right:
+    case '6': dx = 1; return true;
+    case keys::Down:
+    case '2': dy = 1; return true;
     default: return false;
   }
 }
@@ -67,11 +72,15 @@ void ReadJoystickInput(Game& g) {
   const int dx = r.x - cal.centreX;
   const int dy = r.y - cal.centreY;
   if (std::abs(dx) > std::abs(dy)) {
-    if (dx < cal.left / 2) in.inputDX = -1;
-    else if (dx > cal.right / 2) in.inputDX = 1;
+    if (dx < cal.left / 2)
+      in.inputDX = -1;
+    else if (dx > cal.right / 2)
+      in.inputDX = 1;
   } else {
-    if (dy < cal.up / 2) in.inputDY = -1;
-    else if (dy > cal.down / 2) in.inputDY = 1;
+    if (dy < cal.up / 2)
+      in.inputDY = -1;
+    else if (dy > cal.down / 2)
+      in.inputDY = 1;
   }
   if (in.inputDX != 0 || in.inputDY != 0) in.joystickMoved = true;
   if (JoystickButton(g)) {
@@ -131,8 +140,10 @@ bool TakeReading(Game& g, const char* prompt, JoystickReading& reading) {
   }
   g.pc.Delay(kSettleMs);
   while (!escape && JoystickButton(g)) {
-    if (ConsoleKeyPressed(g) && ConsoleReadKey(g).ascii == kEscape) escape = true;
-    else g.pc.Idle();
+    if (ConsoleKeyPressed(g) && ConsoleReadKey(g).ascii == kEscape)
+      escape = true;
+    else
+      g.pc.Idle();
   }
   g.pc.Delay(kSettleMs);
   ConsoleWriteLine(g);
@@ -200,7 +211,8 @@ JoystickReading ReadJoystick(Game& g) {
 bool JoystickButton(Game& g) { return g.pc.joystick.button1 || g.pc.joystick.button2; }
 
 void DetectControllers(Game& g) {
-  // Asking the devices is a look at the outside world: a frontend tells what it has on first contact.
+  // Asking the devices is a look at the outside world: a frontend tells what it has on first
+  // contact.
   g.pc.Poll();
   const JoystickReading r = ReadJoystick(g);
   g.input.joystickEnabled = r.x > 0 && r.y > 0;
@@ -226,7 +238,8 @@ bool ChooseController(Game& g) {
   uint8_t choice = 0;
   while (choice == 0) {
     const uint8_t key = UpperKey(ConsoleReadKey(g));
-    if (key == 'K' || key == kEscape || (key == 'J' && joystick) || (key == 'M' && mouse)) choice = key;
+    if (key == 'K' || key == kEscape || (key == 'J' && joystick) || (key == 'M' && mouse))
+      choice = key;
   }
   ConsoleWriteLine(g);
   in.joystickEnabled = false;
@@ -250,8 +263,10 @@ void CalibrateJoystick(Game& g) {
     ConsoleWriteLine(g);
     JoystickReading centre, upperLeft, lowerRight;
     if (!TakeReading(g, "  Center joystick and press button: ", centre)) return;
-    if (!TakeReading(g, "  Move joystick to UPPER LEFT corner and press button: ", upperLeft)) return;
-    if (!TakeReading(g, "  Move joystick to LOWER RIGHT corner and press button: ", lowerRight)) return;
+    if (!TakeReading(g, "  Move joystick to UPPER LEFT corner and press button: ", upperLeft))
+      return;
+    if (!TakeReading(g, "  Move joystick to LOWER RIGHT corner and press button: ", lowerRight))
+      return;
 
     JoystickCalibration& cal = in.calibration;
     cal.centreX = centre.x;

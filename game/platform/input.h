@@ -11,10 +11,10 @@ struct Game;
 // Key codes the game compares inputKey with: extended keys arrive as 128 + scan code.
 namespace keys {
 constexpr uint8_t Enter = 13, Escape = 27, Backspace = 8, Tab = 9, Space = 32;
-constexpr uint8_t Up = 0xC8, Down = 0xD0, Left = 0xCB, Right = 0xCD, Home = 0xC7, End = 0xCF, PgUp = 0xC9,
-                  PgDn = 0xD1, Ins = 0xD2, Del = 0xD3;
-constexpr uint8_t F1 = 0xBB, F2 = 0xBC, F3 = 0xBD, F4 = 0xBE, F5 = 0xBF, F6 = 0xC0, F7 = 0xC1, F8 = 0xC2,
-                  F9 = 0xC3, F10 = 0xC4;
+constexpr uint8_t Up = 0xC8, Down = 0xD0, Left = 0xCB, Right = 0xCD, Home = 0xC7, End = 0xCF,
+                  PgUp = 0xC9, PgDn = 0xD1, Ins = 0xD2, Del = 0xD3;
+constexpr uint8_t F1 = 0xBB, F2 = 0xBC, F3 = 0xBD, F4 = 0xBE, F5 = 0xBF, F6 = 0xC0, F7 = 0xC1,
+                  F8 = 0xC2, F9 = 0xC3, F10 = 0xC4;
 constexpr uint8_t AltP = 0x99;
 }  // namespace keys
 
@@ -42,7 +42,7 @@ struct InputState {
   bool inputExtended = false;
   std::string keyQueue;  // keys read but not yet handed out, oldest first (at most 255)
   std::vector<bool> keyQueueExtended;  // for each key in keyQueue: it came as an extended key
-  bool prefixPending = false;  // a prefix code came last; the next code is an extended key
+  bool prefixPending = false;          // a prefix code came last; the next code is an extended key
   JoystickCalibration calibration;
   int16_t mouseAccX = 0, mouseAccY = 0;
   int16_t mouseThresholdX = kMouseThreshold, mouseThresholdY = kMouseThreshold;

@@ -73,7 +73,8 @@ void PlaySound(Game& g, int16_t priority, const std::string& tune) {
   if (s.soundBlocked) return;
   std::lock_guard<std::mutex> guard(s.lock.mutex);
   // Nothing interrupts music, and an effect does not cut off a more important one.
-  if (s.isPlaying && priority != -1 && (priority < s.currentPriority || s.currentPriority == -1)) return;
+  if (s.isPlaying && priority != -1 && (priority < s.currentPriority || s.currentPriority == -1))
+    return;
   if (priority == -1 && s.isPlaying) {
     // Music waits behind what plays: keep the pairs not yet started and queue the new tune.
     const size_t from = static_cast<size_t>(std::max<int16_t>(s.position, 1)) - 1;
@@ -145,7 +146,13 @@ std::string CompileTune(const std::string& notation) {
       case '+': octave = std::min(octave + 1, 6); break;
       case '-': octave = std::max(octave - 1, 1); break;
       case 'X': emit(kNoteRest, duration); break;
-      case 'A': case 'B': case 'C': case 'D': case 'E': case 'F': case 'G': {
+      case 'A':
+      case 'B':
+      case 'C':
+      case 'D':
+      case 'E':
+      case 'F':
+      case 'G': {
         int note = common::kNoteOffsets[static_cast<size_t>(c - 'A')];
         if (i + 1 < notation.size() && notation[i + 1] == '!') {
           --note;
@@ -167,7 +174,8 @@ std::string CompileTune(const std::string& notation) {
 
 bool TimerElapsed(Game& g, int16_t& stamp, int16_t interval) {
   SoundState& s = g.sound;
-  std::lock_guard<std::mutex> guard(s.lock.mutex);  // tickCount and the probe count move in the hook
+  std::lock_guard<std::mutex> guard(
+      s.lock.mutex);  // tickCount and the probe count move in the hook
   if (s.useTimerClock) {
     s.detectCountdown = 0;
     s.useDosClock = false;

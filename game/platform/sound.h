@@ -36,11 +36,11 @@ struct SoundState {
   bool soundBlocked = false;
   bool isPlaying = false;
   int16_t currentPriority = -1;
-  std::string tune;          // the compiled tune being played: (note, duration) byte pairs
-  int16_t position = 1;      // 1-based byte index of the next pair in tune
-  uint8_t remaining = 0;     // ticks left of the pair sounding now; 0 read as 256
+  std::string tune;       // the compiled tune being played: (note, duration) byte pairs
+  int16_t position = 1;   // 1-based byte index of the next pair in tune
+  uint8_t remaining = 0;  // ticks left of the pair sounding now; 0 read as 256
   int16_t durationMultiplier = 1;
-  int16_t tickCount = 0;     // timer ticks counted by the hook (wraps)
+  int16_t tickCount = 0;       // timer ticks counted by the hook (wraps)
   bool useTimerClock = false;  // the /T switch: never change over to the DOS clock
   bool useDosClock = false;
   int16_t detectCountdown = 36;

@@ -64,7 +64,8 @@ void WriteInside(Game& g, int column, int row, uint8_t colour, const std::string
   const int room = right - column + 1;
   if (room <= 0) return;
   if (static_cast<int>(shown.size()) > room) shown.resize(static_cast<size_t>(room));
-  if (!shown.empty()) WriteAt(g, static_cast<int16_t>(column), static_cast<int16_t>(row), colour, shown);
+  if (!shown.empty())
+    WriteAt(g, static_cast<int16_t>(column), static_cast<int16_t>(row), colour, shown);
 }
 
 int LineRow(const Game& g, const TextWindow& window, int a) {
@@ -98,29 +99,28 @@ void DrawMarkedLine(Game& g, int row, const std::string& line) {
       WriteInside(g, ws.x + 6, row, kLinkArrowColour, std::string(1, Cp(16)));
       WriteInside(g, ws.x + 9, row, kBrightColour, AfterSemicolon(line));
       return;
-    case ':':
-      WriteInside(g, ws.x + 4, row, kBrightColour, AfterSemicolon(line));
-      return;
+    case ':': WriteInside(g, ws.x + 4, row, kBrightColour, AfterSemicolon(line)); return;
     case '$': {
       const std::string text = line.substr(1);
       WriteInside(g, ws.x + (ws.w - static_cast<int>(text.size())) / 2, row, kBrightColour, text);
       return;
     }
-    default:
-      WriteInside(g, ws.x + 4, row, kTextColour, line);
+    default: WriteInside(g, ws.x + 4, row, kTextColour, line);
   }
 }
 
 void ShowLinkHint(Game& g, const TextWindow& window, bool selectMode) {
   const std::string& line = Line(window, window.current);
   if (line.empty() || line[0] != '!') return;
-  DrawWindowTitle(g, Framed(selectMode ? "Press ENTER To Select This" : "Press ENTER For More Info"));
+  DrawWindowTitle(g,
+                  Framed(selectMode ? "Press ENTER To Select This" : "Press ENTER For More Info"));
 }
 
 // Help files named by links come from the resource file or the current directory, never from
 // a path the text spells out.
 bool SafeLinkedName(const std::string& name) {
-  return !name.empty() && name.find('/') == std::string::npos && name.find('\\') == std::string::npos;
+  return !name.empty() && name.find('/') == std::string::npos &&
+         name.find('\\') == std::string::npos;
 }
 
 // Lines of a resource entry: a length byte and that many characters each, up to the line "@".
@@ -135,7 +135,8 @@ void ReadResourceLines(Game& g, int16_t index, TextWindow& window) {
   while (pos < bytes.size() && window.lineCount < kMaxWindowLines) {
     const size_t length = bytes[pos++];
     if (pos + length > bytes.size()) return;  // a short read ends the entry
-    std::string line(bytes.begin() + static_cast<long>(pos), bytes.begin() + static_cast<long>(pos + length));
+    std::string line(bytes.begin() + static_cast<long>(pos),
+                     bytes.begin() + static_cast<long>(pos + length));
     pos += length;
     if (line == "@") {
       AddLine(window, "");
@@ -185,7 +186,9 @@ std::string PrintedLine(const std::string& line) {
   }
   if (line[0] == '$') {
     const std::string text = line.substr(1);
-    return std::string(static_cast<size_t>(std::max(0, (80 - static_cast<int>(text.size())) / 2)), ' ') + text;
+    return std::string(static_cast<size_t>(std::max(0, (80 - static_cast<int>(text.size())) / 2)),
+                       ' ') +
+           text;
   }
   return std::string(10, ' ') + line;
 }
@@ -246,7 +249,8 @@ void DrawWindowTitle(Game& g, const std::string& text) {
 
 void OpenWindow(Game& g, TextWindow& window) {
   const WindowState& ws = g.windows;
-  const int cells = std::clamp<int>(ws.w, 0, pc::TextScreen::kColumns - std::clamp<int>(ws.x, 0, 80));
+  const int cells =
+      std::clamp<int>(ws.w, 0, pc::TextScreen::kColumns - std::clamp<int>(ws.x, 0, 80));
   window.savedScreen.assign(static_cast<size_t>((ws.h + 1) * cells * 2), 0);
   for (int i = 0; i <= ws.h; ++i) {
     const int row = ws.y + i;
@@ -267,7 +271,8 @@ void OpenWindow(Game& g, TextWindow& window) {
 
 void CloseWindow(Game& g, TextWindow& window) {
   const WindowState& ws = g.windows;
-  const int cells = std::clamp<int>(ws.w, 0, pc::TextScreen::kColumns - std::clamp<int>(ws.x, 0, 80));
+  const int cells =
+      std::clamp<int>(ws.w, 0, pc::TextScreen::kColumns - std::clamp<int>(ws.x, 0, 80));
   const bool saved = window.savedScreen.size() == static_cast<size_t>((ws.h + 1) * cells * 2);
   auto restore = [&](int i) {
     const int row = ws.y + i;
@@ -298,7 +303,8 @@ void DrawWindowLine(Game& g, const TextWindow& window, int16_t a, bool showHints
   }
   if (a == -4 && showHints) {
     WriteInside(g, ws.x + 2, row, kHintColour, "   Use            To View Text,");
-    WriteInside(g, ws.x + 9, row, kBrightColour, std::string() + Cp(24) + Cp(32) + Cp(25) + ", Enter");
+    WriteInside(g, ws.x + 9, row, kBrightColour,
+                std::string() + Cp(24) + Cp(32) + Cp(25) + ", Enter");
     return;
   }
   if (a == -3 && showHints) {
@@ -396,9 +402,10 @@ void EditWindow(Game& g, TextWindow& window) {
     WriteAt(g, 77, 14, kTextColour, insert ? "on " : "off");
     std::string* line = &window.lines[static_cast<size_t>(window.current - 1)];
     column = std::clamp(column, 1, static_cast<int>(line->size()) + 1);
-    const char under = column <= static_cast<int>(line->size()) ? (*line)[static_cast<size_t>(column - 1)] : ' ';
-    WriteAt(g, static_cast<int16_t>(ws.x + 3 + column), static_cast<int16_t>(cursorRow), kCursorColour,
-            std::string(1, under));
+    const char under =
+        column <= static_cast<int>(line->size()) ? (*line)[static_cast<size_t>(column - 1)] : ' ';
+    WriteAt(g, static_cast<int16_t>(ws.x + 3 + column), static_cast<int16_t>(cursorRow),
+            kCursorColour, std::string(1, under));
     WaitKey(g);
     const uint8_t key = in.inputKey;
     if (key == keys::Escape) break;
@@ -476,7 +483,8 @@ void EditWindow(Game& g, TextWindow& window) {
   if (window.lineCount > 0 && window.lines[static_cast<size_t>(window.lineCount - 1)].empty()) {
     window.lines.pop_back();
     --window.lineCount;
-    window.current = static_cast<int16_t>(std::clamp<int>(window.current, 1, std::max<int>(1, window.lineCount)));
+    window.current = static_cast<int16_t>(
+        std::clamp<int>(window.current, 1, std::max<int>(1, window.lineCount)));
   }
 }
 
@@ -539,7 +547,8 @@ void FillWindowFromProgram(Game& g, int16_t statId, TextWindow& window) {
   if (statId < 0 || statId > board.statCount || statId > kMaxStat) return;
   const Stat& stat = board.stats[static_cast<size_t>(statId)];
   if (!stat.program || stat.programLength <= 0) return;
-  const size_t length = std::min<size_t>(static_cast<size_t>(stat.programLength), stat.program->size());
+  const size_t length =
+      std::min<size_t>(static_cast<size_t>(stat.programLength), stat.program->size());
   std::string built;
   for (size_t i = 0; i < length; ++i) {
     const uint8_t byte = (*stat.program)[i];

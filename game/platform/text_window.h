@@ -27,7 +27,8 @@ struct TextWindow {
 // The program-wide window area and the strings built from it.
 struct WindowState {
   int16_t x = 5, y = 3, w = 50, h = 18;
-  std::string innerBlank, rule, topBorder, bottomBorder, separator, sideBlank, pointerRow, dottedRow;
+  std::string innerBlank, rule, topBorder, bottomBorder, separator, sideBlank, pointerRow,
+      dottedRow;
   bool cancelled = false;
   // One line telling how the last PrintWindow went (also shown in the window's title row).
   std::string printResult;

@@ -18,7 +18,9 @@ constexpr int kGamePage = 0;
 
 bool IsMonochromeWriter(Writer w) { return w == Writer::Monochrome80 || w == Writer::Monochrome40; }
 
-int WriterColumns(Writer w) { return (w == Writer::Colour40 || w == Writer::Monochrome40) ? 40 : 80; }
+int WriterColumns(Writer w) {
+  return (w == Writer::Colour40 || w == Writer::Monochrome40) ? 40 : 80;
+}
 
 // The cell at a linear offset of the text memory, laid out with `columns` cells a row; false
 // when the offset lies outside the visible screen.
@@ -32,7 +34,8 @@ bool CellAt(int offset, int columns, int& column, int& row) {
 void SetTextMode(Game& g, uint8_t mode) {
   pc::TextScreen& s = g.pc.screen;
   s.columns = (mode == video_mode::Grey40 || mode == video_mode::Colour40) ? 40 : 80;
-  s.monochrome = mode == video_mode::Grey40 || mode == video_mode::Grey80 || mode == video_mode::Monochrome;
+  s.monochrome =
+      mode == video_mode::Grey40 || mode == video_mode::Grey80 || mode == video_mode::Monochrome;
   g.video.screenSegment = mode == video_mode::Monochrome ? kMonochromeSegment : kColourSegment;
   // A mode change shows the cursor again.
   s.cursorVisible = true;
@@ -116,17 +119,10 @@ bool ChooseVideoMode(Game& g) {
   for (;;) {
     const pc::Key key = ConsoleReadKey(g);
     switch (UpperKey(key)) {
-      case 'C':
-        v.monochrome = false;
-        return true;
-      case 'M':
-        v.monochrome = true;
-        return true;
-      case 27:
-        v.monochrome = monochromeAdapter;
-        return false;
-      default:
-        break;
+      case 'C': v.monochrome = false; return true;
+      case 'M': v.monochrome = true; return true;
+      case 27: v.monochrome = monochromeAdapter; return false;
+      default: break;
     }
   }
 }
@@ -191,7 +187,8 @@ void RestoreVideo(Game& g) {
   ClearScreen(g, 0);
 }
 
-void SaveScreenRow(Game& g, int16_t column, int16_t row, int16_t count, uint8_t* buffer, bool restore) {
+void SaveScreenRow(Game& g, int16_t column, int16_t row, int16_t count, uint8_t* buffer,
+                   bool restore) {
   if (buffer == nullptr || count <= 0) return;
   const int columns = g.video.columns == 40 ? 40 : 80;
   pc::TextScreen& s = g.pc.screen;

@@ -45,6 +45,7 @@ void ShowCursor(Game& g);
 void HideCursor(Game& g);
 void SetBorder(Game& g, uint8_t colour);
 // Copies count cells (char, attribute interleaved) from the screen into buffer, or back.
-void SaveScreenRow(Game& g, int16_t column, int16_t row, int16_t count, uint8_t* buffer, bool restore);
+void SaveScreenRow(Game& g, int16_t column, int16_t row, int16_t count, uint8_t* buffer,
+                   bool restore);
 
 }  // namespace game

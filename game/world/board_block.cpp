@@ -88,7 +88,8 @@ uint8_t* PutU8(uint8_t* p, uint8_t v) {
 // compiler gathers a record's fields in a scratch word first and then waits to read it back.
 uint8_t* PutI16(uint8_t* p, int16_t v) {
   auto u = static_cast<uint16_t>(v);
-  if constexpr (std::endian::native != std::endian::little) u = static_cast<uint16_t>(u << 8 | u >> 8);
+  if constexpr (std::endian::native != std::endian::little)
+    u = static_cast<uint16_t>(u << 8 | u >> 8);
   std::memcpy(p, &u, 2);
   return p + 2;
 }
@@ -104,7 +105,8 @@ const uint8_t* GetU8(const uint8_t* p, uint8_t& v) {
 int16_t I16At(const uint8_t* p) {
   uint16_t u;
   std::memcpy(&u, p, 2);
-  if constexpr (std::endian::native != std::endian::little) u = static_cast<uint16_t>(u << 8 | u >> 8);
+  if constexpr (std::endian::native != std::endian::little)
+    u = static_cast<uint16_t>(u << 8 | u >> 8);
   return static_cast<int16_t>(u);
 }
 const uint8_t* GetI16(const uint8_t* p, int16_t& v) {
@@ -374,15 +376,16 @@ bool ReadBoardBlock(const uint8_t* data, size_t size, Board& board) {
     for (; y + 3 <= kBoardHeight; y += 4) {
       const Cell* row = cells + (y - 1) * kBoardWidth;
       for (int x = 1; x <= kBoardWidth; ++x, ++row) {
-        const uint64_t four = bits(row) | bits(row + kBoardWidth) << 16 | bits(row + 2 * kBoardWidth) << 32 |
-                              bits(row + 3 * kBoardWidth) << 48;
+        const uint64_t four = bits(row) | bits(row + kBoardWidth) << 16 |
+                              bits(row + 2 * kBoardWidth) << 32 | bits(row + 3 * kBoardWidth) << 48;
         std::memcpy(static_cast<void*>(&board.tiles[x][y]), &four, sizeof four);
       }
     }
   }
   for (; y <= kBoardHeight; ++y) {
     const Cell* row = cells + (y - 1) * kBoardWidth;
-    for (int x = 1; x <= kBoardWidth; ++x, ++row) board.tiles[x][y] = Tile{row->element, row->colour};
+    for (int x = 1; x <= kBoardWidth; ++x, ++row)
+      board.tiles[x][y] = Tile{row->element, row->colour};
   }
   r.Seek(parts.info);
   ReadBoardInfo(r, board.info);
@@ -404,7 +407,8 @@ bool ReadBoardBlock(const uint8_t* data, size_t size, Board& board) {
         room = ProgramRoom::Make(std::min(textsLeft, ProgramRoom::kMostSlots));
       }
       --textsLeft;
-      s.program = std::allocate_shared<std::vector<uint8_t>>(RoomAllocator<std::vector<uint8_t>>(room), p, p + length);
+      s.program = std::allocate_shared<std::vector<uint8_t>>(
+          RoomAllocator<std::vector<uint8_t>>(room), p, p + length);
       p += length;
     } else if (length < 0) {
       const Stat& shared = board.stats[static_cast<size_t>(-length)];
@@ -500,7 +504,8 @@ std::vector<uint8_t> BoardBytes(const Board& board) {
   for (int i = 0; i <= statCount; ++i) {
     const Stat& s = board.stats[static_cast<size_t>(i)];
     int length = 0;
-    if (s.programLength > 0 && s.program) length = std::min<int>(s.programLength, static_cast<int>(s.program->size()));
+    if (s.programLength > 0 && s.program)
+      length = std::min<int>(s.programLength, static_cast<int>(s.program->size()));
     // The last earlier stat (never the player) holding the same block.
     int sharedWith = 0;
     if (length > 0) sharedWith = holders.Last(s.program.get());

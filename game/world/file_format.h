@@ -27,8 +27,8 @@ constexpr size_t kTitleSize = 51;
 constexpr size_t kMaxBlockSize = 32767;
 
 // Error numbers shown in the error window for files that are read but not usable.
-constexpr int kErrorTruncated = 30;   // the file ends inside a record (a read fault)
-constexpr int kErrorBadContents = 13; // a record breaks the format's limits (invalid data)
+constexpr int kErrorTruncated = 30;    // the file ends inside a record (a read fault)
+constexpr int kErrorBadContents = 13;  // a record breaks the format's limits (invalid data)
 
 // ---- Records -----------------------------------------------------------------------------
 
@@ -68,10 +68,10 @@ std::vector<uint8_t> BoardBytes(const Board& board);
 
 enum class WorldFileError {
   None,
-  Truncated,     // the header or a board record runs past the end of the file
-  Incompatible,  // first word negative and not -1
-  TooManyBoards, // boardCount above 100
-  BadBoard,      // a board record's size or block breaks the format
+  Truncated,      // the header or a board record runs past the end of the file
+  Incompatible,   // first word negative and not -1
+  TooManyBoards,  // boardCount above 100
+  BadBoard,       // a board record's size or block breaks the format
 };
 
 struct WorldFile {

@@ -1,8 +1,8 @@
 #pragma once
 // The in-memory world: the records of the world file with their given names and widths.
 #include <array>
-#include <cstdint>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -16,9 +16,9 @@ using ElementId = uint8_t;
 
 constexpr int kBoardWidth = 60;
 constexpr int kBoardHeight = 25;
-constexpr int kMaxBoard = 100;  // boards 0..100
-constexpr int kMaxStat = 150;   // stats 0..150
-constexpr int kStatSlots = 152; // storage for indices 0..151
+constexpr int kMaxBoard = 100;   // boards 0..100
+constexpr int kMaxStat = 150;    // stats 0..150
+constexpr int kStatSlots = 152;  // storage for indices 0..151
 constexpr int kPackBufferSize = 20000;
 constexpr int kMaxFlags = 10;
 
@@ -54,8 +54,8 @@ class Program : public std::shared_ptr<std::vector<uint8_t>> {
 
  public:
   Program() = default;
-  Program(std::nullptr_t) {}                         // NOLINT: as a shared pointer
-  Program(Base block) : Base(std::move(block)) {}    // NOLINT: as a shared pointer
+  Program(std::nullptr_t) {}                       // NOLINT: as a shared pointer
+  Program(Base block) : Base(std::move(block)) {}  // NOLINT: as a shared pointer
   Program(const Program&) = default;
   Program(Program&&) noexcept = default;
   ~Program() = default;
@@ -89,7 +89,7 @@ struct Stat {
   int16_t leader = -1;
   uint8_t underElement = 0;
   uint8_t underColour = 0;
-  Program program;                      // the block in memory
+  Program program;                        // the block in memory
   std::array<uint8_t, 4> programField{};  // the 4 bytes of the file record, kept as read
   int16_t programPos = 0;
   int16_t programLength = 0;

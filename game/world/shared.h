@@ -7,6 +7,6 @@
 #include "common/pstring.h"
 
 namespace game {
-using namespace common; // NOLINT(google-build-using-namespace): one vocabulary
-                        // for both programs
-} // namespace game
+using namespace common;  // NOLINT(google-build-using-namespace): one vocabulary
+                         // for both programs
+}  // namespace game

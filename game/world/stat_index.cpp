@@ -13,9 +13,13 @@ static_assert(kBoardWidth + 2 == 62 && kBoardHeight + 2 == 27, "the index covers
 static_assert(kStatSlots <= 255, "a stat index and a count fit a byte each");
 
 // The stats a look-up considers: 0..statCount, never past the last slot, none for a negative count.
-int16_t LastCovered(const Board& b) { return static_cast<int16_t>(std::clamp<int>(b.statCount, -1, kStatSlots - 1)); }
+int16_t LastCovered(const Board& b) {
+  return static_cast<int16_t>(std::clamp<int>(b.statCount, -1, kStatSlots - 1));
+}
 
-bool OnGrid(int x, int y) { return x >= 0 && x <= kBoardWidth + 1 && y >= 0 && y <= kBoardHeight + 1; }
+bool OnGrid(int x, int y) {
+  return x >= 0 && x <= kBoardWidth + 1 && y >= 0 && y <= kBoardHeight + 1;
+}
 
 }  // namespace
 

@@ -39,8 +39,8 @@ class StatIndex {
 
   uint8_t lowest_[kColumns][kRows]{};  // kNone: no stat there
   uint8_t count_[kColumns][kRows]{};
-  int16_t last_ = -1;     // the stats covered are 0..last_
-  int16_t offGrid_ = 0;   // covered stats standing outside the grid
+  int16_t last_ = -1;    // the stats covered are 0..last_
+  int16_t offGrid_ = 0;  // covered stats standing outside the grid
   bool built_ = false;
 };
 

@@ -69,7 +69,8 @@ WorldFileError ParseWorldBytes(const std::vector<uint8_t>& bytes, bool titleOnly
   return WorldFileError::None;
 }
 
-std::vector<uint8_t> WorldBytes(int16_t boardCount, const WorldInfo& info, const std::vector<uint8_t>* boards) {
+std::vector<uint8_t> WorldBytes(int16_t boardCount, const WorldInfo& info,
+                                const std::vector<uint8_t>* boards) {
   std::vector<uint8_t> out;
   ByteWriter w(out);
   w.I16(kFormatMarker);

@@ -47,7 +47,8 @@ TEST_F(HelpTexts, EveryHelpFileFitsItsWindowAndItsLinksLead) {
     EXPECT_GT(w.lineCount, 3) << name;
     for (const std::string& line : w.lines) {
       const bool link = !line.empty() && line[0] == '!';
-      EXPECT_LE(static_cast<int>(Shown(line).size()), link ? kLinkWidth : kPlainWidth) << name << ": " << line;
+      EXPECT_LE(static_cast<int>(Shown(line).size()), link ? kLinkWidth : kPlainWidth)
+          << name << ": " << line;
       if (!link) continue;
       ASSERT_NE(line.find(';'), std::string::npos) << name << ": " << line;
       const std::string label = line.substr(1, line.find(';') - 1);
@@ -56,7 +57,8 @@ TEST_F(HelpTexts, EveryHelpFileFitsItsWindowAndItsLinksLead) {
         continue;
       }
       bool found = false;
-      for (const std::string& target : w.lines) found = found || target.rfind(":" + label + ";", 0) == 0;
+      for (const std::string& target : w.lines)
+        found = found || target.rfind(":" + label + ";", 0) == 0;
       EXPECT_TRUE(found) << name << ": no label for " << line;
     }
   }

@@ -28,7 +28,8 @@ TEST(BundledWorld, WalkthroughPlaysToTheEnding) {
   fs::copy_file(fs::path(OVV_BINARY_DIR) / "share/ovvek/BELLMOOR.OVV", dir / "BELLMOOR.OVV");
   const std::string script = std::string(OVV_SOURCE_DIR) + "/data/worlds/bellmoor.script";
   const std::string command = "cd '" + dir.string() + "' && '" + OVV_GAME_EXE +
-                              "' --display=none --seed 7 --script '" + script + "' BELLMOOR > run.log 2>&1";
+                              "' --display=none --seed 7 --script '" + script +
+                              "' BELLMOOR > run.log 2>&1";
   ASSERT_EQ(std::system(command.c_str()), 0) << Slurp(dir / "run.log");
 
   struct Step {
@@ -44,8 +45,10 @@ TEST(BundledWorld, WalkthroughPlaysToTheEnding) {
       {"ending.txt", "T H E    S I L E N T    B E L L"},  // the title board is drawn again
   };
   for (const Step& s : steps)
-    EXPECT_NE(Slurp(dir / s.screen).find(s.shows), std::string::npos) << s.screen << "\n" << Slurp(dir / s.screen);
-  EXPECT_NE(Slurp(dir / "BELLMOOR.OH").find("Walker"), std::string::npos) << "the high score was saved";
+    EXPECT_NE(Slurp(dir / s.screen).find(s.shows), std::string::npos) << s.screen << "\n"
+                                                                      << Slurp(dir / s.screen);
+  EXPECT_NE(Slurp(dir / "BELLMOOR.OH").find("Walker"), std::string::npos)
+      << "the high score was saved";
   fs::remove_all(dir);
 }
 

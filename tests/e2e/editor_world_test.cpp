@@ -28,7 +28,8 @@ using testing_support::PlayScript;
 
 struct TempDir {
   TempDir() {
-    path = std::filesystem::temp_directory_path() / ("ovv_editor_world_" + std::to_string(::getpid()));
+    path =
+        std::filesystem::temp_directory_path() / ("ovv_editor_world_" + std::to_string(::getpid()));
     std::filesystem::remove_all(path);
     std::filesystem::create_directories(path);
   }
@@ -36,7 +37,9 @@ struct TempDir {
   std::filesystem::path path;
 };
 
-int16_t Word(const std::vector<uint8_t>& b, size_t at) { return static_cast<int16_t>(b[at] | (b[at + 1] << 8)); }
+int16_t Word(const std::vector<uint8_t>& b, size_t at) {
+  return static_cast<int16_t>(b[at] | (b[at + 1] << 8));
+}
 
 void BuildTheWorld(PlayScript& s) {
   using namespace pc::scan;
@@ -145,7 +148,8 @@ void CheckSavedWorld(const std::filesystem::path& path) {
   WorldFile world;
   ASSERT_EQ(ParseWorldBytes(file, false, world), WorldFileError::None);
   ASSERT_EQ(world.boards.size(), 3u);
-  EXPECT_EQ(WorldBytes(world.boardCount, world.info, world.boards.data()), file) << "not a plain round trip";
+  EXPECT_EQ(WorldBytes(world.boardCount, world.info, world.boards.data()), file)
+      << "not a plain round trip";
   // Each record's size word matches its block.
   size_t at = 512;
   for (const auto& block : world.boards) {
@@ -172,7 +176,8 @@ void CheckSavedWorld(const std::filesystem::path& path) {
   EXPECT_EQ(hall->stats[2].x, 38);
   EXPECT_EQ(hall->stats[2].p1, 1);
   ASSERT_TRUE(hall->stats[2].program);
-  EXPECT_EQ(std::string(hall->stats[2].program->begin(), hall->stats[2].program->end()), "@guard\r#end\r");
+  EXPECT_EQ(std::string(hall->stats[2].program->begin(), hall->stats[2].program->end()),
+            "@guard\r#end\r");
   EXPECT_EQ(hall->stats[3].x, 39);
   EXPECT_EQ(hall->stats[3].p3, 2);
   EXPECT_EQ(hall->stats[3].cycle, 0);
@@ -182,7 +187,6 @@ void CheckSavedWorld(const std::filesystem::path& path) {
   EXPECT_EQ(cellar->title, "Cellar");
   EXPECT_EQ(cellar->info.isDark, 1);
   EXPECT_EQ(cellar->info.exits[0], 1);
-
 }
 
 TEST(EditorWorld, MadeInTheEditorSavedAndPlayed) {
@@ -216,8 +220,9 @@ TEST(EditorWorld, MadeInTheEditorSavedAndPlayed) {
 // The same world made by the game program itself, headless, from the script file.
 TEST(EditorWorld, MadeByTheProgramFromAScript) {
   TempDir dir;
-  std::filesystem::copy_file(std::filesystem::path(OVV_SOURCE_DIR) / "tests/e2e/editor_world.script",
-                             dir.path / "editor_world.script");
+  std::filesystem::copy_file(
+      std::filesystem::path(OVV_SOURCE_DIR) / "tests/e2e/editor_world.script",
+      dir.path / "editor_world.script");
   std::string command = "cd '" + dir.path.string() + "' && '" + OVV_GAME_EXE +
                         "' --display=none --script editor_world.script >run.log 2>&1";
   int status = std::system(command.c_str());

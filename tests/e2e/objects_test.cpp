@@ -46,11 +46,12 @@ void WriteWorld(const std::filesystem::path& dir) {
   PackBoard(g);
   g.world.boardCount = 1;
   g.world.info.currentBoard = 1;
-  const std::string guide = Lines({"@guide", "#end", ":touch", "The way south is barred.", "!open;Open the way",
-                                   "!wait;Not yet", "#end", ":open", "#set open", "#keeper:check", "#lamp:shine",
-                                   "#end", ":wait", "Come back later.", "#end"});
-  const std::string keeper = Lines({"@keeper", "#end", ":check", "#if not open end", "#play t cdeg",
-                                    "#become white fake"});
+  const std::string guide =
+      Lines({"@guide", "#end", ":touch", "The way south is barred.", "!open;Open the way",
+             "!wait;Not yet", "#end", ":open", "#set open", "#keeper:check", "#lamp:shine", "#end",
+             ":wait", "Come back later.", "#end"});
+  const std::string keeper = Lines(
+      {"@keeper", "#end", ":check", "#if not open end", "#play t cdeg", "#become white fake"});
   const std::string lamp = Lines({"@lamp", "#end", ":shine", "#char 15", "#end"});
   BoardBuilder(g)
       .Legend('@', kPlayer, 0x1F)
@@ -101,7 +102,8 @@ TEST(ObjectsEndToEnd, AGuideAKeeperAndTwoLamps) {
   script.UntilScreenShows("Open the way");
   script.Key(0, kDown);
   script.Key('\r');
-  script.Until("the keeper to make way", [&](pc::Machine&) { return board.tiles[11][12].element == kFake; });
+  script.Until("the keeper to make way",
+               [&](pc::Machine&) { return board.tiles[11][12].element == kFake; });
   script.Until("both lamps to shine", [&](pc::Machine& m) {
     return m.screen.Char(14, 9) == 15 && m.screen.Char(16, 9) == 15;
   });
@@ -116,7 +118,8 @@ TEST(ObjectsEndToEnd, AGuideAKeeperAndTwoLamps) {
   int code = -1;
   EXPECT_NO_THROW(code = RunGameProgram(g, {"OBJTEST"}));
   EXPECT_EQ(code, 0);
-  EXPECT_TRUE(script.missed.empty()) << "never seen: " << (script.missed.empty() ? "" : script.missed[0]);
+  EXPECT_TRUE(script.missed.empty())
+      << "never seen: " << (script.missed.empty() ? "" : script.missed[0]);
   EXPECT_FALSE(script.tones.empty());  // the keeper's tune
 }
 
@@ -134,7 +137,8 @@ TEST(ObjectsEndToEnd, TheHeadlessScriptPlaysIt) {
   if (::testing::Test::HasFatalFailure()) return;
   const std::string script = std::string(OVV_SOURCE_DIR) + "/tests/e2e/objects.script";
   const std::string command = "cd '" + dir.path.string() + "' && '" + OVV_GAME_EXE +
-                              "' --display=none --seed 3 --script '" + script + "' OBJTEST > run.log 2>&1";
+                              "' --display=none --seed 3 --script '" + script +
+                              "' OBJTEST > run.log 2>&1";
   ASSERT_EQ(std::system(command.c_str()), 0) << Slurp(dir.path / "run.log");
   struct Step {
     const char* screen;

@@ -43,7 +43,8 @@ class StartupProgram : public ::testing::Test {
   // Runs the game in the scratch directory with the script; the exit code.
   int Run(const std::string& script, const std::string& args = "") {
     WriteText("s.txt", script);
-    const std::string command = "cd '" + dir + "' && '" OVV_GAME_EXE "' --display=none --seed 1 --script s.txt " +
+    const std::string command = "cd '" + dir +
+                                "' && '" OVV_GAME_EXE "' --display=none --seed 1 --script s.txt " +
                                 args + " >out.txt 2>&1";
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -66,7 +67,8 @@ TEST_F(StartupProgram, ConfigurationScreenAsksAndEscapeEndsTheProgram) {
   EXPECT_NE(screen[6].find(" Game Configuration "), std::string::npos) << screen[6];
   EXPECT_NE(screen[2].find("Ovalund Version 1.0"), std::string::npos);
   bool asked = false;
-  for (int row = 7; row <= 22; ++row) asked |= screen[static_cast<size_t>(row)].rfind("  Video Mode:  C)olor,  M)onochrome?", 0) == 0;
+  for (int row = 7; row <= 22; ++row)
+    asked |= screen[static_cast<size_t>(row)].rfind("  Video Mode:  C)olor,  M)onochrome?", 0) == 0;
   EXPECT_TRUE(asked);
   EXPECT_NE(screen[24].find("Press ESC to quit"), std::string::npos);
 }
@@ -83,7 +85,8 @@ TEST_F(StartupProgram, StartWorldOfTheConfigurationFileIsShownOnTheTitleScreen) 
     game::PackBoard(g);
     const std::vector<uint8_t> bytes = game::WorldBytes(g.world);
     std::ofstream(dir + "/TOWN.OVV", std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
   }
   WriteText("ovv.cfg", "TOWN\r\n");
   // Colour, then the about window the title screen opens first.
@@ -96,7 +99,10 @@ TEST_F(StartupProgram, StartWorldOfTheConfigurationFileIsShownOnTheTitleScreen) 
 TEST_F(StartupProgram, CommandLineWorldThatCannotBeReadStillGivesAWorkingTitleScreen) {
   WriteText("BROKEN.OVV", std::string(700, '\x07'));
   // Colour, the about window, then the disk error window for the broken world.
-  ASSERT_EQ(Run("key c\nwait 20\nkey Esc\nwait 20\nscreen error.txt\nkey Esc\nwait 20\nscreen after.txt\n", "BROKEN.OVV"), 0)
+  ASSERT_EQ(Run("key c\nwait 20\nkey Esc\nwait 20\nscreen error.txt\nkey Esc\nwait 20\nscreen "
+                "after.txt\n",
+                "BROKEN.OVV"),
+            0)
       << ReadText("out.txt");
   auto shows = [this](const std::string& file, const std::string& text) {
     for (const std::string& line : ScreenLines(file))

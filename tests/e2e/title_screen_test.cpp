@@ -54,12 +54,13 @@ TEST(TitleScreen, MenuKeysFromStartToQuit) {
   int code = -1;
   ASSERT_NO_THROW(code = game::RunGameProgram(g, {}));
   EXPECT_EQ(code, 0);
-  EXPECT_TRUE(script.missed.empty()) << "never shown: " << (script.missed.empty() ? "" : script.missed[0]);
+  EXPECT_TRUE(script.missed.empty())
+      << "never shown: " << (script.missed.empty() ? "" : script.missed[0]);
   ASSERT_EQ(script.screens.size(), 4u);
   const std::string& title = script.screens[0];
-  for (const char* text : {"   OVVEK 1.0   ", " W  World:", "Untitled", " P  Play", " R  Restore Game", " Q  Quit",
-                           " A  About VEK!", " H  High Scores", " E  World Editor", " S  Game Speed:",
-                           "F....:....S"})
+  for (const char* text :
+       {"   OVVEK 1.0   ", " W  World:", "Untitled", " P  Play", " R  Restore Game", " Q  Quit",
+        " A  About VEK!", " H  High Scores", " E  World Editor", " S  Game Speed:", "F....:....S"})
     EXPECT_NE(title.find(text), std::string::npos) << text;
   EXPECT_EQ(g.state.gameSpeed, 6);
   // Row 22 of the last title screen: the marker under speed 7.

@@ -19,7 +19,8 @@ std::string Slurp(const std::filesystem::path& p) {
 }
 
 TEST(TitleScript, HeadlessRunThroughTheTitleMenuAndAShortGame) {
-  const auto dir = std::filesystem::temp_directory_path() / ("ovv_title_script_" + std::to_string(::getpid()));
+  const auto dir =
+      std::filesystem::temp_directory_path() / ("ovv_title_script_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   // An empty resource file in the current directory: no about window at start.
   std::ofstream(dir / "OVV.DAT").close();
@@ -51,8 +52,9 @@ TEST(TitleScript, HeadlessRunThroughTheTitleMenuAndAShortGame) {
   std::system(command.c_str());
 
   const std::string title = Slurp(dir / "title.txt");
-  for (const char* text : {"Pick A Command:", "OVVEK 1.0", " World:", "Untitled", " Play", " Restore Game", " Quit",
-                           " About VEK!", " High Scores", " World Editor", " Game Speed:", "F....:....S"})
+  for (const char* text :
+       {"Pick A Command:", "OVVEK 1.0", " World:", "Untitled", " Play", " Restore Game", " Quit",
+        " About VEK!", " High Scores", " World Editor", " Game Speed:", "F....:....S"})
     EXPECT_NE(title.find(text), std::string::npos) << text << "\n" << title;
   EXPECT_NE(Slurp(dir / "speed.txt").find("Pick A Command:"), std::string::npos);
   const std::string paused = Slurp(dir / "paused.txt"), moved = Slurp(dir / "moved.txt");

@@ -47,7 +47,8 @@ class Frontend : public pc::Frontend {
     }
     pc::Key k = keys.front();
     if (k.ascii == kErrorEscape) {
-      const bool shown = testing_support::ScreenText(m.screen).find("Error # ") != std::string::npos;
+      const bool shown =
+          testing_support::ScreenText(m.screen).find("Error # ") != std::string::npos;
       if (!shown && ++waited < 500) return;
       sawErrorWindow = shown;
       if (shown) errorScreen = testing_support::ScreenText(m.screen);
@@ -79,7 +80,9 @@ std::vector<uint8_t> ReadAll(const fs::path& p) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-void WriteAll(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
+void WriteAll(const fs::path& p, const std::string& text) {
+  std::ofstream(p, std::ios::binary) << text;
+}
 
 class OutsideFaults : public ::testing::Test {
  protected:
@@ -104,8 +107,7 @@ class OutsideFaults : public ::testing::Test {
     for (char c : text) frontend->keys.push_back({static_cast<uint8_t>(c), 0});
   }
   // The error window is expected here, and leaves with Escape.
-  void ErrorWindow() { frontend->keys.push_back({kErrorEscape, 0});
-  }
+  void ErrorWindow() { frontend->keys.push_back({kErrorEscape, 0}); }
   void Extended(uint8_t scan) { frontend->keys.push_back({0, scan}); }
 
   fs::path dir;
@@ -152,7 +154,8 @@ const Fault kFaults[] = {
     // The user marked the file read-only: it is refused, to the superuser too.
     {"read-only file",
      [](pc::Dos&, const fs::path& dir, const char* file) {
-       fs::permissions(dir / file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+       fs::permissions(dir / file,
+                       fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
        return true;
      },
      " is read-only"},
@@ -171,7 +174,8 @@ class SavesUnderFaults : public OutsideFaults {
     SCOPED_TRACE(std::string(save.name) + ", " + fault.name);
     WriteAll(dir / save.file, "the old file");
     if (!fault.install(machine->dos, dir, save.file)) {
-      std::cout << "  (" << fault.name << " cannot be shown here: skipped for " << save.name << ")\n";
+      std::cout << "  (" << fault.name << " cannot be shown here: skipped for " << save.name
+                << ")\n";
       return;
     }
     frontend->sawErrorWindow = false;
@@ -195,29 +199,34 @@ class SavesUnderFaults : public OutsideFaults {
 };
 
 const Save kSaves[] = {
-    {"saving a world", "KEEP.OVV", [](OutsideFaults& t) {
+    {"saving a world", "KEEP.OVV",
+     [](OutsideFaults& t) {
        t.ErrorWindow();
        game::SaveWorld(*t.g, "KEEP", ".OVV");
      }},
-    {"saving a game under a typed name", "KEEP.OVS", [](OutsideFaults& t) {
+    {"saving a game under a typed name", "KEEP.OVS",
+     [](OutsideFaults& t) {
        std::string name = "SAVED";
        t.Type("KEEP\r");
        t.ErrorWindow();
        game::SaveWorldAs(*t.g, "Save game:", name, ".OVS");
      }},
-    {"exporting a board", "KEEP.OVB", [](OutsideFaults& t) {
+    {"exporting a board", "KEEP.OVB",
+     [](OutsideFaults& t) {
        t.Type("\rKEEP\r");  // Export (the first choice), the name
        t.ErrorWindow();
        game::TransferBoard(*t.g);
      }},
-    {"saving a text file", "KEEP.TXT", [](OutsideFaults& t) {
+    {"saving a text file", "KEEP.TXT",
+     [](OutsideFaults& t) {
        game::TextWindow window;
        game::InitWindow(window);
        game::AddLine(window, "new text");
        t.ErrorWindow();
        game::SaveTextFile(*t.g, "KEEP.TXT", window);
      }},
-    {"saving a high score", "KEEP.OH", [](OutsideFaults& t) {
+    {"saving a high score", "KEEP.OH",
+     [](OutsideFaults& t) {
        t.g->world.info.worldName = "KEEP";
        t.Type("Ann\r");
        t.ErrorWindow();
@@ -269,7 +278,8 @@ TEST_F(OutsideFaults, ASaveThatWorksAfterAFailureWritesTheNewFile) {
   machine->dos.diskFreeBytes = -1;
   game::SaveWorld(*g, "KEEP", ".OVV");
   game::WorldFile parsed;
-  EXPECT_EQ(game::ParseWorldBytes(ReadAll(dir / "KEEP.OVV"), false, parsed), game::WorldFileError::None);
+  EXPECT_EQ(game::ParseWorldBytes(ReadAll(dir / "KEEP.OVV"), false, parsed),
+            game::WorldFileError::None);
 }
 
 // A file far larger than any the game reads (here sparse, so it costs no disk) is refused by
@@ -324,7 +334,8 @@ TEST(UnreadableStartWorld, TheProgramRunsOnWithANewWorld) {
     WriteAll(dir / "ovv.cfg", "BROKEN\r\n");
     {
       std::ofstream out(dir / "BROKEN.OVV", std::ios::binary);
-      out.write(reinterpret_cast<const char*>(c.bytes.data()), static_cast<std::streamsize>(c.bytes.size()));
+      out.write(reinterpret_cast<const char*>(c.bytes.data()),
+                static_cast<std::streamsize>(c.bytes.size()));
     }
     auto fe = std::make_unique<Frontend>();
     Frontend& script = *fe;
@@ -339,7 +350,8 @@ TEST(UnreadableStartWorld, TheProgramRunsOnWithANewWorld) {
     g.settings.dataDir = dir.string();
     // Keyboard, colour; the error window (if any) takes an Escape, the title screen's quit prompt
     // the next Escape and 'y'.
-    for (char k : {'k', 'c', '\x1b', '\x1b', 'y', '\x1b', 'y'}) script.keys.push_back({static_cast<uint8_t>(k), 0});
+    for (char k : {'k', 'c', '\x1b', '\x1b', 'y', '\x1b', 'y'})
+      script.keys.push_back({static_cast<uint8_t>(k), 0});
     int code = -1;
     ASSERT_NO_THROW(code = game::RunGameProgram(g, {}));
     EXPECT_EQ(code, 0);

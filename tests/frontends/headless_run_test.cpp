@@ -56,7 +56,8 @@ void EchoProgram(pc::Machine& m, int& col) {
 }
 
 std::string TempPath(const std::string& name) {
-  return (fs::temp_directory_path() / ("headless_" + std::to_string(::getpid()) + "_" + name)).string();
+  return (fs::temp_directory_path() / ("headless_" + std::to_string(::getpid()) + "_" + name))
+      .string();
 }
 
 std::string ReadAll(const std::string& path) {
@@ -75,7 +76,8 @@ std::string Line(const std::string& dump, int n) {
 
 TEST(HeadlessRun, KeysArriveInOrderAndScreensShowTheReaction) {
   const std::string first = TempPath("first.txt"), second = TempPath("second.txt");
-  ScriptRun run("key a\nscreen " + first + "\ntype bc\nkey Shift+Right\nkey Up\nscreen " + second + "\n");
+  ScriptRun run("key a\nscreen " + first + "\ntype bc\nkey Shift+Right\nkey Up\nscreen " + second +
+                "\n");
   int col = 0;
   EXPECT_EQ(run.Until([&](pc::Machine& m) { EchoProgram(m, col); }), frontends::exitcode::Done);
   EXPECT_EQ(Line(ReadAll(first), 0).substr(0, 3), "a  ");
@@ -134,12 +136,12 @@ TEST(HeadlessRun, AnUnwritableScreenFileStopsTheRun) {
 TEST(ScreenDump, CharactersAsUnicodeThenAttributesInHex) {
   pc::TextScreen s;
   s.Clear(0x1E);
-  s.Put(0, 0, 0x02, 0x1F);   // the face
-  s.Put(1, 0, 0xB2, 0x80);   // dark shade, blinking
+  s.Put(0, 0, 0x02, 0x1F);  // the face
+  s.Put(1, 0, 0xB2, 0x80);  // dark shade, blinking
   s.Put(79, 24, 'Z', 0x4F);
-  s.Put(2, 0, 0, 0x00);      // blank cells show as spaces
+  s.Put(2, 0, 0, 0x00);  // blank cells show as spaces
   s.writePage = 1;
-  s.Put(0, 0, 'Q', 0x07);    // not the visible page
+  s.Put(0, 0, 'Q', 0x07);  // not the visible page
   const std::string dump = pc::DumpScreen(s);
   std::istringstream in(dump);
   std::vector<std::string> lines;

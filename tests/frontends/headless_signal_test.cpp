@@ -32,7 +32,8 @@ bool Contains(const std::vector<std::string>& names, const std::string& part) {
 TEST(HeadlessSignal, StoppedWhileSavingLeavesNoTemporary) {
   for (int sig : {SIGTERM, SIGINT}) {
     const fs::path dir =
-        fs::temp_directory_path() / ("headless_signal_" + std::to_string(::getpid()) + "_" + std::to_string(sig));
+        fs::temp_directory_path() /
+        ("headless_signal_" + std::to_string(::getpid()) + "_" + std::to_string(sig));
     fs::remove_all(dir);
     fs::create_directories(dir);
     std::ofstream(dir / "OVV.DAT").close();  // no about window at start
@@ -58,7 +59,8 @@ TEST(HeadlessSignal, StoppedWhileSavingLeavesNoTemporary) {
     ASSERT_EQ(::waitpid(pid, &status, 0), pid);
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << "status " << status;
     const auto left = Names(dir);
-    EXPECT_FALSE(Contains(left, "SAVED")) << "signal " << sig << ": " << left.size() << " files left";
+    EXPECT_FALSE(Contains(left, "SAVED"))
+        << "signal " << sig << ": " << left.size() << " files left";
     fs::remove_all(dir);
   }
 }

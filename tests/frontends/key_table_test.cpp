@@ -43,7 +43,8 @@ TEST(KeyTable, BrowserKeyNames) {
       {"arrowup", false, NamedKey::None},     {"", false, NamedKey::None},
   };
   for (const Case &c : cases)
-    EXPECT_EQ(NamedKeyForName(c.name, c.numLock), c.want) << c.name << (c.numLock ? " with Num Lock" : "");
+    EXPECT_EQ(NamedKeyForName(c.name, c.numLock), c.want)
+        << c.name << (c.numLock ? " with Num Lock" : "");
 }
 
 #ifdef OVV_HAVE_FRONTENDS

@@ -27,10 +27,24 @@ TEST(Options, ParsesTheSharedOptions) {
     uint32_t seed;
     std::vector<std::string> rest;
   } cases[] = {
-      {{"p", "--display=none", "--script", "s.txt", "TOWN"}, "none", "s.txt", "", "", false, 0, {"TOWN"}},
+      {{"p", "--display=none", "--script", "s.txt", "TOWN"},
+       "none",
+       "s.txt",
+       "",
+       "",
+       false,
+       0,
+       {"TOWN"}},
       {{"p", "--display", "terminal", "--seed=42", "/T"}, "terminal", "", "", "", true, 42, {"/T"}},
       {{"p", "--font=F.COM", "--seed", "4294967295"}, "", "", "F.COM", "", true, 4294967295u, {}},
-      {{"p", "--seed=4294967296"}, "", "", "", "--seed needs a number from 0 to 4294967295", false, 0, {}},
+      {{"p", "--seed=4294967296"},
+       "",
+       "",
+       "",
+       "--seed needs a number from 0 to 4294967295",
+       false,
+       0,
+       {}},
       {{"p", "--seed=-1"}, "", "", "", "--seed needs a number from 0 to 4294967295", false, 0, {}},
       {{"p", "--seed"}, "", "", "", "--seed needs a value", false, 0, {}},
       {{"p", "--script"}, "", "", "", "--script needs a value", false, 0, {}},
@@ -54,8 +68,9 @@ TEST(Options, FontFilesOfBothKinds) {
   const fs::path dir = fs::temp_directory_path() / ("font_test_" + std::to_string(::getpid()));
   fs::create_directories(dir);
   auto write = [&](const std::string& name, std::vector<uint8_t> bytes) {
-    std::ofstream(dir / name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                      static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(dir / name, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
     return (dir / name).string();
   };
   std::vector<uint8_t> table(pc::Font::kBytes);
@@ -116,7 +131,8 @@ TEST(Programs, RefuseBadHeadlessRuns) {
     std::string says;
   } cases[] = {
       {"--display=none", 2, "--display=none needs --script FILE"},
-      {"--display=none --script " + (dir / "bad.txt").string(), 2, "line 3: unknown command \"fly\""},
+      {"--display=none --script " + (dir / "bad.txt").string(), 2,
+       "line 3: unknown command \"fly\""},
       {"--display=none --script " + (dir / "missing.txt").string(), 2, "cannot read the script"},
       {"--bogus", 2, "usage: ovvek"},
       {"--help", 0, "--display=sdl|terminal|none"},
@@ -128,8 +144,10 @@ TEST(Programs, RefuseBadHeadlessRuns) {
     EXPECT_NE(r.output.find(c.says), std::string::npos) << c.args << "\n" << r.output;
   }
   // A real headless run: answer the configuration questions, look at the title screen.
-  std::ofstream(dir / "title.txt") << "key c\nkey k\nwait 40\nscreen " << (dir / "title.dump").string() << "\n";
-  const Result title = RunProgram("cd " + dir.string() + " && " + exe + " --display=none --seed 7 --script title.txt");
+  std::ofstream(dir / "title.txt")
+      << "key c\nkey k\nwait 40\nscreen " << (dir / "title.dump").string() << "\n";
+  const Result title = RunProgram("cd " + dir.string() + " && " + exe +
+                                  " --display=none --seed 7 --script title.txt");
   EXPECT_EQ(title.code, 0) << title.output;
   std::ifstream dump(dir / "title.dump");
   std::vector<std::string> lines;

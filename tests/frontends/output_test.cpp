@@ -123,7 +123,8 @@ TEST(CellRender, FramesDrawnInPartMatchAFullDrawing) {
   pc::TextScreen s;
   for (int row = 0; row < pc::TextScreen::kRows; ++row)
     for (int col = 0; col < pc::TextScreen::kColumns; ++col)
-      s.Put(col, row, static_cast<uint8_t>('A' + (col + row) % 26), static_cast<uint8_t>(1 + (col * 3 + row) % 120));
+      s.Put(col, row, static_cast<uint8_t>('A' + (col + row) % 26),
+            static_cast<uint8_t>(1 + (col * 3 + row) % 120));
   s.Put(3, 3, 'X', 0x9E);  // blinks
   s.Put(70, 20, 'X', 0xCE);
   s.cursorVisible = true;
@@ -144,7 +145,12 @@ TEST(CellRender, FramesDrawnInPartMatchAFullDrawing) {
       {"nothing changed", [] {}, 0},
       {"one cell", [&] { s.Put(20, 7, 'Q', 0x4F); }, 1},
       {"same character and colour again", [&] { s.Put(20, 7, 'Q', 0x4F); }, 0},
-      {"two cells of a row", [&] { s.Put(1, 9, 'a', 0x07); s.Put(50, 9, 'b', 0x07); }, 50},
+      {"two cells of a row",
+       [&] {
+         s.Put(1, 9, 'a', 0x07);
+         s.Put(50, 9, 'b', 0x07);
+       },
+       50},
       {"blink phase", [&] { blinkOn = false; }, 2},
       {"cursor phase", [&] { cursorOn = false; }, 1},
       {"cursor phase back", [&] { cursorOn = true; }, 1},
@@ -157,7 +163,13 @@ TEST(CellRender, FramesDrawnInPartMatchAFullDrawing) {
       {"blink turned off: bright backgrounds", [&] { s.blinkEnabled = false; }, 2},
       {"blink phase while blink is off", [&] { blinkOn = true; }, 0},
       {"blink back on", [&] { s.blinkEnabled = true; }, 2},
-      {"another page shown", [&] { s.CopyPage(0, 1); s.Put(5, 5, 'Z', 0x1F, 1); s.visiblePage = 1; }, 1},
+      {"another page shown",
+       [&] {
+         s.CopyPage(0, 1);
+         s.Put(5, 5, 'Z', 0x1F, 1);
+         s.visiblePage = 1;
+       },
+       1},
       {"a glyph of the font", [&] { font.SetGlyph('A', glyph); }, -1},
       {"border", [&] { s.border = 4; }, -1},
       {"40 columns", [&] { s.columns = 40; }, -1},
@@ -174,8 +186,8 @@ TEST(CellRender, FramesDrawnInPartMatchAFullDrawing) {
     for (int row = 0; row < pc::TextScreen::kRows; ++row) {
       if (rows[row].Empty()) continue;
       cells += rows[row].last - rows[row].first + 1;
-      frontends::RenderCells(s, font, blinkOn, cursorOn, row, rows[row].first, rows[row].last, kPalette, kScale,
-                             window.data(), kW);
+      frontends::RenderCells(s, font, blinkOn, cursorOn, row, rows[row].first, rows[row].last,
+                             kPalette, kScale, window.data(), kW);
     }
     EXPECT_EQ(all ? -1 : cells, step.cells);
     if (all) {

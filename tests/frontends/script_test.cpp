@@ -16,15 +16,24 @@ TEST(Script, KeyLinesGiveBiosCodes) {
     const char* line;
     uint8_t ascii, scan, mods;
   } cases[] = {
-      {"key a", 'a', 0x1E, 0},           {"key A", 'A', 0x1E, 0},
-      {"key ?", '?', 0x35, 0},           {"key #", '#', 0x04, 0},
-      {"key +", '+', 0x0D, 0},           {"key Up", 0, 0x48, 0},
-      {"key Shift+Right", 0, 0x4D, m::Shift}, {"key Alt+T", 0, 0x14, m::Alt},
-      {"key Ctrl+Y", 25, 0x15, m::Ctrl},  {"key Shift+Tab", 0, 0x0F, m::Shift},
-      {"key Enter", 13, 0x1C, 0},         {"key Esc", 27, 0x01, 0},
-      {"key Space", ' ', 0x39, 0},        {"key Backspace", 8, 0x0E, 0},
-      {"key F10", 0, 0x44, 0},            {"key Shift+F1", 0, 0x54, m::Shift},
-      {"key PgDn", 0, 0x51, 0},           {"  key Del   # trailing comment", 0, 0x53, 0},
+      {"key a", 'a', 0x1E, 0},
+      {"key A", 'A', 0x1E, 0},
+      {"key ?", '?', 0x35, 0},
+      {"key #", '#', 0x04, 0},
+      {"key +", '+', 0x0D, 0},
+      {"key Up", 0, 0x48, 0},
+      {"key Shift+Right", 0, 0x4D, m::Shift},
+      {"key Alt+T", 0, 0x14, m::Alt},
+      {"key Ctrl+Y", 25, 0x15, m::Ctrl},
+      {"key Shift+Tab", 0, 0x0F, m::Shift},
+      {"key Enter", 13, 0x1C, 0},
+      {"key Esc", 27, 0x01, 0},
+      {"key Space", ' ', 0x39, 0},
+      {"key Backspace", 8, 0x0E, 0},
+      {"key F10", 0, 0x44, 0},
+      {"key Shift+F1", 0, 0x54, m::Shift},
+      {"key PgDn", 0, 0x51, 0},
+      {"  key Del   # trailing comment", 0, 0x53, 0},
       {"key Ctrl+Alt+Del", 0, 0xA3, m::Ctrl | m::Alt},
       {"key \xC3\xA9", 0x82, 0, 0},  // é is character 130 of the code page
   };
@@ -106,7 +115,8 @@ TEST(Script, PointerLinesGiveEventsInScreenCells) {
     std::vector<Event> events;
   } cases[] = {
       {"click 1 1", {{MouseKind::Press, 0, 0, 1, 0}, {MouseKind::Release, 0, 0, 1, 0}}},
-      {"rclick 80 25  # grab", {{MouseKind::Press, 79, 24, 2, 0}, {MouseKind::Release, 79, 24, 2, 0}}},
+      {"rclick 80 25  # grab",
+       {{MouseKind::Press, 79, 24, 2, 0}, {MouseKind::Release, 79, 24, 2, 0}}},
       {"drag 5 5 8 3",
        {{MouseKind::Press, 4, 4, 1, 0},
         {MouseKind::Move, 5, 3, 1, 0},

@@ -39,7 +39,8 @@ int WrongPixels(SDL_Window* window, const pc::Machine& m, bool cursorOn) {
   if (!surface || surface->format->BytesPerPixel != 4) return -1;
   std::vector<uint32_t> screen(kPixelWidth * kPixelHeight);
   frontends::RenderScreen(m.screen, m.font, true, cursorOn, screen.data());
-  const int canvasW = std::max(surface->w, kPixelWidth), canvasH = std::max(surface->h, kPixelHeight);
+  const int canvasW = std::max(surface->w, kPixelWidth),
+            canvasH = std::max(surface->h, kPixelHeight);
   const int scale = std::max(1, std::min(canvasW / kPixelWidth, canvasH / kPixelHeight));
   const int left = (canvasW - kPixelWidth * scale) / 2 - (canvasW - surface->w) / 2;
   const int top = (canvasH - kPixelHeight * scale) / 2 - (canvasH - surface->h) / 2;
@@ -47,12 +48,16 @@ int WrongPixels(SDL_Window* window, const pc::Machine& m, bool cursorOn) {
   for (int y = 0; y < surface->h; ++y)
     for (int x = 0; x < surface->w; ++x) {
       const int sx = x - left, sy = y - top;
-      const bool inside = sx >= 0 && sy >= 0 && sx < kPixelWidth * scale && sy < kPixelHeight * scale;
-      const uint32_t want = inside ? screen[(sy / scale) * kPixelWidth + sx / scale] : kPalette[m.screen.border & 15];
-      const uint32_t* line = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch);
+      const bool inside =
+          sx >= 0 && sy >= 0 && sx < kPixelWidth * scale && sy < kPixelHeight * scale;
+      const uint32_t want =
+          inside ? screen[(sy / scale) * kPixelWidth + sx / scale] : kPalette[m.screen.border & 15];
+      const uint32_t* line = reinterpret_cast<const uint32_t*>(
+          static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch);
       Uint8 r, g, b;
       SDL_GetRGB(line[x], surface->format, &r, &g, &b);
-      wrong += (static_cast<uint32_t>(r) << 16 | static_cast<uint32_t>(g) << 8 | b) != (want & 0xFFFFFF);
+      wrong +=
+          (static_cast<uint32_t>(r) << 16 | static_cast<uint32_t>(g) << 8 | b) != (want & 0xFFFFFF);
     }
   return wrong;
 }
@@ -88,7 +93,8 @@ TEST(SdlWindow, EveryFrameShowsTheWholeScreenRight) {
   ASSERT_NE(window, nullptr);
   for (int row = 0; row < pc::TextScreen::kRows; ++row)
     for (int col = 0; col < pc::TextScreen::kColumns; ++col)
-      m.screen.Put(col, row, static_cast<uint8_t>(col * 7 + row), static_cast<uint8_t>(1 + (col + row * 3) % 127));
+      m.screen.Put(col, row, static_cast<uint8_t>(col * 7 + row),
+                   static_cast<uint8_t>(1 + (col + row * 3) % 127));
   m.screen.border = 1;
   uint8_t glyph[pc::Font::kHeight] = {0x18, 0x3C, 0x7E, 0xFF};
 
@@ -98,11 +104,17 @@ TEST(SdlWindow, EveryFrameShowsTheWholeScreenRight) {
   };
   const Step steps[] = {
       {"first frame", [] {}},
-      {"a few cells", [&] { m.screen.Put(0, 0, 'A', 0x1F); m.screen.Put(79, 24, 'B', 0x2E); m.screen.Put(40, 12, 'C', 0x4F); }},
+      {"a few cells",
+       [&] {
+         m.screen.Put(0, 0, 'A', 0x1F);
+         m.screen.Put(79, 24, 'B', 0x2E);
+         m.screen.Put(40, 12, 'C', 0x4F);
+       }},
       {"border", [&] { m.screen.border = 6; }},
       {"font", [&] { m.font.SetGlyph('A', glyph); }},
       {"larger window, off the scale", [&] { SDL_SetWindowSize(window, 1500, 900); }},
-      {"window smaller than the screen", [&] {
+      {"window smaller than the screen",
+       [&] {
          SDL_SetWindowMinimumSize(window, 1, 1);  // as a window manager may give
          SDL_SetWindowSize(window, 500, 300);
        }},
@@ -110,17 +122,20 @@ TEST(SdlWindow, EveryFrameShowsTheWholeScreenRight) {
       {"back to a scale of 1", [&] { SDL_SetWindowSize(window, 700, 400); }},
       {"40 columns", [&] { m.screen.columns = 40; }},
       {"a cell in 40 columns", [&] { m.screen.Put(39, 0, 'E', 0x3A); }},
-      {"the cursor, an underline", [&] {
+      {"the cursor, an underline",
+       [&] {
          m.screen.cursorVisible = true;
          m.screen.cursorCol = 10;
          m.screen.cursorRow = 5;
        }},
       {"the cursor a block", [&] { m.screen.cursorStart = 0; }},
-      {"the cursor in the middle of its cell", [&] {
+      {"the cursor in the middle of its cell",
+       [&] {
          m.screen.cursorStart = 4;
          m.screen.cursorEnd = 9;
        }},
-      {"exposed", [&] {
+      {"exposed",
+       [&] {
          // Something else drew over the window; SDL says so with an exposure.
          SDL_Surface* surface = SDL_GetWindowSurface(window);
          SDL_FillRect(surface, nullptr, 0);
@@ -141,7 +156,6 @@ TEST(SdlWindow, EveryFrameShowsTheWholeScreenRight) {
   }
   fe->Shutdown();
 }
-
 
 // The pointer's events name the text cell under it, whatever the window's size and the column mode.
 TEST(SdlWindow, PointerEventsNameTheCellUnderThePointer) {
@@ -186,17 +200,22 @@ TEST(SdlWindow, PointerEventsNameTheCellUnderThePointer) {
     int col, row, wheel;
   };
   const Case cases[] = {
-      {"left press, scale 2", 1280, 700, 80, SDL_MOUSEBUTTONDOWN, 16 * 5 + 3, 28 * 3 + 27, SDL_BUTTON_LEFT, true,
-       Kind::Press, 5, 3, 0},
-      {"right release", 1280, 700, 80, SDL_MOUSEBUTTONUP, 1279, 699, SDL_BUTTON_RIGHT, true, Kind::Release, 79, 24, 0},
-      {"drag to another cell", 1280, 700, 80, SDL_MOUSEMOTION, 16 * 6, 28 * 3, 0, true, Kind::Move, 6, 3, 0},
-      {"drag within that cell", 1280, 700, 80, SDL_MOUSEMOTION, 16 * 6 + 9, 28 * 3 + 9, 0, false, Kind::Move, 0, 0, 0},
-      {"wheel towards the user", 1280, 700, 80, SDL_MOUSEWHEEL, 0, -1, 0, true, Kind::Wheel, 0, 0, 1},
-      {"centred in a larger window", 1500, 900, 80, SDL_MOUSEBUTTONDOWN, 110 + 16 * 2, 100 + 28 * 1, SDL_BUTTON_LEFT,
-       true, Kind::Press, 2, 1, 0},
-      {"on the border", 1500, 900, 80, SDL_MOUSEBUTTONDOWN, 50, 50, SDL_BUTTON_LEFT, false, Kind::Press, 0, 0, 0},
-      {"40 columns", 1280, 700, 40, SDL_MOUSEBUTTONDOWN, 32 * 7 + 5, 28 * 2, SDL_BUTTON_LEFT, true, Kind::Press, 7, 2,
-       0},
+      {"left press, scale 2", 1280, 700, 80, SDL_MOUSEBUTTONDOWN, 16 * 5 + 3, 28 * 3 + 27,
+       SDL_BUTTON_LEFT, true, Kind::Press, 5, 3, 0},
+      {"right release", 1280, 700, 80, SDL_MOUSEBUTTONUP, 1279, 699, SDL_BUTTON_RIGHT, true,
+       Kind::Release, 79, 24, 0},
+      {"drag to another cell", 1280, 700, 80, SDL_MOUSEMOTION, 16 * 6, 28 * 3, 0, true, Kind::Move,
+       6, 3, 0},
+      {"drag within that cell", 1280, 700, 80, SDL_MOUSEMOTION, 16 * 6 + 9, 28 * 3 + 9, 0, false,
+       Kind::Move, 0, 0, 0},
+      {"wheel towards the user", 1280, 700, 80, SDL_MOUSEWHEEL, 0, -1, 0, true, Kind::Wheel, 0, 0,
+       1},
+      {"centred in a larger window", 1500, 900, 80, SDL_MOUSEBUTTONDOWN, 110 + 16 * 2, 100 + 28 * 1,
+       SDL_BUTTON_LEFT, true, Kind::Press, 2, 1, 0},
+      {"on the border", 1500, 900, 80, SDL_MOUSEBUTTONDOWN, 50, 50, SDL_BUTTON_LEFT, false,
+       Kind::Press, 0, 0, 0},
+      {"40 columns", 1280, 700, 40, SDL_MOUSEBUTTONDOWN, 32 * 7 + 5, 28 * 2, SDL_BUTTON_LEFT, true,
+       Kind::Press, 7, 2, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -225,12 +244,15 @@ TEST(SdlWindow, PointerEventsNameTheCellUnderThePointer) {
 // --font as the launcher passes it after a test run: the window draws the font program's glyphs.
 TEST(SdlWindow, TheFontGivenOnTheCommandLineIsTheOneDrawn) {
   ScopedEnv video("SDL_VIDEODRIVER", "offscreen"), audio("SDL_AUDIODRIVER", "dummy");
-  const std::string path = std::string(OVV_BINARY_DIR) + "/sdl_font_" + std::to_string(::getpid()) + ".COM";
+  const std::string path =
+      std::string(OVV_BINARY_DIR) + "/sdl_font_" + std::to_string(::getpid()) + ".COM";
   // A font program: 5027 bytes, the glyph table ending one byte before the end; "H" striped.
   std::vector<uint8_t> program(5027, 0);
   const size_t table = program.size() - 1 - pc::Font::kBytes;
-  for (int row = 0; row < pc::Font::kHeight; ++row) program[table + 'H' * pc::Font::kHeight + row] = row % 2 ? 0xAA : 0x55;
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(program.data()), static_cast<long>(program.size()));
+  for (int row = 0; row < pc::Font::kHeight; ++row)
+    program[table + 'H' * pc::Font::kHeight + row] = row % 2 ? 0xAA : 0x55;
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(program.data()), static_cast<long>(program.size()));
   char arg0[] = "ovvek", arg1[] = "--display=sdl", arg2[] = "--font";
   std::vector<char> arg3(path.begin(), path.end());
   arg3.push_back(0);

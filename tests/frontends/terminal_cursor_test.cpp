@@ -22,7 +22,8 @@ TEST(TerminalCursor, UnderlineIsTheNormalCursorAndABlockTheVeryVisibleOne) {
   setenv("TERM", "xterm", 1);
   setenv("LINES", "25", 1);
   setenv("COLUMNS", "80", 1);
-  const fs::path file = fs::temp_directory_path() / ("terminal_cursor_" + std::to_string(::getpid()));
+  const fs::path file =
+      fs::temp_directory_path() / ("terminal_cursor_" + std::to_string(::getpid()));
   FILE* out = std::fopen(file.c_str(), "w");
   FILE* in = std::fopen("/dev/null", "r");
   ASSERT_TRUE(out && in);
@@ -42,7 +43,8 @@ TEST(TerminalCursor, UnderlineIsTheNormalCursorAndABlockTheVeryVisibleOne) {
     seen += text.size();
     return text;
   };
-  const std::string normal = "\x1b[?12l\x1b[?25h", veryVisible = "\x1b[?12;25h", hidden = "\x1b[?25l";
+  const std::string normal = "\x1b[?12l\x1b[?25h", veryVisible = "\x1b[?12;25h",
+                    hidden = "\x1b[?25l";
   struct Step {
     const char* what;
     bool visible;

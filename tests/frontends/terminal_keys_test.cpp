@@ -21,12 +21,21 @@ TEST(TerminalKeys, CursesCodes) {
     NamedKey key;
     uint8_t mods;
   } cases[] = {
-      {KEY_UP, NamedKey::Up, 0},          {KEY_SR, NamedKey::Up, m::Shift},     {KEY_SF, NamedKey::Down, m::Shift},
-      {KEY_SRIGHT, NamedKey::Right, m::Shift}, {KEY_SLEFT, NamedKey::Left, m::Shift},
-      {KEY_NPAGE, NamedKey::PgDn, 0},     {KEY_PPAGE, NamedKey::PgUp, 0},       {KEY_DC, NamedKey::Del, 0},
-      {KEY_BTAB, NamedKey::Tab, m::Shift}, {KEY_BACKSPACE, NamedKey::Backspace, 0},
-      {KEY_F(1), NamedKey::F1, 0},        {KEY_F(10), NamedKey::F10, 0},        {KEY_F(13), NamedKey::F1, m::Shift},
-      {KEY_F(26), NamedKey::F2, m::Ctrl}, {KEY_F(58), NamedKey::F10, m::Alt},
+      {KEY_UP, NamedKey::Up, 0},
+      {KEY_SR, NamedKey::Up, m::Shift},
+      {KEY_SF, NamedKey::Down, m::Shift},
+      {KEY_SRIGHT, NamedKey::Right, m::Shift},
+      {KEY_SLEFT, NamedKey::Left, m::Shift},
+      {KEY_NPAGE, NamedKey::PgDn, 0},
+      {KEY_PPAGE, NamedKey::PgUp, 0},
+      {KEY_DC, NamedKey::Del, 0},
+      {KEY_BTAB, NamedKey::Tab, m::Shift},
+      {KEY_BACKSPACE, NamedKey::Backspace, 0},
+      {KEY_F(1), NamedKey::F1, 0},
+      {KEY_F(10), NamedKey::F10, 0},
+      {KEY_F(13), NamedKey::F1, m::Shift},
+      {KEY_F(26), NamedKey::F2, m::Ctrl},
+      {KEY_F(58), NamedKey::F10, m::Alt},
   };
   for (const Case& c : cases) {
     TerminalKey k{};
@@ -45,12 +54,12 @@ TEST(TerminalKeys, ModifiedKeyNames) {
     NamedKey key;
     uint8_t mods;
   } cases[] = {
-      {"kRIT5", true, NamedKey::Right, m::Ctrl},  {"kLFT3", true, NamedKey::Left, m::Alt},
-      {"kUP2", true, NamedKey::Up, m::Shift},     {"kDN6", true, NamedKey::Down, m::Shift | m::Ctrl},
-      {"kHOM5", true, NamedKey::Home, m::Ctrl},   {"kNXT3", true, NamedKey::PgDn, m::Alt},
-      {"kDC5", true, NamedKey::Del, m::Ctrl},     {"kRIT", false, NamedKey::None, 0},
-      {"kRIT9", false, NamedKey::None, 0},        {"kRIT55", false, NamedKey::None, 0},
-      {"kxOUT", false, NamedKey::None, 0},        {nullptr, false, NamedKey::None, 0},
+      {"kRIT5", true, NamedKey::Right, m::Ctrl}, {"kLFT3", true, NamedKey::Left, m::Alt},
+      {"kUP2", true, NamedKey::Up, m::Shift},    {"kDN6", true, NamedKey::Down, m::Shift | m::Ctrl},
+      {"kHOM5", true, NamedKey::Home, m::Ctrl},  {"kNXT3", true, NamedKey::PgDn, m::Alt},
+      {"kDC5", true, NamedKey::Del, m::Ctrl},    {"kRIT", false, NamedKey::None, 0},
+      {"kRIT9", false, NamedKey::None, 0},       {"kRIT55", false, NamedKey::None, 0},
+      {"kxOUT", false, NamedKey::None, 0},       {nullptr, false, NamedKey::None, 0},
   };
   for (const Case& c : cases) {
     TerminalKey k{};

@@ -31,7 +31,8 @@ TEST(TerminalSession, CtrlBackslashIsAKeyAndEveryEndingRestoresTheTerminal) {
   std::ofstream(pane.dir / "OVV.DAT").close();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    ASSERT_TRUE(pane.Start("'" OVV_GAME_EXE "' --display=terminal --seed 1")) << "the game did not start";
+    ASSERT_TRUE(pane.Start("'" OVV_GAME_EXE "' --display=terminal --seed 1"))
+        << "the game did not start";
     const pid_t game = pane.ProgramPid();
     pane.Tmux("send-keys -t t 'C-\\'");
     std::this_thread::sleep_for(std::chrono::milliseconds(500));

@@ -21,9 +21,12 @@ TEST(Clock, TimeOfDayStepsWithTheTicksAsDosDerivesIt) {
     uint64_t ticks;
     int hour, minute, second, hundredths;
   } cases[] = {
-      {0, 0, 0, 0, 0},     {1, 0, 0, 0, 5},       {2, 0, 0, 0, 10},        {18, 0, 0, 0, 98},
-      {19, 0, 0, 1, 4},    {1092, 0, 0, 59, 97},  {1093, 0, 1, 0, 3},      {65543, 0, 59, 59, 97},
-      {65544, 1, 0, 0, 3}, {0x1800AF, 23, 59, 59, 79}, {0x1800B0, 0, 0, 0, 0},  // midnight rolls over
+      {0, 0, 0, 0, 0},        {1, 0, 0, 0, 5},
+      {2, 0, 0, 0, 10},       {18, 0, 0, 0, 98},
+      {19, 0, 0, 1, 4},       {1092, 0, 0, 59, 97},
+      {1093, 0, 1, 0, 3},     {65543, 0, 59, 59, 97},
+      {65544, 1, 0, 0, 3},    {0x1800AF, 23, 59, 59, 79},
+      {0x1800B0, 0, 0, 0, 0},  // midnight rolls over
   };
   for (const Case& c : cases) {
     pc::Clock clock(false);

@@ -19,22 +19,30 @@ namespace fs = std::filesystem;
 
 TEST(DosPattern, MatchesLikeDos) {
   struct Case {
-    const char* pattern;
-    const char* name;
+    const char *pattern;
+    const char *name;
     bool match;
   } cases[] = {
-      {"*.OVV", "town.ovv", true},          {"*.OVV", "town.ovs", false}, {"BOARD?.TMP", "board1.tmp", true},
-      {"BOARD?.TMP", "board12.tmp", false}, {"*", "x", true},             {"*.*", "noext", false},
-      {"*.OVV", ".OVV", true},              {"T*N.OVV", "TOWN.OVV", true}, {"T*N.OVV", "TOWNS.OVV", false},
+      {"*.OVV", "town.ovv", true},
+      {"*.OVV", "town.ovs", false},
+      {"BOARD?.TMP", "board1.tmp", true},
+      {"BOARD?.TMP", "board12.tmp", false},
+      {"*", "x", true},
+      {"*.*", "noext", false},
+      {"*.OVV", ".OVV", true},
+      {"T*N.OVV", "TOWN.OVV", true},
+      {"T*N.OVV", "TOWNS.OVV", false},
   };
-  for (const Case& c : cases) EXPECT_EQ(pc::MatchesPattern(c.pattern, c.name), c.match) << c.pattern << " " << c.name;
+  for (const Case &c : cases)
+    EXPECT_EQ(pc::MatchesPattern(c.pattern, c.name), c.match) << c.pattern << " " << c.name;
 }
 
 class DosFiles : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() / ("dos_test_" + std::to_string(::getpid()) + "_" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir = fs::temp_directory_path() /
+          ("dos_test_" + std::to_string(::getpid()) + "_" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir);
     fs::create_directories(dir);
     dos.root = dir.string();
@@ -43,8 +51,10 @@ class DosFiles : public ::testing::Test {
     fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add);
     fs::remove_all(dir);
   }
-  void Write(const std::string& name, const std::string& text) { std::ofstream(dir / name) << text; }
-  std::string Read(const std::string& name) {
+  void Write(const std::string &name, const std::string &text) {
+    std::ofstream(dir / name) << text;
+  }
+  std::string Read(const std::string &name) {
     std::ifstream in(dir / name);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   }
@@ -98,7 +108,9 @@ TEST_F(DosFiles, ReplaceKeepsTheNameOnDiskAndLeavesNoTemporary) {
 
 TEST_F(DosFiles, FailedWritesLeaveTheOldFile) {
   Write("SAVE.OVS", "old");
-  dos.fault = [](const std::string& op, const std::string&) { return op == "write" ? pc::doserr::WriteFault : 0; };
+  dos.fault = [](const std::string &op, const std::string &) {
+    return op == "write" ? pc::doserr::WriteFault : 0;
+  };
   EXPECT_FALSE(dos.ReplaceFile("SAVE.OVS", {'x'}));
   EXPECT_EQ(dos.lastError, pc::doserr::WriteFault);
   EXPECT_EQ(Read("SAVE.OVS"), "old");
@@ -132,7 +144,8 @@ TEST_F(DosFiles, AFailedSaveLeavesNoTemporaryAndSaysWhatFailed) {
   } cases[] = {
       {"the rename fails (a folder holds the name)",
        [](const fs::path &d) { fs::create_directories(d / "SAVE.OVS" / "inside"); },
-       [](const fs::path &d) { fs::remove_all(d / "SAVE.OVS"); }, pc::doserr::WriteFault, "Cannot replace SAVE.OVS"},
+       [](const fs::path &d) { fs::remove_all(d / "SAVE.OVS"); }, pc::doserr::WriteFault,
+       "Cannot replace SAVE.OVS"},
       // The process may write no more than a few bytes: the write itself fails
       // half-way.
       {"the write fails part of the way",
@@ -174,8 +187,10 @@ TEST_F(DosFiles, ASaveNeverWritesThroughWhatIsPlantedBesideIt) {
   } cases[] = {
       {"a link under the name every save used to take",
        [&] { fs::create_symlink(outside / "secret", dir / "SAVE.OVS.~tmp"); }, false},
-      {"a link to a file elsewhere", [&] { fs::create_symlink(outside / "secret", planted); }, true},
-      {"a link to a file not yet there", [&] { fs::create_symlink(outside / "new", planted); }, true},
+      {"a link to a file elsewhere", [&] { fs::create_symlink(outside / "secret", planted); },
+       true},
+      {"a link to a file not yet there", [&] { fs::create_symlink(outside / "new", planted); },
+       true},
       {"another save's file", [&] { std::ofstream(planted) << "theirs"; }, true},
   };
   for (const Case &c : cases) {
@@ -242,7 +257,8 @@ TEST_F(DosFiles, SavesKeepTheFilesPermissionsAndRefuseReadOnlyFiles) {
   struct Case {
     mode_t mode;
     bool saved;
-  } cases[] = {{0600, true}, {0640, true}, {0755, true}, {0604, true}, {0444, false}, {0400, false}, {0500, false}};
+  } cases[] = {{0600, true},  {0640, true},  {0755, true}, {0604, true},
+               {0444, false}, {0400, false}, {0500, false}};
   for (const Case &c : cases) {
     Write("SAVE.OVS", "old");
     fs::permissions(dir / "SAVE.OVS", static_cast<fs::perms>(c.mode));
@@ -258,7 +274,8 @@ TEST_F(DosFiles, SavesKeepTheFilesPermissionsAndRefuseReadOnlyFiles) {
     fs::remove(dir / "SAVE.OVS");
   }
   // A new file gets what the umask leaves of read and write for all.
-  for (const auto &[mask, mode] : {std::pair<mode_t, mode_t>{022, 0644}, {077, 0600}, {002, 0664}}) {
+  for (const auto &[mask, mode] :
+       {std::pair<mode_t, mode_t>{022, 0644}, {077, 0600}, {002, 0664}}) {
     const mode_t old = ::umask(mask);
     EXPECT_TRUE(dos.ReplaceFile("NEW.OVS", {'x'}));
     ::umask(old);

@@ -28,8 +28,9 @@ constexpr int kSaved = 40;
 class SignalledSave : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() / ("exit_cleanup_" + std::to_string(::getpid()) + "_" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir = fs::temp_directory_path() /
+          ("exit_cleanup_" + std::to_string(::getpid()) + "_" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir);
     fs::create_directories(dir);
   }
@@ -45,7 +46,9 @@ class SignalledSave : public ::testing::Test {
     s << in.rdbuf();
     return s.str();
   }
-  int FileCount() { return static_cast<int>(std::distance(fs::directory_iterator(dir), fs::directory_iterator())); }
+  int FileCount() {
+    return static_cast<int>(std::distance(fs::directory_iterator(dir), fs::directory_iterator()));
+  }
   // Waits until the save's temporary file is there (the child is in the middle of its save).
   bool TemporaryAppears() {
     for (int i = 0; i < 1000; ++i) {
@@ -105,9 +108,11 @@ TEST_F(SignalledSave, EveryWayOfEndingRemovesTheTemporary) {
     int status = 0;
     ASSERT_EQ(::waitpid(pid, &status, 0), pid);
     if (c.endedBy) {
-      EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.endedBy) << c.what << ": status " << status;
+      EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.endedBy)
+          << c.what << ": status " << status;
     } else {
-      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == c.exitCode) << c.what << ": status " << status;
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == c.exitCode)
+          << c.what << ": status " << status;
     }
     EXPECT_EQ(FileCount(), 1) << c.what;
     EXPECT_EQ(Saved(), c.saved ? std::string(100000, 'n') : "old") << c.what;

@@ -45,12 +45,15 @@ TEST(BiosKeys, CodesAsTheKeyboardGivesThem) {
     uint8_t mods;
     uint8_t ascii, scan;
   } cases[] = {
-      {NamedKey::Up, 0, 0, 0x48},          {NamedKey::Right, m::Shift, 0, 0x4D}, {NamedKey::Right, m::Ctrl, 0, 0x74},
-      {NamedKey::Left, m::Alt, 0, 0x9B},   {NamedKey::Enter, 0, 13, 0x1C},       {NamedKey::Enter, m::Ctrl, 10, 0x1C},
-      {NamedKey::Tab, m::Shift, 0, 0x0F},  {NamedKey::Esc, 0, 27, 0x01},         {NamedKey::Backspace, 0, 8, 0x0E},
-      {NamedKey::F1, 0, 0, 0x3B},          {NamedKey::F10, 0, 0, 0x44},          {NamedKey::F1, m::Shift, 0, 0x54},
-      {NamedKey::F2, m::Ctrl, 0, 0x5F},    {NamedKey::F3, m::Alt, 0, 0x6A},      {NamedKey::Del, 0, 0, 0x53},
-      {NamedKey::PgDn, 0, 0, 0x51},        {NamedKey::Space, 0, 32, 0x39},
+      {NamedKey::Up, 0, 0, 0x48},          {NamedKey::Right, m::Shift, 0, 0x4D},
+      {NamedKey::Right, m::Ctrl, 0, 0x74}, {NamedKey::Left, m::Alt, 0, 0x9B},
+      {NamedKey::Enter, 0, 13, 0x1C},      {NamedKey::Enter, m::Ctrl, 10, 0x1C},
+      {NamedKey::Tab, m::Shift, 0, 0x0F},  {NamedKey::Esc, 0, 27, 0x01},
+      {NamedKey::Backspace, 0, 8, 0x0E},   {NamedKey::F1, 0, 0, 0x3B},
+      {NamedKey::F10, 0, 0, 0x44},         {NamedKey::F1, m::Shift, 0, 0x54},
+      {NamedKey::F2, m::Ctrl, 0, 0x5F},    {NamedKey::F3, m::Alt, 0, 0x6A},
+      {NamedKey::Del, 0, 0, 0x53},         {NamedKey::PgDn, 0, 0, 0x51},
+      {NamedKey::Space, 0, 32, 0x39},
   };
   for (const Case& c : cases) {
     auto k = pc::BiosKey(c.key, c.mods);
@@ -67,9 +70,10 @@ TEST(BiosKeys, CharactersWithCtrlAndAlt) {
     uint8_t ch, mods;
     uint8_t ascii, scan;
   } cases[] = {
-      {'a', 0, 'a', 0x1E},     {'A', 0, 'A', 0x1E},       {'?', 0, '?', 0x35},     {'1', 0, '1', 0x02},
-      {'t', m::Alt, 0, 0x14},  {'T', m::Alt, 0, 0x14},    {'1', m::Alt, 0, 0x78},  {'0', m::Alt, 0, 0x81},
-      {'y', m::Ctrl, 25, 0x15}, {'Y', m::Ctrl, 25, 0x15}, {'[', m::Ctrl, 27, 0x1A}, {'a', m::Shift, 'A', 0x1E},
+      {'a', 0, 'a', 0x1E},      {'A', 0, 'A', 0x1E},      {'?', 0, '?', 0x35},
+      {'1', 0, '1', 0x02},      {'t', m::Alt, 0, 0x14},   {'T', m::Alt, 0, 0x14},
+      {'1', m::Alt, 0, 0x78},   {'0', m::Alt, 0, 0x81},   {'y', m::Ctrl, 25, 0x15},
+      {'Y', m::Ctrl, 25, 0x15}, {'[', m::Ctrl, 27, 0x1A}, {'a', m::Shift, 'A', 0x1E},
       {0x82, 0, 0x82, 0},  // a character no US key types keeps its code
   };
   for (const Case& c : cases) {

@@ -48,7 +48,8 @@ TEST(Machine, PresentsOnlyWhatChanged) {
       {"40 columns", [](pc::Machine& m) { m.screen.columns = 40; }},
       {"page flipped", [](pc::Machine& m) { m.screen.visiblePage = 1; }},
       {"blink off", [](pc::Machine& m) { m.screen.blinkEnabled = false; }},
-      {"glyph", [](pc::Machine& m) {
+      {"glyph",
+       [](pc::Machine& m) {
          const uint8_t rows[14] = {0xFF};
          m.font.SetGlyph('A', rows);
        }},

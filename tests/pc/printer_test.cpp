@@ -16,7 +16,8 @@ namespace {
 void DetailedHandler(int, siginfo_t*, void*) {}
 
 TEST(Printer, APrintCommandLeavesTheSigpipeHandlerAsItWas) {
-  struct sigaction mine {}, before {}, after {};
+  struct sigaction mine {
+  }, before{}, after{};
   mine.sa_sigaction = DetailedHandler;
   mine.sa_flags = SA_SIGINFO | SA_RESTART;
   sigemptyset(&mine.sa_mask);

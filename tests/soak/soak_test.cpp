@@ -51,15 +51,69 @@ class RandomInput : public pc::Frontend {
 };
 
 const char* const kLines[] = {
-    "#go n", "#go seek", "/rnd", "?rndp cw n", "#walk flow", "#walk opp seek", "#try e #shoot seek",
-    "#shoot rndne", "#throwstar seek", "#put n lion", "#put s red key", "#put e object", "#change boulder gem",
-    "#change object empty", "#become bear", "#become blue door", "#die", "#send all:touch", "#send others:x",
-    "#send self:restart", "#zap touch", "#restore touch", "#copy self", "#copy all", "#lock", "#unlock",
-    "#set a", "#clear a", "#if a #end", "#if not aligned #shoot seek", "#if blocked n #go s",
-    "#if any gem #take gems 1 #die", "#give health 5", "#take ammo 1 #end", "#give time 10", "#cycle 1",
-    "#char 64", "#play cdefgab+c-c", "#play 0123456789", "#wait", "#restart", "#end", "#endgame", ":touch",
-    ":shot", ":thud", ":bombed", ":energize", ":x", "'x", "@named", "Hello there", "!x;Go to x", "!-game;Help",
-    "$Centred", "#", "#12", "#zzz", "#if", "#put", "#change", "/", "?",
+    "#go n",
+    "#go seek",
+    "/rnd",
+    "?rndp cw n",
+    "#walk flow",
+    "#walk opp seek",
+    "#try e #shoot seek",
+    "#shoot rndne",
+    "#throwstar seek",
+    "#put n lion",
+    "#put s red key",
+    "#put e object",
+    "#change boulder gem",
+    "#change object empty",
+    "#become bear",
+    "#become blue door",
+    "#die",
+    "#send all:touch",
+    "#send others:x",
+    "#send self:restart",
+    "#zap touch",
+    "#restore touch",
+    "#copy self",
+    "#copy all",
+    "#lock",
+    "#unlock",
+    "#set a",
+    "#clear a",
+    "#if a #end",
+    "#if not aligned #shoot seek",
+    "#if blocked n #go s",
+    "#if any gem #take gems 1 #die",
+    "#give health 5",
+    "#take ammo 1 #end",
+    "#give time 10",
+    "#cycle 1",
+    "#char 64",
+    "#play cdefgab+c-c",
+    "#play 0123456789",
+    "#wait",
+    "#restart",
+    "#end",
+    "#endgame",
+    ":touch",
+    ":shot",
+    ":thud",
+    ":bombed",
+    ":energize",
+    ":x",
+    "'x",
+    "@named",
+    "Hello there",
+    "!x;Go to x",
+    "!-game;Help",
+    "$Centred",
+    "#",
+    "#12",
+    "#zzz",
+    "#if",
+    "#put",
+    "#change",
+    "/",
+    "?",
 };
 
 std::string RandomProgram(std::mt19937& rng) {
@@ -83,11 +137,14 @@ uint8_t RandomElement(std::mt19937& rng) {
 
 // Mostly elements that act, so that the stats have something to do.
 uint8_t StatElement(std::mt19937& rng) {
-  static const uint8_t acting[] = {game::kScroll, game::kDuplicator, game::kBomb, game::kStar, game::kClockwise,
-                                   game::kCounterClockwise, game::kBullet, game::kBlinkWall, game::kTransporter,
-                                   game::kBear, game::kRuffian, game::kObject, game::kObject, game::kObject,
-                                   game::kSlime, game::kShark, game::kSpinningGun, game::kPusher, game::kLion,
-                                   game::kTiger, game::kHead, game::kSegment, game::kPassage, game::kMessenger};
+  static const uint8_t acting[] = {game::kScroll,  game::kDuplicator,  game::kBomb,
+                                   game::kStar,    game::kClockwise,   game::kCounterClockwise,
+                                   game::kBullet,  game::kBlinkWall,   game::kTransporter,
+                                   game::kBear,    game::kRuffian,     game::kObject,
+                                   game::kObject,  game::kObject,      game::kSlime,
+                                   game::kShark,   game::kSpinningGun, game::kPusher,
+                                   game::kLion,    game::kTiger,       game::kHead,
+                                   game::kSegment, game::kPassage,     game::kMessenger};
   if (rng() % 5 == 0) return RandomElement(rng);
   return acting[rng() % sizeof acting];
 }
@@ -101,7 +158,8 @@ void FillRandomBoard(game::Game& g, std::mt19937& rng) {
   for (int k = 0; k < 4; ++k) b.info.exits[k] = static_cast<uint8_t>(rng() % 3);
   for (int x = 1; x <= game::kBoardWidth; ++x)
     for (int y = 1; y <= game::kBoardHeight; ++y)
-      b.tiles[x][y] = rng() % 3 == 0 ? game::Tile{RandomElement(rng), static_cast<uint8_t>(rng())} : game::Tile{};
+      b.tiles[x][y] = rng() % 3 == 0 ? game::Tile{RandomElement(rng), static_cast<uint8_t>(rng())}
+                                     : game::Tile{};
   const int stats = static_cast<int>(rng() % 151);
   game::Stat& player = b.stats[0];
   player.x = static_cast<uint8_t>(1 + rng() % 60);
@@ -130,7 +188,8 @@ void FillRandomBoard(game::Game& g, std::mt19937& rng) {
         s.programLength = static_cast<int16_t>(text.size());
       }
     }
-    if (s.x >= 1 && s.x <= 60 && s.y >= 1 && s.y <= 25) b.tiles[s.x][s.y].element = StatElement(rng);
+    if (s.x >= 1 && s.x <= 60 && s.y >= 1 && s.y <= 25)
+      b.tiles[s.x][s.y].element = StatElement(rng);
     b.stats[static_cast<size_t>(i)] = s;
   }
 }
@@ -141,7 +200,8 @@ int EnvOr(const char* name, int fallback) {
 }
 
 TEST(Soak, RandomBoardsPlayWithoutFaults) {
-  const std::string dir = std::filesystem::temp_directory_path() / ("ovvsoak-" + std::to_string(::getpid()));
+  const std::string dir =
+      std::filesystem::temp_directory_path() / ("ovvsoak-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   // Raise these (OVV_SOAK_BOARDS, OVV_SOAK_WAITS) for a longer soak; CI runs the defaults.
   // OVV_SOAK_FIRST starts at another seed, so that one long soak need not replay another's.

@@ -14,7 +14,8 @@ BoardBuilder& BoardBuilder::Legend(char c, game::ElementId element, uint8_t colo
   return *this;
 }
 
-BoardBuilder& BoardBuilder::Legend(char c, game::ElementId element, uint8_t colour, const StatInit& stat) {
+BoardBuilder& BoardBuilder::Legend(char c, game::ElementId element, uint8_t colour,
+                                   const StatInit& stat) {
   legend_[c] = Entry{element, colour, true, stat};
   return *this;
 }
@@ -43,7 +44,8 @@ void ClearToEmpty(Board& b) {
   b.title = "";
   for (int x = 0; x <= game::kBoardWidth + 1; ++x)
     for (int y = 0; y <= game::kBoardHeight + 1; ++y) {
-      const bool edge = x == 0 || y == 0 || x == game::kBoardWidth + 1 || y == game::kBoardHeight + 1;
+      const bool edge =
+          x == 0 || y == 0 || x == game::kBoardWidth + 1 || y == game::kBoardHeight + 1;
       b.tiles[x][y] = {edge ? game::kBoardEdge : game::kEmpty, 0};
     }
   b.info = game::BoardInfo{};
@@ -56,7 +58,8 @@ Stat MakeStat(game::Game& g, int16_t x, int16_t y, game::ElementId element, cons
   Stat s;
   s.x = static_cast<uint8_t>(x);
   s.y = static_cast<uint8_t>(y);
-  s.cycle = init.cycle >= 0 ? init.cycle : (g.elements[element].cycle >= 0 ? g.elements[element].cycle : 1);
+  s.cycle = init.cycle >= 0 ? init.cycle
+                            : (g.elements[element].cycle >= 0 ? g.elements[element].cycle : 1);
   s.p1 = init.p1;
   s.p2 = init.p2;
   s.p3 = init.p3;
@@ -130,15 +133,16 @@ void BoardBuilder::Build() {
   b.statIndex.Invalidate();
 }
 
-std::vector<std::string> ReadPicture(game::Game& g, const std::vector<ReadLegend>& legend, int16_t x0, int16_t y0,
-                                     int16_t width, int16_t height) {
+std::vector<std::string> ReadPicture(game::Game& g, const std::vector<ReadLegend>& legend,
+                                     int16_t x0, int16_t y0, int16_t width, int16_t height) {
   std::vector<std::string> rows;
   for (int16_t y = y0; y < y0 + height; ++y) {
     std::string row;
     for (int16_t x = x0; x < x0 + width; ++x) {
-      const game::Tile t = (x >= 0 && x <= game::kBoardWidth + 1 && y >= 0 && y <= game::kBoardHeight + 1)
-                               ? g.world.board.tiles[x][y]
-                               : game::Tile{game::kBoardEdge, 0};
+      const game::Tile t =
+          (x >= 0 && x <= game::kBoardWidth + 1 && y >= 0 && y <= game::kBoardHeight + 1)
+              ? g.world.board.tiles[x][y]
+              : game::Tile{game::kBoardEdge, 0};
       char c = t.element == game::kEmpty ? ' ' : '?';
       bool exact = false, loose = false;
       for (const auto& l : legend) {

@@ -36,14 +36,42 @@ struct StatInit {
   bool shareProgram = false;  // every stat of this legend character shares one block
   int16_t follower = -1, leader = -1;
 
-  StatInit& Cycle(int16_t v) { cycle = v; return *this; }
-  StatInit& P1(uint8_t v) { p1 = v; return *this; }
-  StatInit& P2(uint8_t v) { p2 = v; return *this; }
-  StatInit& P3(uint8_t v) { p3 = v; return *this; }
-  StatInit& Step(int16_t x, int16_t y) { stepX = x; stepY = y; return *this; }
-  StatInit& Under(uint8_t element, uint8_t colour) { underElement = element; underColour = colour; return *this; }
-  StatInit& Program(const std::string& text, bool shared = false) { program = text; shareProgram = shared; return *this; }
-  StatInit& Links(int16_t f, int16_t l) { follower = f; leader = l; return *this; }
+  StatInit& Cycle(int16_t v) {
+    cycle = v;
+    return *this;
+  }
+  StatInit& P1(uint8_t v) {
+    p1 = v;
+    return *this;
+  }
+  StatInit& P2(uint8_t v) {
+    p2 = v;
+    return *this;
+  }
+  StatInit& P3(uint8_t v) {
+    p3 = v;
+    return *this;
+  }
+  StatInit& Step(int16_t x, int16_t y) {
+    stepX = x;
+    stepY = y;
+    return *this;
+  }
+  StatInit& Under(uint8_t element, uint8_t colour) {
+    underElement = element;
+    underColour = colour;
+    return *this;
+  }
+  StatInit& Program(const std::string& text, bool shared = false) {
+    program = text;
+    shareProgram = shared;
+    return *this;
+  }
+  StatInit& Links(int16_t f, int16_t l) {
+    follower = f;
+    leader = l;
+    return *this;
+  }
 };
 
 class BoardBuilder {
@@ -83,7 +111,7 @@ struct ReadLegend {
   game::ElementId element;
   uint8_t colour = 0xFF;
 };
-std::vector<std::string> ReadPicture(game::Game& g, const std::vector<ReadLegend>& legend, int16_t x0, int16_t y0,
-                                     int16_t width, int16_t height);
+std::vector<std::string> ReadPicture(game::Game& g, const std::vector<ReadLegend>& legend,
+                                     int16_t x0, int16_t y0, int16_t width, int16_t height);
 
 }  // namespace testing_support

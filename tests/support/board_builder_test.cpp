@@ -38,7 +38,9 @@ TEST(BoardBuilder, PlacesTilesAndStatsInReadingOrder) {
   EXPECT_EQ(b.tiles[1][1].element, kEmpty);
 
   const std::vector<std::string> expected{"#L O#", " @ O ", "  L  "};
-  EXPECT_EQ(ReadPicture(g, {{'#', kSolid}, {'L', kLion}, {'@', kPlayer}, {'O', kObject}}, 10, 5, 5, 3), expected);
+  EXPECT_EQ(
+      ReadPicture(g, {{'#', kSolid}, {'L', kLion}, {'@', kPlayer}, {'O', kObject}}, 10, 5, 5, 3),
+      expected);
 }
 
 TEST(BoardBuilder, WithoutAPlayerPutsOneInTheCorner) {

@@ -1,7 +1,8 @@
 #pragma once
 // A headless frontend that plays a script in-process: keys, and waits until the screen shows a
 // text or the game reaches a state. It keeps the screen at every wait that came true and notes
-// the tones the speaker sounded. A wait that never comes true is noted in `missed` and ends the run.
+// the tones the speaker sounded. A wait that never comes true is noted in `missed` and ends the
+// run.
 #include <deque>
 #include <functional>
 #include <optional>
@@ -54,7 +55,8 @@ class PlayScript : public pc::Frontend {
     steps.push_back({std::nullopt, std::move(until), what});
   }
   void UntilScreenShows(const std::string& text) {
-    Until(text, [text](pc::Machine& m) { return ScreenText(m.screen).find(text) != std::string::npos; });
+    Until(text,
+          [text](pc::Machine& m) { return ScreenText(m.screen).find(text) != std::string::npos; });
   }
   void WaitFor(const std::string& text) { UntilScreenShows(text); }
 

@@ -29,23 +29,19 @@ inline std::vector<int16_t> ReadSamples(const std::string &path) {
 
 // Tones of at least minHalfWaves half waves, in order; silence between them is
 // skipped.
-inline std::vector<MeasuredTone> MeasureTones(const std::vector<int16_t> &s,
-                                              int rate, int minHalfWaves = 20) {
+inline std::vector<MeasuredTone> MeasureTones(const std::vector<int16_t> &s, int rate,
+                                              int minHalfWaves = 20) {
   // An edge is a swing from one level to the other; a start from silence is
   // none.
   std::vector<size_t> edges;
   for (size_t i = 1; i < s.size(); ++i)
-    if (s[i] != 0 && s[i - 1] != 0 && (s[i] > 0) != (s[i - 1] > 0))
-      edges.push_back(i);
+    if (s[i] != 0 && s[i - 1] != 0 && (s[i] > 0) != (s[i - 1] > 0)) edges.push_back(i);
   std::vector<MeasuredTone> tones;
   const auto close = [&](size_t first, size_t last) {
     const size_t halfWaves = last - first;
-    if (halfWaves < static_cast<size_t>(minHalfWaves))
-      return;
-    const double seconds =
-        static_cast<double>(edges[last] - edges[first]) / rate;
-    tones.push_back({static_cast<double>(edges[first]) / rate, seconds,
-                     halfWaves / 2.0 / seconds});
+    if (halfWaves < static_cast<size_t>(minHalfWaves)) return;
+    const double seconds = static_cast<double>(edges[last] - edges[first]) / rate;
+    tones.push_back({static_cast<double>(edges[first]) / rate, seconds, halfWaves / 2.0 / seconds});
   };
   size_t first = 0;
   for (size_t k = 1; k + 1 < edges.size(); ++k) {
@@ -58,9 +54,8 @@ inline std::vector<MeasuredTone> MeasureTones(const std::vector<int16_t> &s,
       first = k;
     }
   }
-  if (edges.size() > 1)
-    close(first, edges.size() - 1);
+  if (edges.size() > 1) close(first, edges.size() - 1);
   return tones;
 }
 
-} // namespace testing_support
+}  // namespace testing_support

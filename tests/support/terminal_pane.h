@@ -64,13 +64,16 @@ class TerminalPane {
     }
     return out;
   }
-  std::string Pane(const std::string& format) { return Trimmed(Tmux("display-message -p -t t '" + format + "'")); }
+  std::string Pane(const std::string& format) {
+    return Trimmed(Tmux("display-message -p -t t '" + format + "'"));
+  }
 
   // Starts the command line (run in the folder) in a new 100x30 pane, between two readings of the
   // terminal's modes, and waits until it shows a full screen. False if it never did.
   bool Start(const std::string& commandLine) {
     Tmux("kill-server");
-    for (const char* f : {"rc.txt", "before.txt", "after.txt", "shell.pid"}) std::filesystem::remove(dir / f);
+    for (const char* f : {"rc.txt", "before.txt", "after.txt", "shell.pid"})
+      std::filesystem::remove(dir / f);
     std::ofstream(dir / "run.sh") << "cd '" << dir.string() << "'\n"
                                   << "ulimit -c 0\n"
                                      // The shell outlives a key that ends the program (the caught
@@ -83,8 +86,10 @@ class TerminalPane {
                                      "stty -g > after.txt\n"
                                      "sleep 60\n";
     Tmux("-f /dev/null new-session -d -s t -x 100 -y 30 'sh " + (dir / "run.sh").string() + "'");
-    if (!WaitFor([&] { return Pane("#{alternate_on}") == "1" && Pane("#{pane_pid}") != ""; })) return false;
-    if (!WaitFor([&] { return std::filesystem::exists(dir / "shell.pid") && ProgramPid() > 0; })) return false;
+    if (!WaitFor([&] { return Pane("#{alternate_on}") == "1" && Pane("#{pane_pid}") != ""; }))
+      return false;
+    if (!WaitFor([&] { return std::filesystem::exists(dir / "shell.pid") && ProgramPid() > 0; }))
+      return false;
     // Time for the program to set the terminal up after it entered the full screen.
     std::this_thread::sleep_for(std::chrono::milliseconds(1000));
     return true;
@@ -103,7 +108,9 @@ class TerminalPane {
     const size_t paren = stat.rfind(')');
     return paren != std::string::npos && paren + 2 < stat.size() && stat[paren + 2] != 'Z';
   }
-  bool Ended() { return std::filesystem::exists(dir / "after.txt") && !Slurp(dir / "after.txt").empty(); }
+  bool Ended() {
+    return std::filesystem::exists(dir / "after.txt") && !Slurp(dir / "after.txt").empty();
+  }
   bool ProgramEnded() { return std::filesystem::exists(dir / "rc.txt"); }
   std::string ExitCode() { return Trimmed(Slurp(dir / "rc.txt")); }
   std::string ModesBefore() { return Slurp(dir / "before.txt"); }

@@ -19,7 +19,8 @@ void PutWord(std::vector<uint8_t>& v, size_t at, int w) {
 }
 
 // A board block: title, runs, settings, stats. Each stat is (record, program).
-std::vector<uint8_t> Block(const std::string& title, const std::vector<std::array<uint8_t, 3>>& runs,
+std::vector<uint8_t> Block(const std::string& title,
+                           const std::vector<std::array<uint8_t, 3>>& runs,
                            const std::vector<std::pair<std::vector<uint8_t>, std::string>>& stats) {
   std::vector<uint8_t> b(51, 0);
   b[0] = static_cast<uint8_t>(title.size());
@@ -69,21 +70,24 @@ std::vector<uint8_t> RoundTrip(const std::vector<uint8_t>& bytes, FileKind kind)
 }
 
 std::vector<std::array<uint8_t, 3>> PlainRuns() {
-  return {{255, 0, 0}, {255, 0, 0}, {255, 0, 0}, {255, 0, 0}, {255, 0, 0}, {224, 0, 0}, {1, 4, 0x1F}};
+  return {{255, 0, 0}, {255, 0, 0}, {255, 0, 0}, {255, 0, 0},
+          {255, 0, 0}, {224, 0, 0}, {1, 4, 0x1F}};
 }
 
 TEST(WorldSource, RoundTripsEveryOddityExactly) {
   const std::string prog = "@guard\r#end\r:touch\r\x01\\weird";
   auto normal = Block("Town", PlainRuns(),
-                      {{StatRecord(30, 12, 0), ""}, {StatRecord(5, 5, static_cast<int16_t>(prog.size())), prog},
+                      {{StatRecord(30, 12, 0), ""},
+                       {StatRecord(5, 5, static_cast<int16_t>(prog.size())), prog},
                        {StatRecord(6, 5, -1), ""}});
-  auto oddRuns = Block("Odd", {{0, 22, 0x0E}, {0, 22, 0x0E}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {255, 5, 3}},
-                       {{StatRecord(1, 1, 0), ""}});
+  auto oddRuns =
+      Block("Odd", {{0, 22, 0x0E}, {0, 22, 0x0E}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {255, 5, 3}},
+            {{StatRecord(1, 1, 0), ""}});
   auto titleGarbage = normal;
-  titleGarbage[40] = 0x99;        // a byte past the title's length
-  titleGarbage[0] = 200;          // a length above the capacity
+  titleGarbage[40] = 0x99;  // a byte past the title's length
+  titleGarbage[0] = 200;    // a length above the capacity
   auto withTrailing = normal;
-  withTrailing.push_back(7);      // bytes after the last stat
+  withTrailing.push_back(7);  // bytes after the last stat
   std::vector<uint8_t> truncatedBlock(normal.begin(), normal.begin() + 70);
 
   struct Case {
@@ -97,19 +101,22 @@ TEST(WorldSource, RoundTripsEveryOddityExactly) {
       {"block trailing bytes", World({withTrailing}), FileKind::World},
       {"undecodable block", World({truncatedBlock}), FileKind::World},
       {"short file", std::vector<uint8_t>(100, 0xAB), FileKind::World},
-      {"board file", [&] {
-         std::vector<uint8_t> f{static_cast<uint8_t>(normal.size() & 0xFF), static_cast<uint8_t>(normal.size() >> 8)};
+      {"board file",
+       [&] {
+         std::vector<uint8_t> f{static_cast<uint8_t>(normal.size() & 0xFF),
+                                static_cast<uint8_t>(normal.size() >> 8)};
          f.insert(f.end(), normal.begin(), normal.end());
          f.push_back(1);
          return f;
-       }(), FileKind::Board},
+       }(),
+       FileKind::Board},
   };
   for (auto& c : cases) EXPECT_EQ(RoundTrip(c.bytes, c.kind), c.bytes) << c.name;
 
   auto header = World({normal});
-  header[300] = 1;        // the header's unused bytes
-  header[4 + 261] = 9;    // reserved2
-  header[4 + 46] = 3;     // a flag
+  header[300] = 1;      // the header's unused bytes
+  header[4 + 261] = 9;  // reserved2
+  header[4 + 46] = 3;   // a flag
   EXPECT_EQ(RoundTrip(header, FileKind::World), header);
   auto old = World({normal});
   old.erase(old.begin(), old.begin() + 2);
@@ -134,9 +141,13 @@ TEST(WorldSource, RandomBytesRoundTrip) {
 
 TEST(WorldSource, CompilesHandWrittenBoards) {
   std::string rows;
-  for (int y = 0; y < 25; ++y) rows += y == 0 ? "|Hi" + std::string(57, ' ') + "#|\n" : "|" + std::string(60, ' ') + "|\n";
-  const std::string text = "ovvek-world 1\nname \"DEMO\"\nboard \"Start\"\nlegend\n  \" \" Empty 0x00\n  \"#\" Normal 0x0E\n"
-                           "  text TextWhite\nend\ntiles\n" + rows + "end\nstat 30 12\n  cycle 1\n";
+  for (int y = 0; y < 25; ++y)
+    rows += y == 0 ? "|Hi" + std::string(57, ' ') + "#|\n" : "|" + std::string(60, ' ') + "|\n";
+  const std::string text =
+      "ovvek-world 1\nname \"DEMO\"\nboard \"Start\"\nlegend\n  \" \" Empty 0x00\n  \"#\" Normal "
+      "0x0E\n"
+      "  text TextWhite\nend\ntiles\n" +
+      rows + "end\nstat 30 12\n  cycle 1\n";
   const auto r = Compile(text);
   ASSERT_TRUE(r.ok) << r.error;
   // Header, then the block: title (51 bytes), then runs: 'H' and 'i' as white text.
@@ -156,7 +167,8 @@ TEST(WorldSource, ErrorsNameTheLine) {
       {"", "line 0: empty source"},
       {"hello\n", "line 1: the first line is"},
       {"ovvek-world 1\nammo lots\n", "line 2: 'lots' is not a number"},
-      {"ovvek-world 1\nboard \"x\"\nlegend\n \"#\" Dragon 0x0E\nend\n", "line 4: unknown element 'Dragon'"},
+      {"ovvek-world 1\nboard \"x\"\nlegend\n \"#\" Dragon 0x0E\nend\n",
+       "line 4: unknown element 'Dragon'"},
       {"ovvek-world 1\nboard \"x\"\nmaxShots 300\n", "line 3: 300 is outside 0..255"},
       {"ovvek-world 1\nboard \"x\"\ntiles\n|short|\n", "line 4: a picture row is |60 characters|"},
       {"ovvek-world 1\nboard \"x\"\n", "board without tiles"},
@@ -175,18 +187,23 @@ namespace {
 
 std::vector<uint8_t> ReadBytes(const std::filesystem::path& p) {
   std::ifstream in(p, std::ios::binary);
-  return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)),
+                              std::istreambuf_iterator<char>());
 }
 
 // The bundled worlds as built, and every world and board file kept as a fuzzing regression.
 TEST(WorldSource, ShippedWorldsAndFuzzFilesRoundTrip) {
   namespace fs = std::filesystem;
   int files = 0;
-  for (const fs::path& dir : {fs::path(OVV_BINARY_DIR) / "share/ovvek", fs::path(OVV_SOURCE_DIR) / "fuzz/corpus/world",
-                             fs::path(OVV_SOURCE_DIR) / "fuzz/corpus/engine", fs::path(OVV_SOURCE_DIR) / "fuzz/corpus/board"}) {
+  for (const fs::path& dir :
+       {fs::path(OVV_BINARY_DIR) / "share/ovvek", fs::path(OVV_SOURCE_DIR) / "fuzz/corpus/world",
+        fs::path(OVV_SOURCE_DIR) / "fuzz/corpus/engine",
+        fs::path(OVV_SOURCE_DIR) / "fuzz/corpus/board"}) {
     if (!fs::is_directory(dir)) continue;
     for (const auto& entry : fs::directory_iterator(dir)) {
-      if (!entry.is_regular_file() || entry.path().extension() == ".md" || entry.path().filename() == "README") continue;
+      if (!entry.is_regular_file() || entry.path().extension() == ".md" ||
+          entry.path().filename() == "README")
+        continue;
       const auto kind = dir.filename() == "board" ? FileKind::Board : FileKind::World;
       const std::vector<uint8_t> bytes = ReadBytes(entry.path());
       EXPECT_EQ(RoundTrip(bytes, kind), bytes) << entry.path();

@@ -9,18 +9,21 @@ namespace worldsrc {
 namespace {
 
 constexpr std::array<const char*, 54> kNames = {
-    "Empty",     "BoardEdge", "Messenger",   "Monitor",   "Player",     "Ammo",       "Torch",    "Gem",
-    "Key",       "Door",      "Scroll",      "Passage",   "Duplicator", "Bomb",       "Energizer", "Star",
-    "Clockwise", "Counter",   "Bullet",      "Water",     "Forest",     "Solid",      "Normal",   "Breakable",
-    "Boulder",   "SliderNS",  "SliderEW",    "Fake",      "Invisible",  "BlinkWall",  "Transporter", "Line",
-    "Ricochet",  "BlinkRayH", "Bear",        "Ruffian",   "Object",     "Slime",      "Shark",    "SpinningGun",
-    "Pusher",    "Lion",      "Tiger",       "BlinkRayV", "Head",       "Segment",    "E46",      "TextBlue",
-    "TextGreen", "TextCyan",  "TextRed",     "TextPurple", "TextBrown", "TextWhite"};
+    "Empty",     "BoardEdge", "Messenger",   "Monitor",   "Player",      "Ammo",       "Torch",
+    "Gem",       "Key",       "Door",        "Scroll",    "Passage",     "Duplicator", "Bomb",
+    "Energizer", "Star",      "Clockwise",   "Counter",   "Bullet",      "Water",      "Forest",
+    "Solid",     "Normal",    "Breakable",   "Boulder",   "SliderNS",    "SliderEW",   "Fake",
+    "Invisible", "BlinkWall", "Transporter", "Line",      "Ricochet",    "BlinkRayH",  "Bear",
+    "Ruffian",   "Object",    "Slime",       "Shark",     "SpinningGun", "Pusher",     "Lion",
+    "Tiger",     "BlinkRayV", "Head",        "Segment",   "E46",         "TextBlue",   "TextGreen",
+    "TextCyan",  "TextRed",   "TextPurple",  "TextBrown", "TextWhite"};
 
 bool SameWord(const std::string& a, const char* b) {
   size_t i = 0;
   for (; i < a.size() && b[i]; ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+    if (std::tolower(static_cast<unsigned char>(a[i])) !=
+        std::tolower(static_cast<unsigned char>(b[i])))
+      return false;
   return i == a.size() && b[i] == 0;
 }
 

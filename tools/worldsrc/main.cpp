@@ -42,7 +42,8 @@ bool WriteAll(const std::string& path, const std::string& data) {
 bool EndsWithIgnoringCase(const std::string& s, const std::string& end) {
   if (s.size() < end.size()) return false;
   for (size_t i = 0; i < end.size(); ++i)
-    if (std::toupper(static_cast<unsigned char>(s[s.size() - end.size() + i])) != end[i]) return false;
+    if (std::toupper(static_cast<unsigned char>(s[s.size() - end.size() + i])) != end[i])
+      return false;
   return true;
 }
 
@@ -60,8 +61,10 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (mode == "decompile") {
-    const auto kind = EndsWithIgnoringCase(in, ".OVB") ? worldsrc::FileKind::Board : worldsrc::FileKind::World;
-    const std::string text = worldsrc::Decompile(std::vector<uint8_t>(data.begin(), data.end()), kind);
+    const auto kind =
+        EndsWithIgnoringCase(in, ".OVB") ? worldsrc::FileKind::Board : worldsrc::FileKind::World;
+    const std::string text =
+        worldsrc::Decompile(std::vector<uint8_t>(data.begin(), data.end()), kind);
     if (argc < 4) {
       std::fwrite(text.data(), 1, text.size(), stdout);
       return 0;

@@ -68,7 +68,9 @@ void SetWord(uint8_t* p, int v) {
   p[0] = static_cast<uint8_t>(v & 0xFF);
   p[1] = static_cast<uint8_t>((v >> 8) & 0xFF);
 }
-bool AllZero(const uint8_t* p, size_t n) { return std::all_of(p, p + n, [](uint8_t b) { return b == 0; }); }
+bool AllZero(const uint8_t* p, size_t n) {
+  return std::all_of(p, p + n, [](uint8_t b) { return b == 0; });
+}
 
 std::string Hex(const uint8_t* p, size_t n) {
   static const char* digits = "0123456789ABCDEF";
@@ -94,7 +96,8 @@ std::vector<Tile> CellsOf(const std::vector<Run>& runs) {
   std::vector<Tile> cells;
   for (const Run& r : runs) {
     const int n = r.count == 0 ? 256 : r.count;
-    for (int i = 0; i < n && cells.size() < static_cast<size_t>(kCells); ++i) cells.push_back({r.element, r.colour});
+    for (int i = 0; i < n && cells.size() < static_cast<size_t>(kCells); ++i)
+      cells.push_back({r.element, r.colour});
   }
   return cells;
 }
@@ -102,7 +105,8 @@ std::vector<Tile> CellsOf(const std::vector<Run>& runs) {
 std::vector<Run> CanonicalRuns(const std::vector<Tile>& cells) {
   std::vector<Run> runs;
   for (const Tile& t : cells) {
-    if (!runs.empty() && runs.back().element == t.element && runs.back().colour == t.colour && runs.back().count < 255)
+    if (!runs.empty() && runs.back().element == t.element && runs.back().colour == t.colour &&
+        runs.back().count < 255)
       ++runs.back().count;
     else
       runs.push_back({1, t.element, t.colour});
@@ -113,7 +117,8 @@ std::vector<Run> CanonicalRuns(const std::vector<Tile>& cells) {
 bool SameRuns(const std::vector<Run>& a, const std::vector<Run>& b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i)
-    if (a[i].count != b[i].count || a[i].element != b[i].element || a[i].colour != b[i].colour) return false;
+    if (a[i].count != b[i].count || a[i].element != b[i].element || a[i].colour != b[i].colour)
+      return false;
   return true;
 }
 
@@ -252,13 +257,17 @@ void WriteCode(Writer& w, const std::vector<uint8_t>& code) {
 
 void WriteStat(Writer& w, int index, const StatRec& s) {
   const uint8_t* r = s.raw.data();
-  w.Line("stat " + std::to_string(r[0]) + " " + std::to_string(r[1]) + "  # " + std::to_string(index));
+  w.Line("stat " + std::to_string(r[0]) + " " + std::to_string(r[1]) + "  # " +
+         std::to_string(index));
   const int16_t stepX = Word(r + 2), stepY = Word(r + 4), cycle = Word(r + 6);
-  const int16_t follower = Word(r + 11), leader = Word(r + 13), pos = Word(r + 21), length = Word(r + 23);
+  const int16_t follower = Word(r + 11), leader = Word(r + 13), pos = Word(r + 21),
+                length = Word(r + 23);
   w.Line("  cycle " + std::to_string(cycle));
-  if (stepX != 0 || stepY != 0) w.Line("  step " + std::to_string(stepX) + " " + std::to_string(stepY));
+  if (stepX != 0 || stepY != 0)
+    w.Line("  step " + std::to_string(stepX) + " " + std::to_string(stepY));
   if (r[8] || r[9] || r[10])
-    w.Line("  params " + std::to_string(r[8]) + " " + std::to_string(r[9]) + " " + std::to_string(r[10]));
+    w.Line("  params " + std::to_string(r[8]) + " " + std::to_string(r[9]) + " " +
+           std::to_string(r[10]));
   if (follower != -1) w.Line("  follower " + std::to_string(follower));
   if (leader != -1) w.Line("  leader " + std::to_string(leader));
   if (r[15] || r[16]) w.Line("  under " + ElementText(r[15]) + " " + HexByte(r[16]));
@@ -359,15 +368,16 @@ void WriteBoard(Writer& w, const BoardRec& b) {
   const uint8_t* i = b.info.data();
   w.Line("maxShots " + std::to_string(i[0]));
   w.Line("dark " + std::to_string(i[1]));
-  w.Line("exits " + std::to_string(i[2]) + " " + std::to_string(i[3]) + " " + std::to_string(i[4]) + " " +
-         std::to_string(i[5]));
+  w.Line("exits " + std::to_string(i[2]) + " " + std::to_string(i[3]) + " " + std::to_string(i[4]) +
+         " " + std::to_string(i[5]));
   w.Line("reenter " + std::to_string(i[6]));
   w.Line("message " + StrText(StrAt(i + 7, 58)));
   w.Line("entry " + std::to_string(i[66]) + " " + std::to_string(i[67]));
   w.Line("timeLimit " + std::to_string(Word(i + 68)));
   if (!AllZero(i + 70, 16)) w.Line("infoReserved " + Hex(i + 70, 16));
   WriteTiles(w, b);
-  if (b.statCount != static_cast<int>(b.stats.size()) - 1) w.Line("statCount " + std::to_string(b.statCount));
+  if (b.statCount != static_cast<int>(b.stats.size()) - 1)
+    w.Line("statCount " + std::to_string(b.statCount));
   for (size_t k = 0; k < b.stats.size(); ++k) WriteStat(w, static_cast<int>(k), b.stats[k]);
   if (!b.trailing.empty()) w.HexField("blockTrailing", b.trailing.data(), b.trailing.size());
 }
@@ -388,7 +398,8 @@ void WriteWorldInfo(Writer& w, const uint8_t* p) {
   w.Line("name " + StrText(StrAt(p + 25, 20)));
   for (int f = 0; f < 10; ++f) {
     const uint8_t* fp = p + 46 + f * 21;
-    if (fp[0] != 0 || !AllZero(fp + 1, 20)) w.Line("flag " + std::to_string(f + 1) + " " + StrText(StrAt(fp, 20)));
+    if (fp[0] != 0 || !AllZero(fp + 1, 20))
+      w.Line("flag " + std::to_string(f + 1) + " " + StrText(StrAt(fp, 20)));
   }
   w.Line("boardTime " + std::to_string(Word(p + 256)));
   w.Line("boardTimeStamp " + std::to_string(Word(p + 258)));
@@ -422,7 +433,8 @@ std::string DecompileWorld(const std::vector<uint8_t>& bytes) {
     boards.push_back(DecodeBlock(bytes.data() + pos + 2, static_cast<size_t>(n)));
     pos += 2 + static_cast<size_t>(n);
   }
-  if (boards.empty() || boardCount != static_cast<int>(boards.size()) - 1) w.Line("boardCount " + std::to_string(boardCount));
+  if (boards.empty() || boardCount != static_cast<int>(boards.size()) - 1)
+    w.Line("boardCount " + std::to_string(boardCount));
   for (const BoardRec& b : boards) WriteBoard(w, b);
   if (pos < bytes.size()) {
     w.Line("");
@@ -496,7 +508,9 @@ class Parser {
     return !more;
   }
   const std::string& Text() const { return lines_[cur_].text; }
-  int CurrentNumber() const { return cur_ < lines_.size() ? lines_[cur_].number : static_cast<int>(lines_.size()); }
+  int CurrentNumber() const {
+    return cur_ < lines_.size() ? lines_[cur_].number : static_cast<int>(lines_.size());
+  }
 
   // Words of the current line: plain words and quoted strings.
   std::string Word() {
@@ -546,7 +560,8 @@ class Parser {
     char* end = nullptr;
     v = std::strtol(w.c_str(), &end, 0);
     if (*end != 0) return Fail("'" + w + "' is not a number");
-    if (v < lo || v > hi) return Fail(w + " is outside " + std::to_string(lo) + ".." + std::to_string(hi));
+    if (v < lo || v > hi)
+      return Fail(w + " is outside " + std::to_string(lo) + ".." + std::to_string(hi));
     return true;
   }
   bool Byte(uint8_t& b) {
@@ -616,7 +631,8 @@ class Parser {
       } else if (w == "pad") {
         std::vector<uint8_t> pad;
         if (!HexBytes(Word(), pad)) return false;
-        if (text.size() + pad.size() != static_cast<size_t>(capacity)) return Fail("pad does not fill the field");
+        if (text.size() + pad.size() != static_cast<size_t>(capacity))
+          return Fail("pad does not fill the field");
         std::copy(pad.begin(), pad.end(), p + 1 + text.size());
       } else {
         return Fail("unexpected '" + w + "'");
@@ -700,7 +716,8 @@ class Compiler {
     PutWord(block, statCount ? *statCount : statsSeen - 1);
     block.insert(block.end(), stats.begin(), stats.end());
     block.insert(block.end(), trailing.begin(), trailing.end());
-    if (block.size() > 32767) return p_.Fail("the board is larger than a board block can be (32767 bytes)");
+    if (block.size() > 32767)
+      return p_.Fail("the board is larger than a board block can be (32767 bytes)");
     return true;
   }
 
@@ -709,13 +726,14 @@ class Compiler {
     std::array<uint8_t, kBoardInfoSize> info{};
     BoardSettings() { info[0] = 255; }
     static bool Handles(const std::string& k) {
-      return k == "maxShots" || k == "dark" || k == "exits" || k == "reenter" || k == "message" || k == "entry" ||
-             k == "timeLimit" || k == "infoReserved";
+      return k == "maxShots" || k == "dark" || k == "exits" || k == "reenter" || k == "message" ||
+             k == "entry" || k == "timeLimit" || k == "infoReserved";
     }
     bool Read(Parser& p, const std::string& k) {
       if (k == "maxShots") return p.Byte(info[0]) && p.Done();
       if (k == "dark") return p.Byte(info[1]) && p.Done();
-      if (k == "exits") return p.Byte(info[2]) && p.Byte(info[3]) && p.Byte(info[4]) && p.Byte(info[5]) && p.Done();
+      if (k == "exits")
+        return p.Byte(info[2]) && p.Byte(info[3]) && p.Byte(info[4]) && p.Byte(info[5]) && p.Done();
       if (k == "reenter") return p.Byte(info[6]) && p.Done();
       if (k == "message") return p.StringField(info.data() + 7, 58);
       if (k == "entry") return p.Byte(info[66]) && p.Byte(info[67]) && p.Done();
@@ -745,7 +763,8 @@ class Compiler {
       if (!w.empty()) return p_.Fail("legend lines are: \"c\" ELEMENT COLOUR, or text ELEMENT");
       std::vector<uint8_t> key;
       if (!p_.Quoted(key)) return false;
-      if (key.size() != 1 || key[0] == '|') return p_.Fail("a legend key is one character other than '|'");
+      if (key.size() != 1 || key[0] == '|')
+        return p_.Fail("a legend key is one character other than '|'");
       Tile t;
       if (!p_.Element(t.element) || !p_.Byte(t.colour) || !p_.Done()) return false;
       legend_[key[0]] = t;
@@ -761,7 +780,8 @@ class Compiler {
       std::string row = p_.Text();
       const size_t open = row.find('|');
       const size_t close = row.rfind('|');
-      if (open == std::string::npos || close == open || close - open - 1 != static_cast<size_t>(kWidth))
+      if (open == std::string::npos || close == open ||
+          close - open - 1 != static_cast<size_t>(kWidth))
         return p_.Fail("a picture row is |60 characters|");
       for (size_t x = open + 1; x < close; ++x) {
         const uint8_t c = static_cast<uint8_t>(row[x]);
@@ -775,7 +795,8 @@ class Compiler {
         }
       }
     }
-    if (!p_.NextLine() || p_.Word() != "end") return p_.Fail("the picture ends with 'end' after 25 rows");
+    if (!p_.NextLine() || p_.Word() != "end")
+      return p_.Fail("the picture ends with 'end' after 25 rows");
     for (const Run& r : CanonicalRuns(cells)) out.insert(out.end(), {r.count, r.element, r.colour});
     return p_.Done();
   }
@@ -787,7 +808,8 @@ class Compiler {
       if (w == "end") return p_.Done();
       char* end = nullptr;
       const long count = std::strtol(w.c_str(), &end, 0);
-      if (w.empty() || *end != 0 || count < 0 || count > 255) return p_.Fail("a run is COUNT ELEMENT COLOUR");
+      if (w.empty() || *end != 0 || count < 0 || count > 255)
+        return p_.Fail("a run is COUNT ELEMENT COLOUR");
       Tile t;
       if (!p_.Element(t.element) || !p_.Byte(t.colour) || !p_.Done()) return false;
       out.insert(out.end(), {static_cast<uint8_t>(count), t.element, t.colour});
@@ -805,8 +827,10 @@ class Compiler {
         const std::string w = p_.Word();
         if (w != "end") return p_.Fail("code lines start with '|'; the code ends with 'end'");
         const std::string opt = p_.Word();
-        if (opt == "noeol" && !code.empty() && code.back() == 13) code.pop_back();
-        else if (!opt.empty()) return p_.Fail("unexpected '" + opt + "'");
+        if (opt == "noeol" && !code.empty() && code.back() == 13)
+          code.pop_back();
+        else if (!opt.empty())
+          return p_.Fail("unexpected '" + opt + "'");
         return p_.Done();
       }
       for (size_t i = first + 1; i < t.size(); ++i) {
@@ -817,7 +841,8 @@ class Compiler {
         if (i + 1 < t.size() && t[i + 1] == '\\') {
           code.push_back('\\');
           ++i;
-        } else if (i + 3 < t.size() && t[i + 1] == 'x' && std::isxdigit(static_cast<unsigned char>(t[i + 2])) &&
+        } else if (i + 3 < t.size() && t[i + 1] == 'x' &&
+                   std::isxdigit(static_cast<unsigned char>(t[i + 2])) &&
                    std::isxdigit(static_cast<unsigned char>(t[i + 3]))) {
           code.push_back(static_cast<uint8_t>(std::stoi(t.substr(i + 2, 2), nullptr, 16)));
           i += 3;
@@ -1030,7 +1055,8 @@ CompileResult CompileBoardFile(Parser& p) {
     } else if (key == "trailing") {
       ok = p.HexBlock(trailing);
     } else {
-      ok = p.Fail(key == "board" ? "a board file holds one board" : "unknown setting '" + key + "'");
+      ok =
+          p.Fail(key == "board" ? "a board file holds one board" : "unknown setting '" + key + "'");
     }
     if (!ok) return Failed(p, FileKind::Board);
   }

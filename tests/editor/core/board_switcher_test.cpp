@@ -14,17 +14,14 @@ using editor::CellIndex;
 using editor_test::EditorTest;
 
 class BoardSwitcherTest : public EditorTest {
-protected:
+ protected:
   BoardSwitcherTest() {
     editor::NewEditorWorld(e);
     editor::StoreCurrentBoard(e);
   }
-  uint8_t ElementAt(int x, int y) const {
-    return e.board.elementMap[CellIndex(x, y)];
-  }
+  uint8_t ElementAt(int x, int y) const { return e.board.elementMap[CellIndex(x, y)]; }
   void Switch(std::initializer_list<pc::Key> keys) {
-    for (const pc::Key &k : keys)
-      m.frontend->keys.push_back(k);
+    for (const pc::Key &k : keys) m.frontend->keys.push_back(k);
     editor::BoardSwitcher(e);
   }
   static constexpr pc::Key kEnter{13, 0};
@@ -34,7 +31,7 @@ protected:
 
 TEST_F(BoardSwitcherTest, AddsABoardAndSwitchesBackKeepingEdits) {
   e.board.elementMap[CellIndex(2, 2)] = kGem;
-  Switch({kEnd, kEnter}); // the "(Add board)" row
+  Switch({kEnd, kEnter});  // the "(Add board)" row
   EXPECT_EQ(e.boardTotal, 2);
   EXPECT_EQ(e.currentBoardIndex, 1);
   EXPECT_EQ(e.boardTitles[1], "Board 1");
@@ -45,7 +42,7 @@ TEST_F(BoardSwitcherTest, AddsABoardAndSwitchesBackKeepingEdits) {
   e.board.elementMap[CellIndex(3, 3)] = kKey;
   Switch({kHome, kEnter});
   EXPECT_EQ(e.currentBoardIndex, 0);
-  EXPECT_EQ(ElementAt(2, 2), kGem); // stored before the switch
+  EXPECT_EQ(ElementAt(2, 2), kGem);  // stored before the switch
   Switch({kEnd, {0, pc::scan::Up}, kEnter});
   EXPECT_EQ(e.currentBoardIndex, 1);
   EXPECT_EQ(ElementAt(3, 3), kKey);
@@ -61,8 +58,7 @@ TEST_F(BoardSwitcherTest, EscChangesNothing) {
 
 TEST_F(BoardSwitcherTest, NoBoardIsAddedPastTheLimit) {
   e.boardTotal = editor::kMaxBoards;
-  for (int k = 1; k < editor::kMaxBoards; ++k)
-    e.boardStore[k] = e.boardStore[0];
+  for (int k = 1; k < editor::kMaxBoards; ++k) e.boardStore[k] = e.boardStore[0];
   Switch({kEnd, kEnter});
   EXPECT_EQ(e.boardTotal, editor::kMaxBoards);
   EXPECT_EQ(e.currentBoardIndex, editor::kMaxBoards - 1);
@@ -85,8 +81,7 @@ TEST_F(BoardSwitcherTest, MissingStandardBoardGivesAClearedBoard) {
   e.config.standardBoard = "GONE.OVB";
   bool told = false;
   m.frontend->beforeKey = [&](pc::Machine &) {
-    if (e.currentBoardIndex == 1)
-      told = true; // a key is asked for once the board is added
+    if (e.currentBoardIndex == 1) told = true;  // a key is asked for once the board is added
   };
   Switch({kEnd, kEnter, {' ', 0}});
   EXPECT_TRUE(told);
@@ -96,7 +91,7 @@ TEST_F(BoardSwitcherTest, MissingStandardBoardGivesAClearedBoard) {
 }
 
 class CommandTest : public EditorTest {
-protected:
+ protected:
   CommandTest() {
     editor_test::ResetBoard(e);
     e.cursorX = 4;
@@ -147,7 +142,7 @@ TEST_F(CommandTest, EnterPicksACharacterForTextAndGrabs) {
 TEST_F(CommandTest, EnterOpensTheStatEditorOnOtherTiles) {
   editor_test::PutStat(e, 4, 4, kBear, 6, editor_test::MakeStat(4, 4, 3));
   e.pattern = 7;
-  m.Key(13); // sensitivity 1 -> 2
+  m.Key(13);  // sensitivity 1 -> 2
   m.Key(27);
   editor::EnterCommand(e);
   EXPECT_EQ(e.board.statSlots[2][editor::stat::P1], 1);
@@ -155,4 +150,4 @@ TEST_F(CommandTest, EnterOpensTheStatEditorOnOtherTiles) {
   EXPECT_EQ(e.buffer[0].stat, e.board.statSlots[2]);
 }
 
-} // namespace
+}  // namespace

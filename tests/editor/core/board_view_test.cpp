@@ -16,7 +16,7 @@ using editor_test::EditorTest;
 using editor_test::Legend;
 
 class BoardViewTest : public EditorTest {
-protected:
+ protected:
   BoardViewTest() { editor_test::ResetBoard(e); }
 };
 
@@ -28,8 +28,8 @@ struct GlyphCase {
   const char *what;
   uint8_t element;
   uint8_t colour;
-  std::optional<StepCase> step; // a stat with these steps
-  int p1;                       // with a stat: its p1
+  std::optional<StepCase> step;  // a stat with these steps
+  int p1;                        // with a stat: its p1
   uint8_t ch;
   uint8_t attr;
 };
@@ -62,8 +62,7 @@ TEST_F(BoardViewTest, GlyphsOfLoneTiles) {
       {"transporter west", kTransporter, 0x0B, StepCase{-1, 0}, 0, '<', 0x0B},
       {"transporter north", kTransporter, 0x0B, StepCase{0, -1}, 0, '^', 0x0B},
       {"transporter south", kTransporter, 0x0B, StepCase{0, 1}, 0, 'v', 0x0B},
-      {"transporter diagonal", kTransporter, 0x0B, StepCase{1, 1}, 0, '?',
-       0x0B},
+      {"transporter diagonal", kTransporter, 0x0B, StepCase{1, 1}, 0, '?', 0x0B},
       {"transporter without stat", kTransporter, 0x0B, {}, 0, '?', 0x0B},
       {"pusher north", kPusher, 0x0D, StepCase{0, -1}, 0, 30, 0x0D},
       {"pusher south", kPusher, 0x0D, StepCase{0, 1}, 0, 31, 0x0D},
@@ -84,10 +83,8 @@ TEST_F(BoardViewTest, GlyphsOfLoneTiles) {
     const int cell = editor::CellIndex(10, 10);
     if (c.step) {
       editor::StatBytes s = editor_test::MakeStat(10, 10);
-      editor::SetStatWord(s, editor::stat::StepX,
-                          static_cast<int16_t>(c.step->stepX));
-      editor::SetStatWord(s, editor::stat::StepY,
-                          static_cast<int16_t>(c.step->stepY));
+      editor::SetStatWord(s, editor::stat::StepX, static_cast<int16_t>(c.step->stepX));
+      editor::SetStatWord(s, editor::stat::StepY, static_cast<int16_t>(c.step->stepY));
       s[editor::stat::P1] = static_cast<uint8_t>(c.p1);
       editor_test::PutStat(e, 10, 10, c.element, c.colour, s);
     } else {
@@ -107,7 +104,7 @@ TEST_F(BoardViewTest, EmptyAndInvisibleFollowTheConfiguration) {
   e.board.colourMap[cell] = 0x1E;
   editor::DrawCell(e, 4, 4);
   EXPECT_EQ(CharAt(4, 4), 250);
-  EXPECT_EQ(AttrAt(4, 4), 0x1E); // a visible empty character keeps its colour
+  EXPECT_EQ(AttrAt(4, 4), 0x1E);  // a visible empty character keeps its colour
 
   e.config.charForInvisible = '.';
   e.board.elementMap[cell] = kInvisible;
@@ -116,7 +113,7 @@ TEST_F(BoardViewTest, EmptyAndInvisibleFollowTheConfiguration) {
 
 struct LineCase {
   const char *what;
-  int x, y; // where the picture starts
+  int x, y;  // where the picture starts
   std::vector<std::string> picture;
   int probeX, probeY;
   uint8_t ch;
@@ -161,8 +158,8 @@ TEST_F(BoardViewTest, LineWallsJoinNeighboursAndTheRim) {
 TEST_F(BoardViewTest, RedrawsRestoreTheCleanPageFirst) {
   editor::DrawBoardView(e);
   EXPECT_EQ(CharAt(editor_test::kPlayerY, editor_test::kPlayerX), 2);
-  editor::PutChar(e, 20, 20, '#', 0x70); // a dialog over the board
-  editor::PutChar(e, 5, 70, '#', 0x70);  // and over the sidebar
+  editor::PutChar(e, 20, 20, '#', 0x70);  // a dialog over the board
+  editor::PutChar(e, 5, 70, '#', 0x70);   // and over the sidebar
   const int cell = editor::CellIndex(5, 5);
   e.board.elementMap[cell] = kGem;
   e.board.colourMap[cell] = 0x0C;
@@ -177,7 +174,7 @@ TEST_F(BoardViewTest, RedrawsRestoreTheCleanPageFirst) {
 // A block at the rim is clipped to the board and leaves the sidebar alone.
 TEST_F(BoardViewTest, BlockAtTheRimStaysOnTheBoard) {
   editor::DrawBoardView(e);
-  e.machine.screen.Put(60, 0, 'S', 0x1F, editor::kCleanPage); // sidebar cell
+  e.machine.screen.Put(60, 0, 'S', 0x1F, editor::kCleanPage);  // sidebar cell
   editor::DrawBlock(e, 60, 1);
   EXPECT_EQ(CharAt(1, 61), 'S');
   editor::DrawBlock(e, 1, 25);
@@ -196,17 +193,16 @@ TEST_F(BoardViewTest, BufferSlotsShowTheirTiles) {
   e.buffer[3] = {kTextRed, 'r', {}};
   e.config.charForEmpty = '.';
   editor::DrawBoardView(e);
-  editor::PutChar(e, 20, 20, '#', 0x70); // a dialog over the board
+  editor::PutChar(e, 20, 20, '#', 0x70);  // a dialog over the board
   editor::DrawBoardRegion(e, 0, 0, 0, 0);
   EXPECT_EQ(CharAt(20, 20), '#');
-  EXPECT_EQ(CharAt(24, 69), 206); // a line wall shows as a blink wall
+  EXPECT_EQ(CharAt(24, 69), 206);  // a line wall shows as a blink wall
   EXPECT_EQ(AttrAt(24, 69), 0x0E);
   EXPECT_EQ(CharAt(24, 70), 'Q');
   EXPECT_EQ(CharAt(24, 71), '^');
   EXPECT_EQ(CharAt(24, 72), 'r');
   EXPECT_EQ(AttrAt(24, 72), 0x4F);
-  for (int col = 73; col <= 77; ++col)
-    EXPECT_EQ(CharAt(24, col), '.');
+  for (int col = 73; col <= 77; ++col) EXPECT_EQ(CharAt(24, col), '.');
 }
 
-} // namespace
+}  // namespace

@@ -18,14 +18,10 @@ using editor_test::EditorTest;
 using editor_test::Legend;
 
 class EditingTest : public EditorTest {
-protected:
+ protected:
   EditingTest() { editor_test::ResetBoard(e); }
-  uint8_t ElementAt(int x, int y) const {
-    return e.board.elementMap[CellIndex(x, y)];
-  }
-  uint8_t ColourAt(int x, int y) const {
-    return e.board.colourMap[CellIndex(x, y)];
-  }
+  uint8_t ElementAt(int x, int y) const { return e.board.elementMap[CellIndex(x, y)]; }
+  uint8_t ColourAt(int x, int y) const { return e.board.colourMap[CellIndex(x, y)]; }
   int SlotAt(int x, int y) const { return e.board.statMap[CellIndex(x, y)]; }
   void At(int x, int y) {
     e.cursorX = x;
@@ -33,8 +29,7 @@ protected:
   }
   int Count(uint8_t element) const {
     int n = 0;
-    for (uint8_t el : e.board.elementMap)
-      n += el == element;
+    for (uint8_t el : e.board.elementMap) n += el == element;
     return n;
   }
 };
@@ -87,9 +82,9 @@ TEST_F(EditingTest, PlottingLeavesThePlayerAndRemovesOtherStats) {
 
 TEST_F(EditingTest, GrabbedScrollPlotsAsANewStatWithItsProgram) {
   const std::string program = "@note\rHello.\r";
-  const int slot = editor_test::PutStat(
-      e, 4, 4, kScroll, 0x0F, editor_test::MakeStat(4, 4, 1, program));
-  e.pattern = 9; // buffer slot 3
+  const int slot =
+      editor_test::PutStat(e, 4, 4, kScroll, 0x0F, editor_test::MakeStat(4, 4, 1, program));
+  e.pattern = 9;  // buffer slot 3
   At(4, 4);
   editor::GrabAtCursor(e);
   EXPECT_EQ(e.buffer[2].element, kScroll);
@@ -100,10 +95,8 @@ TEST_F(EditingTest, GrabbedScrollPlotsAsANewStatWithItsProgram) {
   const editor::StatBytes &placed = e.board.statSlots[3];
   EXPECT_EQ(placed[editor::stat::X], 20);
   EXPECT_EQ(placed[editor::stat::Y], 20);
-  EXPECT_EQ(
-      std::string(placed.begin() + editor::kStatRecordBytes, placed.end()),
-      program);
-  EXPECT_EQ(e.buffer[2].stat[editor::stat::X], 4); // the slot keeps its bytes
+  EXPECT_EQ(std::string(placed.begin() + editor::kStatRecordBytes, placed.end()), program);
+  EXPECT_EQ(e.buffer[2].stat[editor::stat::X], 4);  // the slot keeps its bytes
   EXPECT_EQ(e.board.statTotal, 3);
 }
 
@@ -112,8 +105,7 @@ TEST_F(EditingTest, GrabNeedsASlotAndTakesNoStatFromAPlainCell) {
   At(4, 4);
   e.pattern = 2;
   editor::GrabAtCursor(e);
-  for (const auto &slot : e.buffer)
-    EXPECT_EQ(slot.element, kEmpty);
+  for (const auto &slot : e.buffer) EXPECT_EQ(slot.element, kEmpty);
   e.pattern = 7;
   editor::GrabAtCursor(e);
   EXPECT_FALSE(e.buffer[0].stat.empty());
@@ -149,11 +141,9 @@ TEST_F(EditingTest, ShiftLeavesATrailBehindTheCursor) {
   e.currentColour = 0x0F;
   e.shiftHeld = true;
   At(10, 5);
-  for (int i = 0; i < 3; ++i)
-    editor::MoveCursor(e, 1, 0);
+  for (int i = 0; i < 3; ++i) editor::MoveCursor(e, 1, 0);
   EXPECT_EQ(e.cursorX, 13);
-  for (int x = 10; x <= 12; ++x)
-    EXPECT_EQ(ElementAt(x, 5), kSolid) << x;
+  for (int x = 10; x <= 12; ++x) EXPECT_EQ(ElementAt(x, 5), kSolid) << x;
   EXPECT_EQ(ElementAt(13, 5), kEmpty);
   // Shift plots in draw mode: going back over the trail keeps it.
   editor::MoveCursor(e, -1, 0);
@@ -207,8 +197,7 @@ TEST_F(EditingTest, JumpsWalkToTheirTargetPlottingInDrawMode) {
 // Cells touching only at a corner are not joined.
 TEST_F(EditingTest, FloodFillOfALoneCellChangesOnlyIt) {
   const Legend legend{{'#', {kSolid, 0x0F}}, {'.', {kEmpty, 0}}};
-  editor_test::Paint(e, 9, 9, {"#####", "#.#.#", "##.##", "#.#.#", "#####"},
-                     legend);
+  editor_test::Paint(e, 9, 9, {"#####", "#.#.#", "##.##", "#.#.#", "#####"}, legend);
   e.pattern = 1;
   e.currentColour = 0x0C;
   At(10, 10);
@@ -227,7 +216,7 @@ TEST_F(EditingTest, FloodFillOfAClearedBoardFillsEveryCellButThePlayer) {
   editor::FloodFill(e, false);
   EXPECT_EQ(Count(kNormal), 1499);
   EXPECT_EQ(ElementAt(editor_test::kPlayerX, editor_test::kPlayerY), kPlayer);
-  EXPECT_EQ(CharAt(25, 60), 178); // the view is redrawn
+  EXPECT_EQ(CharAt(25, 60), 178);  // the view is redrawn
 }
 
 // A one-cell-wide corridor that snakes over the whole board, 792 cells
@@ -238,8 +227,7 @@ TEST_F(EditingTest, FloodFillFollowsASnakeToItsEnd) {
   e.board.statMap.fill(0);
   for (int y = 2; y <= 25; y += 2)
     for (int x = 1; x <= 60; ++x)
-      if (x != (y % 4 == 0 ? 1 : 60))
-        e.board.elementMap[CellIndex(x, y)] = kSolid;
+      if (x != (y % 4 == 0 ? 1 : 60)) e.board.elementMap[CellIndex(x, y)] = kSolid;
   e.board.colourMap[CellIndex(60, 25)] = 0x10;
   const auto region = editor::FloodRegion(e.board, 1, 1);
   std::set<std::pair<int, int>> unique(region.begin(), region.end());
@@ -267,7 +255,7 @@ TEST_F(EditingTest, FloodRegionRunsUnderStatsAndKeepsNeighbourOrder) {
   editor::FloodFill(e, false);
   EXPECT_EQ(ElementAt(5, 5), kBear);
   EXPECT_EQ(ElementAt(6, 5), kBear);
-  EXPECT_EQ(e.board.statTotal, 3); // the hole's stat gave way to a bear's
+  EXPECT_EQ(e.board.statTotal, 3);  // the hole's stat gave way to a bear's
 }
 
 // Filling the board with a pattern that carries a stat stops placing once
@@ -282,8 +270,7 @@ TEST_F(EditingTest, FloodFillWithStatsStopsAtAFullBoard) {
 }
 
 TEST_F(EditingTest, ReplaceAllTouchesOnlyTheSameElementAndColour) {
-  const Legend legend{
-      {'a', {kNormal, 0x0E}}, {'b', {kNormal, 0x0C}}, {'c', {kSolid, 0x0E}}};
+  const Legend legend{{'a', {kNormal, 0x0E}}, {'b', {kNormal, 0x0C}}, {'c', {kSolid, 0x0E}}};
   editor_test::Paint(e, 1, 1, {"abca", "  a "}, legend);
   editor_test::Paint(e, 50, 20, {"a"}, legend);
   e.pattern = 3;
@@ -301,7 +288,7 @@ TEST_F(EditingTest, ReplaceAllTouchesOnlyTheSameElementAndColour) {
   e.pattern = 1;
   editor::ReplaceAll(e);
   EXPECT_EQ(ElementAt(editor_test::kPlayerX, editor_test::kPlayerY), kPlayer);
-  EXPECT_EQ(Count(kNormal), 1); // the 'b' tile only
+  EXPECT_EQ(Count(kNormal), 1);  // the 'b' tile only
 }
 
 struct CleanCase {
@@ -310,9 +297,8 @@ struct CleanCase {
 
 TEST_F(EditingTest, CleanColoursClearsEmptiesAndSolidBackgrounds) {
   const CleanCase cases[] = {
-      {kEmpty, 0x4E, 0x00}, {kEmpty, 0xCE, 0x00}, {kSolid, 0x4E, 0x0E},
-      {kSolid, 0xCE, 0xCE}, {kSolid, 0x0F, 0x0F}, {kNormal, 0x4E, 0x4E},
-      {kTextRed, 'x', 'x'},
+      {kEmpty, 0x4E, 0x00}, {kEmpty, 0xCE, 0x00},  {kSolid, 0x4E, 0x0E}, {kSolid, 0xCE, 0xCE},
+      {kSolid, 0x0F, 0x0F}, {kNormal, 0x4E, 0x4E}, {kTextRed, 'x', 'x'},
   };
   for (int i = 0; i < static_cast<int>(std::size(cases)); ++i) {
     e.board.elementMap[CellIndex(1 + i, 1)] = cases[i].element;
@@ -331,8 +317,8 @@ TEST_F(EditingTest, MarkersShowUntilAKeyIsPressed) {
   m.frontend->beforeKey = [&](pc::Machine &) {
     seen += static_cast<char>(CharAt(3, 3, editor::kVisiblePage));
     seen += static_cast<char>(CharAt(7, 7, editor::kVisiblePage));
-    seen += static_cast<char>(CharAt(
-        editor_test::kPlayerY, editor_test::kPlayerX, editor::kVisiblePage));
+    seen += static_cast<char>(
+        CharAt(editor_test::kPlayerY, editor_test::kPlayerX, editor::kVisiblePage));
   };
   m.Key(' ');
   editor::MarkCells(e, 9);
@@ -340,14 +326,13 @@ TEST_F(EditingTest, MarkersShowUntilAKeyIsPressed) {
   editor::MarkCells(e, 10);
   EXPECT_EQ(seen, std::string("!\x99\x02") + "\xB2!!");
   EXPECT_EQ(AttrAt(3, 3), 0x0E);
-  EXPECT_EQ(CharAt(7, 7), 153); // marks gone once the key came
+  EXPECT_EQ(CharAt(7, 7), 153);  // marks gone once the key came
 }
 
 class TextEntryTest : public EditingTest {
-protected:
+ protected:
   void Run(const std::vector<pc::Key> &keys) {
-    for (const pc::Key &k : keys)
-      m.frontend->keys.push_back(k);
+    for (const pc::Key &k : keys) m.frontend->keys.push_back(k);
     m.Key(27);
     editor::TextEntryMode(e);
   }
@@ -362,12 +347,12 @@ TEST_F(TextEntryTest, TypedTextTakesTheBackgroundsElementAndWraps) {
   EXPECT_EQ(ElementAt(59, 25), kTextBlue);
   EXPECT_EQ(ColourAt(59, 25), 'H');
   EXPECT_EQ(ColourAt(60, 25), 'i');
-  EXPECT_EQ(ColourAt(1, 1), '!'); // after row 25 comes row 1
+  EXPECT_EQ(ColourAt(1, 1), '!');  // after row 25 comes row 1
   EXPECT_EQ(std::make_pair(e.cursorX, e.cursorY), std::make_pair(2, 1));
   e.currentColour = 0x0E;
   Run({Ch('y')});
   EXPECT_EQ(ElementAt(2, 1), kTextWhite);
-  e.currentColour = 0xCE; // blinking red background
+  e.currentColour = 0xCE;  // blinking red background
   Run({Ch('z')});
   EXPECT_EQ(ElementAt(3, 1), 58);
 }
@@ -375,8 +360,7 @@ TEST_F(TextEntryTest, TypedTextTakesTheBackgroundsElementAndWraps) {
 TEST_F(TextEntryTest, EnterBackspaceAndThePlayer) {
   e.currentColour = 0x2F;
   At(28, 12);
-  Run({Ch('a'), Ch('b'), Ch('c'), Ch(13), Ch('d'), Ch('e'), Ch('f'), Ch(8),
-       Ch(8)});
+  Run({Ch('a'), Ch('b'), Ch('c'), Ch(13), Ch('d'), Ch('e'), Ch('f'), Ch(8), Ch(8)});
   EXPECT_EQ(ColourAt(28, 12), 'a');
   EXPECT_EQ(ColourAt(30, 12), 'c');
   EXPECT_EQ(ColourAt(28, 13), 'd');
@@ -396,7 +380,7 @@ TEST_F(TextEntryTest, TypingOverAStatRemovesIt) {
   EXPECT_EQ(SlotAt(5, 5), 0);
   EXPECT_EQ(e.board.statTotal, 1);
   At(1, 7);
-  Run({Ch(8)}); // backspace at column 1 erases column 1
+  Run({Ch(8)});  // backspace at column 1 erases column 1
   EXPECT_EQ(ElementAt(1, 7), kEmpty);
   EXPECT_EQ(e.cursorX, 1);
 }
@@ -408,24 +392,18 @@ struct MoveCase {
 
 TEST_F(TextEntryTest, CursorKeysWrapWhileJumpsStop) {
   const MoveCase cases[] = {
-      {pc::scan::Up, 5, 1, 5, 25},
-      {pc::scan::Down, 5, 25, 5, 1},
-      {pc::scan::Left, 1, 5, 60, 5},
-      {pc::scan::Right, 60, 5, 1, 5},
-      {editor::scan::AltUp, 5, 3, 5, 1},
-      {editor::scan::AltDown, 5, 22, 5, 25},
-      {editor::scan::AltLeft, 7, 5, 1, 5},
-      {editor::scan::AltRight, 55, 5, 60, 5},
-      {editor::scan::AltRight, 5, 5, 15, 5},
-      {pc::scan::Home, 30, 20, 1, 1},
+      {pc::scan::Up, 5, 1, 5, 25},           {pc::scan::Down, 5, 25, 5, 1},
+      {pc::scan::Left, 1, 5, 60, 5},         {pc::scan::Right, 60, 5, 1, 5},
+      {editor::scan::AltUp, 5, 3, 5, 1},     {editor::scan::AltDown, 5, 22, 5, 25},
+      {editor::scan::AltLeft, 7, 5, 1, 5},   {editor::scan::AltRight, 55, 5, 60, 5},
+      {editor::scan::AltRight, 5, 5, 15, 5}, {pc::scan::Home, 30, 20, 1, 1},
       {pc::scan::End, 30, 20, 60, 25},
   };
   for (const MoveCase &c : cases) {
     SCOPED_TRACE(c.scan);
     At(c.fromX, c.fromY);
     Run({Ext(c.scan)});
-    EXPECT_EQ(std::make_pair(e.cursorX, e.cursorY),
-              std::make_pair(c.toX, c.toY));
+    EXPECT_EQ(std::make_pair(e.cursorX, e.cursorY), std::make_pair(c.toX, c.toY));
   }
   EXPECT_EQ(Count(kTextWhite), 0);
 }
@@ -434,7 +412,7 @@ TEST_F(TextEntryTest, F4LeavesAndOtherExtendedKeysTypeZero) {
   At(10, 10);
   m.Extended(pc::scan::F1);
   m.Extended(pc::scan::F4);
-  m.Key('x'); // never read
+  m.Key('x');  // never read
   editor::TextEntryMode(e);
   EXPECT_EQ(ElementAt(10, 10), kTextWhite);
   EXPECT_EQ(ColourAt(10, 10), 0);
@@ -454,4 +432,4 @@ TEST_F(TextEntryTest, CaptionShowsWhileTheModeLasts) {
   EXPECT_EQ(attr, 0x9F);
 }
 
-} // namespace
+}  // namespace

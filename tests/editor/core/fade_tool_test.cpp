@@ -25,22 +25,18 @@ using namespace common;
 
 constexpr uint8_t kFull = 219, kLight = 176;
 
-std::vector<uint8_t> Bytes(const std::string &s) {
-  return {s.begin(), s.end()};
-}
+std::vector<uint8_t> Bytes(const std::string &s) { return {s.begin(), s.end()}; }
 
 // A FADES.DAT record: the name, then ten rows of the same text.
 std::string Record(const std::string &name, const std::string &row) {
   std::string r = name + "\r\n";
-  for (int i = 0; i < 10; ++i)
-    r += row + "\r\n";
+  for (int i = 0; i < 10; ++i) r += row + "\r\n";
   return r;
 }
 
 std::string Lines(const std::string &line, int n) {
   std::string s;
-  for (int i = 0; i < n; ++i)
-    s += line;
+  for (int i = 0; i < n; ++i) s += line;
   return s;
 }
 
@@ -74,8 +70,7 @@ TEST(FadesFile, RecordsCommentsAndDamagedEnds) {
        {"Twenty-one character"},
        FadesNote::None},
       {"line feeds alone and carriage returns alone end lines",
-       "A\n" + Lines(ten + "\r", 5) + Lines(ten + "\n", 5) + "B\r" +
-           Lines(ten + "\r\n", 10),
+       "A\n" + Lines(ten + "\r", 5) + Lines(ten + "\n", 5) + "B\r" + Lines(ten + "\r\n", 10),
        {"A", "B"},
        FadesNote::None},
       {"a record cut short is left out and said",
@@ -97,15 +92,13 @@ TEST(FadesFile, RecordsCommentsAndDamagedEnds) {
     std::vector<FadePattern> out;
     EXPECT_EQ(editor::ParseFades(Bytes(c.text), out), c.note);
     std::vector<std::string> names;
-    for (const FadePattern &p : out)
-      names.push_back(p.name);
+    for (const FadePattern &p : out) names.push_back(p.name);
     EXPECT_EQ(names, c.names);
   }
 }
 
 TEST(FadesFile, RowsArePaddedOrCutToTenAndACommentAmongRowsIsARow) {
-  std::string text =
-      "Rows\r\n*star\r\nshort\r\n" + std::string("0123456789abc") + "\r\n";
+  std::string text = "Rows\r\n*star\r\nshort\r\n" + std::string("0123456789abc") + "\r\n";
   text += Lines("\r\n", 6) + "last\r\n";
   std::vector<FadePattern> out;
   ASSERT_EQ(editor::ParseFades(Bytes(text), out), FadesNote::None);
@@ -120,8 +113,7 @@ TEST(FadesFile, RowsArePaddedOrCutToTenAndACommentAmongRowsIsARow) {
 TEST(FadesFile, HugeFilesStopAtTheRecordLimit) {
   std::string text;
   const std::string record = Record("r", "x");
-  for (int i = 0; i < editor::kMaxFades + 5; ++i)
-    text += record;
+  for (int i = 0; i < editor::kMaxFades + 5; ++i) text += record;
   std::vector<FadePattern> out;
   EXPECT_EQ(editor::ParseFades(Bytes(text), out), FadesNote::TooMany);
   EXPECT_EQ(out.size(), static_cast<size_t>(editor::kMaxFades));
@@ -179,13 +171,12 @@ TEST_F(FadeFilesTest, TheShippedFileReadsWholeWithOnlyMeaningfulShades) {
 // ------------------------------------------------------
 
 class FadeToolTest : public EditorTest {
-protected:
+ protected:
   FadeToolTest() { e.currentColour = 0x1E; }
 
   void Fades(const std::string &text) { Write("FADES.DAT", Bytes(text)); }
   void Keys(std::initializer_list<pc::Key> keys) {
-    for (const pc::Key &k : keys)
-      m.frontend->keys.push_back(k);
+    for (const pc::Key &k : keys) m.frontend->keys.push_back(k);
   }
   uint8_t Element(int x, int y) const {
     return e.board.elementMap[static_cast<size_t>(CellIndex(x, y))];
@@ -201,15 +192,11 @@ protected:
   void MarkKeys(int x1, int y1, int x2, int y2) {
     e.cursorX = 1;
     e.cursorY = 1;
-    for (int i = 1; i < x1; ++i)
-      Keys({kRight});
-    for (int i = 1; i < y1; ++i)
-      Keys({kDown});
+    for (int i = 1; i < x1; ++i) Keys({kRight});
+    for (int i = 1; i < y1; ++i) Keys({kDown});
     Keys({kEnter});
-    for (int i = x1; i < x2; ++i)
-      Keys({kRight});
-    for (int i = y1; i < y2; ++i)
-      Keys({kDown});
+    for (int i = x1; i < x2; ++i) Keys({kRight});
+    for (int i = y1; i < y2; ++i) Keys({kDown});
     Keys({kEnter});
   }
 
@@ -222,8 +209,7 @@ protected:
 };
 
 // The cells of the area (left, top, width, height) whose element is `element`.
-int CountIn(const editor::EditBoard &b, int left, int top, int w, int h,
-            uint8_t element) {
+int CountIn(const editor::EditBoard &b, int left, int top, int w, int h, uint8_t element) {
   int n = 0;
   for (int x = left; x < left + w; ++x)
     for (int y = top; y < top + h; ++y)
@@ -237,15 +223,14 @@ TEST_F(FadeToolTest, SolidPictureFillsTheMarkedRectangleWhateverTheFactor) {
     Fill(kEmpty, 0);
     Fades(Record("Solid", Repeat(kFull, 10)));
     MarkKeys(5, 3, 14, 8);
-    for (int i = 0; i < factor; ++i)
-      Keys({kUp});
+    for (int i = 0; i < factor; ++i) Keys({kUp});
     Keys({kEnter});
     editor::FadeTool(e);
     EXPECT_EQ(CountIn(e.board, 5, 3, 10, 6, kSolid), 60);
     EXPECT_EQ(Colour(5, 3), 0x1E);
     EXPECT_EQ(Colour(14, 8), 0x1E);
-    EXPECT_EQ(CountIn(e.board, 1, 1, 60, 25, kSolid), 60); // nothing outside
-    EXPECT_EQ(e.cursorX, 1); // the cursor is back where the tool began
+    EXPECT_EQ(CountIn(e.board, 1, 1, 60, 25, kSolid), 60);  // nothing outside
+    EXPECT_EQ(e.cursorX, 1);  // the cursor is back where the tool began
     EXPECT_EQ(e.cursorY, 1);
   }
 }
@@ -259,10 +244,9 @@ TEST_F(FadeToolTest, HalfAndHalfSplitsTheAreaInTwoWithoutJitter) {
     MarkKeys(1, 1, width, 4);
     Keys({kEnter});
     editor::FadeTool(e);
-    const int left = (width * 5) / 10; // cells whose band is 1..5
+    const int left = (width * 5) / 10;  // cells whose band is 1..5
     EXPECT_EQ(CountIn(e.board, 1, 1, left, 4, kSolid), left * 4);
-    EXPECT_EQ(CountIn(e.board, left + 1, 1, width - left, 4, kWater),
-              (width - left) * 4);
+    EXPECT_EQ(CountIn(e.board, left + 1, 1, width - left, 4, kWater), (width - left) * 4);
   }
 }
 
@@ -280,8 +264,7 @@ TEST_F(FadeToolTest, TenByTenAreaShowsEveryCharacterOfThePicture) {
   editor::FadeTool(e);
   for (int i = 0; i < 10; ++i)
     for (int j = 0; j < 10; ++j)
-      EXPECT_EQ(Element(21 + i, 11 + j), i == j ? kSolid : kWater)
-          << i << "," << j;
+      EXPECT_EQ(Element(21 + i, 11 + j), i == j ? kSolid : kWater) << i << "," << j;
 }
 
 TEST_F(FadeToolTest, ShadesGiveTheirWallsAndOtherCharactersLeaveTheCell) {
@@ -290,11 +273,10 @@ TEST_F(FadeToolTest, ShadesGiveTheirWallsAndOtherCharactersLeaveTheCell) {
     uint8_t element, colour;
   };
   const Shade shades[] = {
-      {'\xDB', kSolid, 0xCE},     {'\xB2', kNormal, 0xCE},
-      {'\xB1', kBreakable, 0xCE}, {'\xB0', kWater, 0xCE},
-      {' ', kSolid, 0x04},        {'x', kForest, 0x22},
+      {'\xDB', kSolid, 0xCE}, {'\xB2', kNormal, 0xCE}, {'\xB1', kBreakable, 0xCE},
+      {'\xB0', kWater, 0xCE}, {' ', kSolid, 0x04},     {'x', kForest, 0x22},
   };
-  e.currentColour = 0xCE; // yellow on blinking red: the floor shows red
+  e.currentColour = 0xCE;  // yellow on blinking red: the floor shows red
   for (const Shade &s : shades) {
     SCOPED_TRACE(static_cast<int>(static_cast<uint8_t>(s.ch)));
     Fill(kForest, 0x22);
@@ -336,17 +318,16 @@ TEST_F(FadeToolTest, SpeckleDensityDecidesHowManyCellsArePlotted) {
   for (const Case c : {Case{64, 50}, Case{0, 0}}) {
     SCOPED_TRACE(c.density);
     Fill(kEmpty, 0);
-    e.pattern = 2; // breakable wall
+    e.pattern = 2;  // breakable wall
     Fades(Record("Solid", Repeat(kFull, 10)));
     MarkKeys(11, 11, 20, 15);
     Keys({kLeft});
-    for (int i = 0; i < c.density; ++i)
-      Keys({kUp});
+    for (int i = 0; i < c.density; ++i) Keys({kUp});
     Keys({kSpace});
     editor::FadeTool(e);
     EXPECT_EQ(CountIn(e.board, 11, 11, 10, 5, kBreakable), c.plotted);
     EXPECT_EQ(CountIn(e.board, 1, 1, 60, 25, kBreakable), c.plotted);
-    EXPECT_FALSE(e.drawMode); // forced on only while plotting
+    EXPECT_FALSE(e.drawMode);  // forced on only while plotting
   }
 }
 
@@ -354,12 +335,10 @@ TEST_F(FadeToolTest, SpeckleWithAHalfDensityPlotsWhereTheDrawIsBelowIt) {
   Fill(kEmpty, 0);
   Fades("");
   MarkKeys(1, 1, 1, 4);
-  for (int i = 0; i < 32; ++i)
-    Keys({kUp});
+  for (int i = 0; i < 32; ++i) Keys({kUp});
   Keys({kEnter});
   // One draw per cell, column by column: 31 and 0 are below 32; 32 and 63 not.
-  for (int v : {31, 32, 0, 63})
-    m->random.Script(v);
+  for (int v : {31, 32, 0, 63}) m->random.Script(v);
   editor::FadeTool(e);
   EXPECT_EQ(Element(1, 1), kSolid);
   EXPECT_EQ(Element(1, 2), kEmpty);
@@ -383,8 +362,7 @@ TEST_F(FadeToolTest, EscapeLeavesTheBoardAsItWas) {
     Fades(Record("Solid", Repeat(kFull, 10)));
     e.cursorX = 9;
     e.cursorY = 9;
-    for (const pc::Key &k : c.keys)
-      m.frontend->keys.push_back(k);
+    for (const pc::Key &k : c.keys) m.frontend->keys.push_back(k);
     editor::FadeTool(e);
     EXPECT_EQ(CountIn(e.board, 1, 1, 60, 25, kForest), 1500);
     EXPECT_EQ(e.cursorX, 9);
@@ -428,16 +406,13 @@ TEST_F(FadeToolTest, MarkingMovesStayOnTheBoardAndBelowTheFirstCorner) {
     Fades(Record("Solid", Repeat(kFull, 10)));
     e.cursorX = 1;
     e.cursorY = 1;
-    for (const pc::Key &k : c.first)
-      m.frontend->keys.push_back(k);
+    for (const pc::Key &k : c.first) m.frontend->keys.push_back(k);
     Keys({kEnter});
-    for (const pc::Key &k : c.second)
-      m.frontend->keys.push_back(k);
+    for (const pc::Key &k : c.second) m.frontend->keys.push_back(k);
     Keys({kSpace, kEnter});
     editor::FadeTool(e);
     EXPECT_EQ(CountIn(e.board, 1, 1, 60, 25, kSolid), c.width * c.height);
-    EXPECT_EQ(CountIn(e.board, c.left, c.top, c.width, c.height, kSolid),
-              c.width * c.height);
+    EXPECT_EQ(CountIn(e.board, c.left, c.top, c.width, c.height, kSolid), c.width * c.height);
   }
 }
 
@@ -445,17 +420,13 @@ TEST_F(FadeToolTest, LShapedRegionChangesOnlyItsOwnCells) {
   Fill(kForest, 0x22);
   // An L: column 10 rows 5..9, and row 9 columns 10..16.
   std::vector<std::pair<int, int>> region;
-  for (int y = 5; y <= 9; ++y)
-    region.push_back({10, y});
-  for (int x = 11; x <= 16; ++x)
-    region.push_back({x, 9});
+  for (int y = 5; y <= 9; ++y) region.push_back({10, y});
+  for (int x = 11; x <= 16; ++x) region.push_back({x, 9});
   Fades(Record("Solid", Repeat(kFull, 10)));
   Keys({kEnter});
   editor::FadeCells(e, region);
-  EXPECT_EQ(CountIn(e.board, 1, 1, 60, 25, kSolid),
-            static_cast<int>(region.size()));
-  for (const auto &[x, y] : region)
-    EXPECT_EQ(Element(x, y), kSolid);
+  EXPECT_EQ(CountIn(e.board, 1, 1, 60, 25, kSolid), static_cast<int>(region.size()));
+  for (const auto &[x, y] : region) EXPECT_EQ(Element(x, y), kSolid);
   EXPECT_EQ(Element(11, 5), kForest);
   EXPECT_EQ(Element(16, 8), kForest);
 }
@@ -479,8 +450,8 @@ TEST_F(FadeToolTest, SidebarGuidesTheMarkingAndCornersAreShown) {
   std::vector<std::vector<std::string>> seen;
   std::vector<std::pair<uint8_t, uint8_t>> firstCorner;
   m.frontend->beforeKey = [&](pc::Machine &) {
-    seen.push_back({Row(6).substr(61, 9), Row(8).substr(62, 16),
-                    Row(9).substr(62, 16), Row(10).substr(62, 16)});
+    seen.push_back({Row(6).substr(61, 9), Row(8).substr(62, 16), Row(9).substr(62, 16),
+                    Row(10).substr(62, 16)});
     firstCorner.push_back({CharAt(3, 5), AttrAt(3, 5)});
   };
   Fades(Record("Solid", Repeat(kFull, 10)));
@@ -489,9 +460,8 @@ TEST_F(FadeToolTest, SidebarGuidesTheMarkingAndCornersAreShown) {
   Keys({kEnter, kRight, kEnter, kEsc});
   editor::FadeTool(e);
   ASSERT_EQ(seen.size(), 4u);
-  EXPECT_EQ(seen[0],
-            (std::vector<std::string>{"Fade tool", "Select upperleft",
-                                      "corner and press", "[ENTER].        "}));
+  EXPECT_EQ(seen[0], (std::vector<std::string>{"Fade tool", "Select upperleft", "corner and press",
+                                               "[ENTER].        "}));
   EXPECT_EQ(seen[2][1], "Select size and ");
   EXPECT_EQ(seen[2][2], "press [ENTER].  ");
   EXPECT_EQ(seen[2][3], std::string(16, ' '));
@@ -507,17 +477,14 @@ TEST_F(FadeToolTest, DialogShowsTheChosenFadeAndKeepsTheValueInItsRange) {
   };
   std::vector<Look> looks;
   m.frontend->beforeKey = [&](pc::Machine &) {
-    looks.push_back({Row(14).substr(12, 13), Row(14).substr(29, 3),
-                     Row(17).substr(13, 20), Row(8).substr(37, 10),
-                     AttrAt(8, 38)});
+    looks.push_back({Row(14).substr(12, 13), Row(14).substr(29, 3), Row(17).substr(13, 20),
+                     Row(8).substr(37, 10), AttrAt(8, 38)});
   };
   Fades("*first line a comment\r\n" + Record("Fire", Repeat(kFull, 10)));
-  Keys({kRight}); // no second fade: stays on Fire
-  for (int i = 0; i < 12; ++i)
-    Keys({kUp});
+  Keys({kRight});  // no second fade: stays on Fire
+  for (int i = 0; i < 12; ++i) Keys({kUp});
   Keys({kLeft});
-  for (int i = 0; i < 70; ++i)
-    Keys({kUp});
+  for (int i = 0; i < 70; ++i) Keys({kUp});
   Keys({kRight, kEsc});
   editor::FadeCells(e, {{3, 3}});
   ASSERT_EQ(looks.size(), 1u + 12 + 1 + 70 + 1 + 1);
@@ -527,14 +494,14 @@ TEST_F(FadeToolTest, DialogShowsTheChosenFadeAndKeepsTheValueInItsRange) {
   EXPECT_EQ(open.name, "Fire" + std::string(16, ' '));
   EXPECT_EQ(open.firstRow, Repeat(kFull, 10));
   EXPECT_EQ(open.rowAttr, 0x1E);
-  EXPECT_EQ(looks[13].value, "  9"); // the factor stops at 9
+  EXPECT_EQ(looks[13].value, "  9");  // the factor stops at 9
   const Look &speckle = looks[14];
   EXPECT_EQ(speckle.label, "Density:     ");
   EXPECT_EQ(speckle.name, "Speckle" + std::string(13, ' '));
   EXPECT_EQ(speckle.firstRow, "   \xB2   \xB2  ");
   EXPECT_EQ(speckle.rowAttr, 0x09);
-  EXPECT_EQ(looks[84].value, " 64"); // the density stops at 64
-  EXPECT_EQ(looks[85].value, "  9"); // back on a picture: within its range
+  EXPECT_EQ(looks[84].value, " 64");  // the density stops at 64
+  EXPECT_EQ(looks[85].value, "  9");  // back on a picture: within its range
 }
 
 TEST_F(FadeToolTest, WithoutFadesFileOnlyTheSpeckleIsOfferedAndSaid) {
@@ -549,7 +516,7 @@ TEST_F(FadeToolTest, WithoutFadesFileOnlyTheSpeckleIsOfferedAndSaid) {
   EXPECT_EQ(note, "FADES.DAT not found.");
 }
 
-} // namespace
+}  // namespace
 
 // ---- The pointer
 // -------------------------------------------------------------
@@ -582,15 +549,11 @@ std::vector<Input> Then(std::vector<Input> a, const std::vector<Input> &b) {
 std::vector<Input> MarkByKeys(int x1, int y1, int x2, int y2) {
   const pc::Key right{0, pc::scan::Right}, down{0, pc::scan::Down};
   std::vector<Input> in;
-  for (int i = 1; i < x1; ++i)
-    in.push_back(right);
-  for (int i = 1; i < y1; ++i)
-    in.push_back(down);
+  for (int i = 1; i < x1; ++i) in.push_back(right);
+  for (int i = 1; i < y1; ++i) in.push_back(down);
   in.push_back(pc::Key{13, 0});
-  for (int i = x1; i < x2; ++i)
-    in.push_back(right);
-  for (int i = y1; i < y2; ++i)
-    in.push_back(down);
+  for (int i = x1; i < x2; ++i) in.push_back(right);
+  for (int i = y1; i < y2; ++i) in.push_back(down);
   in.push_back(pc::Key{13, 0});
   return in;
 }
@@ -604,8 +567,7 @@ std::vector<uint8_t> FadeWith(const std::vector<Input> &inputs) {
   m->mouse.reportEvents = true;
   std::filesystem::create_directories(dir);
   const std::string fades =
-      Record("Solid", Repeat(kFull, 10)) +
-      Record("Half", Repeat(kFull, 5) + Repeat(kLight, 5));
+      Record("Solid", Repeat(kFull, 10)) + Record("Half", Repeat(kFull, 5) + Repeat(kLight, 5));
   FILE *f = std::fopen((dir + "/FADES.DAT").c_str(), "wb");
   std::fwrite(fades.data(), 1, fades.size(), f);
   std::fclose(f);
@@ -626,30 +588,27 @@ std::vector<uint8_t> FadeWith(const std::vector<Input> &inputs) {
   std::filesystem::remove_all(dir);
   std::vector<uint8_t> board;
   board.reserve(e.board.elementMap.size() + e.board.colourMap.size());
-  for (const uint8_t v : e.board.elementMap)
-    board.push_back(v);
-  for (const uint8_t v : e.board.colourMap)
-    board.push_back(v);
+  for (const uint8_t v : e.board.elementMap) board.push_back(v);
+  for (const uint8_t v : e.board.colourMap) board.push_back(v);
   return board;
 }
 
 // A click on the board is the cursor moved there and Enter; in the dialog a
 // click chooses what the keys would, and the wheel is Up and Down.
 TEST(FadeToolPointer, ClicksAreTheKeysThatChooseTheSame) {
-  const pc::Key enter{13, 0}, esc{27, 0}, up{0, pc::scan::Up},
-      left{0, pc::scan::Left}, right{0, pc::scan::Right};
+  const pc::Key enter{13, 0}, esc{27, 0}, up{0, pc::scan::Up}, left{0, pc::scan::Left},
+      right{0, pc::scan::Right};
   const std::vector<Input> picture = ClickAt(40, 10);
   struct Case {
     const char *what;
     std::vector<Input> mouse, keys;
-    bool changes = true; // the keys put something on the board
+    bool changes = true;  // the keys put something on the board
   };
   const Case cases[] = {
       {"corners clicked", Then(Then(ClickAt(5, 3), ClickAt(14, 8)), {enter}),
        Then(MarkByKeys(5, 3, 14, 8), {enter})},
       {"a second corner above the first is no corner",
-       Then(Then(Then(ClickAt(10, 10), ClickAt(4, 4)), ClickAt(12, 12)),
-            {enter}),
+       Then(Then(Then(ClickAt(10, 10), ClickAt(4, 4)), ClickAt(12, 12)), {enter}),
        Then(MarkByKeys(10, 10, 12, 12), {enter})},
       {"the sidebar and the right button are no corner",
        Then(Then(Then(ClickAt(70, 5), ClickAt(3, 3, 2)), ClickAt(2, 2)),
@@ -657,8 +616,7 @@ TEST(FadeToolPointer, ClicksAreTheKeysThatChooseTheSame) {
        Then(MarkByKeys(2, 2, 3, 3), {enter})},
       {"the picture clicked takes it", Then(MarkByKeys(2, 2, 9, 4), picture),
        Then(MarkByKeys(2, 2, 9, 4), {enter})},
-      {"the name clicked takes it",
-       Then(MarkByKeys(2, 2, 9, 4), ClickAt(20, 17)),
+      {"the name clicked takes it", Then(MarkByKeys(2, 2, 9, 4), ClickAt(20, 17)),
        Then(MarkByKeys(2, 2, 9, 4), {enter})},
       {"the right arrow shown: the next picture",
        Then(Then(MarkByKeys(1, 1, 20, 2), ClickAt(22, 10)), picture),
@@ -669,16 +627,13 @@ TEST(FadeToolPointer, ClicksAreTheKeysThatChooseTheSame) {
             picture),
        Then(MarkByKeys(1, 1, 30, 10), {left, up, up, up, enter})},
       {"the up arrow shown, then the wheel down",
-       Then(
-           Then(MarkByKeys(1, 1, 30, 10), {left}),
-           Then(Then(ClickAt(14, 8), ClickAt(14, 8)), Then(Wheel(1), picture))),
+       Then(Then(MarkByKeys(1, 1, 30, 10), {left}),
+            Then(Then(ClickAt(14, 8), ClickAt(14, 8)), Then(Wheel(1), picture))),
        Then(MarkByKeys(1, 1, 30, 10), {left, up, enter})},
       {"the right button and the dialog's text do nothing",
-       Then(Then(MarkByKeys(2, 2, 9, 4), ClickAt(40, 10, 2)),
-            Then(ClickAt(30, 9), {enter})),
+       Then(Then(MarkByKeys(2, 2, 9, 4), ClickAt(40, 10, 2)), Then(ClickAt(30, 9), {enter})),
        Then(MarkByKeys(2, 2, 9, 4), {enter})},
-      {"a click outside the dialog leaves",
-       Then(MarkByKeys(2, 2, 9, 4), ClickAt(58, 22)),
+      {"a click outside the dialog leaves", Then(MarkByKeys(2, 2, 9, 4), ClickAt(58, 22)),
        Then(MarkByKeys(2, 2, 9, 4), {esc}), false},
   };
   const std::vector<uint8_t> untouched = FadeWith({esc});
@@ -690,4 +645,4 @@ TEST(FadeToolPointer, ClicksAreTheKeysThatChooseTheSame) {
   }
 }
 
-} // namespace pointer
+}  // namespace pointer

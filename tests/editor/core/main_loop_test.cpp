@@ -56,11 +56,10 @@ TEST_F(ConfigFileTest, SixteenBytesAreReadAndWrittenBack) {
 }
 
 class MainLoopTest : public EditorTest {
-protected:
+ protected:
   // One pass with these keys already waiting.
   void PassWith(const std::vector<pc::Key> &keys) {
-    for (const pc::Key &k : keys)
-      m->keyboard.Push(k);
+    for (const pc::Key &k : keys) m->keyboard.Push(k);
     editor::MainLoopPass(e);
   }
   static pc::Key Char(char c) { return {static_cast<uint8_t>(c), 0}; }
@@ -89,7 +88,7 @@ TEST_F(MainLoopTest, OnePassActsOnlyOnTheLastWaitingKey) {
   PassWith({Ext(pc::scan::Home), Char('d'), Ext(pc::scan::End)});
   EXPECT_EQ(e.cursorX, 60);
   EXPECT_EQ(e.cursorY, 25);
-  EXPECT_TRUE(e.defaultColours); // the D in the middle was dropped
+  EXPECT_TRUE(e.defaultColours);  // the D in the middle was dropped
 }
 
 TEST_F(MainLoopTest, TogglesAndUnknownKeys) {
@@ -148,16 +147,11 @@ TEST_F(MainLoopTest, AltTDoesNothingWithoutTheLauncher) {
 TEST_F(MainLoopTest, CursorIsDrawnByItsAttributeRule) {
   const struct {
     uint8_t ch, attr, shown;
-  } cases[] = {{'A', 112, 7},
-               {219, 0x04, 7},
-               {219, 0x17, 112},
-               {' ', 0x0F, 112},
-               {178, 0x04, 112}};
+  } cases[] = {{'A', 112, 7}, {219, 0x04, 7}, {219, 0x17, 112}, {' ', 0x0F, 112}, {178, 0x04, 112}};
   for (const auto &c : cases) {
     SCOPED_TRACE(static_cast<int>(c.ch));
-    m->screen.Put(e.cursorX - 1, e.cursorY - 1, c.ch, c.attr,
-                  editor::kWorkPage);
-    editor::DrawCursor(e); // virtual time starts at midnight: a shown phase
+    m->screen.Put(e.cursorX - 1, e.cursorY - 1, c.ch, c.attr, editor::kWorkPage);
+    editor::DrawCursor(e);  // virtual time starts at midnight: a shown phase
     EXPECT_EQ(AttrAt(e.cursorY, e.cursorX), c.shown);
     EXPECT_EQ(CharAt(e.cursorY, e.cursorX), c.ch);
   }
@@ -183,13 +177,12 @@ struct SidebarCell {
 // character.
 TEST_F(EditorTest, SidebarShowsTheMenuAndThePatternRow) {
   e.pattern = 9;
-  e.currentColour = 0x8E; // blinking yellow on black
+  e.currentColour = 0x8E;  // blinking yellow on black
   e.config.charForEmpty = 250;
   e.defaultColours = false;
   e.buffer[2] = {common::kGem, 0x0C, {}};
   editor::DrawSidebar(e);
-  const std::string separator =
-      "\xFA \xC4 \xC4\xC4 \xC4\xC4\xC4\xC4 \xC4\xC4 \xC4 \xFA";
+  const std::string separator = "\xFA \xC4 \xC4\xC4 \xC4\xC4\xC4\xC4 \xC4\xC4 \xC4 \xFA";
   const SidebarCell cells[] = {
       {1, 61, " ", 0x1F},           {1, 80, " ", 0x1F},
       {1, 62, separator, 0x19},     {25, 62, separator, 0x19},
@@ -198,7 +191,7 @@ TEST_F(EditorTest, SidebarShowsTheMenuAndThePatternRow) {
       {6, 62, " L ", 0x30},         {5, 72, " H ", 0x30},
       {6, 72, " Q ", 0x70},         {7, 72, " I ", 0x30},
       {7, 76, "Info", 0x1F},        {14, 62, " Tab ", 0x30},
-      {14, 68, "Draw", 0x17}, // draw mode off
+      {14, 68, "Draw", 0x17},  // draw mode off
       {21, 62, " F5 ", 0x70},       {21, 66, " Object Lib", 0x1F},
       {23, 71, "\x19", 0x1F},       {24, 62, "\xDB\xB2\xB1\xB0", 0x8E},
       {24, 66, "\xFA", 0x8E},       {24, 67, "\xC5", 0x8E},
@@ -206,8 +199,7 @@ TEST_F(EditorTest, SidebarShowsTheMenuAndThePatternRow) {
   };
   for (const SidebarCell &c : cells) {
     SCOPED_TRACE(std::to_string(c.row) + "," + std::to_string(c.col));
-    EXPECT_EQ(Row(c.row).substr(static_cast<size_t>(c.col - 1), c.text.size()),
-              c.text);
+    EXPECT_EQ(Row(c.row).substr(static_cast<size_t>(c.col - 1), c.text.size()), c.text);
     for (size_t i = 0; i < c.text.size(); ++i)
       EXPECT_EQ(AttrAt(c.row, c.col + static_cast<int>(i)), c.attr) << i;
   }
@@ -233,11 +225,10 @@ TEST_F(EditorTest, InfoScreenShowsTheWorldBoardAndCursor) {
   e.board.statTotal = 5;
   e.cursorX = 7;
   e.cursorY = 20;
-  editor::PutChar(e, 10, 20, '#', 0x4E); // the board view under the box
+  editor::PutChar(e, 10, 20, '#', 0x4E);  // the board view under the box
   std::vector<std::string> rows;
   m.frontend->beforeKey = [&](pc::Machine &) {
-    for (int r = 1; r <= 25; ++r)
-      rows.push_back(Row(r, editor::kVisiblePage));
+    for (int r = 1; r <= 25; ++r) rows.push_back(Row(r, editor::kVisiblePage));
   };
   m.Key(' ');
   editor::InfoScreen(e);
@@ -263,10 +254,9 @@ TEST_F(EditorTest, InfoScreenShowsTheWorldBoardAndCursor) {
               std::string(static_cast<size_t>(c.col - 11), ' '));
   }
   // The boards held take their room out of what the machine has free.
-  EXPECT_NE(rows[7].find("Free Conventional Memory: 544 kb"), std::string::npos)
-      << rows[7];
+  EXPECT_NE(rows[7].find("Free Conventional Memory: 544 kb"), std::string::npos) << rows[7];
   EXPECT_EQ(AttrAt(14, 26, editor::kVisiblePage), 0x1B);
-  EXPECT_EQ(CharAt(5, 10, editor::kVisiblePage), 0xDA); // the box's corner
+  EXPECT_EQ(CharAt(5, 10, editor::kVisiblePage), 0xDA);  // the box's corner
   // The key put the board view back.
   EXPECT_EQ(CharAt(10, 20), '#');
   EXPECT_EQ(AttrAt(10, 20), 0x4E);
@@ -275,7 +265,7 @@ TEST_F(EditorTest, InfoScreenShowsTheWorldBoardAndCursor) {
 TEST_F(EditorTest, WithoutTheLauncherMarkOnlyYGoesOn) {
   m.Key('x');
   EXPECT_EQ(editor::StartEditor(e, "TOWN.OVV"), 0);
-  EXPECT_FALSE(Exists("VEKTO.CFG")); // nothing touched
+  EXPECT_FALSE(Exists("VEKTO.CFG"));  // nothing touched
 }
 
 TEST_F(EditorTest, LauncherWarningIsShown) {
@@ -284,21 +274,18 @@ TEST_F(EditorTest, LauncherWarningIsShown) {
   std::vector<std::string> rows;
   m.frontend->beforeKey = [&](pc::Machine &) {
     if (rows.empty())
-      for (int r = 1; r <= 7; ++r)
-        rows.push_back(Row(r, editor::kVisiblePage));
+      for (int r = 1; r <= 7; ++r) rows.push_back(Row(r, editor::kVisiblePage));
   };
   editor::StartEditor(e, "");
   ASSERT_EQ(rows.size(), 7u);
-  EXPECT_EQ(rows[1].substr(13, 53),
-            "If you have Windows XP or 2000 press [Y] to continue,");
-  EXPECT_EQ(rows[2].substr(13, 53),
-            "otherwise please run VEKTO.BAT to start the editor...");
+  EXPECT_EQ(rows[1].substr(13, 53), "If you have Windows XP or 2000 press [Y] to continue,");
+  EXPECT_EQ(rows[2].substr(13, 53), "otherwise please run VEKTO.BAT to start the editor...");
   EXPECT_EQ(rows[3].substr(13, 30), "Press any other key to exit...");
 }
 
 struct StartCase {
   const char *commandLine;
-  const char *keys; // given in turn whenever the editor waits
+  const char *keys;  // given in turn whenever the editor waits
   const char *fileName;
   const char *worldName;
   bool launcherStarted;
@@ -315,8 +302,7 @@ TEST_F(EditorTest, StartUpTakesTheMarkAndTheWorldName) {
   for (const StartCase &c : cases) {
     SCOPED_TRACE(c.commandLine);
     editor::Editor fresh(*m);
-    for (const char *k = c.keys; *k; ++k)
-      m.Key(*k);
+    for (const char *k = c.keys; *k; ++k) m.Key(*k);
     editor::StartEditor(fresh, c.commandLine);
     EXPECT_EQ(fresh.worldFileName, c.fileName);
     EXPECT_EQ(fresh.header.worldName, c.worldName);
@@ -344,7 +330,7 @@ TEST_F(EditorTest, NewWorldStartsFromTheStandardBoard) {
   EXPECT_EQ(fresh.boardTitles[0], "Template");
 }
 
-} // namespace
+}  // namespace
 
 namespace {
 
@@ -352,7 +338,7 @@ constexpr pc::Key kUpKey{0, pc::scan::Up}, kDownKey{0, pc::scan::Down};
 
 struct ConfigCase {
   const char *what;
-  std::vector<pc::Key> keys; // then Esc
+  std::vector<pc::Key> keys;  // then Esc
   uint8_t worldNameIsFileName, enterGrabs, charForEmpty, charForInvisible;
 };
 
@@ -385,8 +371,7 @@ TEST_F(EditorTest, ConfigDialogActsOnTheSelectedRow) {
   for (const ConfigCase &c : cases) {
     SCOPED_TRACE(c.what);
     e.config = editor::EditorConfig{};
-    for (const pc::Key &k : c.keys)
-      m.frontend->keys.push_back(k);
+    for (const pc::Key &k : c.keys) m.frontend->keys.push_back(k);
     m.Key(27);
     editor::ConfigDialog(e);
     EXPECT_TRUE(m.frontend->keys.empty());
@@ -399,4 +384,4 @@ TEST_F(EditorTest, ConfigDialogActsOnTheSelectedRow) {
   }
 }
 
-} // namespace
+}  // namespace

@@ -31,7 +31,7 @@ struct PlaceCase {
 };
 
 class MenuTest : public EditorTest {
-protected:
+ protected:
   MenuTest() {
     editor_test::ResetBoard(e);
     e.cursorX = 5;
@@ -51,32 +51,14 @@ TEST_F(MenuTest, EntriesPlaceTheirElementColourAndStat) {
   const PlaceCase cases[] = {
       {"ammo", editor::ItemMenu, 'a', true, 0x1E, kAmmo, 0x03, {}},
       {"gem always current", editor::ItemMenu, 'G', true, 0x1E, kGem, 0x1E, {}},
-      {"door on the current foreground",
-       editor::ItemMenu,
-       'D',
-       true,
-       0x1E,
-       kDoor,
-       0x6F,
-       {}},
-      {"door on a blinking foreground",
-       editor::ItemMenu,
-       'D',
-       true,
-       0x9C,
-       kDoor,
-       0x4F,
-       {}},
-      {"scroll", editor::ItemMenu, 'S', true, 0x1E, kScroll, 0x0F,
+      {"door on the current foreground", editor::ItemMenu, 'D', true, 0x1E, kDoor, 0x6F, {}},
+      {"door on a blinking foreground", editor::ItemMenu, 'D', true, 0x9C, kDoor, 0x4F, {}},
+      {"scroll", editor::ItemMenu, 'S', true, 0x1E, kScroll, 0x0F, Params{1, 0, 0, 0}},
+      {"passage", editor::ItemMenu, 'P', true, 0x03, kPassage, 0x3F, Params{0, 0, 0, 0}},
+      {"duplicator", editor::ItemMenu, 'U', true, 0x1E, kDuplicator, 0x0F, Params{1, 0, 4, 0}},
+      {"bomb", editor::ItemMenu, 'B', true, 0x1E, kBomb, 0x1E, Params{6, 0, 0, 0}},
+      {"counter-clockwise", editor::ItemMenu, '2', true, 0x1E, kCounterClockwise, 0x1E,
        Params{1, 0, 0, 0}},
-      {"passage", editor::ItemMenu, 'P', true, 0x03, kPassage, 0x3F,
-       Params{0, 0, 0, 0}},
-      {"duplicator", editor::ItemMenu, 'U', true, 0x1E, kDuplicator, 0x0F,
-       Params{1, 0, 4, 0}},
-      {"bomb", editor::ItemMenu, 'B', true, 0x1E, kBomb, 0x1E,
-       Params{6, 0, 0, 0}},
-      {"counter-clockwise", editor::ItemMenu, '2', true, 0x1E,
-       kCounterClockwise, 0x1E, Params{1, 0, 0, 0}},
       {"board edge on the current background",
        editor::ItemMenu,
        'X',
@@ -93,50 +75,25 @@ TEST_F(MenuTest, EntriesPlaceTheirElementColourAndStat) {
        kBoardEdge,
        0x2F,
        {}},
-      {"bear", editor::CreatureMenu, 'B', true, 14, kBear, 6,
+      {"bear", editor::CreatureMenu, 'B', true, 14, kBear, 6, Params{3, 4, 0, 0}},
+      {"bear without default colours", editor::CreatureMenu, 'b', false, 14, kBear, 14,
        Params{3, 4, 0, 0}},
-      {"bear without default colours", editor::CreatureMenu, 'b', false, 14,
-       kBear, 14, Params{3, 4, 0, 0}},
-      {"ruffian", editor::CreatureMenu, 'R', true, 14, kRuffian, 5,
-       Params{3, 4, 4, 0}},
-      {"object", editor::CreatureMenu, 'O', true, 14, kObject, 14,
-       Params{1, 2, 0, 0}},
-      {"slime", editor::CreatureMenu, 'V', true, 14, kSlime, 14,
-       Params{3, 0, 4, 0}},
-      {"shark", editor::CreatureMenu, 'Y', true, 14, kShark, 0x17,
-       Params{3, 4, 0, 0}},
-      {"tiger", editor::CreatureMenu, 'T', true, 14, kTiger, 11,
-       Params{2, 4, 4, 0}},
-      {"segment", editor::CreatureMenu, 'S', true, 14, kSegment, 14,
-       Params{2, 0, 0, 0}},
-      {"star", editor::CreatureMenu, 'A', true, 14, kStar, 15,
-       Params{1, 1, 0, 0}},
+      {"ruffian", editor::CreatureMenu, 'R', true, 14, kRuffian, 5, Params{3, 4, 4, 0}},
+      {"object", editor::CreatureMenu, 'O', true, 14, kObject, 14, Params{1, 2, 0, 0}},
+      {"slime", editor::CreatureMenu, 'V', true, 14, kSlime, 14, Params{3, 0, 4, 0}},
+      {"shark", editor::CreatureMenu, 'Y', true, 14, kShark, 0x17, Params{3, 4, 0, 0}},
+      {"tiger", editor::CreatureMenu, 'T', true, 14, kTiger, 11, Params{2, 4, 4, 0}},
+      {"segment", editor::CreatureMenu, 'S', true, 14, kSegment, 14, Params{2, 0, 0, 0}},
+      {"star", editor::CreatureMenu, 'A', true, 14, kStar, 15, Params{1, 1, 0, 0}},
       {"water", editor::TerrainMenu, 'W', true, 14, kWater, 249, {}},
       {"forest", editor::TerrainMenu, 'F', true, 14, kForest, 0x20, {}},
-      {"water without default colours",
-       editor::TerrainMenu,
-       'W',
-       false,
-       14,
-       kWater,
-       14,
-       {}},
+      {"water without default colours", editor::TerrainMenu, 'W', false, 14, kWater, 14, {}},
       {"invisible", editor::TerrainMenu, 'I', true, 14, kInvisible, 14, {}},
-      {"blink wall", editor::TerrainMenu, 'L', true, 14, kBlinkWall, 14,
-       Params{1, 4, 4, 0}},
-      {"transporter", editor::TerrainMenu, 'T', true, 14, kTransporter, 14,
-       Params{2, 0, 0, 0}},
+      {"blink wall", editor::TerrainMenu, 'L', true, 14, kBlinkWall, 14, Params{1, 4, 4, 0}},
+      {"transporter", editor::TerrainMenu, 'T', true, 14, kTransporter, 14, Params{2, 0, 0, 0}},
       {"ricochet", editor::TerrainMenu, 'R', true, 14, kRicochet, 10, {}},
-      {"monitor", editor::TerrainMenu, 'M', true, 0x4E, kMonitor, 0x4F,
-       Params{1, 0, 0, 0}},
-      {"horizontal ray",
-       editor::TerrainMenu,
-       'H',
-       true,
-       14,
-       kBlinkRayHorizontal,
-       14,
-       {}},
+      {"monitor", editor::TerrainMenu, 'M', true, 0x4E, kMonitor, 0x4F, Params{1, 0, 0, 0}},
+      {"horizontal ray", editor::TerrainMenu, 'H', true, 14, kBlinkRayHorizontal, 14, {}},
   };
   for (const PlaceCase &c : cases) {
     SCOPED_TRACE(c.what);
@@ -167,8 +124,7 @@ TEST_F(MenuTest, EntriesPlaceTheirElementColourAndStat) {
 
 // A new tile takes the place of the old one and of its stat.
 TEST_F(MenuTest, PlacingReplacesTheCellsStat) {
-  editor_test::PutStat(e, 5, 6, kObject, 0x0E,
-                       editor_test::MakeStat(5, 6, 1, "@old\r"));
+  editor_test::PutStat(e, 5, 6, kObject, 0x0E, editor_test::MakeStat(5, 6, 1, "@old\r"));
   Choose(editor::TerrainMenu, 'N');
   EXPECT_EQ(e.board.elementMap[Cell()], kNormal);
   EXPECT_EQ(e.board.statMap[Cell()], 0);
@@ -196,8 +152,7 @@ TEST_F(MenuTest, AFullBoardTakesOnlyTilesWithoutStats) {
 
 TEST_F(MenuTest, KeysOfNoEntryAndThePlayersCellChangeNothing) {
   const editor::EditBoard before = e.board;
-  for (MenuFn menu :
-       {editor::ItemMenu, editor::CreatureMenu, editor::TerrainMenu}) {
+  for (MenuFn menu : {editor::ItemMenu, editor::CreatureMenu, editor::TerrainMenu}) {
     m.Key('Q');
     menu(e);
     m.Extended(pc::scan::F1);
@@ -215,10 +170,9 @@ TEST_F(MenuTest, KeysOfNoEntryAndThePlayersCellChangeNothing) {
 
 TEST_F(MenuTest, PlayerMovesToTheCursorKeepingSlotOne) {
   editor_test::PutStat(e, 5, 6, kBear, 6, editor_test::MakeStat(5, 6));
-  e.defaultColours = false; // the player keeps its colour all the same
+  e.defaultColours = false;  // the player keeps its colour all the same
   e.currentColour = 0x1E;
-  const int old =
-      editor::CellIndex(editor_test::kPlayerX, editor_test::kPlayerY);
+  const int old = editor::CellIndex(editor_test::kPlayerX, editor_test::kPlayerY);
   Choose(editor::ItemMenu, 'z');
   EXPECT_EQ(e.board.elementMap[old], kEmpty);
   EXPECT_EQ(e.board.colourMap[old], 0);
@@ -228,7 +182,7 @@ TEST_F(MenuTest, PlayerMovesToTheCursorKeepingSlotOne) {
   EXPECT_EQ(e.board.statMap[Cell()], 1);
   EXPECT_EQ(e.board.statSlots[1][editor::stat::X], 5);
   EXPECT_EQ(e.board.statSlots[1][editor::stat::Y], 6);
-  EXPECT_EQ(e.board.statTotal, 1); // the bear's stat went with it
+  EXPECT_EQ(e.board.statTotal, 1);  // the bear's stat went with it
   EXPECT_TRUE(e.board.statSlots[2].empty());
 }
 
@@ -286,4 +240,4 @@ TEST_F(MenuTest, MenusShowHeadingsAndPreviews) {
   EXPECT_EQ(AttrAt(9, 61), 0x1F);
 }
 
-} // namespace
+}  // namespace

@@ -27,8 +27,7 @@ pc::MouseEvent Ev(Kind kind, int col, int row, int button = 1) {
   return ev;
 }
 std::vector<pc::MouseEvent> ClickAt(int col, int row, int button = 1) {
-  return {Ev(Kind::Press, col, row, button),
-          Ev(Kind::Release, col, row, button)};
+  return {Ev(Kind::Press, col, row, button), Ev(Kind::Release, col, row, button)};
 }
 pc::MouseEvent Wheel(int turn) {
   pc::MouseEvent ev;
@@ -38,25 +37,21 @@ pc::MouseEvent Wheel(int turn) {
 }
 
 class MouseTest : public editor_test::EditorTest {
-protected:
+ protected:
   MouseTest() {
     editor::NewEditorWorld(e);
     m->mouse.reportEvents = true;
   }
   // One main-loop pass on these events, as one batch.
   void Pass(const std::vector<pc::MouseEvent> &events) {
-    for (const pc::MouseEvent &ev : events)
-      m->PointerEvent(ev);
+    for (const pc::MouseEvent &ev : events) m->PointerEvent(ev);
     editor::MainLoopPass(e);
   }
   // Pointer events given to whatever waits next.
   void Then(const std::vector<pc::MouseEvent> &events) {
-    for (const pc::MouseEvent &ev : events)
-      m.Pointer(ev);
+    for (const pc::MouseEvent &ev : events) m.Pointer(ev);
   }
-  uint8_t ElementAt(int x, int y) const {
-    return e.board.elementMap[editor::CellIndex(x, y)];
-  }
+  uint8_t ElementAt(int x, int y) const { return e.board.elementMap[editor::CellIndex(x, y)]; }
 };
 
 TEST_F(MouseTest, OnTheBoard) {
@@ -70,13 +65,11 @@ TEST_F(MouseTest, OnTheBoard) {
   const Case cases[] = {
       {"a click moves the cursor", ClickAt(12, 7), {}, {12, 7}},
       {"a drag plots every cell it passes",
-       {Ev(Kind::Press, 5, 5), Ev(Kind::Move, 6, 5), Ev(Kind::Move, 9, 5),
-        Ev(Kind::Release, 9, 5)},
+       {Ev(Kind::Press, 5, 5), Ev(Kind::Move, 6, 5), Ev(Kind::Move, 9, 5), Ev(Kind::Release, 9, 5)},
        {{5, 5}, {6, 5}, {7, 5}, {8, 5}, {9, 5}},
        {9, 5}},
       {"a drag across the sidebar stays on the board's edge",
-       {Ev(Kind::Press, 59, 2), Ev(Kind::Move, 70, 2),
-        Ev(Kind::Release, 70, 2)},
+       {Ev(Kind::Press, 59, 2), Ev(Kind::Move, 70, 2), Ev(Kind::Release, 70, 2)},
        {{59, 2}, {60, 2}},
        {60, 2}},
       {"moves without a press plot nothing",
@@ -95,11 +88,9 @@ TEST_F(MouseTest, OnTheBoard) {
     Pass(c.events);
     EXPECT_EQ(std::make_pair(e.cursorX, e.cursorY), c.cursor);
     int solid = 0;
-    for (int cell = 0; cell < editor::kCells; ++cell)
-      solid += e.board.elementMap[cell] == kSolid;
+    for (int cell = 0; cell < editor::kCells; ++cell) solid += e.board.elementMap[cell] == kSolid;
     EXPECT_EQ(solid, static_cast<int>(c.plotted.size()));
-    for (const auto &[x, y] : c.plotted)
-      EXPECT_EQ(ElementAt(x, y), kSolid) << x << "," << y;
+    for (const auto &[x, y] : c.plotted) EXPECT_EQ(ElementAt(x, y), kSolid) << x << "," << y;
     if (!c.plotted.empty()) {
       ASSERT_TRUE(editor::UndoChange(e));
       EXPECT_EQ(editor::WorldFileBytes(e), before);
@@ -111,8 +102,7 @@ TEST_F(MouseTest, OnTheBoard) {
 TEST_F(MouseTest, AStrokeOverManyPassesIsUndoneAtOnce) {
   const std::vector<uint8_t> before = editor::WorldFileBytes(e);
   Pass({Ev(Kind::Press, 2, 2)});
-  for (int x = 3; x <= 12; ++x)
-    Pass({Ev(Kind::Move, x, 2 + x % 3)});
+  for (int x = 3; x <= 12; ++x) Pass({Ev(Kind::Move, x, 2 + x % 3)});
   Pass({Ev(Kind::Release, 12, 2)});
   EXPECT_EQ(editor::UndoState(e).steps, 1u);
   ASSERT_TRUE(editor::UndoChange(e));
@@ -120,9 +110,8 @@ TEST_F(MouseTest, AStrokeOverManyPassesIsUndoneAtOnce) {
 }
 
 TEST_F(MouseTest, RightButtonGrabsAndTheWheelStepsThePattern) {
-  editor_test::PutStat(e, 8, 4, common::kBear, 6,
-                       editor_test::MakeStat(8, 4, 3));
-  e.pattern = 9; // slot 3
+  editor_test::PutStat(e, 8, 4, common::kBear, 6, editor_test::MakeStat(8, 4, 3));
+  e.pattern = 9;  // slot 3
   Pass(ClickAt(8, 4, 2));
   EXPECT_EQ(e.buffer[2].element, common::kBear);
   EXPECT_EQ(e.buffer[2].colour, 6);
@@ -138,15 +127,15 @@ TEST_F(MouseTest, RightButtonGrabsAndTheWheelStepsThePattern) {
 }
 
 TEST_F(MouseTest, SidebarClicksAreTheKeysOfItsEntries) {
-  Pass(ClickAt(65, 14)); // Tab: draw mode
+  Pass(ClickAt(65, 14));  // Tab: draw mode
   EXPECT_TRUE(e.drawMode);
   Pass(ClickAt(65, 14));
   EXPECT_FALSE(e.drawMode);
-  Pass(ClickAt(79, 24)); // D
+  Pass(ClickAt(79, 24));  // D
   EXPECT_FALSE(e.defaultColours);
-  Pass(ClickAt(64, 24)); // the third built-in pattern
+  Pass(ClickAt(64, 24));  // the third built-in pattern
   EXPECT_EQ(e.pattern, 2);
-  Pass(ClickAt(71, 23)); // buffer slot 3
+  Pass(ClickAt(71, 23));  // buffer slot 3
   EXPECT_EQ(e.pattern, 9);
   // F1, then a click on the ammo entry places it at the cursor.
   e.cursorX = 20;
@@ -172,11 +161,11 @@ TEST_F(MouseTest, PickersChooseTheClickedEntry) {
     editor::MainLoopPass(e);
   }
   ASSERT_EQ(e.boardTotal, 3);
-  Then(ClickAt(20, 11)); // shown around board 2: board 0 two rows up
+  Then(ClickAt(20, 11));  // shown around board 2: board 0 two rows up
   EXPECT_EQ(editor::BoardPicker(e, 2, 0), 0);
   Then(ClickAt(2, 2));
   EXPECT_EQ(editor::BoardPicker(e, 2, 0), -1);
-  Then({Ev(Kind::Press, 20, 4)}); // the title, not an entry: nothing, then Esc
+  Then({Ev(Kind::Press, 20, 4)});  // the title, not an entry: nothing, then Esc
   m.Key(27);
   EXPECT_EQ(editor::BoardPicker(e, 2, 0), -1);
 
@@ -185,9 +174,9 @@ TEST_F(MouseTest, PickersChooseTheClickedEntry) {
   Then(ClickAt(12, 14));
   EXPECT_EQ(editor::FilePicker(e, "*.OVV"), "B.OVV       ");
 
-  Then(ClickAt(15 + 1, 10 + 2)); // row 2, column 1: 65 ('A')
+  Then(ClickAt(15 + 1, 10 + 2));  // row 2, column 1: 65 ('A')
   EXPECT_EQ(editor::CharacterPicker(e, 0), 65);
-  Then(ClickAt(15 + 4, 10 + 1)); // red on blue
+  Then(ClickAt(15 + 4, 10 + 1));  // red on blue
   EXPECT_EQ(editor::ColourPicker(e, 0), editor::ComposeColour(4, 1));
   Then(ClickAt(70, 3));
   EXPECT_EQ(editor::ColourPicker(e, 0x1F), 0x1F);
@@ -199,38 +188,22 @@ TEST(MouseDialogs, AClickOnARowIsTheKeysThatChooseIt) {
     const char *what;
     std::function<void(editor::Editor &)> open;
     std::vector<pc::MouseEvent> click;
-    std::vector<pc::Key> keys;   // the same choice by keys
-    std::vector<pc::Key> finish; // after either
+    std::vector<pc::Key> keys;    // the same choice by keys
+    std::vector<pc::Key> finish;  // after either
   };
   const pc::Key down{0, pc::scan::Down}, enter{13, 0}, esc{27, 0};
   std::vector<pc::Key> downs(22, down);
   downs.push_back(enter);
   const Case cases[] = {
-      {"board info: dark",
-       editor::BoardInfoDialog,
-       ClickAt(20, 12),
-       {down, down, enter},
-       {esc}},
-      {"world info: savegame",
-       editor::WorldInfoDialog,
-       ClickAt(20, 24),
-       downs,
-       {esc}},
+      {"board info: dark", editor::BoardInfoDialog, ClickAt(20, 12), {down, down, enter}, {esc}},
+      {"world info: savegame", editor::WorldInfoDialog, ClickAt(20, 24), downs, {esc}},
       {"stat editor: sensitivity",
        [](editor::Editor &e) { editor::StatEditor(e, 4, 4); },
        ClickAt(20, 7),
        {enter},
        {esc}},
-      {"config: world name is file name",
-       editor::ConfigDialog,
-       ClickAt(20, 10),
-       {{' ', 0}},
-       {esc}},
-      {"transfer: export",
-       editor::TransportMenu,
-       ClickAt(30, 14),
-       {down, enter},
-       {enter}},
+      {"config: world name is file name", editor::ConfigDialog, ClickAt(20, 10), {{' ', 0}}, {esc}},
+      {"transfer: export", editor::TransportMenu, ClickAt(30, 14), {down, enter}, {enter}},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
@@ -244,17 +217,13 @@ TEST(MouseDialogs, AClickOnARowIsTheKeysThatChooseIt) {
       m->mouse.reportEvents = true;
       editor::Editor e(*m);
       editor::NewEditorWorld(e);
-      editor_test::PutStat(e, 4, 4, common::kBear, 6,
-                           editor_test::MakeStat(4, 4, 3));
+      editor_test::PutStat(e, 4, 4, common::kBear, 6, editor_test::MakeStat(4, 4, 3));
       if (byMouse == 1) {
-        for (const pc::MouseEvent &ev : c.click)
-          m.Pointer(ev);
+        for (const pc::MouseEvent &ev : c.click) m.Pointer(ev);
       } else if (byMouse == 0) {
-        for (const pc::Key &k : c.keys)
-          m.frontend->keys.push_back(k);
+        for (const pc::Key &k : c.keys) m.frontend->keys.push_back(k);
       }
-      for (const pc::Key &k :
-           byMouse == 2 ? std::vector<pc::Key>{esc} : c.finish)
+      for (const pc::Key &k : byMouse == 2 ? std::vector<pc::Key>{esc} : c.finish)
         m.frontend->keys.push_back(k);
       c.open(e);
       results[byMouse] = editor::WorldFileBytes(e);
@@ -264,8 +233,7 @@ TEST(MouseDialogs, AClickOnARowIsTheKeysThatChooseIt) {
     }
     EXPECT_EQ(results[1], results[0]);
     EXPECT_EQ(exported[1], exported[0]);
-    EXPECT_TRUE(results[0] != results[2] || exported[0] != exported[2])
-        << "the keys chose nothing";
+    EXPECT_TRUE(results[0] != results[2] || exported[0] != exported[2]) << "the keys chose nothing";
   }
 }
 
@@ -282,4 +250,4 @@ TEST_F(MouseTest, StrayPointerKeysDoNothing) {
   EXPECT_EQ(editor::WorldFileBytes(e), before);
 }
 
-} // namespace
+}  // namespace

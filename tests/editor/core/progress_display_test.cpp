@@ -12,7 +12,7 @@
 namespace {
 
 class ProgressDisplay : public editor_test::EditorTest {
-protected:
+ protected:
   // The rows of the box as the frontends are shown them.
   std::string Box() const {
     std::string s;
@@ -55,4 +55,4 @@ TEST_F(ProgressDisplay, EndsAsTheWholeDisplayOfTheLastStep) {
   }
 }
 
-} // namespace
+}  // namespace

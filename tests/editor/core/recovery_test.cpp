@@ -29,7 +29,7 @@ Bytes Slurp(const std::string &path) {
 }
 
 class RecoveryTest : public editor_test::EditorTest {
-protected:
+ protected:
   RecoveryTest() {
     editor::NewEditorWorld(e);
     e.worldFileName = "TOWN.OVV";
@@ -38,8 +38,7 @@ protected:
   }
   ~RecoveryTest() override { e.recovery.reset(); }
   void Pass(pc::Key first, const std::vector<pc::Key> &then = {}) {
-    for (const pc::Key &k : then)
-      m.frontend->keys.push_back(k);
+    for (const pc::Key &k : then) m.frontend->keys.push_back(k);
     m->keyboard.Push(first);
     editor::MainLoopPass(e);
     editor::FlushRecovery(e);
@@ -54,8 +53,7 @@ protected:
 
 TEST_F(RecoveryTest, TheCopyFollowsTheUnsavedWork) {
   EXPECT_EQ(editor::RecoveryPath(e).rfind(editor::RecoveryFolder(), 0), 0u);
-  EXPECT_EQ(editor::RecoveryPath(e).find(dir), std::string::npos)
-      << "not in the world's folder";
+  EXPECT_EQ(editor::RecoveryPath(e).find(dir), std::string::npos) << "not in the world's folder";
   Pass({0, pc::scan::Right});
   EXPECT_FALSE(HasCopy()) << "a cursor move is no unsaved work";
   Plot(5, 5);
@@ -96,14 +94,8 @@ TEST_F(RecoveryTest, ASaveUnderAnotherNameMovesTheCopy) {
   Plot(5, 5);
   const std::string first = editor::RecoveryPath(e);
   ASSERT_TRUE(fs::exists(first));
-  Pass({'s', 0}, {{0, pc::scan::End},
-                  {8, 0},
-                  {8, 0},
-                  {8, 0},
-                  {'X', 0},
-                  {'Y', 0},
-                  {'Z', 0},
-                  {13, 0}});
+  Pass({'s', 0},
+       {{0, pc::scan::End}, {8, 0}, {8, 0}, {8, 0}, {'X', 0}, {'Y', 0}, {'Z', 0}, {13, 0}});
   ASSERT_EQ(e.worldFileName, "TOWN.XYZ");
   EXPECT_FALSE(fs::exists(first));
   Plot(6, 6);
@@ -151,15 +143,13 @@ TEST_F(RecoveryTest, TheNextStartOffersTheCopy) {
     editor::Editor later(*next);
     std::string shown;
     next.frontend->beforeKey = [&](pc::Machine &mm) {
-      if (shown.empty())
-        shown = testing_support::ScreenRow(mm.screen, 11);
+      if (shown.empty()) shown = testing_support::ScreenRow(mm.screen, 11);
     };
     next.Key(answer);
     std::string message;
     ASSERT_TRUE(editor::LoadWorldFile(later, "TOWN.OVV", message));
     editor::BeginEditingSession(later);
-    EXPECT_NE(shown.find("Restore unsaved work from "), std::string::npos)
-        << shown;
+    EXPECT_NE(shown.find("Restore unsaved work from "), std::string::npos) << shown;
     EXPECT_NE(shown.find("? (Y/N)"), std::string::npos) << shown;
     EXPECT_EQ(later.worldFileName, "TOWN.OVV");
     if (answer == 'n') {
@@ -181,15 +171,15 @@ TEST_F(RecoveryTest, TheNextStartOffersTheCopy) {
 // start.
 TEST(RecoveryRun, AKilledEditorComesBackWithItsWork) {
   editor_test::ProgramRun run("killed");
-  run.WriteText("script.txt", "wait 2\ndrag 5 5 12 5\nclick 20 20\nkey Space\n"
-                              "sleep 60000\n");
+  run.WriteText("script.txt",
+                "wait 2\ndrag 5 5 12 5\nclick 20 20\nkey Space\n"
+                "sleep 60000\n");
   const pid_t child = ::fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
-    if (::chdir(run.dir.c_str()) != 0)
-      ::_exit(127);
-    ::execl(OVV_EDITOR_EXE, OVV_EDITOR_EXE, "--display=none", "--script",
-            "script.txt", "&TOWN.OVV", static_cast<char *>(nullptr));
+    if (::chdir(run.dir.c_str()) != 0) ::_exit(127);
+    ::execl(OVV_EDITOR_EXE, OVV_EDITOR_EXE, "--display=none", "--script", "script.txt", "&TOWN.OVV",
+            static_cast<char *>(nullptr));
     ::_exit(127);
   }
   // The copy of the world, once it holds all three edits.
@@ -202,13 +192,11 @@ TEST(RecoveryRun, AKilledEditorComesBackWithItsWork) {
       const Bytes bytes = Slurp(f.path().string());
       // The stroke's eight solid cells are one run; the plot at (20, 20)
       // makes a second run of one.
-      const uint8_t stroke[] = {8, common::kSolid},
-                    plot[] = {1, common::kSolid};
+      const uint8_t stroke[] = {8, common::kSolid}, plot[] = {1, common::kSolid};
       if (f.path().extension() == ".OVV" &&
-          std::search(bytes.begin(), bytes.end(), std::begin(stroke),
-                      std::end(stroke)) != bytes.end() &&
-          std::search(bytes.begin(), bytes.end(), std::begin(plot),
-                      std::end(plot)) != bytes.end())
+          std::search(bytes.begin(), bytes.end(), std::begin(stroke), std::end(stroke)) !=
+              bytes.end() &&
+          std::search(bytes.begin(), bytes.end(), std::begin(plot), std::end(plot)) != bytes.end())
         found = true;
     }
   }
@@ -225,8 +213,7 @@ TEST(RecoveryRun, AKilledEditorComesBackWithItsWork) {
                        "'&TOWN.OVV'"),
             0)
       << run.output;
-  EXPECT_NE(run.DumpRow("offer.txt", 12).find("Restore unsaved work from"),
-            std::string::npos)
+  EXPECT_NE(run.DumpRow("offer.txt", 12).find("Restore unsaved work from"), std::string::npos)
       << run.DumpRow("offer.txt", 12);
   const Bytes saved = run.Read("TOWN.OVV");
   ASSERT_GT(saved.size(), 512u);
@@ -237,16 +224,14 @@ TEST(RecoveryRun, AKilledEditorComesBackWithItsWork) {
   std::string message;
   ASSERT_TRUE(editor::LoadWorldFile(check, "TOWN.OVV", message)) << message;
   for (int x = 5; x <= 12; ++x)
-    EXPECT_EQ(check.board.elementMap[editor::CellIndex(x, 5)], common::kSolid)
-        << x;
+    EXPECT_EQ(check.board.elementMap[editor::CellIndex(x, 5)], common::kSolid) << x;
   EXPECT_EQ(check.board.elementMap[editor::CellIndex(20, 20)], common::kSolid);
   // A clean quit took the copy away.
-  EXPECT_EQ(
-      run.Editor("wait 2\nscreen none.txt\nkey q\nkey y\n", "'&TOWN.OVV'"), 0);
+  EXPECT_EQ(run.Editor("wait 2\nscreen none.txt\nkey q\nkey y\n", "'&TOWN.OVV'"), 0);
   EXPECT_EQ(run.DumpRow("none.txt", 12).find("Restore"), std::string::npos);
 }
 
-} // namespace
+}  // namespace
 
 namespace {
 
@@ -254,14 +239,10 @@ namespace {
 // both are in the copy the next start offers.
 TEST(RecoveryRun, AClosedWindowKeepsTheLastEdits) {
   editor_test::ProgramRun run("closed");
-  EXPECT_EQ(run.Editor("wait 2\nclick 5 5\nkey Space\nclick 6 6\nkey Space\n",
-                       "'&TOWN.OVV'"),
-            0)
+  EXPECT_EQ(run.Editor("wait 2\nclick 5 5\nkey Space\nclick 6 6\nkey Space\n", "'&TOWN.OVV'"), 0)
       << run.output;
   EXPECT_FALSE(run.Exists("TOWN.OVV"));
-  EXPECT_EQ(run.Editor("wait 2\nkey y\nkey s\nkey Enter\nkey q\nkey y\n",
-                       "'&TOWN.OVV'"),
-            0)
+  EXPECT_EQ(run.Editor("wait 2\nkey y\nkey s\nkey Enter\nkey q\nkey y\n", "'&TOWN.OVV'"), 0)
       << run.output;
   testing_support::TestMachine tm;
   tm->dos.root = run.dir;
@@ -278,9 +259,9 @@ TEST(RecoveryRun, AClosedWindowKeepsTheLastEdits) {
 TEST(RecoveryRun, AHeadlessRunKeepsNoCopyUnlessAFolderIsGiven) {
   editor_test::ProgramRun run("headless");
   run.WriteText("s.txt", "wait 2\nkey Right\nkey Space\nwait 2\nscreen a.txt\n");
-  const std::string command = "cd '" + run.dir + "' && env -u VEKTO_RECOVERY_DIR -u XDG_DATA_HOME HOME='" +
-                              run.dir + "/home' '" + OVV_EDITOR_EXE +
-                              "' --display=none --script s.txt '&TOWN.OVV' >/dev/null 2>&1";
+  const std::string command =
+      "cd '" + run.dir + "' && env -u VEKTO_RECOVERY_DIR -u XDG_DATA_HOME HOME='" + run.dir +
+      "/home' '" + OVV_EDITOR_EXE + "' --display=none --script s.txt '&TOWN.OVV' >/dev/null 2>&1";
   ASSERT_EQ(std::system(command.c_str()), 0);
   ASSERT_EQ(std::system(command.c_str()), 0);
   EXPECT_FALSE(std::filesystem::exists(run.dir + "/home/.local/share/vekto/recovery/"));
@@ -289,4 +270,4 @@ TEST(RecoveryRun, AHeadlessRunKeepsNoCopyUnlessAFolderIsGiven) {
   EXPECT_NE(run.DumpRow("a.txt", 13).find("☻█"), std::string::npos) << run.DumpRow("a.txt", 13);
 }
 
-} // namespace
+}  // namespace

@@ -19,7 +19,7 @@ using editor_test::Board;
 using editor_test::Stat;
 
 class SharedCells : public editor_test::EditorTest {
-protected:
+ protected:
   void Load(const std::vector<Stat> &stats) {
     Board b;
     b.stats = stats;
@@ -39,17 +39,13 @@ Stat At(uint8_t x, uint8_t y) {
 TEST_F(SharedCells, TheCellStandsForItsFirstStat) {
   const struct {
     const char *name;
-    std::vector<Stat> stats; // slot 1 first
+    std::vector<Stat> stats;  // slot 1 first
     uint8_t x, y;
     int slot;
   } cases[] = {
       {"player and an object", {At(30, 13), At(30, 13)}, 30, 13, 1},
       {"two objects", {At(30, 13), At(31, 13), At(31, 13)}, 31, 13, 2},
-      {"three objects, the player apart",
-       {At(30, 13), At(5, 5), At(5, 5), At(5, 5)},
-       5,
-       5,
-       2},
+      {"three objects, the player apart", {At(30, 13), At(5, 5), At(5, 5), At(5, 5)}, 5, 5, 2},
       {"off the board", {At(30, 13), At(0, 0), At(0, 0)}, 0, 0, 2},
   };
   for (const auto &c : cases) {
@@ -64,7 +60,7 @@ TEST_F(SharedCells, AStatOnThePlayersCellLeavesThePlayerInPlace) {
   Load({At(30, 13), At(30, 13)});
   e.cursorX = 30;
   e.cursorY = 13;
-  e.pattern = 0; // a solid wall
+  e.pattern = 0;  // a solid wall
   editor::PlotAtCursor(e);
   const size_t cell = static_cast<size_t>(CellIndex(30, 13));
   EXPECT_EQ(e.board.elementMap[cell], common::kPlayer);
@@ -84,4 +80,4 @@ TEST_F(SharedCells, RemovingTheFirstStatHandsTheCellToTheNext) {
   EXPECT_EQ(e.board.statTotal, 1);
 }
 
-} // namespace
+}  // namespace

@@ -12,10 +12,10 @@ TEST(StatBytes, WordsStayInsideTheRecord) {
   EXPECT_EQ(s[6], 0xFE);
   EXPECT_EQ(s[7], 0xFF);
   EXPECT_EQ(editor::StatWord(s, editor::stat::Cycle), -2);
-  editor::SetStatWord(s, 32, 7); // one byte short of a word
+  editor::SetStatWord(s, 32, 7);  // one byte short of a word
   EXPECT_EQ(s.size(), 33u);
   EXPECT_EQ(editor::StatWord(s, 32), 0);
   EXPECT_EQ(editor::StatWord(editor::StatBytes{}, 0), 0);
 }
 
-} // namespace
+}  // namespace

@@ -15,7 +15,7 @@ using editor_test::EditorTest;
 constexpr int kX = 12, kY = 8;
 
 class StatEditorTest : public EditorTest {
-protected:
+ protected:
   StatEditorTest() { editor_test::ResetBoard(e); }
 
   // Puts a stat of this element at (12, 8); returns its slot.
@@ -36,21 +36,17 @@ protected:
     m.frontend->beforeKey = [&, row](pc::Machine &) {
       seen.push_back(Trimmed(Row(row, editor::kVisiblePage).substr(14, 35)));
     };
-    for (const pc::Key &k : keys)
-      m.frontend->keys.push_back(k);
+    for (const pc::Key &k : keys) m.frontend->keys.push_back(k);
     m.Key(27);
     editor::StatEditor(e, kX, kY);
     m.frontend->beforeKey = nullptr;
     return seen;
   }
   static std::string Trimmed(std::string s) {
-    while (!s.empty() && (s.back() == ' ' || s.back() == 0))
-      s.pop_back();
+    while (!s.empty() && (s.back() == ' ' || s.back() == 0)) s.pop_back();
     return s;
   }
-  static std::vector<pc::Key> Repeat(pc::Key k, int n) {
-    return std::vector<pc::Key>(n, k);
-  }
+  static std::vector<pc::Key> Repeat(pc::Key k, int n) { return std::vector<pc::Key>(n, k); }
   static constexpr pc::Key kEnter{13, 0};
   static constexpr pc::Key kDown{0, pc::scan::Down};
   int slot_ = 0;
@@ -58,7 +54,7 @@ protected:
 
 TEST_F(StatEditorTest, CellWithoutAStatOpensNothing) {
   e.board.elementMap[editor::CellIndex(kX, kY)] = kNormal;
-  editor::StatEditor(e, kX, kY); // would wait for a key that never comes
+  editor::StatEditor(e, kX, kY);  // would wait for a key that never comes
   SUCCEED();
 }
 
@@ -110,7 +106,7 @@ TEST_F(StatEditorTest, PassageShowsItsDestinationsTitle) {
 
 TEST_F(StatEditorTest, ThingUnderCyclesEmptyWaterFakeOnly) {
   Place(kBear);
-  const pc::Key toUnder[] = {kDown, kDown}; // p1, cycle, under
+  const pc::Key toUnder[] = {kDown, kDown};  // p1, cycle, under
   std::vector<pc::Key> keys(std::begin(toUnder), std::end(toUnder));
   keys.insert(keys.end(), {kEnter, kEnter, kEnter});
   const auto seen = Run(keys, 11);
@@ -127,14 +123,12 @@ TEST_F(StatEditorTest, DirectionStepsThroughItsCycle) {
   Place(kPusher);
   // Pusher rows: cycle, under, under colour, direction.
   std::vector<pc::Key> keys = {kDown, kDown, kDown};
-  for (int i = 0; i < 9; ++i)
-    keys.push_back(kEnter);
+  for (int i = 0; i < 9; ++i) keys.push_back(kEnter);
   const auto seen = Run(keys, 13);
-  const std::vector<std::string> names = {
-      "Idle",       "North",      "South",      "West",       "East",
-      "North-West", "South-East", "North-East", "South-West", "Idle"};
-  for (size_t i = 0; i < names.size(); ++i)
-    EXPECT_EQ(seen[3 + i], "Direction: " + names[i]);
+  const std::vector<std::string> names = {"Idle",       "North",      "South",      "West",
+                                          "East",       "North-West", "South-East", "North-East",
+                                          "South-West", "Idle"};
+  for (size_t i = 0; i < names.size(); ++i) EXPECT_EQ(seen[3 + i], "Direction: " + names[i]);
   editor::SetStatWord(e.board.statSlots[slot_], editor::stat::StepX, 2);
   EXPECT_EQ(Run({}, 13).front(), "Direction: Alternate");
   Run({kDown, kDown, kDown, kEnter});
@@ -191,10 +185,8 @@ TEST_F(StatEditorTest, OtherValuesFollowTheirColons) {
     int row;
     const char *shown;
   } cases[] = {
-      {kObject, 'A', 0, 7, "Character:A"},
-      {kNormal, 'B', 0, 7, "P1:B"},
-      {kBullet, 0, 0, 7, "Fired By:Player"},
-      {kStar, 1, 0, 7, "Fired By:Enemy"},
+      {kObject, 'A', 0, 7, "Character:A"},      {kNormal, 'B', 0, 7, "P1:B"},
+      {kBullet, 0, 0, 7, "Fired By:Player"},    {kStar, 1, 0, 7, "Fired By:Enemy"},
       {kPassage, 0, 1, 9, "Destination:Caves"},
   };
   for (const auto &c : cases) {
@@ -211,11 +203,10 @@ TEST_F(StatEditorTest, SelectionStopsAtBothEnds) {
   std::vector<int> marked;
   m.frontend->beforeKey = [&](pc::Machine &) {
     for (int row = 6; row <= 21; ++row)
-      if (CharAt(row, 13, editor::kVisiblePage) == 16)
-        marked.push_back(row);
+      if (CharAt(row, 13, editor::kVisiblePage) == 16) marked.push_back(row);
   };
-  for (pc::Key k : std::vector<pc::Key>{
-           {0, pc::scan::Up}, {0, pc::scan::End}, kDown, {0, pc::scan::Home}})
+  for (pc::Key k :
+       std::vector<pc::Key>{{0, pc::scan::Up}, {0, pc::scan::End}, kDown, {0, pc::scan::Home}})
     m.frontend->keys.push_back(k);
   m.Key(27);
   editor::StatEditor(e, kX, kY);
@@ -226,22 +217,21 @@ TEST_F(StatEditorTest, SelectionStopsAtBothEnds) {
 // that copy, with no Esc of its own.
 TEST_F(StatEditorTest, EditProgramClosesTheDialog) {
   Place(kScroll, 0, 0, 0, "Hi\r");
-  m.Key(13); // on "Edit Program"
+  m.Key(13);  // on "Edit Program"
   m.Type("Oh");
-  m.Key(27);  // leaves the program editor
-  m.Key('x'); // never read
+  m.Key(27);   // leaves the program editor
+  m.Key('x');  // never read
   editor::StatEditor(e, kX, kY);
   EXPECT_EQ(m.frontend->keys.size(), 1u);
   const editor::StatBytes &s = Stat();
-  EXPECT_EQ(std::string(s.begin() + editor::kStatRecordBytes, s.end()),
-            "OhHi\r");
+  EXPECT_EQ(std::string(s.begin() + editor::kStatRecordBytes, s.end()), "OhHi\r");
   EXPECT_EQ(editor::StatWord(s, editor::stat::ProgramLength), 5);
 }
 
 struct FieldCase {
   const char *what;
   uint8_t element;
-  int downs; // from the first row to the field's row
+  int downs;  // from the first row to the field's row
   std::string typed;
   int offset;
   bool word;
@@ -254,8 +244,7 @@ TEST_F(StatEditorTest, NumberFieldsClampWhatIsTyped) {
   // Lion rows: p1, cycle, under, colour, step x, step y, param 1..3.
   const FieldCase cases[] = {
       {"x-step too large", kLion, 4, "70000", editor::stat::StepX, true, 32767},
-      {"x-step too small", kLion, 4, "-40000", editor::stat::StepX, true,
-       -32768},
+      {"x-step too small", kLion, 4, "-40000", editor::stat::StepX, true, -32768},
       {"y-step", kLion, 5, "-1", editor::stat::StepY, true, -1},
       {"parameter above a byte", kLion, 7, "999", editor::stat::P2, false, 255},
       {"cycle of zero is ignored", kLion, 1, "0", editor::stat::Cycle, true, 1},
@@ -270,14 +259,11 @@ TEST_F(StatEditorTest, NumberFieldsClampWhatIsTyped) {
     keys.push_back(kEnter);
     // Clear the preset, then type.
     keys.push_back({0, pc::scan::End});
-    for (int i = 0; i < 6; ++i)
-      keys.push_back({8, 0});
-    for (char ch : c.typed)
-      keys.push_back({static_cast<uint8_t>(ch), 0});
+    for (int i = 0; i < 6; ++i) keys.push_back({8, 0});
+    for (char ch : c.typed) keys.push_back({static_cast<uint8_t>(ch), 0});
     keys.push_back(kEnter);
     Run(keys);
-    const int stored =
-        c.word ? editor::StatWord(Stat(), c.offset) : Stat()[c.offset];
+    const int stored = c.word ? editor::StatWord(Stat(), c.offset) : Stat()[c.offset];
     EXPECT_EQ(stored, c.stored);
   }
   editor_test::ResetBoard(e);
@@ -286,4 +272,4 @@ TEST_F(StatEditorTest, NumberFieldsClampWhatIsTyped) {
   EXPECT_EQ(editor::StatWord(Stat(), editor::stat::StepX), 0);
 }
 
-} // namespace
+}  // namespace

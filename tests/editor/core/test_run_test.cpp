@@ -19,17 +19,15 @@ const char kWorld[] = "~$TEST$~.OVV";
 const char kFont[] = "~$TEST$~.COM";
 const char kNotes[] = "~$TEST$~.VKR";
 
-std::vector<uint8_t> Bytes(const std::string &s) {
-  return {s.begin(), s.end()};
-}
+std::vector<uint8_t> Bytes(const std::string &s) { return {s.begin(), s.end()}; }
 
 int16_t Word(const std::vector<uint8_t> &b, size_t at) {
   return static_cast<int16_t>(b[at] | (b[at + 1] << 8));
 }
-constexpr size_t kStartBoardOffset = 17; // in the world header
+constexpr size_t kStartBoardOffset = 17;  // in the world header
 
 class TestRunTest : public EditorTest {
-protected:
+ protected:
   // A world of five boards named REAL.OVV whose starting board is 0, being
   // edited on board 4, with one cell changed there.
   void FiveBoards(editor::Editor &ed) {
@@ -46,7 +44,7 @@ protected:
     ed.header.startBoard = 0;
     ed.header.worldName = "Real world";
     ed.worldFileName = "REAL.OVV";
-    ed.font[100] = 0x5A; // a font of its own
+    ed.font[100] = 0x5A;  // a font of its own
   }
 
   // What the start-up does with the test world named on the command line.
@@ -56,9 +54,7 @@ protected:
     editor::ResumeAfterTest(ed);
   }
 
-  bool NoHandOverFiles() const {
-    return !Exists(kWorld) && !Exists(kNotes) && !Exists(kFont);
-  }
+  bool NoHandOverFiles() const { return !Exists(kWorld) && !Exists(kNotes) && !Exists(kFont); }
 };
 
 TEST_F(TestRunTest, HandsTheWorldOverAndComesBackOnTheBoardOfTheTest) {
@@ -70,7 +66,7 @@ TEST_F(TestRunTest, HandsTheWorldOverAndComesBackOnTheBoardOfTheTest) {
   EXPECT_EQ(Read(kFont).size(), 5027u);
   const std::vector<uint8_t> test = Read(kWorld);
   ASSERT_GT(test.size(), kStartBoardOffset + 2);
-  EXPECT_EQ(Word(test, kStartBoardOffset), 4); // the test starts where it began
+  EXPECT_EQ(Word(test, kStartBoardOffset), 4);  // the test starts where it began
   EXPECT_EQ(m->screen.visiblePage, editor::kWorkPage);
 
   editor::Editor again(*m);
@@ -123,7 +119,7 @@ TEST_F(TestRunTest, ARunThatCannotBeWrittenLeavesNoHandOverAndGoesOnEditing) {
     m->dos.fault = [name](const std::string &op, const std::string &file) {
       return op == "write" && file == name ? 29 : 0;
     };
-    m.Key(' '); // the message waits for a key
+    m.Key(' ');  // the message waits for a key
     editor::TestRun(ed);
     m->dos.fault = nullptr;
     EXPECT_FALSE(ed.quit);
@@ -162,16 +158,15 @@ TEST_F(TestRunTest, DamagedOrMissingNotesKeepTheTestWorldUnderItsOwnName) {
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
     editor::Editor ed(*m);
-    ed.worldFileName = kWorld; // as loaded from the command line
+    ed.worldFileName = kWorld;  // as loaded from the command line
     ed.header.worldName = "~$TEST$~";
     Write(kWorld, Bytes("the test world"));
-    if (c.notes)
-      Write(kNotes, Bytes(c.text));
+    if (c.notes) Write(kNotes, Bytes(c.text));
     editor::ResumeAfterTest(ed);
     EXPECT_EQ(ed.worldFileName, kWorld);
     EXPECT_EQ(ed.header.worldName, "~$TEST$~");
-    EXPECT_TRUE(Exists(kWorld));  // the edits are in it
-    EXPECT_FALSE(Exists(kNotes)); // the launcher does not test it again
+    EXPECT_TRUE(Exists(kWorld));   // the edits are in it
+    EXPECT_FALSE(Exists(kNotes));  // the launcher does not test it again
     EXPECT_FALSE(ed.pendingMessages.empty());
   }
 }
@@ -185,8 +180,7 @@ TEST_F(TestRunTest, NotesAreTakenBackAsWritten) {
   const Case cases[] = {
       {"7\r\nCastle\r\nCASTLE.OVV\r\n", 7, "Castle", "CASTLE.OVV"},
       {"-3\r\n\r\nworlds/old.ovv\r\n", -3, "", "worlds/old.ovv"},
-      {"0\r\nA name of more than twenty\r\nX.OVV\r\n", 0,
-       "A name of more than ", "X.OVV"},
+      {"0\r\nA name of more than twenty\r\nX.OVV\r\n", 0, "A name of more than ", "X.OVV"},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.text);
@@ -209,7 +203,7 @@ TEST_F(TestRunTest, WithoutTheTestWorldTheRealNameIsNotTakenOver) {
   struct Case {
     const char *what;
     bool worldThere;
-    const char *worldFileName; // as start-up left it
+    const char *worldFileName;  // as start-up left it
   };
   const Case cases[] = {
       {"no test world", false, kWorld},
@@ -219,15 +213,14 @@ TEST_F(TestRunTest, WithoutTheTestWorldTheRealNameIsNotTakenOver) {
     SCOPED_TRACE(c.what);
     editor::Editor ed(*m);
     ed.worldFileName = c.worldFileName;
-    if (c.worldThere)
-      Write(kWorld, Bytes("not a world"));
+    if (c.worldThere) Write(kWorld, Bytes("not a world"));
     Write(kNotes, Bytes("0\r\nReal\r\nREAL.OVV\r\n"));
     Write(kFont, Bytes("font"));
     editor::ResumeAfterTest(ed);
     EXPECT_EQ(ed.worldFileName, c.worldFileName);
     EXPECT_FALSE(Exists(kNotes));
     EXPECT_FALSE(Exists(kFont));
-    EXPECT_EQ(Exists(kWorld), c.worldThere); // kept for whoever wants it
+    EXPECT_EQ(Exists(kWorld), c.worldThere);  // kept for whoever wants it
     EXPECT_FALSE(ed.pendingMessages.empty());
   }
 }
@@ -253,4 +246,4 @@ TEST_F(TestRunTest, AMissingFontKeepsTheFontAndSaysSo) {
   EXPECT_TRUE(NoHandOverFiles());
 }
 
-} // namespace
+}  // namespace

@@ -13,17 +13,16 @@ namespace {
 using editor::CellIndex;
 
 class Transfer : public editor_test::EditorTest {
-protected:
+ protected:
   Transfer() { editor::NewEditorWorld(e); }
   // A library object's stat text: attribute in byte 0, a program after.
   static editor::StatBytes LibraryObject(uint8_t attr) {
     const std::string program = "@guard\r#end\r";
     editor::StatBytes s(33 + program.size(), 0);
     s[0] = attr;
-    s[8] = 2; // its character
+    s[8] = 2;  // its character
     std::copy(program.begin(), program.end(), s.begin() + 33);
-    editor::SetStatWord(s, editor::stat::ProgramLength,
-                        static_cast<int16_t>(program.size()));
+    editor::SetStatWord(s, editor::stat::ProgramLength, static_cast<int16_t>(program.size()));
     return s;
   }
   void PutScroll(int x, int y) {
@@ -31,7 +30,7 @@ protected:
     e.board.elementMap[cell] = 10;
     e.board.colourMap[cell] = 15;
     editor::StatBytes scroll(33, 0);
-    scroll[9] = 77; // a scroll's own byte, to tell it from the object
+    scroll[9] = 77;  // a scroll's own byte, to tell it from the object
     ASSERT_TRUE(editor::AddStatAt(e, cell, scroll));
   }
   void FillStats() {
@@ -60,17 +59,14 @@ TEST_F(Transfer, LibraryObjectTakesTheCursorCell) {
   };
   for (const Case &c : cases) {
     editor::NewEditorWorld(e);
-    if (c.scrollThere)
-      PutScroll(c.x, c.y);
-    if (c.fullBoard)
-      FillStats();
+    if (c.scrollThere) PutScroll(c.x, c.y);
+    if (c.fullBoard) FillStats();
     const int cell = CellIndex(c.x, c.y);
     const uint8_t elementBefore = e.board.elementMap[cell];
     const int totalBefore = e.board.statTotal;
     e.cursorX = c.x;
     e.cursorY = c.y;
-    const editor::StatBytes text =
-        c.emptyText ? editor::StatBytes{} : LibraryObject(0x1C);
+    const editor::StatBytes text = c.emptyText ? editor::StatBytes{} : LibraryObject(0x1C);
     EXPECT_EQ(editor::PlaceLibraryObject(e, text), c.placed) << c.what;
     if (!c.placed) {
       EXPECT_EQ(e.board.elementMap[cell], elementBefore) << c.what;
@@ -79,13 +75,12 @@ TEST_F(Transfer, LibraryObjectTakesTheCursorCell) {
     }
     EXPECT_EQ(e.board.elementMap[cell], 36) << c.what;
     EXPECT_EQ(e.board.colourMap[cell], 0x1C) << c.what;
-    EXPECT_EQ(e.board.statTotal, totalBefore + (c.scrollThere ? 0 : 1))
-        << c.what;
+    EXPECT_EQ(e.board.statTotal, totalBefore + (c.scrollThere ? 0 : 1)) << c.what;
     const editor::StatBytes &s = e.board.statSlots[e.board.statMap[cell]];
     ASSERT_EQ(s.size(), text.size()) << c.what;
     EXPECT_EQ(s[editor::stat::X], c.x) << c.what;
     EXPECT_EQ(s[editor::stat::Y], c.y) << c.what;
-    EXPECT_EQ(s[9], 0) << c.what; // nothing of the scroll is left
+    EXPECT_EQ(s[9], 0) << c.what;  // nothing of the scroll is left
     EXPECT_EQ(editor::StatWord(s, editor::stat::Follower), -1) << c.what;
     EXPECT_EQ(editor::StatWord(s, editor::stat::Leader), -1) << c.what;
   }
@@ -97,8 +92,7 @@ TEST_F(Transfer, MenuMovesItsArrowAndLeavesTheScreenAsItWas) {
   std::vector<int> arrowRows;
   m.frontend->beforeKey = [&](pc::Machine &) {
     for (int row : {13, 14})
-      if (CharAt(row, 23) == 16)
-        arrowRows.push_back(row);
+      if (CharAt(row, 23) == 16) arrowRows.push_back(row);
   };
   m.Extended(pc::scan::Down);
   m.Extended(pc::scan::Up);
@@ -116,14 +110,14 @@ TEST_F(Transfer, ExportedBoardComesBackByImport) {
   e.boardTitles[0] = "Exported";
   m.Extended(pc::scan::End);
   m.Key('\r');
-  m.Key('\r'); // the name offered: EXPORT.OVB
+  m.Key('\r');  // the name offered: EXPORT.OVB
   editor::TransportMenu(e);
   ASSERT_TRUE(Exists("EXPORT.OVB"));
   EXPECT_EQ(Read("EXPORT.OVB"), editor::EncodeBoardRecord(e));
 
   editor::ClearCurrentBoard(e);
-  m.Key(' ');  // Import board
-  m.Key('\r'); // the first file listed
+  m.Key(' ');   // Import board
+  m.Key('\r');  // the first file listed
   editor::TransportMenu(e);
   EXPECT_EQ(e.board.elementMap[CellIndex(3, 3)], 21);
   EXPECT_EQ(e.board.timeLimit, 60);
@@ -137,14 +131,13 @@ TEST_F(Transfer, FailedExportSaysSoAndKeepsTheMenu) {
   bool messageShown = false;
   m.frontend->beforeKey = [&](pc::Machine &) {
     for (int row = 1; row <= 25; ++row)
-      messageShown |=
-          Row(row).find("Cannot write EXPORT.OVB") != std::string::npos;
+      messageShown |= Row(row).find("Cannot write EXPORT.OVB") != std::string::npos;
   };
   m.Extended(pc::scan::Down);
   m.Key('\r');
   m.Key('\r');
-  m.Key(' '); // leaves the message
-  m.Key(27);  // leaves the menu
+  m.Key(' ');  // leaves the message
+  m.Key(27);   // leaves the menu
   editor::TransportMenu(e);
   EXPECT_TRUE(messageShown);
   EXPECT_FALSE(Exists("EXPORT.OVB"));
@@ -154,10 +147,10 @@ TEST_F(Transfer, FailedExportSaysSoAndKeepsTheMenu) {
 TEST_F(Transfer, CancelledExportWritesNoFile) {
   m.Extended(pc::scan::Down);
   m.Key('\r');
-  m.Key(27); // leaves the file name
-  m.Key(27); // leaves the menu
+  m.Key(27);  // leaves the file name
+  m.Key(27);  // leaves the menu
   editor::TransportMenu(e);
   EXPECT_TRUE(m->dos.List("*.OVB").empty());
 }
 
-} // namespace
+}  // namespace

@@ -24,8 +24,7 @@ namespace {
 // this process (and of the programs it starts) go to a scratch folder.
 const bool kRecoveryInScratch = [] {
   static const std::string dir =
-      (std::filesystem::temp_directory_path() /
-       ("vekto-recovery-" + std::to_string(::getpid())))
+      (std::filesystem::temp_directory_path() / ("vekto-recovery-" + std::to_string(::getpid())))
           .string();
   ::setenv("VEKTO_RECOVERY_DIR", dir.c_str(), 1);
   std::atexit([] {
@@ -40,11 +39,10 @@ using Bytes = std::vector<uint8_t>;
 
 pc::Key Char(char c) { return {static_cast<uint8_t>(c), 0}; }
 pc::Key Ext(uint8_t scan) { return {0, scan}; }
-const pc::Key kUndo = Char(26), kRedo = Char(25), kEnter = Char(13),
-              kEsc = Char(27);
+const pc::Key kUndo = Char(26), kRedo = Char(25), kEnter = Char(13), kEsc = Char(27);
 
 class UndoTest : public EditorTest {
-protected:
+ protected:
   UndoTest() {
     editor::NewEditorWorld(e);
     e.worldFileName = "TOWN.OVV";
@@ -52,16 +50,14 @@ protected:
 
   // One pass of the main loop on `first`; the other keys go to what it opens.
   void Pass(pc::Key first, const std::vector<pc::Key> &then = {}) {
-    for (const pc::Key &k : then)
-      m.frontend->keys.push_back(k);
+    for (const pc::Key &k : then) m.frontend->keys.push_back(k);
     m->keyboard.Push(first);
     editor::MainLoopPass(e);
     EXPECT_TRUE(m.frontend->keys.empty()) << "keys left unread";
     m.frontend->keys.clear();
   }
   void Passes(const std::vector<pc::Key> &keys) {
-    for (const pc::Key &k : keys)
-      Pass(k);
+    for (const pc::Key &k : keys) Pass(k);
   }
   Bytes World() { return editor::WorldFileBytes(e); }
   void At(int x, int y) {
@@ -100,8 +96,7 @@ editor::Editor &Ed(UndoTest &t) { return static_cast<Access &>(t).e; }
 TEST_F(UndoTest, EveryKindOfEditIsUndoneAndRedoneByteForByte) {
   using namespace common;
   const EditCase cases[] = {
-      {"plot", [](UndoTest &t) { A(t).At(5, 5); },
-       [](UndoTest &t) { A(t).Pass(Char(' ')); }},
+      {"plot", [](UndoTest &t) { A(t).At(5, 5); }, [](UndoTest &t) { A(t).Pass(Char(' ')); }},
       {"erase",
        [](UndoTest &t) {
          A(t).At(5, 5);
@@ -116,8 +111,7 @@ TEST_F(UndoTest, EveryKindOfEditIsUndoneAndRedoneByteForByte) {
          Ed(t).shiftHeld = false;
          editor::EndCommand(Ed(t));
        }},
-      {"fill", [](UndoTest &t) { A(t).At(1, 1); },
-       [](UndoTest &t) { A(t).Pass(Char('x')); }},
+      {"fill", [](UndoTest &t) { A(t).At(1, 1); }, [](UndoTest &t) { A(t).Pass(Char('x')); }},
       {"replace all",
        [](UndoTest &t) {
          A(t).At(2, 2);
@@ -149,8 +143,7 @@ TEST_F(UndoTest, EveryKindOfEditIsUndoneAndRedoneByteForByte) {
        }},
       {"a stat's parameters",
        [](UndoTest &t) {
-         editor_test::PutStat(Ed(t), 4, 4, kBear, 6,
-                              editor_test::MakeStat(4, 4, 3));
+         editor_test::PutStat(Ed(t), 4, 4, kBear, 6, editor_test::MakeStat(4, 4, 3));
          A(t).At(4, 4);
        },
        [](UndoTest &t) {
@@ -158,8 +151,7 @@ TEST_F(UndoTest, EveryKindOfEditIsUndoneAndRedoneByteForByte) {
        }},
       {"a stat's program",
        [](UndoTest &t) {
-         editor_test::PutStat(Ed(t), 4, 4, kScroll, 15,
-                              editor_test::MakeStat(4, 4, 1, "Hi\r"));
+         editor_test::PutStat(Ed(t), 4, 4, kScroll, 15, editor_test::MakeStat(4, 4, 1, "Hi\r"));
          A(t).At(4, 4);
        },
        [](UndoTest &t) {
@@ -167,12 +159,10 @@ TEST_F(UndoTest, EveryKindOfEditIsUndoneAndRedoneByteForByte) {
        }},
       {"board dialog", nullptr,
        [](UndoTest &t) {
-         A(t).Pass(Char('a'), {Ext(pc::scan::Down), kEnter, Ext(pc::scan::Del),
-                               Ext(pc::scan::Del), Ext(pc::scan::Del),
-                               Char('7'), kEnter, kEsc});
+         A(t).Pass(Char('a'), {Ext(pc::scan::Down), kEnter, Ext(pc::scan::Del), Ext(pc::scan::Del),
+                               Ext(pc::scan::Del), Char('7'), kEnter, kEsc});
        }},
-      {"world dialog",
-       [](UndoTest &t) { Ed(t).config.worldNameIsFileName = 0; },
+      {"world dialog", [](UndoTest &t) { Ed(t).config.worldNameIsFileName = 0; },
        [](UndoTest &t) {
          A(t).Pass(Char('w'), {kEnter, Char('X'), kEnter, kEsc});
        }},
@@ -188,11 +178,9 @@ TEST_F(UndoTest, EveryKindOfEditIsUndoneAndRedoneByteForByte) {
       {"fill with a fade",
        [](UndoTest &t) {
          A(t).At(1, 1);
-         std::ifstream in(OVV_BINARY_DIR "/share/ovvek/FADES.DAT",
-                          std::ios::binary);
+         std::ifstream in(OVV_BINARY_DIR "/share/ovvek/FADES.DAT", std::ios::binary);
          PutFile(t, "FADES.DAT",
-                 Bytes(std::istreambuf_iterator<char>(in),
-                       std::istreambuf_iterator<char>()));
+                 Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
        },
        [](UndoTest &t) { A(t).Pass(Ext(45), {kEnter}); }},
       {"add a board", nullptr,
@@ -213,8 +201,7 @@ TEST_F(UndoTest, EveryKindOfEditIsUndoneAndRedoneByteForByte) {
     SCOPED_TRACE(c.what);
     Access t;
     editor::Editor &ed = Ed(t);
-    if (c.setUp)
-      c.setUp(t);
+    if (c.setUp) c.setUp(t);
     editor::ResetUndo(ed);
     const Bytes before = editor::WorldFileBytes(ed);
     const std::string nameBefore = ed.worldFileName;
@@ -235,12 +222,12 @@ TEST_F(UndoTest, EveryKindOfEditIsUndoneAndRedoneByteForByte) {
 }
 
 TEST_F(UndoTest, UndoOnAnotherBoardOpensItAndSwitchesAloneAreNoSteps) {
-  Pass(Char('b'), {Ext(pc::scan::End), kEnter}); // board 1
+  Pass(Char('b'), {Ext(pc::scan::End), kEnter});  // board 1
   ASSERT_EQ(e.currentBoardIndex, 1);
   At(10, 10);
   Pass(Char(' '));
   const Bytes edited = World();
-  Pass(Char('b'), {Ext(pc::scan::Home), kEnter}); // back to board 0
+  Pass(Char('b'), {Ext(pc::scan::Home), kEnter});  // back to board 0
   ASSERT_EQ(e.currentBoardIndex, 0);
   EXPECT_EQ(editor::UndoState(e).steps, 2u);
   Pass(kUndo);
@@ -254,7 +241,7 @@ TEST_F(UndoTest, UndoOnAnotherBoardOpensItAndSwitchesAloneAreNoSteps) {
 
 TEST_F(UndoTest, DrawModeDoesNotPlotBackWhatWasUndone) {
   At(5, 5);
-  Pass(Char('\t')); // draw mode plots where the cursor is
+  Pass(Char('\t'));  // draw mode plots where the cursor is
   const Bytes one = World();
   Pass(Ext(pc::scan::Right));
   Pass(Ext(pc::scan::Right));
@@ -332,10 +319,10 @@ TEST_F(UndoTest, ALoadIsUndoneAfterItsBoardsTookTheEditorsForm) {
   ASSERT_EQ(e.currentBoardIndex, 1);
   EXPECT_EQ(editor::UndoState(e).steps, 1u);
   const Bytes opened = World();
-  EXPECT_NE(opened, loaded); // board 1 in the editor's form
+  EXPECT_NE(opened, loaded);  // board 1 in the editor's form
   Pass(kUndo);
   EXPECT_EQ(World(), before);
-  Pass(kRedo); // the load again, board 1 in the form it has taken
+  Pass(kRedo);  // the load again, board 1 in the form it has taken
   EXPECT_EQ(e.currentBoardIndex, 0);
   EXPECT_EQ(World(), opened);
   Pass(Char('b'), {Ext(pc::scan::End), Ext(pc::scan::Up), kEnter});
@@ -368,30 +355,18 @@ TEST_F(UndoTest, TenThousandRandomEditsUndoneGiveTheLoadedWorld) {
     e.pattern = static_cast<int>(random() % 6);
     e.currentColour = static_cast<uint8_t>(9 + random() % 7);
     switch (random() % 20) {
-    case 0:
-      Pass(Char('x'));
-      break;
-    case 1:
-      Pass(Char('b'),
-           {Ext(random() % 2 ? pc::scan::Home : pc::scan::End), kEnter});
-      break;
-    case 2:
-      Pass(Char(3));
-      break;
-    case 3:
-      Pass(Ext(pc::scan::F4), {Char('A' + random() % 26), kEsc});
-      break;
-    default:
-      Pass(Char(' '));
-      break;
+      case 0: Pass(Char('x')); break;
+      case 1: Pass(Char('b'), {Ext(random() % 2 ? pc::scan::Home : pc::scan::End), kEnter}); break;
+      case 2: Pass(Char(3)); break;
+      case 3: Pass(Ext(pc::scan::F4), {Char('A' + random() % 26), kEsc}); break;
+      default: Pass(Char(' ')); break;
     }
     most = std::max(most, editor::UndoState(e).bytes);
   }
   EXPECT_LE(most, editor::kDefaultUndoBytes);
   const size_t steps = editor::UndoState(e).steps;
   EXPECT_GT(steps, 9000u);
-  for (size_t i = 0; i < steps; ++i)
-    ASSERT_TRUE(editor::UndoChange(e));
+  for (size_t i = 0; i < steps; ++i) ASSERT_TRUE(editor::UndoChange(e));
   EXPECT_FALSE(editor::UndoChange(e));
   EXPECT_EQ(World(), loaded);
 }
@@ -422,4 +397,4 @@ TEST_F(UndoTest, ALongRunOfFillsStaysWithinTheBound) {
   }
 }
 
-} // namespace
+}  // namespace

@@ -22,22 +22,22 @@ using Bytes = std::vector<uint8_t>;
 
 struct StatSpec {
   uint8_t x = 30, y = 12;
-  int16_t programLength = 0; // written as given
-  std::string program;       // written after the record when not empty
+  int16_t programLength = 0;  // written as given
+  std::string program;        // written after the record when not empty
   uint8_t reservedFill = 0;
 };
 
 struct BoardSpec {
   uint8_t titleLength = 7;
-  std::string title = "A board"; // the 50-byte field, zero padded
-  Bytes runs;                    // empty: 1500 empty cells
+  std::string title = "A board";  // the 50-byte field, zero padded
+  Bytes runs;                     // empty: 1500 empty cells
   std::string message;
   uint8_t entryX = 0, entryY = 0;
   uint8_t reservedFill = 0;
   int16_t timeLimit = 0;
   std::vector<StatSpec> stats{StatSpec{}};
   bool countStats = true;
-  int16_t statCount = 0; // used when countStats is off
+  int16_t statCount = 0;  // used when countStats is off
 };
 
 Bytes Block(const BoardSpec &s) {
@@ -53,8 +53,8 @@ Bytes Block(const BoardSpec &s) {
   } else {
     w.Bytes(s.runs.data(), s.runs.size());
   }
-  w.U8(255); // maxShots
-  w.U8(1);   // dark
+  w.U8(255);  // maxShots
+  w.U8(1);    // dark
   w.Bytes(Bytes{1, 2, 3, 4}.data(), 4);
   w.U8(1);
   std::string message = s.message;
@@ -69,22 +69,21 @@ Bytes Block(const BoardSpec &s) {
   for (const StatSpec &st : s.stats) {
     w.U8(st.x);
     w.U8(st.y);
-    w.I16(1);  // stepX
-    w.I16(0);  // stepY
-    w.I16(3);  // cycle
-    w.U8(7);   // p1
-    w.U8(8);   // p2
-    w.U8(9);   // p3
-    w.I16(-1); // follower
-    w.I16(-1); // leader
+    w.I16(1);   // stepX
+    w.I16(0);   // stepY
+    w.I16(3);   // cycle
+    w.U8(7);    // p1
+    w.U8(8);    // p2
+    w.U8(9);    // p3
+    w.I16(-1);  // follower
+    w.I16(-1);  // leader
     w.U8(0);
     w.U8(0);
-    w.I32(0x11223344); // the program reference, meaningless in files
+    w.I32(0x11223344);  // the program reference, meaningless in files
     w.I16(0);
     w.I16(st.programLength);
     w.Bytes(Bytes(8, st.reservedFill).data(), 8);
-    w.Bytes(reinterpret_cast<const uint8_t *>(st.program.data()),
-            st.program.size());
+    w.Bytes(reinterpret_cast<const uint8_t *>(st.program.data()), st.program.size());
   }
   return out;
 }
@@ -97,37 +96,34 @@ Bytes Record(const Bytes &block) {
   return out;
 }
 
-Bytes World(const std::vector<Bytes> &records, int16_t startBoard = 0,
-            int16_t boardCount = -2, const std::string &fontName = "") {
+Bytes World(const std::vector<Bytes> &records, int16_t startBoard = 0, int16_t boardCount = -2,
+            const std::string &fontName = "") {
   Bytes out;
   common::ByteWriter w(out);
   w.I16(-1);
-  w.I16(boardCount == -2 ? static_cast<int16_t>(records.size() - 1)
-                         : boardCount);
-  w.I16(12); // ammo
-  w.I16(3);  // gems
+  w.I16(boardCount == -2 ? static_cast<int16_t>(records.size() - 1) : boardCount);
+  w.I16(12);  // ammo
+  w.I16(3);   // gems
   w.Bytes(Bytes{1, 0, 1, 0, 0, 0, 1}.data(), 7);
-  w.I16(77); // health
+  w.I16(77);  // health
   w.I16(startBoard);
-  w.I16(4);   // torches
-  w.I16(100); // torchTicks
-  w.I16(20);  // energizerTicks
+  w.I16(4);    // torches
+  w.I16(100);  // torchTicks
+  w.I16(20);   // energizerTicks
   w.I16(0);
-  w.I16(999); // score
+  w.I16(999);  // score
   common::PString<20> name("GAMEWORLD");
   w.String(name);
-  for (int i = 0; i < 10; ++i)
-    w.String(common::PString<20>(i == 2 ? "DOOROPEN" : ""));
-  w.I16(15); // boardTime
+  for (int i = 0; i < 10; ++i) w.String(common::PString<20>(i == 2 ? "DOOROPEN" : ""));
+  w.I16(15);  // boardTime
   w.I16(0);
-  w.U8(1); // played
+  w.U8(1);  // played
   w.Zeros(2);
   Bytes font(fontName.begin(), fontName.end());
   font.resize(12, 0);
   w.Bytes(font.data(), 12);
   w.Zeros(512 - out.size());
-  for (const Bytes &r : records)
-    w.Bytes(r.data(), r.size());
+  for (const Bytes &r : records) w.Bytes(r.data(), r.size());
   return out;
 }
 
@@ -135,13 +131,12 @@ Bytes World(const std::vector<Bytes> &records, int16_t startBoard = 0,
 // count of 0 being 256, until 1500 cells are filled.
 struct Cells {
   Bytes elements, colours;
-  size_t afterRuns = 0; // offset in the record of the byte after the runs
+  size_t afterRuns = 0;  // offset in the record of the byte after the runs
 };
 Cells CellsOf(const Bytes &record) {
   Cells c;
   size_t p = 53;
-  while (c.elements.size() < static_cast<size_t>(editor::kCells) &&
-         p + 3 <= record.size()) {
+  while (c.elements.size() < static_cast<size_t>(editor::kCells) && p + 3 <= record.size()) {
     const int n = record[p] == 0 ? 256 : record[p];
     for (int i = 0; i < n && c.elements.size() < editor::kCells; ++i) {
       c.elements.push_back(record[p + 1]);
@@ -154,15 +149,12 @@ Cells CellsOf(const Bytes &record) {
 }
 
 Bytes RunsOf(const Bytes &record) {
-  return Bytes(record.begin() + 53,
-               record.begin() + static_cast<long>(CellsOf(record).afterRuns));
+  return Bytes(record.begin() + 53, record.begin() + static_cast<long>(CellsOf(record).afterRuns));
 }
 
 // The part of a record after its settings: stat count and stats.
 Bytes StatsOf(const Bytes &record) {
-  return Bytes(record.begin() +
-                   static_cast<long>(CellsOf(record).afterRuns + 86),
-               record.end());
+  return Bytes(record.begin() + static_cast<long>(CellsOf(record).afterRuns + 86), record.end());
 }
 
 std::vector<Bytes> RecordsOf(const Bytes &world) {
@@ -178,7 +170,7 @@ std::vector<Bytes> RecordsOf(const Bytes &world) {
 }
 
 class WorldStore : public editor_test::EditorTest {
-protected:
+ protected:
   bool Load(const std::string &name) {
     message.clear();
     return editor::LoadWorldFile(e, name, message);
@@ -191,8 +183,7 @@ protected:
   // of it.
   std::string State() {
     std::string s = e.worldFileName + "|" + e.header.worldName + "|" +
-                    std::to_string(e.boardTotal) + "|" +
-                    std::to_string(e.currentBoardIndex) + "|" +
+                    std::to_string(e.boardTotal) + "|" + std::to_string(e.currentBoardIndex) + "|" +
                     std::to_string(e.board.statTotal) + "|";
     s.append(e.board.elementMap.begin(), e.board.elementMap.end());
     for (int k = 0; k < editor::kBoardTables; ++k) {
@@ -213,14 +204,13 @@ TEST_F(WorldStore, NewWorldSavedAtOnceCarriesTheMarksAndOneBoard) {
   ASSERT_GT(f.size(), 512u);
   EXPECT_EQ(f[0], 255);
   EXPECT_EQ(f[1], 255);
-  EXPECT_EQ(f[2] | f[3] << 8, 0); // one board
+  EXPECT_EQ(f[2] | f[3] << 8, 0);  // one board
   EXPECT_EQ(f[15] | f[16] << 8, 100);
   EXPECT_EQ(std::string(f.begin() + 25, f.begin() + 27), ":)");
   EXPECT_EQ(std::string(f.begin() + 262, f.begin() + 264), "42");
   // The world name follows the name of the file written, padded with spaces.
   EXPECT_EQ(f[29], 3);
-  EXPECT_EQ(std::string(f.begin() + 30, f.begin() + 50),
-            "NEW                 ");
+  EXPECT_EQ(std::string(f.begin() + 30, f.begin() + 50), "NEW                 ");
   EXPECT_EQ(Bytes(f.begin() + 267, f.begin() + 279), Bytes(12, 0));
   EXPECT_NE(f[279], ' ');
   EXPECT_EQ(f[511], ' ');
@@ -230,10 +220,9 @@ TEST_F(WorldStore, NewWorldSavedAtOnceCarriesTheMarksAndOneBoard) {
   const Bytes &r = records[0];
   EXPECT_EQ(f.size(), 512 + r.size());
   EXPECT_EQ(r[2], 12);
-  EXPECT_EQ(std::string(r.begin() + 3, r.begin() + 53),
-            "Title screen" + std::string(38, ' '));
-  EXPECT_EQ(RunsOf(r), (Bytes{255, 0,   0, 255, 0,   0, 239, 0,   0, 1, 4,
-                              31,  255, 0, 0,   255, 0, 0,   240, 0, 0}));
+  EXPECT_EQ(std::string(r.begin() + 3, r.begin() + 53), "Title screen" + std::string(38, ' '));
+  EXPECT_EQ(RunsOf(r),
+            (Bytes{255, 0, 0, 255, 0, 0, 239, 0, 0, 1, 4, 31, 255, 0, 0, 255, 0, 0, 240, 0, 0}));
   const Bytes stats = StatsOf(r);
   Bytes player(33, 0);
   player[0] = 30;
@@ -263,15 +252,14 @@ TEST_F(WorldStore, ClearedBoardIsNamedAfterItsNumber) {
 TEST(EncodeRuns, RunsHoldAtMost255CellsAndCoverTheBoard) {
   struct Case {
     const char *what;
-    int sameCells; // leading cells of element 22; the rest alternate
+    int sameCells;  // leading cells of element 22; the rest alternate
     Bytes expectedStart;
   };
   const Case cases[] = {
       {"600 equal cells", 600, {255, 22, 14, 255, 22, 14, 90, 22, 14}},
       {"1500 equal cells",
        1500,
-       {255, 22, 14, 255, 22, 14, 255, 22, 14, 255, 22, 14, 255, 22, 14, 225,
-        22, 14}},
+       {255, 22, 14, 255, 22, 14, 255, 22, 14, 255, 22, 14, 255, 22, 14, 225, 22, 14}},
       {"one cell alone", 1, {1, 22, 14, 1, 1, 0}},
   };
   for (const Case &c : cases) {
@@ -282,8 +270,7 @@ TEST(EncodeRuns, RunsHoldAtMost255CellsAndCoverTheBoard) {
     }
     const Bytes runs = editor::EncodeRuns(b);
     ASSERT_GE(runs.size(), c.expectedStart.size()) << c.what;
-    EXPECT_EQ(Bytes(runs.begin(), runs.begin() + c.expectedStart.size()),
-              c.expectedStart)
+    EXPECT_EQ(Bytes(runs.begin(), runs.begin() + c.expectedStart.size()), c.expectedStart)
         << c.what;
     int cells = 0;
     for (size_t p = 0; p < runs.size(); p += 3) {
@@ -298,22 +285,19 @@ TEST_F(WorldStore, CountZeroRunReadsAs256Cells) {
   BoardSpec s;
   // 256 walls from a count of 0, then the rest empty.
   s.runs = {0, 22, 14, 250, 0, 0, 250, 0, 0, 250, 0, 0, 250, 0, 0, 244, 0, 0};
-  ASSERT_TRUE(editor::DecodeBoardRecord(e, Record(Block(s)), message))
-      << message;
+  ASSERT_TRUE(editor::DecodeBoardRecord(e, Record(Block(s)), message)) << message;
   EXPECT_EQ(e.board.elementMap[255], 22);
   EXPECT_EQ(e.board.elementMap[256], 0);
   // Written back in runs the game and the editor read alike.
   const Bytes r = editor::EncodeBoardRecord(e);
-  EXPECT_EQ(Bytes(r.begin() + 53, r.begin() + 59),
-            (Bytes{255, 22, 14, 1, 22, 14}));
+  EXPECT_EQ(Bytes(r.begin() + 53, r.begin() + 59), (Bytes{255, 22, 14, 1, 22, 14}));
 }
 
 TEST_F(WorldStore, RunPastTheLastCellEndsTheTiles) {
   BoardSpec s;
   s.runs = {255, 5, 1, 255, 5, 1, 255, 5, 1, 255, 5, 1, 255, 5, 1, 255, 5, 1};
   s.timeLimit = 321;
-  ASSERT_TRUE(editor::DecodeBoardRecord(e, Record(Block(s)), message))
-      << message;
+  ASSERT_TRUE(editor::DecodeBoardRecord(e, Record(Block(s)), message)) << message;
   EXPECT_EQ(e.board.elementMap[editor::kCells - 1], 5);
   EXPECT_EQ(e.board.timeLimit, 321);
 }
@@ -321,8 +305,7 @@ TEST_F(WorldStore, RunPastTheLastCellEndsTheTiles) {
 // ---- Round trips
 // -------------------------------------------------------------
 
-const std::string kBundledWorld =
-    std::string(OVV_BINARY_DIR) + "/share/ovvek/BELLMOOR.OVV";
+const std::string kBundledWorld = std::string(OVV_BINARY_DIR) + "/share/ovvek/BELLMOOR.OVV";
 
 Bytes ReadPath(const std::string &path) {
   std::ifstream in(path, std::ios::binary);
@@ -343,15 +326,13 @@ TEST_F(WorldStore, BundledWorldSavesBackWithItsBoardsUnchanged) {
 
   // The counters of the header are those of the game's file.
   for (size_t at : {4, 6, 15, 19, 21, 23, 27, 260})
-    EXPECT_EQ(saved[at] | saved[at + 1] << 8,
-              original[at] | original[at + 1] << 8)
+    EXPECT_EQ(saved[at] | saved[at + 1] << 8, original[at] | original[at + 1] << 8)
         << "offset " << at;
   const auto before = RecordsOf(original), after = RecordsOf(saved);
   ASSERT_EQ(before.size(), after.size());
   // The board open in the editor was left as it was, so it goes back as it
   // came too.
-  for (size_t k = 0; k < before.size(); ++k)
-    EXPECT_EQ(after[k], before[k]) << "board " << k;
+  for (size_t k = 0; k < before.size(); ++k) EXPECT_EQ(after[k], before[k]) << "board " << k;
 
   // An edit makes the open board the editor's own writing: same stats, the
   // tiles with the edit.
@@ -413,13 +394,10 @@ TEST_F(WorldStore, ReencodedBoardKeepsWhatTheEditorKeeps) {
   EXPECT_EQ(std::string(r.begin() + 3, r.begin() + 53),
             s.title.substr(0, 34) + std::string(16, ' '));
   const size_t settings = CellsOf(r).afterRuns;
-  EXPECT_EQ(Bytes(r.begin() + settings, r.begin() + settings + 7),
-            (Bytes{255, 1, 1, 2, 3, 4, 1}));
-  EXPECT_EQ(r[settings + 7], 0); // the message is gone, entry becomes spaces
-  EXPECT_EQ(Bytes(r.begin() + settings + 8, r.begin() + settings + 68),
-            Bytes(60, ' '));
-  EXPECT_EQ(Bytes(r.begin() + settings + 70, r.begin() + settings + 86),
-            Bytes(16, ' '));
+  EXPECT_EQ(Bytes(r.begin() + settings, r.begin() + settings + 7), (Bytes{255, 1, 1, 2, 3, 4, 1}));
+  EXPECT_EQ(r[settings + 7], 0);  // the message is gone, entry becomes spaces
+  EXPECT_EQ(Bytes(r.begin() + settings + 8, r.begin() + settings + 68), Bytes(60, ' '));
+  EXPECT_EQ(Bytes(r.begin() + settings + 70, r.begin() + settings + 86), Bytes(16, ' '));
   // The stats, their programs (byte 26 included), reserved bytes and the
   // stat off the board come back exactly.
   EXPECT_EQ(StatsOf(r), StatsOf(Record(block)));
@@ -442,15 +420,14 @@ TEST_F(WorldStore, RemovedStatsLeaveTheOthersInSlotOrder) {
   ASSERT_EQ(stats.size(), 2 + 5 * 33u);
   EXPECT_EQ(stats[0] | stats[1] << 8, 4);
   std::vector<int> columns;
-  for (size_t p = 2; p < stats.size(); p += 33)
-    columns.push_back(stats[p]);
+  for (size_t p = 2; p < stats.size(); p += 33) columns.push_back(stats[p]);
   EXPECT_EQ(columns, (std::vector<int>{1, 2, 4, 6, 7}));
 }
 
 TEST_F(WorldStore, StatsGoIntoTheLowestFreeSlotUntilAllAreTaken) {
   editor::NewEditorWorld(e);
   editor::StatBytes object(33, 0);
-  object[2] = 9; // a field that is kept
+  object[2] = 9;  // a field that is kept
   ASSERT_TRUE(editor::AddStatAt(e, CellIndex(5, 7), object));
   EXPECT_EQ(e.board.statMap[CellIndex(5, 7)], 2);
   EXPECT_EQ(e.board.statSlots[2][editor::stat::X], 5);
@@ -525,10 +502,8 @@ TEST_F(WorldStore, TheWorldsFontIsABareName) {
     const char *stored;
     const char *kept;
   };
-  const Case cases[] = {{"MYFONT.COM", "MYFONT.COM"},
-                        {"../../x.COM", "x.COM"},
-                        {"AB\x05.COM", ""},
-                        {"", ""}};
+  const Case cases[] = {
+      {"MYFONT.COM", "MYFONT.COM"}, {"../../x.COM", "x.COM"}, {"AB\x05.COM", ""}, {"", ""}};
   for (const Case &c : cases) {
     Write("F.OVV", World({Record(Block(BoardSpec{}))}, 0, -2, c.stored));
     ASSERT_TRUE(Load("F.OVV")) << c.stored;
@@ -593,7 +568,7 @@ TEST_F(WorldStore, UnusableFilesLeaveTheWorldAsItWas) {
   struct Case {
     const char *what;
     Bytes file;
-    const char *message; // expected in the message; "" for none
+    const char *message;  // expected in the message; "" for none
   };
   const Case cases[] = {
       {"text file", text, ""},
@@ -621,8 +596,7 @@ TEST_F(WorldStore, UnusableFilesLeaveTheWorldAsItWas) {
     if (*c.message == 0)
       EXPECT_EQ(message, "") << c.what;
     else
-      EXPECT_NE(message.find(c.message), std::string::npos)
-          << c.what << ": " << message;
+      EXPECT_NE(message.find(c.message), std::string::npos) << c.what << ": " << message;
     EXPECT_EQ(State(), before) << c.what;
   }
 }
@@ -645,10 +619,8 @@ TEST_F(WorldStore, UnusableBoardFilesAreRefused) {
   cut.resize(cut.size() - 1);
   BoardSpec tooMany;
   tooMany.stats.assign(200, StatSpec{});
-  const Case cases[] = {{"one byte", {7}},
-                        {"cut short", cut},
-                        {"201 stats", Record(Block(tooMany))},
-                        {"empty", {}}};
+  const Case cases[] = {
+      {"one byte", {7}}, {"cut short", cut}, {"201 stats", Record(Block(tooMany))}, {"empty", {}}};
   editor::NewEditorWorld(e);
   const std::string before = State();
   for (const Case &c : cases) {
@@ -691,10 +663,10 @@ TEST_F(WorldStore, FailedSaveKeepsTheOldFileAndSaysSo) {
 TEST_F(WorldStore, SaveDialogSavesUnderTheTypedName) {
   struct Case {
     const char *what;
-    int deletes; // Del keys first, at the start of the name offered
+    int deletes;  // Del keys first, at the start of the name offered
     std::string keys;
     bool failWrites;
-    const char *file; // written, or "" for none
+    const char *file;  // written, or "" for none
     const char *fileNameAfter;
   };
   const Case cases[] = {
@@ -711,8 +683,7 @@ TEST_F(WorldStore, SaveDialogSavesUnderTheTypedName) {
       m->dos.fault = [](const std::string &op, const std::string &) {
         return op == "write" ? pc::doserr::DiskFull : 0;
       };
-    for (int i = 0; i < c.deletes; ++i)
-      m.Extended(pc::scan::Del);
+    for (int i = 0; i < c.deletes; ++i) m.Extended(pc::scan::Del);
     m.Type(c.keys);
     editor::SaveDialog(e);
     m->dos.fault = nullptr;
@@ -723,8 +694,7 @@ TEST_F(WorldStore, SaveDialogSavesUnderTheTypedName) {
     EXPECT_EQ(m->dos.List("*.OVV").size(), *c.file ? 1u : 0u) << c.what;
     EXPECT_EQ(e.worldFileName, c.fileNameAfter) << c.what;
     EXPECT_EQ(Row(12), before) << c.what;
-    for (const std::string &name : m->dos.List("*.OVV"))
-      m->dos.Delete(name);
+    for (const std::string &name : m->dos.List("*.OVV")) m->dos.Delete(name);
   }
 }
 
@@ -771,8 +741,7 @@ TEST_F(WorldStore, ProgressBarShowsTheFraction) {
     double fraction;
     int done;
   };
-  for (const Case &c :
-       {Case{0, 0}, Case{0.5, 20}, Case{0.49, 20}, Case{1, 40}, Case{7, 40}}) {
+  for (const Case &c : {Case{0, 0}, Case{0.5, 20}, Case{0.49, 20}, Case{1, 40}, Case{7, 40}}) {
     editor::DrawProgress(e, "Please wait, saving file...", c.fraction);
     int done = 0;
     for (int col = 11; col < 51; ++col) {
@@ -783,9 +752,8 @@ TEST_F(WorldStore, ProgressBarShowsTheFraction) {
       }
     }
     EXPECT_EQ(done, c.done) << c.fraction;
-    EXPECT_NE(Row(12, editor::kVisiblePage).find("Please wait, saving file..."),
-              std::string::npos);
+    EXPECT_NE(Row(12, editor::kVisiblePage).find("Please wait, saving file..."), std::string::npos);
   }
 }
 
-} // namespace
+}  // namespace

@@ -12,11 +12,10 @@ namespace editor_test {
 
 inline pc::Key Ch(char c) { return {static_cast<uint8_t>(c), 0}; }
 inline pc::Key Ext(uint8_t scan) { return {0, scan}; }
-constexpr pc::Key kEnterKey{13, 0}, kEscKey{27, 0}, kSpaceKey{32, 0},
-    kBackspaceKey{8, 0};
+constexpr pc::Key kEnterKey{13, 0}, kEscKey{27, 0}, kSpaceKey{32, 0}, kBackspaceKey{8, 0};
 
 class DialogTest : public EditorTest {
-protected:
+ protected:
   DialogTest() {
     m.frontend->beforeKey = [this](pc::Machine &mm) {
       const uint8_t *p = mm.screen.Page(editor::kVisiblePage);
@@ -25,12 +24,10 @@ protected:
   }
 
   void Keys(const std::vector<pc::Key> &keys) {
-    for (pc::Key k : keys)
-      m.frontend->keys.push_back(k);
+    for (pc::Key k : keys) m.frontend->keys.push_back(k);
   }
   void Text(const std::string &s) {
-    for (char c : s)
-      m.Key(c);
+    for (char c : s) m.Key(c);
   }
 
   // Cells of a captured page (1-based row and column); shot -1 is the last.
@@ -45,8 +42,7 @@ protected:
   }
   std::string ShotText(int shot, int row, int col, int length) const {
     std::string s;
-    for (int c = 0; c < length; ++c)
-      s += static_cast<char>(ShotChar(shot, row, col + c));
+    for (int c = 0; c < length; ++c) s += static_cast<char>(ShotChar(shot, row, col + c));
     return s;
   }
 
@@ -57,8 +53,7 @@ protected:
         m->screen.Put(c, r, static_cast<uint8_t>('A' + (r + c) % 26),
                       static_cast<uint8_t>(r * 80 + c), editor::kWorkPage);
     before.assign(m->screen.Page(editor::kWorkPage),
-                  m->screen.Page(editor::kWorkPage) +
-                      pc::TextScreen::kPageBytes);
+                  m->screen.Page(editor::kWorkPage) + pc::TextScreen::kPageBytes);
   }
   bool WorkPageUnchanged() const {
     const uint8_t *p = m.machine->screen.Page(editor::kWorkPage);
@@ -69,4 +64,4 @@ protected:
   std::vector<uint8_t> before;
 };
 
-} // namespace editor_test
+}  // namespace editor_test

@@ -20,28 +20,25 @@ using editor_test::kEscKey;
 using editor_test::kSpaceKey;
 namespace scan = pc::scan;
 
-const pc::Key kDown = Ext(scan::Down), kUp = Ext(scan::Up),
-              kDel = Ext(scan::Del), kLeft = Ext(scan::Left),
-              kRight = Ext(scan::Right);
+const pc::Key kDown = Ext(scan::Down), kUp = Ext(scan::Up), kDel = Ext(scan::Del),
+              kLeft = Ext(scan::Left), kRight = Ext(scan::Right);
 
 std::vector<pc::Key> Repeat(pc::Key k, int n) {
   return std::vector<pc::Key>(static_cast<size_t>(n), k);
 }
 std::vector<pc::Key> Typed(const std::string &s) {
   std::vector<pc::Key> keys;
-  for (char c : s)
-    keys.push_back(Ch(c));
+  for (char c : s) keys.push_back(Ch(c));
   return keys;
 }
 std::vector<pc::Key> Join(std::initializer_list<std::vector<pc::Key>> parts) {
   std::vector<pc::Key> all;
-  for (const auto &p : parts)
-    all.insert(all.end(), p.begin(), p.end());
+  for (const auto &p : parts) all.insert(all.end(), p.begin(), p.end());
   return all;
 }
 
 class InfoDialogTest : public DialogTest {
-protected:
+ protected:
   InfoDialogTest() {
     e.boardTotal = 5;
     for (int k = 0; k < e.boardTotal; ++k) {
@@ -74,8 +71,7 @@ TEST_F(BoardInfo, RowsShowTheBoardsSettings) {
   EXPECT_EQ(ShotChar(0, 7, 3), 218);
   EXPECT_EQ(ShotChar(0, 19, 57), 217);
   // The first 28 characters, with "..." at column 53 inside the box.
-  EXPECT_EQ(ShotText(0, 10, 7, 49),
-            "Board Title:         " + std::string(25, 't') + "...");
+  EXPECT_EQ(ShotText(0, 10, 7, 49), "Board Title:         " + std::string(25, 't') + "...");
   EXPECT_EQ(ShotText(0, 11, 7, 24), "Max Shots:           12 ");
   EXPECT_EQ(ShotText(0, 12, 7, 25), "Board Is Dark:       Yes ");
   EXPECT_EQ(ShotText(0, 13, 7, 32), "Board To North:      (No Board) ");
@@ -132,26 +128,20 @@ TEST_F(BoardInfo, ValuesAreChanged) {
   const Case cases[] = {
       {"Max Shots above 255 is 255",
        Join({{kDown, kEnterKey}, Repeat(kDel, 3), Typed("999"), {kEnterKey}}),
-       [](E &e) { e.board.maxShots = 255; },
-       [](const E &e) { EXPECT_EQ(e.board.maxShots, 255); }},
+       [](E &e) { e.board.maxShots = 255; }, [](const E &e) { EXPECT_EQ(e.board.maxShots, 255); }},
       {"Max Shots takes digits only",
        Join({{kDown, kSpaceKey}, Repeat(kDel, 3), Typed("4x2"), {kEnterKey}}),
-       [](E &e) { e.board.maxShots = 255; },
-       [](const E &e) { EXPECT_EQ(e.board.maxShots, 42); }},
+       [](E &e) { e.board.maxShots = 255; }, [](const E &e) { EXPECT_EQ(e.board.maxShots, 42); }},
       {"Max Shots keeps its value on Esc",
        Join({{kDown, kEnterKey}, Repeat(kDel, 3), Typed("7"), {kEscKey}}),
-       [](E &e) { e.board.maxShots = 30; },
-       [](const E &e) { EXPECT_EQ(e.board.maxShots, 30); }},
-      {"Max Shots emptied is 0",
-       Join({{kDown, kEnterKey}, Repeat(kDel, 3), {kEnterKey}}),
-       [](E &e) { e.board.maxShots = 30; },
-       [](const E &e) { EXPECT_EQ(e.board.maxShots, 0); }},
+       [](E &e) { e.board.maxShots = 30; }, [](const E &e) { EXPECT_EQ(e.board.maxShots, 30); }},
+      {"Max Shots emptied is 0", Join({{kDown, kEnterKey}, Repeat(kDel, 3), {kEnterKey}}),
+       [](E &e) { e.board.maxShots = 30; }, [](const E &e) { EXPECT_EQ(e.board.maxShots, 0); }},
       {"Time Limit above 32767 is 32767",
        Join({{Ext(scan::End), kEnterKey, kDel}, Typed("99999"), {kEnterKey}}),
        [](E &e) { e.board.timeLimit = 0; },
        [](const E &e) { EXPECT_EQ(e.board.timeLimit, 32767); }},
-      {"Time Limit at most 5 digits",
-       Join({{Ext(scan::End), kEnterKey}, Typed("12"), {kEnterKey}}),
+      {"Time Limit at most 5 digits", Join({{Ext(scan::End), kEnterKey}, Typed("12"), {kEnterKey}}),
        [](E &e) { e.board.timeLimit = 500; },
        [](const E &e) { EXPECT_EQ(e.board.timeLimit, 12500); }},
       {"Time Limit keeps its value on Esc",
@@ -202,23 +192,19 @@ TEST_F(BoardInfo, ValuesAreChanged) {
 
 TEST_F(BoardInfo, ChosenExitShowsItsTitleWhenReopened) {
   e.boardTitles[3] = "The Cave";
-  Keys({kDown, kDown, kDown, kEnterKey, kDown, kDown, kDown, kEnterKey,
-        kEscKey});
+  Keys({kDown, kDown, kDown, kEnterKey, kDown, kDown, kDown, kEnterKey, kEscKey});
   editor::BoardInfoDialog(e);
   // Shots: 0-3 the dialog, 4-7 the picker, 8 the dialog again.
   ASSERT_EQ(shots.size(), 9u);
   EXPECT_EQ(ShotText(3, 13, 28, 10), "(No Board)");
   EXPECT_EQ(ShotText(4, 13, 10, 14), "    (No board)");
   EXPECT_EQ(ShotText(8, 13, 28, 9), "The Cave ");
-  EXPECT_EQ(ShotChar(8, 13, 5), 16); // the selection stays on the row
+  EXPECT_EQ(ShotChar(8, 13, 5), 16);  // the selection stays on the row
 }
 
 TEST_F(BoardInfo, TitleFieldTakesAtMost34Characters) {
   e.boardTitles[1] = "Old";
-  Keys(Join({{kEnterKey},
-             Repeat(kDel, 3),
-             Typed(std::string(40, 'x')),
-             {kEnterKey, kEscKey}}));
+  Keys(Join({{kEnterKey}, Repeat(kDel, 3), Typed(std::string(40, 'x')), {kEnterKey, kEscKey}}));
   editor::BoardInfoDialog(e);
   EXPECT_EQ(e.boardTitles[1], std::string(34, 'x'));
   // The title box with the field.
@@ -242,7 +228,7 @@ TEST_F(WorldInfo, RowsShowTheHeader) {
   h.worldName = "CASTLE";
   h.startBoard = 2;
   h.fontFileName = "";
-  h.keys = {1, 0, 9, 0, 0, 0, 0}; // any nonzero byte is a key held
+  h.keys = {1, 0, 9, 0, 0, 0, 0};  // any nonzero byte is a key held
   h.flags[0] = "OPEN";
   h.flags[9] = "LAST";
   h.ammo = -5;
@@ -261,20 +247,16 @@ TEST_F(WorldInfo, RowsShowTheHeader) {
   EXPECT_EQ(ShotChar(0, 1, 1), 218);
   EXPECT_EQ(ShotChar(0, 25, 60), 217);
   const std::vector<std::string> rows = {
-      "World Name:      CASTLE ", "Starting Board:  Board 2 ",
-      "Font File:       (None) ", "Keys:            ",
-      "Flag 1:          OPEN ",   "Flag 2:           ",
-      "Flag 10:         LAST ",   "Ammo:            -5 ",
-      "Gems:            0 ",      "Health:          100 ",
-      "Torches:         0 ",      "Score:           0 ",
-      "Torch Cycles:    0 ",      "Energize Cycles: 75 ",
-      "Time Passed:     12 ",     "Savegame:        Yes ",
+      "World Name:      CASTLE ", "Starting Board:  Board 2 ", "Font File:       (None) ",
+      "Keys:            ",        "Flag 1:          OPEN ",    "Flag 2:           ",
+      "Flag 10:         LAST ",   "Ammo:            -5 ",      "Gems:            0 ",
+      "Health:          100 ",    "Torches:         0 ",       "Score:           0 ",
+      "Torch Cycles:    0 ",      "Energize Cycles: 75 ",      "Time Passed:     12 ",
+      "Savegame:        Yes ",
   };
-  const int rowNumbers[] = {2,  3,  4,  5,  6,  7,  15, 16,
-                            17, 18, 19, 20, 21, 22, 23, 24};
+  const int rowNumbers[] = {2, 3, 4, 5, 6, 7, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24};
   for (size_t i = 0; i < rows.size(); ++i)
-    EXPECT_EQ(ShotText(0, rowNumbers[i], 5, static_cast<int>(rows[i].size())),
-              rows[i]);
+    EXPECT_EQ(ShotText(0, rowNumbers[i], 5, static_cast<int>(rows[i].size())), rows[i]);
   EXPECT_EQ(ShotAttr(0, 16, 5), 0x1B);
   EXPECT_EQ(ShotAttr(0, 16, 22), 0x1B);
   // Keys 1 and 3: glyphs in colours 9 and 11.
@@ -292,7 +274,7 @@ TEST_F(WorldInfo, KeyCursorIsHighlightedOnTheKeysRow) {
   Keys({kRight, kDown, kDown, kDown, kRight, kRight, kLeft, kEscKey});
   editor::WorldInfoDialog(e);
   // Right on another row does nothing; on the keys row the cursor moves.
-  EXPECT_EQ(ShotAttr(2, 5, 22), 0x19); // row 2 selected: no highlight
+  EXPECT_EQ(ShotAttr(2, 5, 22), 0x19);  // row 2 selected: no highlight
   EXPECT_EQ(ShotAttr(4, 5, 22), 0x39);
   EXPECT_EQ(ShotAttr(5, 5, 23), 0x3A);
   EXPECT_EQ(ShotAttr(5, 5, 22), 0x19);
@@ -312,69 +294,45 @@ TEST_F(WorldInfo, ValuesAreChanged) {
   };
   const std::vector<pc::Key> toAmmo = Repeat(kDown, 14);
   const Case cases[] = {
-      {"Ammo takes a minus",
-       Join({toAmmo, {kEnterKey, kDel}, Typed("-5"), {kEnterKey}}),
-       [](E &e) { e.header.ammo = 0; },
-       [](const E &e) { EXPECT_EQ(e.header.ammo, -5); }},
-      {"Ammo above 32767 is 32767",
-       Join({toAmmo, {kEnterKey, kDel}, Typed("40000"), {kEnterKey}}),
-       [](E &e) { e.header.ammo = 0; },
-       [](const E &e) { EXPECT_EQ(e.header.ammo, 32767); }},
+      {"Ammo takes a minus", Join({toAmmo, {kEnterKey, kDel}, Typed("-5"), {kEnterKey}}),
+       [](E &e) { e.header.ammo = 0; }, [](const E &e) { EXPECT_EQ(e.header.ammo, -5); }},
+      {"Ammo above 32767 is 32767", Join({toAmmo, {kEnterKey, kDel}, Typed("40000"), {kEnterKey}}),
+       [](E &e) { e.header.ammo = 0; }, [](const E &e) { EXPECT_EQ(e.header.ammo, 32767); }},
       {"Ammo below -32768 is -32768",
        Join({toAmmo, {kEnterKey, kDel}, Typed("-40000"), {kEnterKey}}),
-       [](E &e) { e.header.ammo = 0; },
-       [](const E &e) { EXPECT_EQ(e.header.ammo, -32768); }},
+       [](E &e) { e.header.ammo = 0; }, [](const E &e) { EXPECT_EQ(e.header.ammo, -32768); }},
       {"a number stops at a misplaced minus",
        Join({toAmmo, {kEnterKey, kDel}, Typed("12-3"), {kEnterKey}}),
-       [](E &e) { e.header.ammo = 0; },
-       [](const E &e) { EXPECT_EQ(e.header.ammo, 12); }},
-      {"Ammo keeps its value on Esc",
-       Join({toAmmo, {kEnterKey, kDel}, Typed("9"), {kEscKey}}),
-       [](E &e) { e.header.ammo = 44; },
-       [](const E &e) { EXPECT_EQ(e.header.ammo, 44); }},
+       [](E &e) { e.header.ammo = 0; }, [](const E &e) { EXPECT_EQ(e.header.ammo, 12); }},
+      {"Ammo keeps its value on Esc", Join({toAmmo, {kEnterKey, kDel}, Typed("9"), {kEscKey}}),
+       [](E &e) { e.header.ammo = 44; }, [](const E &e) { EXPECT_EQ(e.header.ammo, 44); }},
       {"Time Passed is the last number",
-       Join({Repeat(kDown, 21),
-             {kEnterKey},
-             Repeat(kDel, 3),
-             Typed("7"),
-             {kEnterKey}}),
+       Join({Repeat(kDown, 21), {kEnterKey}, Repeat(kDel, 3), Typed("7"), {kEnterKey}}),
        [](E &e) { e.header.boardTime = 100; },
        [](const E &e) { EXPECT_EQ(e.header.boardTime, 7); }},
-      {"Health",
-       Join({Repeat(kDown, 16),
-             {kEnterKey, Ext(scan::End)},
-             Typed("0"),
-             {kEnterKey}}),
-       [](E &e) { e.header.health = 100; },
-       [](const E &e) { EXPECT_EQ(e.header.health, 1000); }},
-      {"Energize Cycles",
-       Join({Repeat(kDown, 20), {kEnterKey, kDel}, Typed("-1"), {kEnterKey}}),
+      {"Health", Join({Repeat(kDown, 16), {kEnterKey, Ext(scan::End)}, Typed("0"), {kEnterKey}}),
+       [](E &e) { e.header.health = 100; }, [](const E &e) { EXPECT_EQ(e.header.health, 1000); }},
+      {"Energize Cycles", Join({Repeat(kDown, 20), {kEnterKey, kDel}, Typed("-1"), {kEnterKey}}),
        [](E &e) { e.header.energizerTicks = 0; },
        [](const E &e) { EXPECT_EQ(e.header.energizerTicks, -1); }},
       {"world name at most 20 characters",
-       Join({{kEnterKey},
-             Repeat(kDel, 8),
-             Typed(std::string(25, 'w')),
-             {kEnterKey}}),
+       Join({{kEnterKey}, Repeat(kDel, 8), Typed(std::string(25, 'w')), {kEnterKey}}),
        [](E &e) { e.header.worldName = "UNTITLED"; },
        [](const E &e) { EXPECT_EQ(e.header.worldName, std::string(20, 'w')); }},
       {"world name kept on Esc", Join({{kEnterKey}, Typed("X"), {kEscKey}}),
        [](E &e) { e.header.worldName = "UNTITLED"; },
        [](const E &e) { EXPECT_EQ(e.header.worldName, "UNTITLED"); }},
-      {"flag 3",
-       Join({Repeat(kDown, 6), {kEnterKey}, Typed("SECRET"), {kEnterKey}}),
+      {"flag 3", Join({Repeat(kDown, 6), {kEnterKey}, Typed("SECRET"), {kEnterKey}}),
        [](E &e) { e.header.flags[2] = ""; },
        [](const E &e) { EXPECT_EQ(e.header.flags[2], "SECRET"); }},
-      {"flag 10 kept on Esc",
-       Join({Repeat(kDown, 13), {kEnterKey}, Typed("X"), {kEscKey}}),
+      {"flag 10 kept on Esc", Join({Repeat(kDown, 13), {kEnterKey}, Typed("X"), {kEscKey}}),
        [](E &e) { e.header.flags[9] = "DOOR"; },
        [](const E &e) { EXPECT_EQ(e.header.flags[9], "DOOR"); }},
       {"key 3 toggles on",
        {kDown, kDown, kDown, kRight, kRight, kEnterKey},
        [](E &e) { e.header.keys = {}; },
        [](const E &e) {
-         EXPECT_EQ(e.header.keys,
-                   (std::array<uint8_t, 7>{0, 0, 1, 0, 0, 0, 0}));
+         EXPECT_EQ(e.header.keys, (std::array<uint8_t, 7>{0, 0, 1, 0, 0, 0, 0}));
        }},
       {"a held key of any value toggles off, the cursor stops at 7",
        Join({{kDown, kDown, kDown}, Repeat(kRight, 9), {kSpaceKey}}),
@@ -455,7 +413,7 @@ TEST_F(WorldInfo, FontPickerLeftWithEscGoesBackToTheStandardFont) {
   EXPECT_EQ(e.header.fontFileName, "");
   EXPECT_EQ(e.font, e.standardFont);
   EXPECT_EQ(ShotText(2, 4, 22, 10), "FANCY.COM ");
-  EXPECT_EQ(ShotText(3, 13, 10, 12), "FANCY.COM   "); // the file picker
+  EXPECT_EQ(ShotText(3, 13, 10, 12), "FANCY.COM   ");  // the file picker
   EXPECT_EQ(ShotText(-1, 4, 22, 7), "(None) ");
 }
 
@@ -470,9 +428,8 @@ TEST_F(WorldInfo, UnreadableFontProgramLeavesTheFontAlone) {
   Keys({kDown, kDown, kEnterKey, kEnterKey, kEnterKey, kEscKey});
   editor::WorldInfoDialog(e);
   EXPECT_EQ(e.header.fontFileName, "OLD.COM");
-  for (uint8_t b : e.font)
-    ASSERT_EQ(b, 0x11);
+  for (uint8_t b : e.font) ASSERT_EQ(b, 0x11);
   EXPECT_TRUE(m.frontend->keys.empty());
 }
 
-} // namespace
+}  // namespace

@@ -18,32 +18,33 @@ bool Has(const std::string &row, const std::string &text) {
 // The character shown at a column (1-based) of a dump's row.
 char32_t CellAt(const std::string &row, int col) {
   const auto text = pc::DecodeUtf8(row);
-  return text && static_cast<size_t>(col) <= text->size()
-             ? (*text)[static_cast<size_t>(col - 1)]
-             : 0;
+  return text && static_cast<size_t>(col) <= text->size() ? (*text)[static_cast<size_t>(col - 1)]
+                                                          : 0;
 }
 
-const char *kLibrary = "Test things\r\n"
-                       "*made for the tests\r\n"
-                       "Smiley\r\n"
-                       "1,2,14,1,0,0,3\r\n"
-                       "@smiley\r\n"
-                       "Guard\r\n"
-                       "2,71,20,1,1,0,2\r\n"
-                       "@guard\r\n"
-                       "#end\r\n";
+const char *kLibrary =
+    "Test things\r\n"
+    "*made for the tests\r\n"
+    "Smiley\r\n"
+    "1,2,14,1,0,0,3\r\n"
+    "@smiley\r\n"
+    "Guard\r\n"
+    "2,71,20,1,1,0,2\r\n"
+    "@guard\r\n"
+    "#end\r\n";
 
 TEST(VektoLibrary, F5PlacesTheChosenObjectAtTheCursor) {
   ProgramRun run("library");
   run.WriteText("LIB.OVL", kLibrary);
-  const std::string script = "wait 2\n"
-                             "key F5\nscreen refused.txt\n"
-                             "key Right\n" // off the player's cell
-                             "key F5\nscreen files.txt\n"
-                             "key Enter\nscreen list.txt\n"
-                             "key Down\nkey Enter\nscreen placed.txt\n"
-                             "key F5\nkey Enter\nkey Esc\nscreen kept.txt\n"
-                             "key q\nkey y\n";
+  const std::string script =
+      "wait 2\n"
+      "key F5\nscreen refused.txt\n"
+      "key Right\n"  // off the player's cell
+      "key F5\nscreen files.txt\n"
+      "key Enter\nscreen list.txt\n"
+      "key Down\nkey Enter\nscreen placed.txt\n"
+      "key F5\nkey Enter\nkey Esc\nscreen kept.txt\n"
+      "key q\nkey y\n";
   ASSERT_EQ(run.Editor(script, "'&'"), 0) << run.output;
   EXPECT_FALSE(Has(run.DumpRow("refused.txt", 4), "Select A File:"))
       << "nothing is placed over the player";
@@ -64,13 +65,14 @@ TEST(VektoLibrary, F5PlacesTheChosenObjectAtTheCursor) {
 
 TEST(VektoHelp, HOpensTheShippedHelpAndItsLinksLead) {
   ProgramRun run("help");
-  const std::string script = "wait 2\n"
-                             "key h\nscreen contents.txt\n"
-                             "key Down\nkey Down\nkey Down\nkey Down\n"
-                             "key Down\nkey Down\nkey Down\n"
-                             "key Enter\nscreen topic.txt\n"
-                             "key Esc\nscreen closed.txt\n"
-                             "key q\nkey y\n";
+  const std::string script =
+      "wait 2\n"
+      "key h\nscreen contents.txt\n"
+      "key Down\nkey Down\nkey Down\nkey Down\n"
+      "key Down\nkey Down\nkey Down\n"
+      "key Enter\nscreen topic.txt\n"
+      "key Esc\nscreen closed.txt\n"
+      "key q\nkey y\n";
   ASSERT_EQ(run.Editor(script, "'&'"), 0) << run.output;
   EXPECT_TRUE(Has(run.DumpRow("contents.txt", 4), "VEK Tolvane Help"));
   EXPECT_TRUE(Has(run.DumpRow("contents.txt", 22), "Press [P] to Print"));
@@ -82,4 +84,4 @@ TEST(VektoHelp, HOpensTheShippedHelpAndItsLinksLead) {
   EXPECT_FALSE(Has(run.DumpRow("closed.txt", 4), "VEK Tolvane Help"));
 }
 
-} // namespace
+}  // namespace

@@ -20,8 +20,7 @@ std::vector<uint8_t> Text(const std::string &s) { return {s.begin(), s.end()}; }
 
 std::vector<std::string> Names(const std::vector<LibraryObject> &objects) {
   std::vector<std::string> names;
-  for (const auto &o : objects)
-    names.push_back(o.name);
+  for (const auto &o : objects) names.push_back(o.name);
   return names;
 }
 
@@ -46,14 +45,8 @@ TEST(ParseLibrary, LayoutsOfTheFile) {
        "Lib\nA\n0,65,15,1,0,0,1\n*B\n0,66,15,1,0,0,1\n",
        {"A", "*B"},
        {0, 0}},
-      {"the file ends inside a program",
-       "Lib\nA\n5,65,15,1,0,0,1\nx\ny",
-       {"A"},
-       {2}},
-      {"a name without a data line is left out",
-       "Lib\nA\n0,65,15,1,0,0,1\nLonely\n",
-       {"A"},
-       {0}},
+      {"the file ends inside a program", "Lib\nA\n5,65,15,1,0,0,1\nx\ny", {"A"}, {2}},
+      {"a name without a data line is left out", "Lib\nA\n0,65,15,1,0,0,1\nLonely\n", {"A"}, {0}},
       {"a negative line count reads no lines",
        "Lib\nA\n-3,65,15,1,0,0,1\nB\n0,66,15,1,0,0,1\n",
        {"A", "B"},
@@ -65,8 +58,7 @@ TEST(ParseLibrary, LayoutsOfTheFile) {
     const auto objects = ParseLibrary(Text(c.file));
     EXPECT_EQ(Names(objects), c.names) << c.what;
     std::vector<size_t> lines;
-    for (const auto &o : objects)
-      lines.push_back(o.program.size());
+    for (const auto &o : objects) lines.push_back(o.program.size());
     EXPECT_EQ(lines, c.programLines) << c.what;
   }
 }
@@ -87,8 +79,7 @@ TEST(ParseLibrary, NumbersOfTheDataLine) {
       {"", 0, 0, 0, 0, 0, 0},
   };
   for (const Case &c : cases) {
-    const auto objects =
-        ParseLibrary(Text("Lib\nThing\n" + std::string(c.data) + "\n"));
+    const auto objects = ParseLibrary(Text("Lib\nThing\n" + std::string(c.data) + "\n"));
     ASSERT_EQ(objects.size(), 1u) << c.data;
     const LibraryObject &o = objects[0];
     EXPECT_EQ(o.character, c.character) << c.data;
@@ -101,14 +92,12 @@ TEST(ParseLibrary, NumbersOfTheDataLine) {
 
 TEST(ParseLibrary, LimitsOfCountAndProgramSize) {
   std::string file = "Lib\n";
-  for (int i = 0; i < 300; ++i)
-    file += "O" + std::to_string(i) + "\n0,1,15,1,0,0,1\n";
+  for (int i = 0; i < 300; ++i) file += "O" + std::to_string(i) + "\n0,1,15,1,0,0,1\n";
   EXPECT_EQ(ParseLibrary(Text(file)).size(), 256u);
 
   // 400 lines of 99 characters: 40000 bytes, more than a program can hold.
   std::string big = "Lib\nBig\n400,1,15,1,0,0,1\n";
-  for (int i = 0; i < 400; ++i)
-    big += std::string(99, 'x') + "\n";
+  for (int i = 0; i < 400; ++i) big += std::string(99, 'x') + "\n";
   big += "After\n0,2,15,1,0,0,1\n";
   const auto objects = ParseLibrary(Text(big));
   ASSERT_EQ(objects.size(), 2u);
@@ -118,8 +107,8 @@ TEST(ParseLibrary, LimitsOfCountAndProgramSize) {
 }
 
 TEST(LibraryStat, RecordThenProgram) {
-  const auto objects = ParseLibrary(Text(
-      "Lib\nGuard\n2,2,20,1,1,-1,3\n@guard\n#end\nEmpty\n0,9,15,0,0,0,1\n"));
+  const auto objects =
+      ParseLibrary(Text("Lib\nGuard\n2,2,20,1,1,-1,3\n@guard\n#end\nEmpty\n0,9,15,0,0,0,1\n"));
   ASSERT_EQ(objects.size(), 2u);
   const StatBytes s = LibraryStat(objects[0]);
   StatBytes want(33, 0);
@@ -142,18 +131,16 @@ TEST(LibraryStat, RecordThenProgram) {
 }
 
 class ObjectLibraryTest : public editor_test::EditorTest {
-protected:
+ protected:
   void Library(int objects) {
     std::string file = "Test library\r\n";
     for (int i = 0; i < objects; ++i)
-      file += "Thing " + std::to_string(i) + "\r\n0," + std::to_string(i + 1) +
-              ",15,1,0,0,1\r\n";
+      file += "Thing " + std::to_string(i) + "\r\n0," + std::to_string(i + 1) + ",15,1,0,0,1\r\n";
     Write("LIB.OVL", Text(file));
   }
   // The character (first parameter) of the chosen object, 0 for none.
   int Choose(const std::vector<uint8_t> &scans, char last = 13) {
-    for (uint8_t s : scans)
-      m.Extended(s);
+    for (uint8_t s : scans) m.Extended(s);
     m.Key(last);
     const StatBytes s = PickFromLibrary(e, "lib.ovl");
     return s.empty() ? 0 : s[stat::P1];
@@ -165,7 +152,7 @@ TEST_F(ObjectLibraryTest, KeysMoveTheSelectionWithinTheList) {
   struct Case {
     const char *what;
     std::vector<uint8_t> keys;
-    int chosen; // 1-based object
+    int chosen;  // 1-based object
   };
   const Case cases[] = {
       {"Enter takes the first", {}, 1},
@@ -182,8 +169,7 @@ TEST_F(ObjectLibraryTest, KeysMoveTheSelectionWithinTheList) {
       {"other keys do nothing", {F1, Left}, 1},
   };
   Library(20);
-  for (const Case &c : cases)
-    EXPECT_EQ(Choose(c.keys), c.chosen) << c.what;
+  for (const Case &c : cases) EXPECT_EQ(Choose(c.keys), c.chosen) << c.what;
 }
 
 // A click on an entry's row chooses it; outside the window it leaves as Esc
@@ -191,9 +177,9 @@ TEST_F(ObjectLibraryTest, KeysMoveTheSelectionWithinTheList) {
 TEST_F(ObjectLibraryTest, AClickChoosesTheEntryOnItsRow) {
   struct Case {
     const char *what;
-    std::vector<uint8_t> keys; // moved there first
+    std::vector<uint8_t> keys;  // moved there first
     int col, row, button;
-    int chosen; // 0: left without one; -1: still open (Enter then)
+    int chosen;  // 0: left without one; -1: still open (Enter then)
   };
   const Case cases[] = {
       {"the selected row", {}, 20, 13, 1, 1},
@@ -211,8 +197,7 @@ TEST_F(ObjectLibraryTest, AClickChoosesTheEntryOnItsRow) {
   m->mouse.reportEvents = true;
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
-    for (uint8_t s : c.keys)
-      m.Extended(s);
+    for (uint8_t s : c.keys) m.Extended(s);
     pc::MouseEvent ev;
     ev.col = c.col - 1;
     ev.row = c.row - 1;
@@ -220,8 +205,7 @@ TEST_F(ObjectLibraryTest, AClickChoosesTheEntryOnItsRow) {
     m.Pointer(ev);
     ev.kind = pc::MouseEvent::Kind::Release;
     m.Pointer(ev);
-    if (c.chosen < 0)
-      m.Key(13);
+    if (c.chosen < 0) m.Key(13);
     const StatBytes s = PickFromLibrary(e, "lib.ovl");
     const int got = s.empty() ? 0 : s[stat::P1];
     if (c.chosen < 0) {
@@ -250,8 +234,7 @@ TEST_F(ObjectLibraryTest, ListShowsNamesAndLooksAroundTheSelection) {
   std::vector<std::string> rows;
   std::vector<uint8_t> looks;
   m.frontend->beforeKey = [&](pc::Machine &) {
-    if (!rows.empty())
-      return;
+    if (!rows.empty()) return;
     for (int r = 6; r <= 20; ++r) {
       rows.push_back(Row(r).substr(9, 10));
       looks.push_back(CharAt(r, 51));
@@ -280,47 +263,40 @@ TEST_F(ObjectLibraryTest, HostileFilesNeitherCrashNorHang) {
     const auto objects = ParseLibrary(bytes);
     for (const auto &o : objects) {
       const StatBytes s = LibraryStat(o);
-      EXPECT_EQ(StatWord(s, stat::ProgramLength),
-                static_cast<int16_t>(s.size() - 33));
+      EXPECT_EQ(StatWord(s, stat::ProgramLength), static_cast<int16_t>(s.size() - 33));
     }
-    for (int k = 0; k < 6; ++k)
-      m.Extended(random() % 2 ? pc::scan::PgDn : pc::scan::Up);
+    for (int k = 0; k < 6; ++k) m.Extended(random() % 2 ? pc::scan::PgDn : pc::scan::Up);
     m.Key(random() % 2 ? 13 : 27);
     PickFromLibrary(e, "LIB.OVL");
     EXPECT_TRUE(m.frontend->keys.empty()) << round;
   }
 }
 
-} // namespace
-} // namespace editor
+}  // namespace
+}  // namespace editor
 
 namespace editor {
 namespace {
 
 // The sample library the editor ships: every object whole, its program its own.
 TEST(ShippedLibrary, EveryObjectReadsWhole) {
-  std::ifstream in(std::string(OVV_BINARY_DIR) + "/share/vekto/STARTER.OVL",
-                   std::ios::binary);
+  std::ifstream in(std::string(OVV_BINARY_DIR) + "/share/vekto/STARTER.OVL", std::ios::binary);
   ASSERT_TRUE(in) << "built with the editor";
   const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in),
                                    std::istreambuf_iterator<char>()};
   const auto objects = ParseLibrary(bytes);
   EXPECT_EQ(Names(objects),
-            (std::vector<std::string>{"Greeter", "Guard", "Shopkeeper",
-                                      "Musician", "Chaser", "Key", "Door",
-                                      "Switch", "Gate", "Sign", "Patrol",
-                                      "Chest", "Toll", "Turret", "Crate",
-                                      "Ogre"}));
+            (std::vector<std::string>{"Greeter", "Guard", "Shopkeeper", "Musician", "Chaser", "Key",
+                                      "Door", "Switch", "Gate", "Sign", "Patrol", "Chest", "Toll",
+                                      "Turret", "Crate", "Ogre"}));
   for (const LibraryObject &o : objects) {
     ASSERT_FALSE(o.program.empty()) << o.name;
     std::string lower = o.name;
-    for (char &c : lower)
-      c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char &c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     EXPECT_EQ(o.program.front(), "@" + lower);
-    for (const std::string &line : o.program)
-      EXPECT_LE(line.size(), 42u) << o.name << ": " << line;
+    for (const std::string &line : o.program) EXPECT_LE(line.size(), 42u) << o.name << ": " << line;
   }
 }
 
-} // namespace
-} // namespace editor
+}  // namespace
+}  // namespace editor

@@ -27,8 +27,7 @@ TEST(Colours, ComposeAndSplitAreInverse) {
     uint8_t attr;
   };
   const Case cases[] = {
-      {15, 1, 0x1F}, {0, 0, 0x00},  {14, 0, 0x0E},
-      {30, 0, 0x8E}, // blinking yellow on black
+      {15, 1, 0x1F}, {0, 0, 0x00},  {14, 0, 0x0E}, {30, 0, 0x8E},  // blinking yellow on black
       {16, 7, 0xF0}, {31, 7, 0xFF}, {9, 4, 0x49},
   };
   for (const Case &c : cases) {
@@ -51,10 +50,9 @@ TEST_F(Drawing, BoxFrameTakesItsThreeColours) {
     uint8_t ch, attr;
   };
   const Cell cells[] = {
-      {3, 5, 218, 0x19}, {3, 6, 196, 0x19}, {3, 8, 196, 0x19},
-      {3, 9, 191, 0x18}, {4, 5, 179, 0x19}, {4, 6, ' ', 0x19},
-      {5, 8, ' ', 0x19}, {5, 9, 179, 0x10}, {6, 5, 192, 0x18},
-      {6, 6, 196, 0x10}, {6, 8, 196, 0x10}, {6, 9, 217, 0x10},
+      {3, 5, 218, 0x19}, {3, 6, 196, 0x19}, {3, 8, 196, 0x19}, {3, 9, 191, 0x18},
+      {4, 5, 179, 0x19}, {4, 6, ' ', 0x19}, {5, 8, ' ', 0x19}, {5, 9, 179, 0x10},
+      {6, 5, 192, 0x18}, {6, 6, 196, 0x10}, {6, 8, 196, 0x10}, {6, 9, 217, 0x10},
   };
   for (const Cell &c : cells) {
     EXPECT_EQ(CharAt(c.row, c.col), c.ch) << c.row << "," << c.col;
@@ -71,8 +69,7 @@ TEST_F(Drawing, PlainBoxIsOneColourWithBlankInside) {
   EXPECT_EQ(Row(3).substr(1, 4), "\xB3  \xB3");
   EXPECT_EQ(Row(4).substr(1, 4), "\xC0\xC4\xC4\xD9");
   for (int r = 2; r <= 4; ++r)
-    for (int c = 2; c <= 5; ++c)
-      EXPECT_EQ(AttrAt(r, c), 0x4E);
+    for (int c = 2; c <= 5; ++c) EXPECT_EQ(AttrAt(r, c), 0x4E);
 }
 
 TEST_F(Drawing, CentredTextStartsAtHalfItsLengthBeforeColumn31) {
@@ -91,12 +88,9 @@ TEST_F(Drawing, CentredTextStartsAtHalfItsLengthBeforeColumn31) {
       {"Board Info", 26},
   };
   for (const Case &c : cases) {
-    for (int col = 1; col <= 80; ++col)
-      editor::PutChar(e, 5, col, ' ', 0);
+    for (int col = 1; col <= 80; ++col) editor::PutChar(e, 5, col, ' ', 0);
     editor::CentreText(e, 5, c.text, 0x1B);
-    EXPECT_EQ(Row(5).find_first_not_of(' '),
-              static_cast<size_t>(c.startCol - 1))
-        << c.text;
+    EXPECT_EQ(Row(5).find_first_not_of(' '), static_cast<size_t>(c.startCol - 1)) << c.text;
     EXPECT_EQ(AttrAt(5, c.startCol), 0x1B);
   }
 }
@@ -106,12 +100,9 @@ TEST_F(Drawing, MenuEntryCapColourAlternatesByRow) {
   editor::MenuEntry(e, 14, "Tab", "Draw");
   EXPECT_EQ(Row(5).substr(61, 7), " N  New");
   EXPECT_EQ(Row(14).substr(61, 10), " Tab  Draw");
-  for (int c = 62; c <= 64; ++c)
-    EXPECT_EQ(AttrAt(5, c), 0x70);
-  for (int c = 62; c <= 66; ++c)
-    EXPECT_EQ(AttrAt(14, c), 0x30);
-  for (int c = 65; c <= 68; ++c)
-    EXPECT_EQ(AttrAt(5, c), 0x1F);
+  for (int c = 62; c <= 64; ++c) EXPECT_EQ(AttrAt(5, c), 0x70);
+  for (int c = 62; c <= 66; ++c) EXPECT_EQ(AttrAt(14, c), 0x30);
+  for (int c = 65; c <= 68; ++c) EXPECT_EQ(AttrAt(5, c), 0x1F);
   EXPECT_EQ(AttrAt(14, 67), 0x1F);
 }
 
@@ -136,30 +127,15 @@ TEST_F(TextFieldTest, KeysEditTheText) {
        "123"},
       {"Esc gives character 27", 5, "abc", "", {Ch('x'), kEscKey}, "\x1b"},
       {"Enter keeps the preset", 10, "Town", "", {kEnterKey}, "Town"},
-      {"insertion starts at the first character",
-       10,
-       "own",
-       "",
-       {Ch('T'), kEnterKey},
-       "Town"},
-      {"End then type appends",
-       10,
-       "Tow",
-       "",
-       {Ext(scan::End), Ch('n'), kEnterKey},
-       "Town"},
+      {"insertion starts at the first character", 10, "own", "", {Ch('T'), kEnterKey}, "Town"},
+      {"End then type appends", 10, "Tow", "", {Ext(scan::End), Ch('n'), kEnterKey}, "Town"},
       {"insert mode refuses a full field",
        4,
        "abcd",
        "",
        {Ext(scan::End), Ch('e'), Ext(scan::Home), Ch('z'), kEnterKey},
        "abcd"},
-      {"overwrite replaces",
-       10,
-       "cat",
-       "",
-       {Ext(scan::Ins), Ch('b'), Ch('u'), kEnterKey},
-       "but"},
+      {"overwrite replaces", 10, "cat", "", {Ext(scan::Ins), Ch('b'), Ch('u'), kEnterKey}, "but"},
       {"overwrite appends behind the text",
        4,
        "ab",
@@ -190,24 +166,13 @@ TEST_F(TextFieldTest, KeysEditTheText) {
        "",
        {Ext(scan::End), kBackspaceKey, kBackspaceKey, Ch('X'), kEnterKey},
        "aX"},
-      {"Backspace at the start does nothing",
-       10,
-       "abc",
-       "",
-       {kBackspaceKey, kEnterKey},
-       "abc"},
-      {"Left stops at the start",
-       10,
-       "bc",
-       "",
-       {Ext(scan::Left), Ch('a'), kEnterKey},
-       "abc"},
+      {"Backspace at the start does nothing", 10, "abc", "", {kBackspaceKey, kEnterKey}, "abc"},
+      {"Left stops at the start", 10, "bc", "", {Ext(scan::Left), Ch('a'), kEnterKey}, "abc"},
       {"Right stops at the end of the text",
        10,
        "ab",
        "",
-       {Ext(scan::Right), Ext(scan::Right), Ext(scan::Right), Ch('c'),
-        kEnterKey},
+       {Ext(scan::Right), Ext(scan::Right), Ext(scan::Right), Ch('c'), kEnterKey},
        "abc"},
       {"control characters are not typed",
        10,
@@ -215,24 +180,9 @@ TEST_F(TextFieldTest, KeysEditTheText) {
        "",
        {Ch('\x01'), Ch('\t'), Ch('a'), kEnterKey},
        "a"},
-      {"high characters are allowed by default",
-       10,
-       "",
-       "",
-       {Ch('\xDB'), kEnterKey},
-       "\xDB"},
-      {"numbers with a sign",
-       6,
-       "",
-       "1234567890-",
-       {Ch('-'), Ch('5'), Ch('+'), kEnterKey},
-       "-5"},
-      {"a preset longer than the field comes back whole",
-       3,
-       "abcdef",
-       "",
-       {kEnterKey},
-       "abcdef"},
+      {"high characters are allowed by default", 10, "", "", {Ch('\xDB'), kEnterKey}, "\xDB"},
+      {"numbers with a sign", 6, "", "1234567890-", {Ch('-'), Ch('5'), Ch('+'), kEnterKey}, "-5"},
+      {"a preset longer than the field comes back whole", 3, "abcdef", "", {kEnterKey}, "abcdef"},
       {"a preset longer than the field takes no insertion",
        3,
        "abcdef",
@@ -254,9 +204,7 @@ TEST_F(TextFieldTest, KeysEditTheText) {
   };
   for (const Case &c : cases) {
     Keys(c.keys);
-    EXPECT_EQ(
-        editor::TextField(e, 5, 10, c.maxLength, c.preset, c.allowed, 0x1F),
-        c.result)
+    EXPECT_EQ(editor::TextField(e, 5, 10, c.maxLength, c.preset, c.allowed, 0x1F), c.result)
         << c.what;
     EXPECT_TRUE(m.frontend->keys.empty()) << c.what;
     m.frontend->keys.clear();
@@ -277,14 +225,13 @@ TEST_F(TextFieldTest, ShowsTextPaddedToTheFieldWithTheCursorAtThePoint) {
   ASSERT_EQ(shots.size(), 3u);
   EXPECT_EQ(ShotText(0, 7, 20, 8), "abc   ##");
   EXPECT_EQ(ShotText(2, 7, 20, 8), "ab    ##");
-  for (int c = 20; c < 26; ++c)
-    EXPECT_EQ(ShotAttr(0, 7, c), 0x1E);
+  for (int c = 20; c < 26; ++c) EXPECT_EQ(ShotAttr(0, 7, c), 0x1E);
   EXPECT_EQ(ShotAttr(0, 7, 26), 0x07);
   // Screen cursor cells are 0-based.
   EXPECT_EQ(cursors[0], std::make_pair(19, 6));
   EXPECT_EQ(cursors[1], std::make_pair(22, 6));
   EXPECT_EQ(cursors[2], std::make_pair(21, 6));
-  EXPECT_FALSE(m->screen.cursorVisible); // hidden again, as it was
+  EXPECT_FALSE(m->screen.cursorVisible);  // hidden again, as it was
 }
 
 // The cursor is an underline while typing inserts and a block while it
@@ -301,11 +248,9 @@ TEST_F(TextFieldTest, CursorShapeFollowsTheInsertMode) {
   };
   m->screen.cursorStart = before.start;
   m->screen.cursorEnd = before.end;
-  Keys({Ch('a'), Ext(scan::Ins), Ch('b'), Ext(scan::Left), Ext(scan::Ins),
-        kEnterKey});
+  Keys({Ch('a'), Ext(scan::Ins), Ch('b'), Ext(scan::Left), Ext(scan::Ins), kEnterKey});
   EXPECT_EQ(editor::TextField(e, 5, 10, 8, "xyz", "", 0x1F), "abyz");
-  const std::vector<Shape> expected = {underline, underline, block,
-                                       block,     block,     underline};
+  const std::vector<Shape> expected = {underline, underline, block, block, block, underline};
   EXPECT_EQ(shapes, expected);
   EXPECT_EQ(m->screen.cursorStart, before.start);
   EXPECT_EQ(m->screen.cursorEnd, before.end);
@@ -351,14 +296,14 @@ TEST_F(YesNo, ShowsTheBoxAndPutsTheScreenBack) {
   EXPECT_EQ(ShotChar(0, 14, 46), 217);
   EXPECT_EQ(ShotText(0, 13, 22, 19), "Are you sure? (Y/N)");
   EXPECT_EQ(ShotAttr(0, 13, 22), 0x1B);
-  EXPECT_EQ(ShotAttr(0, 13, 16), 0x19); // inside the box, blue
+  EXPECT_EQ(ShotAttr(0, 13, 16), 0x19);  // inside the box, blue
   EXPECT_TRUE(WorkPageUnchanged());
 }
 
 // ---- board picker ----
 
 class BoardPickerTest : public DialogTest {
-protected:
+ protected:
   void Boards(int total) {
     e.boardTotal = total;
     for (int k = 0; k < total; ++k) {
@@ -379,53 +324,18 @@ TEST_F(BoardPickerTest, KeysChooseABoard) {
       {"Enter returns the start", 5, 2, 0, {kEnterKey}, 2},
       {"Space chooses too", 5, 2, 0, {kSpaceKey}, 2},
       {"Esc", 5, 2, 0, {Ext(scan::Down), kEscKey}, -1},
-      {"Down and Up",
-       5,
-       0,
-       0,
-       {Ext(scan::Down), Ext(scan::Down), Ext(scan::Up), kEnterKey},
-       1},
+      {"Down and Up", 5, 0, 0, {Ext(scan::Down), Ext(scan::Down), Ext(scan::Up), kEnterKey}, 1},
       {"Up stops at 0", 5, 0, 0, {Ext(scan::Up), kEnterKey}, 0},
       {"PgDn by 14", 40, 3, 0, {Ext(scan::PgDn), kEnterKey}, 17},
       {"PgUp by 14", 40, 20, 0, {Ext(scan::PgUp), kEnterKey}, 6},
-      {"PgDn stops at the last board",
-       10,
-       3,
-       0,
-       {Ext(scan::PgDn), kEnterKey},
-       9},
+      {"PgDn stops at the last board", 10, 3, 0, {Ext(scan::PgDn), kEnterKey}, 9},
       {"Home", 10, 7, 0, {Ext(scan::Home), kEnterKey}, 0},
-      {"End in plain mode is the last board",
-       3,
-       0,
-       0,
-       {Ext(scan::End), kEnterKey},
-       2},
-      {"End in exit mode is the last board",
-       3,
-       0,
-       2,
-       {Ext(scan::End), kEnterKey},
-       2},
-      {"End in switch mode is the add row",
-       3,
-       0,
-       1,
-       {Ext(scan::End), kEnterKey},
-       -2},
+      {"End in plain mode is the last board", 3, 0, 0, {Ext(scan::End), kEnterKey}, 2},
+      {"End in exit mode is the last board", 3, 0, 2, {Ext(scan::End), kEnterKey}, 2},
+      {"End in switch mode is the add row", 3, 0, 1, {Ext(scan::End), kEnterKey}, -2},
       {"Down reaches the add row", 3, 2, 1, {Ext(scan::Down), kEnterKey}, -2},
-      {"no add row with 101 boards",
-       101,
-       0,
-       1,
-       {Ext(scan::End), kEnterKey},
-       100},
-      {"other keys are ignored",
-       5,
-       1,
-       0,
-       {Ch('x'), Ext(scan::F1), kEnterKey},
-       1},
+      {"no add row with 101 boards", 101, 0, 1, {Ext(scan::End), kEnterKey}, 100},
+      {"other keys are ignored", 5, 1, 0, {Ch('x'), Ext(scan::F1), kEnterKey}, 1},
       {"a start out of range is brought inside", 5, 150, 2, {kEnterKey}, 4},
   };
   for (const Case &c : cases) {
@@ -458,7 +368,7 @@ TEST_F(BoardPickerTest, ListKeepsTheSelectionOnTheMiddleRow) {
   EXPECT_EQ(ShotAttr(0, 13, 55), 27);
   EXPECT_EQ(ShotChar(0, 3, 6), 218);
   EXPECT_EQ(ShotChar(0, 5, 8), 218);
-  EXPECT_EQ(ShotAttr(0, 5, 8), 0x10); // the sunken inner box
+  EXPECT_EQ(ShotAttr(0, 5, 8), 0x10);  // the sunken inner box
 }
 
 TEST_F(BoardPickerTest, RowsBeyondTheListAreBlank) {
@@ -523,10 +433,8 @@ TEST_F(BoardPickerTest, ModesShowTheirSpecialRows) {
 // ---- file picker ----
 
 class FilePickerTest : public DialogTest {
-protected:
-  void File(const std::string &name, size_t size) {
-    Write(name, std::vector<uint8_t>(size, 'x'));
-  }
+ protected:
+  void File(const std::string &name, size_t size) { Write(name, std::vector<uint8_t>(size, 'x')); }
   // A world file's first bytes with its name at offset 29.
   void World(const std::string &file, const std::string &name) {
     std::vector<uint8_t> bytes(29, 0);
@@ -540,8 +448,7 @@ protected:
     std::vector<std::string> names;
     for (int row = 6; row <= 20; ++row) {
       const std::string slot = ShotText(shot, row, 10, 12);
-      if (slot != std::string(12, ' '))
-        names.push_back(slot);
+      if (slot != std::string(12, ' ')) names.push_back(slot);
     }
     return names;
   }
@@ -558,8 +465,7 @@ TEST_F(FilePickerTest, FontProgramsMustHaveTheirExactSize) {
 }
 
 TEST_F(FilePickerTest, NamesAreSortedAndJumpedToByTheirFirstLetter) {
-  for (const char *name :
-       {"TOWN.OVB", "CAVES.OVB", "ARENA.OVB", "CASTLE.OVB", "BEACH.OVB"})
+  for (const char *name : {"TOWN.OVB", "CAVES.OVB", "ARENA.OVB", "CASTLE.OVB", "BEACH.OVB"})
     File(name, 10);
   struct Case {
     const char *what;
@@ -574,12 +480,8 @@ TEST_F(FilePickerTest, NamesAreSortedAndJumpedToByTheirFirstLetter) {
       {"Home", {Ext(scan::End), Ext(scan::Home), kEnterKey}, "ARENA.OVB   "},
       {"Up stops at the first", {Ext(scan::Up), kEnterKey}, "ARENA.OVB   "},
       {"a letter, typed small", {Ch('c'), kEnterKey}, "CASTLE.OVB  "},
-      {"a letter nothing starts with",
-       {Ch('t'), Ch('z'), kEnterKey},
-       "TOWN.OVB    "},
-      {"Space does not choose",
-       {kSpaceKey, Ext(scan::Down), kEnterKey},
-       "BEACH.OVB   "},
+      {"a letter nothing starts with", {Ch('t'), Ch('z'), kEnterKey}, "TOWN.OVB    "},
+      {"Space does not choose", {kSpaceKey, Ext(scan::Down), kEnterKey}, "BEACH.OVB   "},
       {"Esc", {Ext(scan::Down), kEscKey}, ""},
   };
   for (const Case &c : cases) {
@@ -613,13 +515,13 @@ TEST_F(FilePickerTest, AnEmptyListReturnsNothing) {
 
 TEST_F(FilePickerTest, DescriptionsComeFromTheFiles) {
   World("TOWN.OVV", "The Town");
-  World("LONGNAME.OVV", std::string(40, 'n')); // length byte says 40
-  Write("TINY.OVV", {1, 2, 3});                // too short to hold a name
+  World("LONGNAME.OVV", std::string(40, 'n'));  // length byte says 40
+  Write("TINY.OVV", {1, 2, 3});                 // too short to hold a name
   std::vector<uint8_t> cut(29, 0);
   cut.push_back(20);
   cut.push_back('A');
   cut.push_back('b');
-  Write("CUT.OVV", cut); // the name runs past the end of the file
+  Write("CUT.OVV", cut);  // the name runs past the end of the file
   Keys({kEnterKey});
   editor::FilePicker(e, "*.OVV");
   // CUT, LONGNAME, TINY, TOWN
@@ -631,8 +533,7 @@ TEST_F(FilePickerTest, DescriptionsComeFromTheFiles) {
   EXPECT_EQ(ShotAttr(0, 16, 21), 0x1B);
 
   std::vector<uint8_t> board = {0x10, 0x00, 5};
-  for (char c : std::string("Arena"))
-    board.push_back(static_cast<uint8_t>(c));
+  for (char c : std::string("Arena")) board.push_back(static_cast<uint8_t>(c));
   Write("ARENA.OVB", board);
   const std::string lib = "Monsters and traps\r\n#end\r\n";
   Write("MONSTERS.OVL", std::vector<uint8_t>(lib.begin(), lib.end()));
@@ -648,8 +549,8 @@ TEST_F(FilePickerTest, DescriptionsComeFromTheFiles) {
 }
 
 TEST_F(FilePickerTest, NamesThatDoNotFitTheSlotAreNotOffered) {
-  File("ABCDEFGH.OVB", 10);   // 12 characters: fits
-  File("ABCDEFGHIJ.OVB", 10); // cannot be shown whole
+  File("ABCDEFGH.OVB", 10);    // 12 characters: fits
+  File("ABCDEFGHIJ.OVB", 10);  // cannot be shown whole
   File("a rather long name.ovb", 10);
   Keys({Ext(scan::End), kEnterKey});
   EXPECT_EQ(editor::FilePicker(e, "*.OVB"), "ABCDEFGH.OVB");
@@ -671,14 +572,8 @@ TEST_F(CharacterPickerTest, KeysSelectACode) {
       {"Enter returns the start", 65, {kEnterKey}, 65},
       {"a typed key selects its own code", 0, {Ch('a'), kEnterKey}, 97},
       {"typed codes are not upper-cased", 0, {Ch('A'), kSpaceKey}, 65},
-      {"Left from column 0 wraps on the row",
-       64,
-       {Ext(scan::Left), kEnterKey},
-       95},
-      {"Right from column 31 wraps on the row",
-       95,
-       {Ext(scan::Right), kEnterKey},
-       64},
+      {"Left from column 0 wraps on the row", 64, {Ext(scan::Left), kEnterKey}, 95},
+      {"Right from column 31 wraps on the row", 95, {Ext(scan::Right), kEnterKey}, 64},
       {"Up from row 0 wraps to row 7", 5, {Ext(scan::Up), kEnterKey}, 229},
       {"Down from row 7 wraps to row 0", 229, {Ext(scan::Down), kEnterKey}, 5},
       {"Home", 100, {Ext(scan::Home), kEnterKey}, 0},
@@ -697,7 +592,7 @@ TEST_F(CharacterPickerTest, KeysSelectACode) {
 
 TEST_F(CharacterPickerTest, GridCodeAndSelectionFrame) {
   FillWorkPage();
-  Keys({Ch('B'), kEnterKey}); // 66: row 2, column 2
+  Keys({Ch('B'), kEnterKey});  // 66: row 2, column 2
   EXPECT_EQ(editor::CharacterPicker(e, 0), 66);
   EXPECT_TRUE(WorkPageUnchanged());
   EXPECT_EQ(ShotText(0, 8, 14, 19), "Select a character:");
@@ -742,10 +637,7 @@ TEST_F(ColourPickerTest, KeysSelectAColour) {
   const Case cases[] = {
       {"a blinking start is found again", 0x8E, {kEnterKey}, 0x8E},
       {"Right moves the foreground", 0x1E, {Ext(scan::Right), kEnterKey}, 0x1F},
-      {"Right from 15 reaches the blinking half",
-       0x1F,
-       {Ext(scan::Right), kSpaceKey},
-       0x90},
+      {"Right from 15 reaches the blinking half", 0x1F, {Ext(scan::Right), kSpaceKey}, 0x90},
       {"Right from 31 wraps", 0x8F, {Ext(scan::Right), kEnterKey}, 0x00},
       {"Left from 0 wraps", 0x20, {Ext(scan::Left), kEnterKey}, 0xAF},
       {"Down moves the background", 0x0E, {Ext(scan::Down), kEnterKey}, 0x1E},
@@ -753,10 +645,7 @@ TEST_F(ColourPickerTest, KeysSelectAColour) {
       {"Home", 0x4E, {Ext(scan::Home), kEnterKey}, 0x00},
       {"End", 0x4E, {Ext(scan::End), kEnterKey}, 0xFF},
       {"Esc gives back the start", 0x4E, {Ext(scan::End), kEscKey}, 0x4E},
-      {"typed keys are ignored",
-       0x4E,
-       {Ch('a'), Ext(scan::F1), kEnterKey},
-       0x4E},
+      {"typed keys are ignored", 0x4E, {Ch('a'), Ext(scan::F1), kEnterKey}, 0x4E},
   };
   for (const Case &c : cases) {
     Keys(c.keys);
@@ -769,17 +658,17 @@ TEST_F(ColourPickerTest, KeysSelectAColour) {
 TEST_F(ColourPickerTest, GridShowsEveryColour) {
   FillWorkPage();
   Keys({kEnterKey});
-  editor::ColourPicker(e, 0x8E); // foreground 30 on background 0
+  editor::ColourPicker(e, 0x8E);  // foreground 30 on background 0
   EXPECT_TRUE(WorkPageUnchanged());
   EXPECT_EQ(ShotText(0, 8, 24, 15), "Select a color:");
   EXPECT_EQ(ShotChar(0, 14, 20), 254);
   EXPECT_EQ(ShotAttr(0, 14, 20), 0x45);
   EXPECT_EQ(ShotAttr(0, 17, 46), 0xFF);
-  EXPECT_EQ(ShotAttr(0, 15, 40), 0xD9); // 25 on 5
+  EXPECT_EQ(ShotAttr(0, 15, 40), 0xD9);  // 25 on 5
   // The frame sits around (30, 0): row 10, column 45.
   EXPECT_EQ(ShotChar(0, 9, 44), 218);
   EXPECT_EQ(ShotChar(0, 11, 46), 217);
   EXPECT_EQ(ShotAttr(0, 10, 45), 0x8E);
 }
 
-} // namespace
+}  // namespace

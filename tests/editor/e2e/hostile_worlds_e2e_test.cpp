@@ -34,17 +34,12 @@ Board Objects(int count, const std::string &program) {
 
 Board OffTheBoard() {
   Board b;
-  for (auto [x, y] : {std::pair{0, 0},
-                      {61, 13},
-                      {30, 26},
-                      {255, 255},
-                      {0, 5},
-                      {31, 13},
-                      {31, 13}}) {
+  for (auto [x, y] :
+       {std::pair{0, 0}, {61, 13}, {30, 26}, {255, 255}, {0, 5}, {31, 13}, {31, 13}}) {
     Stat s;
     s.x = static_cast<uint8_t>(x);
     s.y = static_cast<uint8_t>(y);
-    s.follower = 200; // no such stat
+    s.follower = 200;  // no such stat
     s.leader = -300;
     b.stats.push_back(s);
   }
@@ -53,7 +48,7 @@ Board OffTheBoard() {
 
 Board NegativeProgram() {
   Board b = Objects(2, "@a\r#end\r");
-  b.stats[1].programLength = -1; // borrows the program of stat 1
+  b.stats[1].programLength = -1;  // borrows the program of stat 1
   b.stats[1].program.clear();
   b.stats[2].programLength = -32768;
   b.stats[2].program.clear();
@@ -160,7 +155,7 @@ key Left
 
 TEST(HostileWorlds, EveryScreenOfTheEditorCopesWithThem) {
   std::vector<Board> tooLongBoard = Boards(2);
-  tooLongBoard[1].length = 30000; // the file ends inside it
+  tooLongBoard[1].length = 30000;  // the file ends inside it
   std::vector<Board> negativeLength = Boards(2);
   negativeLength[1].length = -5;
   std::vector<Board> truncated = Boards(3);
@@ -226,14 +221,12 @@ TEST(HostileWorlds, EveryScreenOfTheEditorCopesWithThem) {
     run.Write("STARTER.OVL", Bytes{'@', 'A', '\r', '\n'});
     run.Write("HOSTILE.OVV", c.world);
     const std::string script =
-        std::string(c.programOnTheRight ? kProgramOnTheRight : "") +
-        kEveryScreen;
+        std::string(c.programOnTheRight ? kProgramOnTheRight : "") + kEveryScreen;
     EXPECT_EQ(run.Editor(script, "'&HOSTILE.OVV'"), 0) << run.output;
     EXPECT_EQ(run.output.find("Sanitizer"), std::string::npos) << run.output;
-    EXPECT_EQ(run.output.find("runtime error"), std::string::npos)
-        << run.output;
+    EXPECT_EQ(run.output.find("runtime error"), std::string::npos) << run.output;
     EXPECT_TRUE(run.Exists("last.txt")) << "the editor ended early";
   }
 }
 
-} // namespace
+}  // namespace

@@ -20,8 +20,7 @@ namespace {
 using editor_test::ProgramRun;
 
 std::vector<uint8_t> ShippedLibrary() {
-  std::ifstream in(std::string(OVV_BINARY_DIR) + "/share/vekto/STARTER.OVL",
-                   std::ios::binary);
+  std::ifstream in(std::string(OVV_BINARY_DIR) + "/share/vekto/STARTER.OVL", std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
@@ -29,7 +28,7 @@ std::vector<uint8_t> ShippedLibrary() {
 constexpr int kStartX = 30, kStartY = 13;
 
 struct Place {
-  const char *object; // its name in the library
+  const char *object;  // its name in the library
   int x, y;
   // Editor keys that place a tile there instead (an item from a menu).
   const char *keys = nullptr;
@@ -57,22 +56,19 @@ struct Case {
 
 std::string Repeat(const std::string &key, int n) {
   std::string s;
-  for (int i = 0; i < n; ++i)
-    s += "key " + key + "\n";
+  for (int i = 0; i < n; ++i) s += "key " + key + "\n";
   return s;
 }
 
 // Editor keys that put each object where the case says, then save the world as
 // UNTITLED.OVV.
-std::string EditorScript(const Case &c,
-                         const std::vector<editor::LibraryObject> &library) {
+std::string EditorScript(const Case &c, const std::vector<editor::LibraryObject> &library) {
   std::string s = "wait 2\n";
   int x = kStartX, y = kStartY;
   for (const Place &p : c.places) {
     int index = -1;
     for (size_t i = 0; i < library.size(); ++i)
-      if (library[i].name == p.object)
-        index = static_cast<int>(i);
+      if (library[i].name == p.object) index = static_cast<int>(i);
     EXPECT_TRUE(p.keys || index >= 0) << p.object << " is in the library";
     s += Repeat(p.x > x ? "Right" : "Left", std::abs(p.x - x));
     s += Repeat(p.y > y ? "Down" : "Up", std::abs(p.y - y));
@@ -80,8 +76,7 @@ std::string EditorScript(const Case &c,
     y = p.y;
     if (p.keys) {
       std::istringstream keys(p.keys);
-      for (std::string k; keys >> k;)
-        s += "key " + k + "\n";
+      for (std::string k; keys >> k;) s += "key " + k + "\n";
       continue;
     }
     s += "key F5\nkey Enter\n" + Repeat("Down", index) + "key Enter\n";
@@ -105,16 +100,12 @@ std::string GameScript(const std::string &play) {
 
 bool LookHolds(const ProgramRun &run, const Look &l) {
   const auto want = pc::DecodeUtf8(l.text);
-  if (!want)
-    return false;
+  if (!want) return false;
   for (int row = l.row ? l.row : 1; row <= (l.row ? l.row : 25); ++row) {
-    const auto text =
-        pc::DecodeUtf8(run.DumpRow(std::string(l.screen) + ".txt", row));
-    if (!text || (l.col > 0 && static_cast<size_t>(l.col) > text->size()))
-      continue;
+    const auto text = pc::DecodeUtf8(run.DumpRow(std::string(l.screen) + ".txt", row));
+    if (!text || (l.col > 0 && static_cast<size_t>(l.col) > text->size())) continue;
     if (l.col == 0 ? text->find(*want) != std::u32string::npos
-                   : text->compare(static_cast<size_t>(l.col - 1), want->size(),
-                                   *want) == 0)
+                   : text->compare(static_cast<size_t>(l.col - 1), want->size(), *want) == 0)
       return true;
   }
   return false;
@@ -159,10 +150,7 @@ const Case kCases[] = {
     {"patrol walks to the wall and back",
      {{"Patrol", 55, 13}},
      "Left +16 @east +40 @back",
-     {{"east", 13, 60, "☺"},
-      {"back", 13, 60, " "},
-      {"back", 13, 55, " "},
-      {"back", 13, 0, "☺"}}},
+     {{"east", 13, 60, "☺"}, {"back", 13, 60, " "}, {"back", 13, 55, " "}, {"back", 13, 0, "☺"}}},
     {"chest gives its gems once",
      {{"Chest", 32, 13}},
      "Right Right @open Right @empty",
@@ -240,8 +228,7 @@ TEST_P(LibraryObjectInPlay, DoesWhatItSays) {
   ASSERT_FALSE(bytes.empty()) << "built with the editor";
   ProgramRun run("library-objects");
   run.Write("STARTER.OVL", bytes);
-  ASSERT_EQ(run.Editor(EditorScript(c, editor::ParseLibrary(bytes)), "'&'"), 0)
-      << run.output;
+  ASSERT_EQ(run.Editor(EditorScript(c, editor::ParseLibrary(bytes)), "'&'"), 0) << run.output;
   ASSERT_TRUE(run.Exists("UNTITLED.OVV"));
   ASSERT_EQ(run.Game(GameScript(c.play), "UNTITLED"), 0) << run.output;
   for (const Look &l : c.looks) {
@@ -251,22 +238,18 @@ TEST_P(LibraryObjectInPlay, DoesWhatItSays) {
     for (int row = 1; row <= 25; ++row)
       screen += run.DumpRow(std::string(l.screen) + ".txt", row) + "\n";
     EXPECT_EQ(LookHolds(run, l), l.shown)
-        << l.screen << " row " << l.row << " col " << l.col
-        << (l.shown ? " shows " : " lacks ") << "\"" << l.text << "\"\n"
+        << l.screen << " row " << l.row << " col " << l.col << (l.shown ? " shows " : " lacks ")
+        << "\"" << l.text << "\"\n"
         << screen;
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Shipped, LibraryObjectInPlay,
-                         ::testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(Shipped, LibraryObjectInPlay, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<Case> &info) {
                            std::string name;
                            for (const char *p = info.param.name; *p; ++p)
-                             name +=
-                                 std::isalnum(static_cast<unsigned char>(*p))
-                                     ? *p
-                                     : '_';
+                             name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
                            return name;
                          });
 
-} // namespace
+}  // namespace

@@ -15,8 +15,7 @@ using editor_test::ProgramRun;
 
 std::string Repeat(const std::string &s, int n) {
   std::string out;
-  for (int i = 0; i < n; ++i)
-    out += s;
+  for (int i = 0; i < n; ++i) out += s;
   return out;
 }
 
@@ -25,8 +24,7 @@ std::string BoardPart(const std::string &utf8Row) {
   size_t at = 0;
   for (int chars = 0; chars < 60 && at < utf8Row.size(); ++chars) {
     ++at;
-    while (at < utf8Row.size() && (static_cast<uint8_t>(utf8Row[at]) & 0xC0) == 0x80)
-      ++at;
+    while (at < utf8Row.size() && (static_cast<uint8_t>(utf8Row[at]) & 0xC0) == 0x80) ++at;
   }
   return utf8Row.substr(0, at);
 }
@@ -41,11 +39,11 @@ TEST(VektoTools, AltXFadesTheRegionWithTheInstalledFades) {
       0)
       << run.output;
   EXPECT_NE(run.DumpRow("dialog.txt", 17).find("Wall to water, east"), std::string::npos);
-  EXPECT_EQ(run.DumpRow("dialog.txt", 8).find("fade"), std::string::npos); // only for a rectangle
+  EXPECT_EQ(run.DumpRow("dialog.txt", 8).find("fade"), std::string::npos);  // only for a rectangle
   const std::string row =
       Repeat("\u2588", 12) + Repeat("\u2593", 12) + Repeat("\u2592", 12) + Repeat("\u2591", 24);
   EXPECT_EQ(run.DumpRow("faded.txt", 1).substr(0, row.size()), row);
-  EXPECT_NE(run.DumpRow("faded.txt", 13).find("\u263B"), std::string::npos); // the player stays
+  EXPECT_NE(run.DumpRow("faded.txt", 13).find("\u263B"), std::string::npos);  // the player stays
 }
 
 TEST(VektoTools, TestRunHandsOverAndComesBackOnTheBoardItBegan) {
@@ -71,7 +69,7 @@ TEST(VektoTools, TestRunHandsOverAndComesBackOnTheBoardItBegan) {
   const std::vector<uint8_t> test = run.Read("~$TEST$~.OVV");
   ASSERT_GT(test.size(), 512u);
   EXPECT_EQ(test[17] | (test[18] << 8), start + 1);
-  EXPECT_EQ(run.Read("REAL.OVV"), original); // the real world is not touched
+  EXPECT_EQ(run.Read("REAL.OVV"), original);  // the real world is not touched
 
   // What the launcher does next: the editor on the test world. It shows the board of the test
   // with the wall, and a save goes to the real file with the real starting board.
@@ -91,8 +89,8 @@ TEST(VektoTools, TestRunHandsOverAndComesBackOnTheBoardItBegan) {
   const std::vector<uint8_t> saved = run.Read("REAL.OVV");
   ASSERT_GT(saved.size(), 512u);
   EXPECT_EQ(saved[17] | (saved[18] << 8), start);
-  EXPECT_EQ(saved[2] | (saved[3] << 8), original[2] | (original[3] << 8)); // every board kept
-  EXPECT_NE(saved, original);                                              // with the edit
+  EXPECT_EQ(saved[2] | (saved[3] << 8), original[2] | (original[3] << 8));  // every board kept
+  EXPECT_NE(saved, original);                                               // with the edit
 }
 
-} // namespace
+}  // namespace

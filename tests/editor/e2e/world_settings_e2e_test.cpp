@@ -18,12 +18,13 @@ using editor_test::ReadWorldBytes;
 
 std::string Keys(const std::vector<std::string> &names) {
   std::string s;
-  for (const std::string &n : names)
-    s += "key " + n + "\n";
+  for (const std::string &n : names) s += "key " + n + "\n";
   return s;
 }
 
-std::vector<std::string> Times(const std::string &key, int n) { return std::vector<std::string>(static_cast<size_t>(n), key); }
+std::vector<std::string> Times(const std::string &key, int n) {
+  return std::vector<std::string>(static_cast<size_t>(n), key);
+}
 
 std::vector<std::string> operator+(std::vector<std::string> a, const std::vector<std::string> &b) {
   a.insert(a.end(), b.begin(), b.end());
@@ -34,21 +35,25 @@ TEST(VektoWorldSettings, DialogsTransferAndLibraryReachTheFilesAndTheGame) {
   ProgramRun run("settings");
   {
     std::ifstream in(std::string(OVV_BINARY_DIR) + "/share/vekto/STARTER.OVL", std::ios::binary);
-    run.Write("STARTER.OVL", {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()});
+    run.Write("STARTER.OVL",
+              {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()});
   }
   const std::string script =
-      Keys({"b", "End", "Enter", "b", "Home", "Enter"}) + // a board 1, back on board 0
-      Keys({"w", "Down", "Down", "Down", "Enter", "Right", "Right", "Enter"}) + // keys 1 and 3
-      Keys({"Down", "Enter"}) + "type BELL\n" + Keys({"Enter"}) +                 // flag 1
-      Keys(Times("Down", 10) + std::vector<std::string>{"Enter", "Del"}) + "type 42\n" + // ammo
-      Keys({"Enter", "Down", "Enter", "Del"}) + "type 7\n" + Keys({"Enter", "Esc"}) + // gems
-      Keys({"a", "Down", "Down", "Enter", "Down", "Enter", "Down", "Enter", "Esc"}) + // dark, north to 1
-      Keys({"t", "Down", "Enter", "Enter"}) +                                        // EXPORT.OVB
-      Keys({"Right", "Right", "F5", "Enter", "Enter"}) +                              // a library object
-      Keys({"Right", "Right", "F5", "Enter", "Down", "Enter"}) +                      // and the next one
-      Keys({"s", "Enter"}) +                                                          // UNTITLED.OVV
-      Keys({"n", "y", "t", "Enter", "Enter"}) + "wait 2\nscreen imported.txt\n" +     // into a new world
-      Keys(std::vector<std::string>{"s"} + Times("Del", 12)) + "type OTHER.OVV\n" + Keys({"Enter", "q", "y"});
+      Keys({"b", "End", "Enter", "b", "Home", "Enter"}) +  // a board 1, back on board 0
+      Keys({"w", "Down", "Down", "Down", "Enter", "Right", "Right", "Enter"}) +  // keys 1 and 3
+      Keys({"Down", "Enter"}) + "type BELL\n" + Keys({"Enter"}) +                // flag 1
+      Keys(Times("Down", 10) + std::vector<std::string>{"Enter", "Del"}) + "type 42\n" +  // ammo
+      Keys({"Enter", "Down", "Enter", "Del"}) + "type 7\n" + Keys({"Enter", "Esc"}) +     // gems
+      Keys({"a", "Down", "Down", "Enter", "Down", "Enter", "Down", "Enter",
+            "Esc"}) +                                             // dark, north to 1
+      Keys({"t", "Down", "Enter", "Enter"}) +                     // EXPORT.OVB
+      Keys({"Right", "Right", "F5", "Enter", "Enter"}) +          // a library object
+      Keys({"Right", "Right", "F5", "Enter", "Down", "Enter"}) +  // and the next one
+      Keys({"s", "Enter"}) +                                      // UNTITLED.OVV
+      Keys({"n", "y", "t", "Enter", "Enter"}) +
+      "wait 2\nscreen imported.txt\n" +  // into a new world
+      Keys(std::vector<std::string>{"s"} + Times("Del", 12)) + "type OTHER.OVV\n" +
+      Keys({"Enter", "q", "y"});
   ASSERT_EQ(run.Editor(script, "'&'"), 0) << run.output;
 
   const std::vector<uint8_t> saved = run.Read("UNTITLED.OVV");
@@ -74,7 +79,8 @@ TEST(VektoWorldSettings, DialogsTransferAndLibraryReachTheFilesAndTheGame) {
   const std::vector<uint8_t> exported = run.Read("EXPORT.OVB");
   const std::vector<uint8_t> other = run.Read("OTHER.OVV");
   ASSERT_GT(other.size(), 512u + exported.size() - 1);
-  EXPECT_EQ(std::vector<uint8_t>(other.begin() + 512, other.begin() + 512 + static_cast<long>(exported.size())),
+  EXPECT_EQ(std::vector<uint8_t>(other.begin() + 512,
+                                 other.begin() + 512 + static_cast<long>(exported.size())),
             exported);
   const auto imported = ReadWorldBytes(other);
   ASSERT_TRUE(imported.ok);
@@ -82,7 +88,8 @@ TEST(VektoWorldSettings, DialogsTransferAndLibraryReachTheFilesAndTheGame) {
   EXPECT_EQ(imported.boards.at(0).exits[0], 1);
 
   // The game plays it with those settings.
-  ASSERT_EQ(run.Game("key k\nkey c\nwait 20\nkey p\nwait 10\nscreen play.txt\n", "UNTITLED"), 0) << run.output;
+  ASSERT_EQ(run.Game("key k\nkey c\nwait 20\nkey p\nwait 10\nscreen play.txt\n", "UNTITLED"), 0)
+      << run.output;
   bool ammo = false, gems = false;
   for (int r = 1; r <= 25; ++r) {
     ammo = ammo || run.DumpRow("play.txt", r).find("Ammo:42") != std::string::npos;
@@ -92,4 +99,4 @@ TEST(VektoWorldSettings, DialogsTransferAndLibraryReachTheFilesAndTheGame) {
   EXPECT_NE(run.DumpRow("play.txt", 3).find("░░░░"), std::string::npos) << "a dark board";
 }
 
-} // namespace
+}  // namespace

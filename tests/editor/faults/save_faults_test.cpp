@@ -24,9 +24,7 @@ namespace {
 namespace fs = std::filesystem;
 using editor_test::ProgramRun;
 
-std::vector<uint8_t> Bytes(const std::string &text) {
-  return {text.begin(), text.end()};
-}
+std::vector<uint8_t> Bytes(const std::string &text) { return {text.begin(), text.end()}; }
 
 // A configuration the editor takes as it is, so that it writes none at
 // start-up.
@@ -44,21 +42,18 @@ std::string BoxText(const ProgramRun &run, const std::string &dump) {
     const std::string utf8 = run.DumpRow(dump, row);
     std::vector<std::string> cells;
     for (size_t i = 0; i < utf8.size(); ++i) {
-      if ((static_cast<uint8_t>(utf8[i]) & 0xC0) != 0x80)
-        cells.emplace_back();
-      if (!cells.empty())
-        cells.back() += utf8[i];
+      if ((static_cast<uint8_t>(utf8[i]) & 0xC0) != 0x80) cells.emplace_back();
+      if (!cells.empty()) cells.back() += utf8[i];
     }
     std::string line;
     for (size_t col = 8; col <= 54 && col <= cells.size(); ++col) {
       const std::string &cell = cells[col - 1];
-      const bool frame = cell == "│" || cell == "─" || cell == "┌" ||
-                         cell == "┐" || cell == "└" || cell == "┘";
+      const bool frame =
+          cell == "│" || cell == "─" || cell == "┌" || cell == "┐" || cell == "└" || cell == "┘";
       line += frame ? " " : cell;
     }
     const size_t first = line.find_first_not_of(' ');
-    if (first == std::string::npos)
-      continue;
+    if (first == std::string::npos) continue;
     line = line.substr(first, line.find_last_not_of(' ') - first + 1);
     text += (text.empty() ? "" : " ") + line;
   }
@@ -67,8 +62,7 @@ std::string BoxText(const ProgramRun &run, const std::string &dump) {
 
 std::vector<std::string> Names(const std::string &dir) {
   std::vector<std::string> names;
-  for (const auto &e : fs::directory_iterator(dir))
-    names.push_back(e.path().filename().string());
+  for (const auto &e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
   std::sort(names.begin(), names.end());
   return names;
 }
@@ -94,8 +88,7 @@ struct Save {
   const char *script;
 };
 const Save kSaves[] = {
-    {"the world (S)", "UNTITLED.OVV",
-     "key s\nkey Enter\nwait 2\nscreen m.txt\nkey Esc\n"},
+    {"the world (S)", "UNTITLED.OVV", "key s\nkey Enter\nwait 2\nscreen m.txt\nkey Esc\n"},
     {"a board export (T)", "EXPORT.OVB",
      "key t\nkey Down\nkey Enter\nkey Enter\nwait 2\nscreen m.txt\nkey "
      "Esc\nkey Esc\n"},
@@ -107,12 +100,9 @@ const Save kSaves[] = {
      "key Right\nkey F2\nkey o\nkey Enter\ntype @x\nkey F3\nkey Enter\nwait "
      "2\nscreen m.txt\n"
      "key Esc\nkey Esc\nkey Esc\n"},
-    {"the test run's font", "~$TEST$~.COM",
-     "key Alt+T\nwait 2\nscreen m.txt\nkey Esc\n"},
-    {"the test run's note", "~$TEST$~.VKR",
-     "key Alt+T\nwait 2\nscreen m.txt\nkey Esc\n"},
-    {"the test world", "~$TEST$~.OVV",
-     "key Alt+T\nwait 2\nscreen m.txt\nkey Esc\n"},
+    {"the test run's font", "~$TEST$~.COM", "key Alt+T\nwait 2\nscreen m.txt\nkey Esc\n"},
+    {"the test run's note", "~$TEST$~.VKR", "key Alt+T\nwait 2\nscreen m.txt\nkey Esc\n"},
+    {"the test world", "~$TEST$~.OVV", "key Alt+T\nwait 2\nscreen m.txt\nkey Esc\n"},
 };
 
 // A read-only file is refused, as DOS refuses it, whoever runs the editor: the
@@ -124,17 +114,13 @@ TEST(EditorSaveFaults, EveryFileTheEditorWritesRefusesAReadOnlyFileAndSaysSo) {
     SCOPED_TRACE(s.what);
     ProgramRun run("read-only");
     run.Write("VEKTO.CFG", Config());
-    const std::vector<uint8_t> old =
-        s.file == std::string("VEKTO.CFG") ? Config() : Bytes("old");
+    const std::vector<uint8_t> old = s.file == std::string("VEKTO.CFG") ? Config() : Bytes("old");
     run.Write(s.file, old);
     ASSERT_EQ(::chmod(run.Path(s.file).c_str(), 0444), 0);
-    EXPECT_EQ(run.Editor(std::string("wait 2\n") + s.script + "key q\nkey y\n",
-                         "'&'"),
-              0)
+    EXPECT_EQ(run.Editor(std::string("wait 2\n") + s.script + "key q\nkey y\n", "'&'"), 0)
         << run.output;
     const std::string shown = BoxText(run, "m.txt");
-    EXPECT_NE(shown.find(std::string(s.file) + " is read-only (DOS error 5)"),
-              std::string::npos)
+    EXPECT_NE(shown.find(std::string(s.file) + " is read-only (DOS error 5)"), std::string::npos)
         << shown;
     EXPECT_NE(shown.find("old file is unchanged"), std::string::npos) << shown;
     EXPECT_EQ(run.Read(s.file), old);
@@ -152,8 +138,7 @@ TEST(EditorSaveFaults, AWorldSaveNeverWritesThroughALink) {
   ProgramRun outside("outside");
   outside.WriteText("secret", "secret");
   ProgramRun first("first-world");
-  ASSERT_EQ(first.Editor("key s\nkey Enter\nkey q\nkey y\n", "'&'"), 0)
-      << first.output;
+  ASSERT_EQ(first.Editor("key s\nkey Enter\nkey q\nkey y\n", "'&'"), 0) << first.output;
   const std::vector<uint8_t> world = first.Read("UNTITLED.OVV");
   ASSERT_GT(world.size(), 2u);
   outside.Write("REAL.OVV", world);
@@ -161,24 +146,20 @@ TEST(EditorSaveFaults, AWorldSaveNeverWritesThroughALink) {
   struct Case {
     const char *what;
     const char *linkName;
-    const char *linkTarget; // in the outside folder
+    const char *linkTarget;  // in the outside folder
     const char *commandLine;
   } cases[] = {
-      {"a link at the name of the old temporary", "UNTITLED.OVV.~tmp", "secret",
-       "'&'"},
-      {"the world's name a link to a file elsewhere", "UNTITLED.OVV", "secret",
-       "'&'"},
+      {"a link at the name of the old temporary", "UNTITLED.OVV.~tmp", "secret", "'&'"},
+      {"the world's name a link to a file elsewhere", "UNTITLED.OVV", "secret", "'&'"},
       {"the world's name a link to no file yet", "UNTITLED.OVV", "new", "'&'"},
-      {"a world opened through a link", "LINKED.OVV", "REAL.OVV",
-       "'&LINKED.OVV'"},
+      {"a world opened through a link", "LINKED.OVV", "REAL.OVV", "'&LINKED.OVV'"},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
     ProgramRun run("links");
     run.Write("VEKTO.CFG", Config());
     fs::create_symlink(outside.Path(c.linkTarget), run.Path(c.linkName));
-    const std::string saved =
-        c.commandLine == std::string("'&'") ? "UNTITLED.OVV" : c.linkName;
+    const std::string saved = c.commandLine == std::string("'&'") ? "UNTITLED.OVV" : c.linkName;
     // A wall beside the player: the saved world differs from the one outside.
     EXPECT_EQ(run.Editor("wait 2\nkey Right\nkey Space\nkey s\nkey Enter\nwait "
                          "2\nkey q\nkey y\n",
@@ -188,8 +169,7 @@ TEST(EditorSaveFaults, AWorldSaveNeverWritesThroughALink) {
     EXPECT_EQ(outside.Read("secret"), Bytes("secret"));
     EXPECT_EQ(outside.Read("REAL.OVV"), world);
     EXPECT_FALSE(outside.Exists("new"));
-    EXPECT_EQ(Names(outside.dir),
-              (std::vector<std::string>{"REAL.OVV", "secret"}));
+    EXPECT_EQ(Names(outside.dir), (std::vector<std::string>{"REAL.OVV", "secret"}));
     EXPECT_FALSE(fs::is_symlink(run.Path(saved)));
     const std::vector<uint8_t> written = run.Read(saved);
     ASSERT_GT(written.size(), 2u);
@@ -197,8 +177,7 @@ TEST(EditorSaveFaults, AWorldSaveNeverWritesThroughALink) {
     EXPECT_NE(written, world);
     if (saved != c.linkName) {
       EXPECT_TRUE(fs::is_symlink(run.Path(c.linkName)));
-      EXPECT_EQ(fs::read_symlink(run.Path(c.linkName)),
-                outside.Path(c.linkTarget));
+      EXPECT_EQ(fs::read_symlink(run.Path(c.linkName)), outside.Path(c.linkTarget));
     }
     EXPECT_EQ(Names(run.dir), Set({"VEKTO.CFG", c.linkName, saved}));
   }
@@ -206,15 +185,13 @@ TEST(EditorSaveFaults, AWorldSaveNeverWritesThroughALink) {
 
 // The editor, headless, in the run's folder with the script; inChild prepares
 // the process (limits, environment) before the editor takes it over.
-pid_t StartEditor(const ProgramRun &run, const char *script,
-                  const std::function<void()> &inChild) {
+pid_t StartEditor(const ProgramRun &run, const char *script, const std::function<void()> &inChild) {
   const pid_t pid = ::fork();
   if (pid == 0) {
-    if (::chdir(run.dir.c_str()) != 0)
-      ::_exit(99);
+    if (::chdir(run.dir.c_str()) != 0) ::_exit(99);
     inChild();
-    ::execl(OVV_EDITOR_EXE, OVV_EDITOR_EXE, "--display=none", "--seed", "1",
-            "--script", script, "&", static_cast<char *>(nullptr));
+    ::execl(OVV_EDITOR_EXE, OVV_EDITOR_EXE, "--display=none", "--seed", "1", "--script", script,
+            "&", static_cast<char *>(nullptr));
     ::_exit(98);
   }
   return pid;
@@ -222,8 +199,7 @@ pid_t StartEditor(const ProgramRun &run, const char *script,
 
 bool HasTemporaryOf(const std::string &dir, const std::string &file) {
   for (const std::string &n : Names(dir))
-    if (n.rfind(file + ".~", 0) == 0)
-      return true;
+    if (n.rfind(file + ".~", 0) == 0) return true;
   return false;
 }
 
@@ -247,22 +223,20 @@ TEST(EditorSaveFaults, AnEditorStoppedInTheMiddleOfASaveLeavesNoTemporary) {
     run.Write("VEKTO.CFG", Config());
     const std::vector<uint8_t> old = Bytes("the old file");
     run.Write(c.save.file, old);
-    run.WriteText("s.txt", std::string("wait 2\nkey Right\nkey Space\n") +
-                               c.save.script + "wait 50\n");
-    const pid_t pid = StartEditor(
-        run, "s.txt", [] { ::setenv("OVV_TEST_STALL_SAVE_MS", "20000", 1); });
+    run.WriteText("s.txt",
+                  std::string("wait 2\nkey Right\nkey Space\n") + c.save.script + "wait 50\n");
+    const pid_t pid =
+        StartEditor(run, "s.txt", [] { ::setenv("OVV_TEST_STALL_SAVE_MS", "20000", 1); });
     bool saving = false;
     for (int i = 0; i < 1500 && !saving; ++i) {
       saving = HasTemporaryOf(run.dir, c.save.file);
-      if (!saving)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      if (!saving) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     EXPECT_TRUE(saving) << "the save never started";
     ::kill(pid, c.signal);
     int status = 0;
     ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.signal)
-        << "status " << status;
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.signal) << "status " << status;
     EXPECT_FALSE(HasTemporaryOf(run.dir, c.save.file));
     EXPECT_EQ(run.Read(c.save.file), old);
     EXPECT_EQ(Names(run.dir), Set({"VEKTO.CFG", c.save.file, "s.txt"}));
@@ -287,8 +261,7 @@ TEST(EditorSaveFaults, AWorldSaveFailingOnTheWayKeepsTheOldWorld) {
     });
     int status = 0;
     ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
-        << "status " << status;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
     EXPECT_EQ(run.Read("UNTITLED.OVV"), Bytes("old"));
     EXPECT_EQ(Names(run.dir), Set({"VEKTO.CFG", "UNTITLED.OVV", "s.txt"}));
   }
@@ -297,9 +270,7 @@ TEST(EditorSaveFaults, AWorldSaveFailingOnTheWayKeepsTheOldWorld) {
     ProgramRun run("folder-in-the-way");
     run.Write("VEKTO.CFG", Config());
     fs::create_directories(run.Path("UNTITLED.OVV") + "/inside");
-    EXPECT_EQ(run.Editor(save + "wait 2\nscreen m.txt\nkey Esc\nkey q\nkey y\n",
-                         "'&'"),
-              0)
+    EXPECT_EQ(run.Editor(save + "wait 2\nscreen m.txt\nkey Esc\nkey q\nkey y\n", "'&'"), 0)
         << run.output;
     const std::string shown = BoxText(run, "m.txt");
     EXPECT_NE(shown.find("Cannot replace UNTITLED.OVV (DOS error 29); nothing "
@@ -315,11 +286,10 @@ TEST(EditorSaveFaults, AWorldSaveFailingOnTheWayKeepsTheOldWorld) {
     run.Write("VEKTO.CFG", Config());
     run.WriteText("UNTITLED.OVV", "old");
     ASSERT_EQ(::chmod(run.Path("UNTITLED.OVV").c_str(), 0604), 0);
-    EXPECT_EQ(run.Editor(save + "wait 2\nkey q\nkey y\n", "'&'"), 0)
-        << run.output;
+    EXPECT_EQ(run.Editor(save + "wait 2\nkey q\nkey y\n", "'&'"), 0) << run.output;
     EXPECT_EQ(run.Read("UNTITLED.OVV").at(0), 0xFF);
     EXPECT_EQ(ModeOf(run.Path("UNTITLED.OVV")), 0604u);
   }
 }
 
-} // namespace
+}  // namespace

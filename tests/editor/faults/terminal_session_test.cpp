@@ -16,14 +16,12 @@ namespace {
 
 using test_support::TerminalPane;
 
-TEST(EditorTerminalSession,
-     CtrlBackslashIsAKeyAndEveryEndingRestoresTheTerminal) {
-  if (!TerminalPane::Available())
-    GTEST_SKIP() << "tmux is not installed";
+TEST(EditorTerminalSession, CtrlBackslashIsAKeyAndEveryEndingRestoresTheTerminal) {
+  if (!TerminalPane::Available()) GTEST_SKIP() << "tmux is not installed";
   struct Case {
     const char *what;
     int signal;
-    const char *exitCode; // as the pane's shell reports it
+    const char *exitCode;  // as the pane's shell reports it
   } cases[] = {
       {"ended by SIGTERM (asked to quit)", SIGTERM, "0"},
       {"ended by SIGHUP (asked to quit)", SIGHUP, "0"},
@@ -39,24 +37,20 @@ TEST(EditorTerminalSession,
     const pid_t editor = pane.ProgramPid();
     pane.Tmux("send-keys -t t 'C-\\'");
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    EXPECT_FALSE(pane.ProgramEnded())
-        << "Ctrl+\\ ended the editor: " << pane.ExitCode();
-    EXPECT_TRUE(TerminalPane::Alive(editor))
-        << "the editor is gone after Ctrl+\\";
+    EXPECT_FALSE(pane.ProgramEnded()) << "Ctrl+\\ ended the editor: " << pane.ExitCode();
+    EXPECT_TRUE(TerminalPane::Alive(editor)) << "the editor is gone after Ctrl+\\";
 
     ::kill(editor, c.signal);
-    ASSERT_TRUE(TerminalPane::WaitFor([&] { return pane.Ended(); }))
-        << "the editor did not end";
+    ASSERT_TRUE(TerminalPane::WaitFor([&] { return pane.Ended(); })) << "the editor did not end";
     if (c.exitCode)
       EXPECT_EQ(pane.ExitCode(), c.exitCode);
     else
-      EXPECT_TRUE(pane.ExitCode() == "139" || pane.ExitCode() == "1")
-          << pane.ExitCode();
+      EXPECT_TRUE(pane.ExitCode() == "139" || pane.ExitCode() == "1") << pane.ExitCode();
     EXPECT_EQ(pane.ModesAfter(), pane.ModesBefore());
     EXPECT_EQ(pane.Pane("#{alternate_on}"), "0") << "still in the full screen";
     EXPECT_EQ(pane.Pane("#{cursor_flag}"), "1") << "the cursor is hidden";
   }
 }
 
-} // namespace
+}  // namespace
 #endif

@@ -16,21 +16,17 @@ TEST(FontEditorRun, AltCOpensTheEditorAndEscGivesTheBoardBack) {
       "wait 2\nscreen board.txt\nkey Alt+C\nkey +\nscreen font.txt\n"
       "key Esc\nscreen back.txt\nkey q\nkey y\n";
   ASSERT_EQ(run.Editor(script, "'&'"), 0) << run.output;
-  EXPECT_NE(run.DumpRow("font.txt", 5).find("DOS Font Editor"),
-            std::string::npos);
+  EXPECT_NE(run.DumpRow("font.txt", 5).find("DOS Font Editor"), std::string::npos);
   EXPECT_NE(run.DumpRow("font.txt", 5).find("  1"), std::string::npos);
-  EXPECT_NE(run.DumpRow("font.txt", 21).find("S - Save font file"),
-            std::string::npos);
+  EXPECT_NE(run.DumpRow("font.txt", 21).find("S - Save font file"), std::string::npos);
   for (int row = 1; row <= 25; ++row)
-    EXPECT_EQ(run.DumpRow("back.txt", row), run.DumpRow("board.txt", row))
-        << row;
+    EXPECT_EQ(run.DumpRow("back.txt", row), run.DumpRow("board.txt", row)) << row;
 }
 
 TEST(FontEditorRun, SavedFontProgramHoldsTheEdit) {
   ProgramRun run("font-save");
   // Character 0 is blank in the standard font: negative makes it solid.
-  const std::string script =
-      "wait 2\nkey Alt+C\nkey n\nkey s\nkey Enter\nkey Esc\nkey q\nkey y\n";
+  const std::string script = "wait 2\nkey Alt+C\nkey n\nkey s\nkey Enter\nkey Esc\nkey q\nkey y\n";
   ASSERT_EQ(run.Editor(script, "'&'"), 0) << run.output;
   const std::vector<uint8_t> file = run.Read("FONT.COM");
   ASSERT_EQ(file.size(), 5027u);
@@ -39,4 +35,4 @@ TEST(FontEditorRun, SavedFontProgramHoldsTheEdit) {
                           [](uint8_t b) { return b == 0xFF; }));
 }
 
-} // namespace
+}  // namespace

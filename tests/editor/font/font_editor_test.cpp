@@ -34,13 +34,12 @@ Glyph Single(int row, int column) {
 
 Glyph Rows(std::initializer_list<std::pair<int, uint8_t>> rows) {
   Glyph g{};
-  for (auto [r, b] : rows)
-    g[r] = b;
+  for (auto [r, b] : rows) g[r] = b;
   return g;
 }
 
 class FontEditorTest : public editor_test::EditorTest {
-protected:
+ protected:
   FontEditorTest() {
     std::copy_n(pc::kStandardFont, editor::kFontBytes, e.standardFont.begin());
     e.font = e.standardFont;
@@ -63,12 +62,10 @@ protected:
 
   // Runs the editor on the keys, then Escape.
   void Run(const std::vector<pc::Key> &keys) {
-    for (const pc::Key &k : keys)
-      m.frontend->keys.push_back(k);
+    for (const pc::Key &k : keys) m.frontend->keys.push_back(k);
     m.frontend->keys.push_back(kEsc);
     editor::FontEditor(e);
-    EXPECT_TRUE(m.frontend->keys.empty())
-        << "the editor left before its keys ran out";
+    EXPECT_TRUE(m.frontend->keys.empty()) << "the editor left before its keys ran out";
   }
 };
 
@@ -84,8 +81,7 @@ TEST_F(FontEditorTest, KeysChangeTheGlyph) {
     inverted[r] = static_cast<uint8_t>(~kUneven[r]);
     uint8_t m = 0;
     for (int b = 0; b < 8; ++b)
-      if (kUneven[r] & (1 << b))
-        m |= static_cast<uint8_t>(0x80 >> b);
+      if (kUneven[r] & (1 << b)) m |= static_cast<uint8_t>(0x80 >> b);
     mirrored[r] = m;
     rotatedLeft[r] = static_cast<uint8_t>(kUneven[r] << 1 | kUneven[r] >> 7);
     shiftedUp[r] = kUneven[(r + 1) % 14];
@@ -112,37 +108,24 @@ TEST_F(FontEditorTest, KeysChangeTheGlyph) {
       {"rotate left", kUneven, {X(escan::AltLeft)}, rotatedLeft},
       {"four left, four right",
        kUneven,
-       {X(escan::AltLeft), X(escan::AltLeft), X(escan::AltLeft),
-        X(escan::AltLeft), X(escan::AltRight), X(escan::AltRight),
-        X(escan::AltRight), X(escan::AltRight)},
+       {X(escan::AltLeft), X(escan::AltLeft), X(escan::AltLeft), X(escan::AltLeft),
+        X(escan::AltRight), X(escan::AltRight), X(escan::AltRight), X(escan::AltRight)},
        kUneven},
       {"shift up", kUneven, {X(escan::AltUp)}, shiftedUp},
       {"shift down", kUneven, {X(escan::AltDown)}, shiftedDown},
       {"clear", kUneven, {X(scan::Del)}, Glyph{}},
       {"plot at the cursor", Glyph{}, {C(' ')}, Single(0, 0)},
       {"plot twice", Glyph{}, {C(' '), C(' ')}, Glyph{}},
-      {"left from column 0 is column 7",
-       Glyph{},
-       {X(scan::Left), C(' ')},
-       Single(0, 7)},
-      {"up from row 0 is row 13",
-       Glyph{},
-       {X(scan::Up), C(' ')},
-       Single(13, 0)},
+      {"left from column 0 is column 7", Glyph{}, {X(scan::Left), C(' ')}, Single(0, 7)},
+      {"up from row 0 is row 13", Glyph{}, {X(scan::Up), C(' ')}, Single(13, 0)},
       {"right and down",
        Glyph{},
        {X(scan::Right), X(scan::Down), X(scan::Down), C(' ')},
        Single(2, 1)},
       {"outline of nothing", Glyph{}, {C('o')}, Glyph{}},
       {"outline of everything", full, {C('O')}, Glyph{}},
-      {"outline of one pixel",
-       Single(6, 3),
-       {C('o')},
-       Rows({{5, 0x10}, {6, 0x28}, {7, 0x10}})},
-      {"outline at the edge",
-       Single(0, 0),
-       {C('o')},
-       Rows({{0, 0x40}, {1, 0x80}})},
+      {"outline of one pixel", Single(6, 3), {C('o')}, Rows({{5, 0x10}, {6, 0x28}, {7, 0x10}})},
+      {"outline at the edge", Single(0, 0), {C('o')}, Rows({{0, 0x40}, {1, 0x80}})},
       {"slash thinned from below", slash, {C('e')}, Rows({{3, 0x04}})},
       {"slash thinned from above", slash, {C('R')}, Rows({{5, 0x10}})},
       {"paste before any copy", kUneven, {X(scan::F3)}, kUneven},
@@ -156,8 +139,8 @@ TEST_F(FontEditorTest, KeysChangeTheGlyph) {
        }()},
       {"draw mode plots from the starting pixel on",
        Glyph{},
-       {C('\t'), X(scan::Right), X(scan::Right), X(scan::Right), X(scan::Right),
-        X(scan::Right), X(scan::Right), X(scan::Right)},
+       {C('\t'), X(scan::Right), X(scan::Right), X(scan::Right), X(scan::Right), X(scan::Right),
+        X(scan::Right), X(scan::Right)},
        Rows({{0, 0xFF}})},
       {"draw mode never clears", full, {C('\t'), X(scan::Down)}, full},
       {"draw mode off again",
@@ -180,10 +163,10 @@ TEST_F(FontEditorTest, KeysChangeTheGlyph) {
 TEST_F(FontEditorTest, ClicksTogglePixelsAndPickFromTheStrip) {
   struct Case {
     const char *what;
-    int start;                               // the character edited first
-    std::vector<std::pair<int, int>> clicks; // column, row
+    int start;                                // the character edited first
+    std::vector<std::pair<int, int>> clicks;  // column, row
     int button;
-    Glyph want; // of the character started on
+    Glyph want;  // of the character started on
     int chosen;
   };
   const int a = 'A';
@@ -263,30 +246,24 @@ TEST_F(FontEditorTest, CopyPasteAndRevertTouchOnlyTheirCharacter) {
   EXPECT_EQ(FontGlyph('C'), Glyph{});
   Run({C('-'), X(scan::F4)});
   EXPECT_EQ(FontGlyph('A'), kUneven);
-  EXPECT_TRUE(std::equal(pc::kStandardFont + 'B' * 14,
-                         pc::kStandardFont + ('B' + 1) * 14,
+  EXPECT_TRUE(std::equal(pc::kStandardFont + 'B' * 14, pc::kStandardFont + ('B' + 1) * 14,
                          e.font.begin() + 'B' * 14));
   EXPECT_EQ(FontGlyph('C'), Glyph{});
-  EXPECT_EQ(e.fontEditorChar, 'B')
-      << "the editor reopens on its last character";
+  EXPECT_EQ(e.fontEditorChar, 'B') << "the editor reopens on its last character";
 }
 
 TEST_F(FontEditorTest, EveryChangeReachesTheAdapterGlyphByGlyph) {
   e.fontEditorChar = 'A';
   const uint64_t version = m->font.version;
   std::vector<uint64_t> versions;
-  m.frontend->beforeKey = [&](pc::Machine &mm) {
-    versions.push_back(mm.font.version);
-  };
+  m.frontend->beforeKey = [&](pc::Machine &mm) { versions.push_back(mm.font.version); };
   Run({X(scan::Del), C('+'), C('n')});
   EXPECT_EQ(AdapterGlyph('A'), Glyph{});
   Glyph inverted;
-  for (int r = 0; r < 14; ++r)
-    inverted[r] = static_cast<uint8_t>(~pc::kStandardFont['B' * 14 + r]);
+  for (int r = 0; r < 14; ++r) inverted[r] = static_cast<uint8_t>(~pc::kStandardFont['B' * 14 + r]);
   EXPECT_EQ(AdapterGlyph('B'), inverted);
   for (int ch = 0; ch < 256; ++ch) {
-    if (ch == 'A' || ch == 'B')
-      continue;
+    if (ch == 'A' || ch == 'B') continue;
     EXPECT_EQ(AdapterGlyph(ch), FontGlyph(ch)) << ch;
   }
   // Shown before the next key: unchanged, then A, then nothing new (the +),
@@ -298,8 +275,7 @@ TEST_F(FontEditorTest, EveryChangeReachesTheAdapterGlyphByGlyph) {
   EXPECT_GT(versions[3], versions[2]);
 }
 
-TEST_F(FontEditorTest,
-       WithoutTheLauncherTheFontChangesButTheAdapterKeepsItsOwn) {
+TEST_F(FontEditorTest, WithoutTheLauncherTheFontChangesButTheAdapterKeepsItsOwn) {
   e.launcherStarted = false;
   e.fontEditorChar = 'A';
   const auto before = m->font.Table();
@@ -320,8 +296,7 @@ TEST_F(FontEditorTest, FrameShowsGridStripNumberAndLegend) {
     for (int r = 1; r <= 25; ++r) {
       rows.push_back(Row(r, editor::kVisiblePage));
       std::vector<uint8_t> a;
-      for (int c = 1; c <= 80; ++c)
-        a.push_back(AttrAt(r, c, editor::kVisiblePage));
+      for (int c = 1; c <= 80; ++c) a.push_back(AttrAt(r, c, editor::kVisiblePage));
       attrs.push_back(a);
     }
   };
@@ -341,8 +316,7 @@ TEST_F(FontEditorTest, FrameShowsGridStripNumberAndLegend) {
   EXPECT_EQ(row(20).substr(12, 16), std::string(16, '\xfa'));
   // Strip: 250..255, 0..12, the current one in the middle.
   for (int i = 0; i < 19; ++i) {
-    EXPECT_EQ(static_cast<uint8_t>(row(6)[30 + i]), (3 - 9 + i + 256) % 256)
-        << i;
+    EXPECT_EQ(static_cast<uint8_t>(row(6)[30 + i]), (3 - 9 + i + 256) % 256) << i;
     EXPECT_EQ(attr(6, 31 + i), i == 9 ? 0x1B : 0x19) << i;
   }
   EXPECT_EQ(row(8).substr(30, 18), "\x19\x18\x1b\x1a - Move cursor");
@@ -363,15 +337,12 @@ TEST_F(FontEditorTest, LeavingGivesTheScreenBack) {
   editor::PutText(e, 10, 20, "board view underneath", 0x2E);
   editor::PutText(e, 25, 1, "bottom line", 0x07);
   const std::vector<uint8_t> before(m->screen.Page(editor::kWorkPage),
-                                    m->screen.Page(editor::kWorkPage) +
-                                        pc::TextScreen::kPageBytes);
+                                    m->screen.Page(editor::kWorkPage) + pc::TextScreen::kPageBytes);
   Run({C('n'), X(scan::Down)});
   const std::vector<uint8_t> after(m->screen.Page(editor::kWorkPage),
-                                   m->screen.Page(editor::kWorkPage) +
-                                       pc::TextScreen::kPageBytes);
+                                   m->screen.Page(editor::kWorkPage) + pc::TextScreen::kPageBytes);
   EXPECT_EQ(after, before);
-  EXPECT_EQ(Row(10, editor::kVisiblePage).substr(19, 21),
-            "board view underneath");
+  EXPECT_EQ(Row(10, editor::kVisiblePage).substr(19, 21), "board view underneath");
 }
 
 TEST_F(FontEditorTest, FileNameStartsAsFontComAndIsKept) {
@@ -387,10 +358,8 @@ TEST_F(FontEditorTest, FileNameStartsAsFontComAndIsKept) {
 TEST_F(FontEditorTest, SaveWritesTheEditedFontUnderTheGivenName) {
   e.fontEditorChar = 'A';
   std::vector<pc::Key> keys = {X(scan::Del), C('s')};
-  for (int i = 0; i < 8; ++i)
-    keys.push_back(X(scan::Del)); // FONT.COM away
-  for (char c : std::string("MINE.COM\r"))
-    keys.push_back(C(c));
+  for (int i = 0; i < 8; ++i) keys.push_back(X(scan::Del));  // FONT.COM away
+  for (char c : std::string("MINE.COM\r")) keys.push_back(C(c));
   Run(keys);
   EXPECT_EQ(e.fontEditorFileName, "MINE.COM");
   ASSERT_TRUE(Exists("MINE.COM"));
@@ -398,15 +367,13 @@ TEST_F(FontEditorTest, SaveWritesTheEditedFontUnderTheGivenName) {
   std::string message;
   ASSERT_TRUE(editor::ReadFontProgram(e, "MINE.COM", back, message)) << message;
   EXPECT_EQ(back, e.font);
-  EXPECT_TRUE(std::all_of(back.begin() + 'A' * 14,
-                          back.begin() + ('A' + 1) * 14,
+  EXPECT_TRUE(std::all_of(back.begin() + 'A' * 14, back.begin() + ('A' + 1) * 14,
                           [](uint8_t b) { return b == 0; }));
 }
 
 TEST_F(FontEditorTest, SaveCancelledWritesNothing) {
   std::vector<pc::Key> emptied = {C('s')};
-  for (int i = 0; i < 8; ++i)
-    emptied.push_back(X(scan::Del));
+  for (int i = 0; i < 8; ++i) emptied.push_back(X(scan::Del));
   emptied.push_back(C('\r'));
   for (const auto &keys : {std::vector<pc::Key>{C('S'), kEsc}, emptied}) {
     Run(keys);
@@ -421,11 +388,10 @@ TEST_F(FontEditorTest, LoadReplacesTheWholeFont) {
   std::string message;
   ASSERT_TRUE(editor::WriteFontProgram(e, "OTHER.COM", other, message));
   e.fontEditorChar = 'Z';
-  SetFontGlyph('A', Glyph{}); // an edit the load replaces
+  SetFontGlyph('A', Glyph{});  // an edit the load replaces
   Run({C('l'), C('\r'), C('n')});
   editor::FontString want = other;
-  std::transform(want.begin() + 'Z' * 14, want.begin() + ('Z' + 1) * 14,
-                 want.begin() + 'Z' * 14,
+  std::transform(want.begin() + 'Z' * 14, want.begin() + ('Z' + 1) * 14, want.begin() + 'Z' * 14,
                  [](uint8_t b) { return static_cast<uint8_t>(~b); });
   EXPECT_EQ(e.font, want) << "the loaded glyphs are edited from then on";
   EXPECT_EQ(m->font.Table(), want);
@@ -451,15 +417,14 @@ TEST(GlyphOperations, ShiftsCarryTheEdgeRound) {
   EXPECT_EQ(editor::ClearUpperOfRisingPairs(backslash), backslash);
 }
 
-} // namespace
+}  // namespace
 
 namespace {
 
 // A file that cannot be written or read is told in a box; the font stays.
 TEST_F(FontEditorTest, FileFaultsAreShownAndChangeNothing) {
   std::string message;
-  ASSERT_TRUE(
-      editor::WriteFontProgram(e, "OTHER.COM", editor::FontString{}, message));
+  ASSERT_TRUE(editor::WriteFontProgram(e, "OTHER.COM", editor::FontString{}, message));
   struct Case {
     const char *what;
     const char *op;
@@ -477,8 +442,7 @@ TEST_F(FontEditorTest, FileFaultsAreShownAndChangeNothing) {
     };
     std::string screen;
     m.frontend->beforeKey = [&](pc::Machine &) {
-      for (int r = 1; r <= 25; ++r)
-        screen += Row(r, editor::kVisiblePage);
+      for (int r = 1; r <= 25; ++r) screen += Row(r, editor::kVisiblePage);
     };
     Run(c.keys);
     EXPECT_NE(screen.find(c.shown), std::string::npos) << c.what;
@@ -488,4 +452,4 @@ TEST_F(FontEditorTest, FileFaultsAreShownAndChangeNothing) {
   }
 }
 
-} // namespace
+}  // namespace

@@ -16,16 +16,17 @@ bool Has(const std::string &row, const std::string &text) {
 
 TEST(VektoMusic, AltTPlaysTheProgramsTunesWithTheLevels) {
   ProgramRun run("music");
-  run.WriteText("LIB.OVL", "Music\r\n"
-                           "Singer\r\n"
-                           "3,2,14,1,0,0,3\r\n"
-                           "@singer\r\n"
-                           "/n/e#play icdefgab\r\n"
-                           "#play hc\r\n");
+  run.WriteText("LIB.OVL",
+                "Music\r\n"
+                "Singer\r\n"
+                "3,2,14,1,0,0,3\r\n"
+                "@singer\r\n"
+                "/n/e#play icdefgab\r\n"
+                "#play hc\r\n");
   const std::string script =
       "wait 2\n"
-      "key Right\nkey F5\nkey Enter\nkey Enter\n" // placed
-      "key Enter\nkey Enter\n"                    // stat editor, Edit Program
+      "key Right\nkey F5\nkey Enter\nkey Enter\n"  // placed
+      "key Enter\nkey Enter\n"                     // stat editor, Edit Program
       "key Alt+T\nscreen playing.txt\n"
       "key V\nscreen lines.txt\n"
       "key Esc\nscreen stopped.txt\n"
@@ -38,8 +39,7 @@ TEST(VektoMusic, AltTPlaysTheProgramsTunesWithTheLevels) {
   // The notation lies over its own line: "/n/e#play " fills columns 10 to 19.
   EXPECT_EQ(run.DumpAttr("playing.txt", 13, 19), 0x13);
   int lit = 0;
-  for (int col = 20; col <= 27; ++col)
-    lit += run.DumpAttr("playing.txt", 13, col) == 0x1F;
+  for (int col = 20; col <= 27; ++col) lit += run.DumpAttr("playing.txt", 13, col) == 0x1F;
   EXPECT_EQ(lit, 1) << "the character being played is white";
   EXPECT_TRUE(Has(run.DumpRow("lines.txt", 7), "VUs (V): Lines"));
   // Escape ends the walk: the program editor's own legend is back.
@@ -47,4 +47,4 @@ TEST(VektoMusic, AltTPlaysTheProgramsTunesWithTheLevels) {
   EXPECT_FALSE(Has(run.DumpRow("stopped.txt", 5), "Octave"));
 }
 
-} // namespace
+}  // namespace

@@ -14,7 +14,7 @@ namespace {
 using Sound = MusicMacro::Sound;
 
 class MusicMacroTest : public ::testing::Test {
-protected:
+ protected:
   MusicMacroTest() : music(*m) {
     music.onSound = [this](const Sound &s) { heard.push_back(s); };
   }
@@ -23,13 +23,13 @@ protected:
   std::vector<Sound> heard;
 };
 
-constexpr double kQuarter = 0.5; // seconds at the default tempo
+constexpr double kQuarter = 0.5;  // seconds at the default tempo
 
 TEST_F(MusicMacroTest, NotesLengthsAndArticulation) {
   struct Case {
     const char *commands;
     uint16_t hz;
-    double sounding, gap; // seconds
+    double sounding, gap;  // seconds
   };
   const double q = kQuarter;
   const Case cases[] = {
@@ -74,15 +74,14 @@ TEST_F(MusicMacroTest, PitchesAreTheGamesOneOctaveUp) {
   EXPECT_EQ(MusicMacro::Pitch(2, 0), 256);
   EXPECT_EQ(MusicMacro::Pitch(2, 9), 430);
   EXPECT_EQ(MusicMacro::Pitch(0, 0), 64);
-  EXPECT_EQ(MusicMacro::Pitch(0, -1), 0); // below the lowest octave
+  EXPECT_EQ(MusicMacro::Pitch(0, -1), 0);  // below the lowest octave
 }
 
 TEST_F(MusicMacroTest, ForegroundWaitsThroughTheClock) {
   const uint64_t before = m->clock.Ticks();
-  music.Play("L4 C C"); // one second
+  music.Play("L4 C C");  // one second
   EXPECT_EQ(heard.size(), 2u);
-  EXPECT_NEAR(static_cast<double>(m->clock.Ticks() - before),
-              pc::Clock::kTickHz, 1.0);
+  EXPECT_NEAR(static_cast<double>(m->clock.Ticks() - before), pc::Clock::kTickHz, 1.0);
   EXPECT_EQ(m->speaker.Frequency(), 0);
 }
 
@@ -116,10 +115,8 @@ TEST_F(MusicMacroTest, FinishPlaysAndStopDropsTheQueue) {
 
 TEST_F(MusicMacroTest, NoteReachesTheSpeakerWhileItSounds) {
   uint16_t sounding = 0;
-  m.frontend->beforeKey = [&sounding](pc::Machine &pc) {
-    sounding = pc.speaker.Frequency();
-  };
-  m.Key(' '); // handed over at the first wait
+  m.frontend->beforeKey = [&sounding](pc::Machine &pc) { sounding = pc.speaker.Frequency(); };
+  m.Key(' ');  // handed over at the first wait
   music.Play("O2 L1 A");
   EXPECT_EQ(sounding, 430);
   EXPECT_EQ(m->speaker.Frequency(), 0);
@@ -128,9 +125,8 @@ TEST_F(MusicMacroTest, NoteReachesTheSpeakerWhileItSounds) {
 TEST_F(MusicMacroTest, ShortTonesGoAsOneSweep) {
   const uint64_t sweeps = m->speaker.SweepSerial();
   music.Play("MB");
-  for (uint16_t hz : {500, 0, 700})
-    music.Tone(hz, 0.1);
-  music.Tone(300, 2); // a tick or more is a plain tone
+  for (uint16_t hz : {500, 0, 700}) music.Tone(hz, 0.1);
+  music.Tone(300, 2);  // a tick or more is a plain tone
   music.Finish();
   EXPECT_EQ(m->speaker.SweepSerial(), sweeps + 1);
   pc::Speaker::SweepCopy copy;
@@ -142,5 +138,5 @@ TEST_F(MusicMacroTest, ShortTonesGoAsOneSweep) {
   EXPECT_NEAR(heard[3].seconds, 2 / pc::Clock::kTickHz, 1e-9);
 }
 
-} // namespace
-} // namespace editor
+}  // namespace
+}  // namespace editor

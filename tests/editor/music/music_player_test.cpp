@@ -18,7 +18,7 @@ using Sound = MusicMacro::Sound;
 double Sounding(double n) { return 2.0 / n * 7.0 / 8.0; }
 
 class MusicPlayerTest : public editor_test::EditorTest {
-protected:
+ protected:
   MusicPlayerTest() : music(*m) {
     music.onSound = [this](const Sound &s) { heard.push_back(s); };
   }
@@ -29,8 +29,7 @@ protected:
   std::vector<Sound> Notes() const {
     std::vector<Sound> notes;
     for (const Sound &s : heard)
-      if (s.seconds > 0)
-        notes.push_back(s);
+      if (s.seconds > 0) notes.push_back(s);
     return notes;
   }
   MusicMacro music;
@@ -53,7 +52,7 @@ TEST(PlayedBy, MovementPrefixesAndThePlayCommand) {
       {"/opp rndp s#play c", true, "c", 11},
       {"/North#play c", true, "c", 6},
       {"/jump#play cde", false, "", 0},
-      {"/cw#play c", false, "", 0}, // a modifier needs a blank after it
+      {"/cw#play c", false, "", 0},  // a modifier needs a blank after it
       {"/cw", false, "", 0},
       {"/", false, "", 0},
       {"/n", false, "", 0},
@@ -66,8 +65,7 @@ TEST(PlayedBy, MovementPrefixesAndThePlayCommand) {
   for (const Case &c : cases) {
     const auto got = PlayedBy(c.line);
     ASSERT_EQ(got.has_value(), c.plays) << c.line;
-    if (!got)
-      continue;
+    if (!got) continue;
     EXPECT_EQ(got->notation, c.notation) << c.line;
     EXPECT_EQ(got->offset, c.offset) << c.line;
   }
@@ -76,9 +74,9 @@ TEST(PlayedBy, MovementPrefixesAndThePlayCommand) {
 
 TEST_F(MusicPlayerTest, OctavesAndLengthsAsHeardAndShown) {
   struct Case {
-    const char *notation; // ends in the note that is checked
+    const char *notation;  // ends in the note that is checked
     int octave;
-    int length; // shown and sent
+    int length;  // shown and sent
   };
   const Case cases[] = {
       {"c", 2, 32},   {"++++++c", 5, 32}, {"---c", 0, 32}, {"q.c", 2, 3},
@@ -92,8 +90,7 @@ TEST_F(MusicPlayerTest, OctavesAndLengthsAsHeardAndShown) {
     ASSERT_EQ(notes.size(), 1u) << c.notation;
     EXPECT_EQ(notes[0].hz, MusicMacro::Pitch(c.octave, 0)) << c.notation;
     EXPECT_NEAR(notes[0].seconds, Sounding(c.length), 1e-9) << c.notation;
-    EXPECT_EQ(Row(5).substr(62, 9), "Octave: " + std::to_string(c.octave))
-        << c.notation;
+    EXPECT_EQ(Row(5).substr(62, 9), "Octave: " + std::to_string(c.octave)) << c.notation;
     EXPECT_EQ(Row(6).substr(62, 8 + std::to_string(c.length).size()),
               "Length: " + std::to_string(c.length))
         << c.notation;
@@ -104,7 +101,7 @@ TEST_F(MusicPlayerTest, SharpsFlatsAndChannels) {
   struct Case {
     const char *notation;
     int channel;
-    int semitone; // -99: silent
+    int semitone;  // -99: silent
   };
   const Case cases[] = {
       {"c", 2, 0},
@@ -158,22 +155,21 @@ TEST_F(MusicPlayerTest, DrumsSweepTheirTonesThenPause) {
       EXPECT_EQ(heard[k].hz, c.hz[k]) << c.digit << " step " << k;
       EXPECT_NEAR(heard[k].seconds, 0.1 / pc::Clock::kTickHz, 1e-9);
     }
-    EXPECT_NEAR(heard[10].gapSeconds, 2.0 / 32, 1e-9); // the pause of 1/32
+    EXPECT_NEAR(heard[10].gapSeconds, 2.0 / 32, 1e-9);  // the pause of 1/32
     EXPECT_EQ(e.vuLevels[static_cast<size_t>(c.channel)], 11) << c.digit;
   }
   heard.clear();
   e.vuLevels.fill(-1);
   Play("3");
   EXPECT_TRUE(heard.empty()) << "3 is a length, not a drum";
-  EXPECT_EQ(e.vuLevels,
-            (std::array<int8_t, 16>{-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
-                                    -1, -1, -1, -1, -1}));
+  EXPECT_EQ(e.vuLevels, (std::array<int8_t, 16>{-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
+                                                -1, -1, -1}));
 }
 
 TEST_F(MusicPlayerTest, RestsSoundNothingAndLevelsDecayToMinusOne) {
   Play("cxxxxxxxxxxxxxxx");
   EXPECT_EQ(Notes().size(), 1u);
-  EXPECT_EQ(heard.size(), 16u); // the note and fifteen rests
+  EXPECT_EQ(heard.size(), 16u);  // the note and fifteen rests
   EXPECT_EQ(e.vuLevels[2], -1);
   EXPECT_EQ(e.vuLevels[0], -1);
 }
@@ -187,9 +183,9 @@ TEST_F(MusicPlayerTest, PanelShowsNotationOverTheLineAndTheBars) {
   EXPECT_EQ(Row(7).substr(62, 13), "VUs (V): Bars");
   EXPECT_EQ(Row(21).substr(62, 16), "ABCDEFG012456789");
   const int c = 63 + 2;
-  EXPECT_EQ(CharAt(20, c), 176); // the bar's foot: the style's last cell
+  EXPECT_EQ(CharAt(20, c), 176);  // the bar's foot: the style's last cell
   EXPECT_EQ(AttrAt(20, c), 0x08);
-  EXPECT_EQ(CharAt(9, c), 219); // its top: the first cell
+  EXPECT_EQ(CharAt(9, c), 219);  // its top: the first cell
   EXPECT_EQ(AttrAt(9, c), 0x7F);
   EXPECT_EQ(CharAt(8, c), ' ');
   EXPECT_EQ(AttrAt(8, c), 0x00);
@@ -215,7 +211,7 @@ TEST_F(MusicPlayerTest, EmptyNotationLeavesTheScreenAndSpeakerAlone) {
 
 TEST_F(MusicPlayerTest, VKeyCyclesStylesAndTheStyleLasts) {
   e.vuMode = 5;
-  m.Key('v'); // given while the first notes sound
+  m.Key('v');  // given while the first notes sound
   Play("cccccc");
   EXPECT_EQ(e.vuMode, 6);
   EXPECT_EQ(Row(7).substr(62, 16), "VUs (V): Rainbow");
@@ -269,11 +265,10 @@ TEST_F(MusicPlayerTest, LevelsCarryOverToTheNextTune) {
 
 TEST_F(MusicPlayerTest, NotationPlaysInTime) {
   const uint64_t before = m->clock.Ticks();
-  Play("icdefgab"); // seven eighth notes: 1.75 seconds
+  Play("icdefgab");  // seven eighth notes: 1.75 seconds
   EXPECT_EQ(Notes().size(), 7u);
-  EXPECT_NEAR(static_cast<double>(m->clock.Ticks() - before),
-              1.75 * pc::Clock::kTickHz, 1.0);
+  EXPECT_NEAR(static_cast<double>(m->clock.Ticks() - before), 1.75 * pc::Clock::kTickHz, 1.0);
 }
 
-} // namespace
-} // namespace editor
+}  // namespace
+}  // namespace editor

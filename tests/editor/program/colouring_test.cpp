@@ -52,26 +52,15 @@ INSTANTIATE_TEST_SUITE_P(
                  {"Take it", ink::Grey}}},
         RunCase{"!a", 2, {{"!a", ink::Cyan}}},
         // The object's name only on the first line.
-        RunCase{
-            "@guard", 0, {{"@", ink::Yellow}, {"guard", ink::LightMagenta}}},
+        RunCase{"@guard", 0, {{"@", ink::Yellow}, {"guard", ink::LightMagenta}}},
         RunCase{"@guard", 1, {{"@guard", ink::Cyan}}},
         // Labels: black bars to the line width, built-in names lit.
-        RunCase{":touch",
-                4,
-                {{":", ink::LabelMark},
-                 {Pad(":touch").substr(1), ink::LabelKnown}}},
-        RunCase{":ENERGIZE",
-                4,
-                {{":", ink::LabelMark},
-                 {Pad(":ENERGIZE").substr(1), ink::LabelKnown}}},
-        RunCase{":touched",
-                4,
-                {{":", ink::LabelMark},
-                 {Pad(":touched").substr(1), ink::LabelOther}}},
-        RunCase{":touch ",
-                4,
-                {{":", ink::LabelMark},
-                 {Pad(":touch ").substr(1), ink::LabelOther}}},
+        RunCase{":touch", 4, {{":", ink::LabelMark}, {Pad(":touch").substr(1), ink::LabelKnown}}},
+        RunCase{
+            ":ENERGIZE", 4, {{":", ink::LabelMark}, {Pad(":ENERGIZE").substr(1), ink::LabelKnown}}},
+        RunCase{
+            ":touched", 4, {{":", ink::LabelMark}, {Pad(":touched").substr(1), ink::LabelOther}}},
+        RunCase{":touch ", 4, {{":", ink::LabelMark}, {Pad(":touch ").substr(1), ink::LabelOther}}},
         // Movements.
         RunCase{"/jump", 1, {{"/", ink::Yellow}, {"jump", ink::Cyan}}},
         RunCase{"/n", 1, {{"/", ink::Yellow}, {"n", ink::LightCyan}}},
@@ -86,9 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {"end", ink::LightCyan}}},
         RunCase{"?cw seek'hunt",
                 1,
-                {{"?", ink::Yellow},
-                 {"cw seek", ink::LightCyan},
-                 {"'hunt", ink::LightGreen}}},
+                {{"?", ink::Yellow}, {"cw seek", ink::LightCyan}, {"'hunt", ink::LightGreen}}},
         RunCase{"/cw#end", 1, {{"/", ink::Yellow}, {"cw#end", ink::Cyan}}},
         RunCase{"/cw", 1, {{"/", ink::Yellow}, {"cw", ink::Cyan}}}));
 
@@ -108,22 +95,12 @@ INSTANTIATE_TEST_SUITE_P(
                  {" Gems", ink::Grey},
                  {" -12", ink::White}}},
         // Shapes the editor does not know are one plain colour.
-        RunCase{"#give gems five",
-                1,
-                {{"#", ink::Yellow}, {"give gems five", ink::Cyan}}},
-        RunCase{"#give gems 05",
-                1,
-                {{"#", ink::Yellow}, {"give gems 05", ink::Cyan}}},
-        RunCase{"#give  gems 5",
-                1,
-                {{"#", ink::Yellow}, {"give  gems 5", ink::Cyan}}},
-        RunCase{"#change ammo gem",
-                1,
-                {{"#", ink::Yellow}, {"change ammo gem", ink::Cyan}}},
+        RunCase{"#give gems five", 1, {{"#", ink::Yellow}, {"give gems five", ink::Cyan}}},
+        RunCase{"#give gems 05", 1, {{"#", ink::Yellow}, {"give gems 05", ink::Cyan}}},
+        RunCase{"#give  gems 5", 1, {{"#", ink::Yellow}, {"give  gems 5", ink::Cyan}}},
+        RunCase{"#change ammo gem", 1, {{"#", ink::Yellow}, {"change ammo gem", ink::Cyan}}},
         RunCase{"#go cw n", 1, {{"#", ink::Yellow}, {"go cw n", ink::Cyan}}},
-        RunCase{"#put n red red gem",
-                1,
-                {{"#", ink::Yellow}, {"put n red red gem", ink::Cyan}}},
+        RunCase{"#put n red red gem", 1, {{"#", ink::Yellow}, {"put n red red gem", ink::Cyan}}},
         RunCase{"#change red gem blue torch",
                 1,
                 {{"#", ink::Yellow},
@@ -133,11 +110,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {" blue", ink::LightBlue},
                  {" torch", ink::LightMagenta}}},
         // Blanks after the last word are not drawn.
-        RunCase{"#end  ",
-                1,
-                {{"#", ink::Yellow},
-                 {"end", ink::LightCyan},
-                 {"  ", ink::Unwritten}}},
+        RunCase{"#end  ", 1, {{"#", ink::Yellow}, {"end", ink::LightCyan}, {"  ", ink::Unwritten}}},
         RunCase{"#give gems 5 ",
                 1,
                 {{"#", ink::Yellow},
@@ -152,15 +125,10 @@ INSTANTIATE_TEST_SUITE_P(
                  {" alarm then ", ink::Cyan},
                  {"die", ink::LightCyan},
                  {" ", ink::Unwritten}}},
-        RunCase{"#give gems five ",
-                1,
-                {{"#", ink::Yellow}, {"give gems five ", ink::Cyan}}},
+        RunCase{"#give gems five ", 1, {{"#", ink::Yellow}, {"give gems five ", ink::Cyan}}},
         // Conditions: the command after them is read again on its own.
-        RunCase{"#if alarm",
-                1,
-                {{"#", ink::Yellow},
-                 {"if", ink::LightCyan},
-                 {" alarm", ink::Cyan}}},
+        RunCase{
+            "#if alarm", 1, {{"#", ink::Yellow}, {"if", ink::LightCyan}, {" alarm", ink::Cyan}}},
         RunCase{"#if alarm then die",
                 1,
                 {{"#", ink::Yellow},
@@ -209,8 +177,7 @@ struct ShapeCase {
 class CommandShapes : public ::testing::TestWithParam<ShapeCase> {};
 
 TEST_P(CommandShapes, FirstMatchingShapeIsFound) {
-  EXPECT_EQ(editor::RecognisedCommand(GetParam().command), GetParam().shape)
-      << GetParam().command;
+  EXPECT_EQ(editor::RecognisedCommand(GetParam().command), GetParam().shape) << GetParam().command;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -219,23 +186,18 @@ INSTANTIATE_TEST_SUITE_P(
         ShapeCase{"#become red lion", 1}, ShapeCase{"#become lion", 2},
         ShapeCase{"#change red gem blue torch", 4},
         // Only a first "gem" is a kind.
-        ShapeCase{"#change red gem blue gem", 0},
-        ShapeCase{"#change gem red torch", 5},
+        ShapeCase{"#change red gem blue gem", 0}, ShapeCase{"#change gem red torch", 5},
         ShapeCase{"#change ammo ammo", 0}, ShapeCase{"#change torch gem", 7},
-        ShapeCase{"#char 2", 8}, ShapeCase{"#die", 11},
-        ShapeCase{"#die now", 0}, ShapeCase{"#if alarm", 18},
-        ShapeCase{"#if alarm then", 17}, ShapeCase{"#if any gem", 22},
+        ShapeCase{"#char 2", 8}, ShapeCase{"#die", 11}, ShapeCase{"#die now", 0},
+        ShapeCase{"#if alarm", 18}, ShapeCase{"#if alarm then", 17}, ShapeCase{"#if any gem", 22},
         ShapeCase{"#if not any red gem", 26}, ShapeCase{"#if blocked", 0},
-        ShapeCase{"#if blocked seek", 51},
-        ShapeCase{"#if not blocked e then go w", 52},
-        ShapeCase{"#play cde", 30}, ShapeCase{"#play 5", 49},
-        ShapeCase{"#put n red gem", 31}, ShapeCase{"#send 7", 48},
-        ShapeCase{"#send -0", 35},
+        ShapeCase{"#if blocked seek", 51}, ShapeCase{"#if not blocked e then go w", 52},
+        ShapeCase{"#play cde", 30}, ShapeCase{"#play 5", 49}, ShapeCase{"#put n red gem", 31},
+        ShapeCase{"#send 7", 48}, ShapeCase{"#send -0", 35},
         // A condition with nothing after it is found before the plain shape.
         ShapeCase{"#take time 10", 38}, ShapeCase{"#take time 10 die", 38},
-        ShapeCase{"#try rndne", 41}, ShapeCase{"#zap touch", 45},
-        ShapeCase{"#zap 99999999999", 45}, ShapeCase{"#send then", 0},
-        ShapeCase{"# die", 0}, ShapeCase{"#", 0}));
+        ShapeCase{"#try rndne", 41}, ShapeCase{"#zap touch", 45}, ShapeCase{"#zap 99999999999", 45},
+        ShapeCase{"#send then", 0}, ShapeCase{"# die", 0}, ShapeCase{"#", 0}));
 
 // Movement prefixes as the music walk reads them.
 struct PlayCase {
@@ -251,24 +213,21 @@ TEST_P(PlayLines, NotationFollowsValidMovements) {
   const PlayCase &c = GetParam();
   const auto play = editor::PlayCommandOf(c.line);
   ASSERT_EQ(play.has_value(), c.plays) << c.line;
-  if (!play)
-    return;
+  if (!play) return;
   EXPECT_EQ(play->notation, c.notation);
   EXPECT_EQ(play->offset, c.offset);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Walk, PlayLines,
-    ::testing::Values(
-        PlayCase{"/n/e#play cde", true, "cde", 4},
-        PlayCase{"/jump#play cde", false, "", 0},
-        PlayCase{"#play t", true, "t", 0}, PlayCase{"#PLAY  q", true, " q", 0},
-        PlayCase{"/cw#play c", false, "", 0},
-        PlayCase{"?ccw rndp north#play c", true, "c", 15},
-        PlayCase{"#playc", false, "", 0}, PlayCase{"/n", false, "", 0},
-        PlayCase{"#play "
-                 "abcdefghijabcdefghijabcdefghijabcdefghijabcdefghij",
-                 true, "abcdefghijabcdefghijabcdefghijabcdefghijab", 0}));
+    ::testing::Values(PlayCase{"/n/e#play cde", true, "cde", 4},
+                      PlayCase{"/jump#play cde", false, "", 0}, PlayCase{"#play t", true, "t", 0},
+                      PlayCase{"#PLAY  q", true, " q", 0}, PlayCase{"/cw#play c", false, "", 0},
+                      PlayCase{"?ccw rndp north#play c", true, "c", 15},
+                      PlayCase{"#playc", false, "", 0}, PlayCase{"/n", false, "", 0},
+                      PlayCase{"#play "
+                               "abcdefghijabcdefghijabcdefghijabcdefghijabcdefghij",
+                               true, "abcdefghijabcdefghijabcdefghijabcdefghijab", 0}));
 
 // Drawing: only the row asked for, the label bar up to the line width, and
 // never more cells than allowed.
@@ -280,9 +239,9 @@ TEST_F(ColourLineDrawing, LabelBarAndWidthLimit) {
   EXPECT_EQ(CharAt(13, 10), ':');
   EXPECT_EQ(AttrAt(13, 10), ink::LabelMark);
   EXPECT_EQ(AttrAt(13, 11), ink::LabelKnown);
-  EXPECT_EQ(AttrAt(13, 51), ink::LabelKnown); // blank on black
+  EXPECT_EQ(AttrAt(13, 51), ink::LabelKnown);  // blank on black
   EXPECT_EQ(CharAt(13, 51), ' ');
-  EXPECT_EQ(AttrAt(13, 52), blank); // untouched
+  EXPECT_EQ(AttrAt(13, 52), blank);  // untouched
   EXPECT_EQ(AttrAt(12, 10), blank);
 
   const std::string longLine(60, 'x');
@@ -294,12 +253,11 @@ TEST_F(ColourLineDrawing, LabelBarAndWidthLimit) {
 // Lines far longer than any the editor makes are still drawn whole, quickly.
 TEST(ColourCells, HostileLongConditionChain) {
   std::string line;
-  while (line.size() < 30000)
-    line += "#if a ";
+  while (line.size() < 30000) line += "#if a ";
   const auto cells = editor::ColourCells(line, 1);
   ASSERT_EQ(cells.size(), line.size());
   EXPECT_EQ(cells[0].attr, ink::Yellow);
   EXPECT_EQ(cells[1].attr, ink::LightCyan);
 }
 
-} // namespace
+}  // namespace

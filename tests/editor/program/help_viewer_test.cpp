@@ -15,9 +15,8 @@
 namespace editor {
 namespace {
 
-constexpr uint8_t kUp = pc::scan::Up, kDown = pc::scan::Down,
-                  kPgUp = pc::scan::PgUp, kPgDn = pc::scan::PgDn,
-                  kHome = pc::scan::Home, kEnd = pc::scan::End;
+constexpr uint8_t kUp = pc::scan::Up, kDown = pc::scan::Down, kPgUp = pc::scan::PgUp,
+                  kPgDn = pc::scan::PgDn, kHome = pc::scan::Home, kEnd = pc::scan::End;
 constexpr char kEnter = 13, kEscape = 27;
 
 std::vector<uint8_t> HelpFile(const std::vector<std::string> &lines) {
@@ -39,16 +38,14 @@ Press Ch(char c) { return {c, 0}; }
 Press Ext(uint8_t s) { return {0, s}; }
 
 class HelpViewerTest : public editor_test::EditorTest {
-protected:
+ protected:
   // The text on the cursor row (columns 10 to 52), trimmed, before every key
   // and after the last: what the user sees at each step.
   std::vector<std::string> Walk(const std::vector<std::string> &file,
                                 const std::vector<Press> &keys) {
     Write("VEKTO.HLP", HelpFile(file));
     std::vector<std::string> seen;
-    m.frontend->beforeKey = [this, &seen](pc::Machine &) {
-      seen.push_back(CursorText());
-    };
+    m.frontend->beforeKey = [this, &seen](pc::Machine &) { seen.push_back(CursorText()); };
     for (const Press &p : keys) {
       if (p.scan)
         m.Extended(p.scan);
@@ -70,10 +67,8 @@ protected:
     Write("VEKTO.HLP", HelpFile(file));
     std::vector<std::string> rows;
     m.frontend->beforeKey = [this, &rows](pc::Machine &) {
-      if (!rows.empty())
-        return;
-      for (int r = 6; r <= 20; ++r)
-        rows.push_back(Row(r));
+      if (!rows.empty()) return;
+      for (int r = 6; r <= 20; ++r) rows.push_back(Row(r));
     };
     m.Key(kEscape);
     HelpViewer(e);
@@ -91,21 +86,17 @@ TEST_F(HelpViewerTest, MovingWithinASection) {
   struct Case {
     const char *what;
     std::vector<Press> keys;
-    std::string lands; // the cursor line after the keys
+    std::string lands;  // the cursor line after the keys
   };
   const Case cases[] = {
       {"opens on line 0", {}, "one"},
       {"Down to the link", {Ext(kDown)}, "\x10 to b"},
-      {"Down stops at the section's last line",
-       {Ext(kDown), Ext(kDown), Ext(kDown)},
-       "three"},
+      {"Down stops at the section's last line", {Ext(kDown), Ext(kDown), Ext(kDown)}, "three"},
       {"Up on line 0 stays", {Ext(kUp)}, "one"},
       {"link jumps", {Ext(kDown), Ch(kEnter)}, "b1"},
       {"Space follows too", {Ext(kDown), Ch(' ')}, "b1"},
       {"Enter on plain text does nothing", {Ch(kEnter)}, "one"},
-      {"Up on a section's first line stays",
-       {Ext(kDown), Ch(kEnter), Ext(kUp)},
-       "b1"},
+      {"Up on a section's first line stays", {Ext(kDown), Ch(kEnter), Ext(kUp)}, "b1"},
       {"PgDn from the third line ends on the last",
        {Ext(kDown), Ch(kEnter), Ext(kDown), Ext(kDown), Ext(kPgDn)},
        "b10"},
@@ -129,35 +120,21 @@ TEST_F(HelpViewerTest, ClicksFollowLinksAndTheWheelScrolls) {
   using Kind = pc::MouseEvent::Kind;
   struct Case {
     const char *what;
-    std::vector<Press> keys; // before the pointer
+    std::vector<Press> keys;  // before the pointer
     Kind kind;
     int col, row, button, wheel;
     std::string lands;
-    bool left = false; // the viewer closed without the Esc
+    bool left = false;  // the viewer closed without the Esc
   };
   const Case cases[] = {
       {"a click on the link", {}, Kind::Press, 20, 14, 1, 0, "b1"},
-      {"on the link at the cursor",
-       {Ext(kDown)},
-       Kind::Press,
-       11,
-       13,
-       1,
-       0,
-       "b1"},
+      {"on the link at the cursor", {Ext(kDown)}, Kind::Press, 11, 13, 1, 0, "b1"},
       {"on plain text: nothing", {}, Kind::Press, 20, 13, 1, 0, "one"},
       {"below the section: nothing", {}, Kind::Press, 20, 17, 1, 0, "one"},
       {"the right button: nothing", {}, Kind::Press, 20, 14, 2, 0, "one"},
       {"the window's frame: nothing", {}, Kind::Press, 7, 14, 1, 0, "one"},
       {"outside the window leaves", {}, Kind::Press, 70, 14, 1, 0, "one", true},
-      {"the wheel down",
-       {Ext(kDown), Ch(kEnter)},
-       Kind::Wheel,
-       0,
-       0,
-       1,
-       1,
-       "b4"},
+      {"the wheel down", {Ext(kDown), Ch(kEnter)}, Kind::Wheel, 0, 0, 1, 1, "b4"},
       {"the wheel stops at the section's end",
        {Ext(kDown), Ch(kEnter), Ext(kEnd)},
        Kind::Wheel,
@@ -166,14 +143,7 @@ TEST_F(HelpViewerTest, ClicksFollowLinksAndTheWheelScrolls) {
        1,
        1,
        "b10"},
-      {"the wheel up",
-       {Ext(kDown), Ch(kEnter), Ext(kEnd)},
-       Kind::Wheel,
-       0,
-       0,
-       1,
-       -1,
-       "b7"},
+      {"the wheel up", {Ext(kDown), Ch(kEnter), Ext(kEnd)}, Kind::Wheel, 0, 0, 1, -1, "b7"},
   };
   m->mouse.reportEvents = true;
   for (const Case &c : cases) {
@@ -193,9 +163,7 @@ TEST_F(HelpViewerTest, ClicksFollowLinksAndTheWheelScrolls) {
     ev.wheel = c.wheel;
     m.Pointer(ev);
     std::string seen;
-    m.frontend->beforeKey = [this, &seen](pc::Machine &) {
-      seen = CursorText();
-    };
+    m.frontend->beforeKey = [this, &seen](pc::Machine &) { seen = CursorText(); };
     m.Key(kEscape);
     HelpViewer(e);
     m.frontend->beforeKey = nullptr;
@@ -209,11 +177,10 @@ TEST_F(HelpViewerTest, ClicksFollowLinksAndTheWheelScrolls) {
 
 TEST_F(HelpViewerTest, LastSectionWithoutEndStopsAtTheLastLine) {
   const std::vector<std::string> file = {"a", "#END", ":z", "z1", "z2"};
-  const auto seen =
-      Walk(file, {Ch(' '), Ext(kDown), Ext(kDown), Ext(kDown), Ext(kEnd)});
+  const auto seen = Walk(file, {Ch(' '), Ext(kDown), Ext(kDown), Ext(kDown), Ext(kEnd)});
   EXPECT_EQ(seen.back(), "a") << "no link here";
-  const auto jumped = Walk({">z;go", "#END", ":z", "z1", "z2"},
-                           {Ch(' '), Ext(kDown), Ext(kDown), Ext(kPgDn)});
+  const auto jumped =
+      Walk({">z;go", "#END", ":z", "z1", "z2"}, {Ch(' '), Ext(kDown), Ext(kDown), Ext(kPgDn)});
   EXPECT_EQ(jumped.back(), "z2");
 }
 
@@ -221,26 +188,18 @@ TEST_F(HelpViewerTest, LabelsAndLinks) {
   struct Case {
     const char *what;
     std::vector<std::string> file;
-    std::string lands; // after Enter on line 0, then Down... none
+    std::string lands;  // after Enter on line 0, then Down... none
   };
   const Case cases[] = {
-      {"a first-line label points at line 0",
-       {":top", ">top;again", "x", "#END"},
-       "\x10 again"},
+      {"a first-line label points at line 0", {":top", ">top;again", "x", "#END"}, "\x10 again"},
       {"the first of two equal labels wins",
        {">t;go", "#END", ":t", "first", "#END", ":t", "second"},
        "first"},
       {"letter case must match", {">T;go", "#END", ":t", "x"}, "\x10 go"},
       {"an unknown target does nothing", {">nowhere;go", "#END"}, "\x10 go"},
-      {"a link without ; names its target",
-       {">t", "#END", ":t", "here"},
-       "here"},
-      {"a label at the end of the file",
-       {">t;go", "x", "#END", "y", ":t"},
-       "y"},
-      {"a label just before an #END",
-       {">t;go", "#END", ":t", "#END", "after"},
-       "after"},
+      {"a link without ; names its target", {">t", "#END", ":t", "here"}, "here"},
+      {"a label at the end of the file", {">t;go", "x", "#END", "y", ":t"}, "y"},
+      {"a label just before an #END", {">t;go", "#END", ":t", "#END", "after"}, "after"},
   };
   for (const Case &c : cases) {
     const auto seen = Walk(c.file, {Ch(kEnter)});
@@ -252,15 +211,12 @@ TEST_F(HelpViewerTest, OnlyTheCurrentSectionShows) {
   const auto rows = Window({"s1", "$Head", ">x;cap", "#END", "other"});
   ASSERT_EQ(rows.size(), 15u);
   const std::string blank(43, ' ');
-  for (int k = 0; k < 7; ++k)
-    EXPECT_EQ(rows[static_cast<size_t>(k)].substr(9, 43), blank) << k;
+  for (int k = 0; k < 7; ++k) EXPECT_EQ(rows[static_cast<size_t>(k)].substr(9, 43), blank) << k;
   EXPECT_EQ(rows[7].substr(9, 3), "s1 ");
   // Centred on column 31.
-  EXPECT_EQ(rows[8].substr(9, 43),
-            std::string(19, ' ') + "Head" + std::string(20, ' '));
+  EXPECT_EQ(rows[8].substr(9, 43), std::string(19, ' ') + "Head" + std::string(20, ' '));
   EXPECT_EQ(rows[9].substr(9, 6), "\x10 cap ");
-  for (int k = 10; k < 15; ++k)
-    EXPECT_EQ(rows[static_cast<size_t>(k)].substr(9, 43), blank) << k;
+  for (int k = 10; k < 15; ++k) EXPECT_EQ(rows[static_cast<size_t>(k)].substr(9, 43), blank) << k;
 }
 
 // Headings are centred as the editor centres all its text: from column
@@ -270,8 +226,7 @@ TEST_F(HelpViewerTest, HeadingsCentreOnColumn31) {
     std::string heading;
     int firstColumn;
   };
-  const Case cases[] = {
-      {"A", 31}, {"AB", 30}, {"ABC", 30}, {"ABCD", 29}, {"ABCDE", 29}};
+  const Case cases[] = {{"A", 31}, {"AB", 30}, {"ABC", 30}, {"ABCD", 29}, {"ABCDE", 29}};
   for (const Case &c : cases) {
     const auto rows = Window({"$" + c.heading});
     EXPECT_EQ(rows[7].find('A'), size_t(c.firstColumn - 1)) << c.heading;
@@ -282,8 +237,7 @@ TEST_F(HelpViewerTest, LineKindsInTheirColours) {
   Write("VEKTO.HLP", HelpFile({"plain", "$Head", ">x;cap"}));
   std::vector<uint8_t> attrs;
   m.frontend->beforeKey = [this, &attrs](pc::Machine &) {
-    attrs = {AttrAt(13, 10), AttrAt(14, 29), AttrAt(15, 10), AttrAt(15, 12),
-             AttrAt(13, 9)};
+    attrs = {AttrAt(13, 10), AttrAt(14, 29), AttrAt(15, 10), AttrAt(15, 12), AttrAt(13, 9)};
   };
   m.Key(kEscape);
   HelpViewer(e);
@@ -291,9 +245,9 @@ TEST_F(HelpViewerTest, LineKindsInTheirColours) {
 }
 
 TEST_F(HelpViewerTest, LongLinesStayInsideTheWindow) {
-  const char kFrame = '\xB3'; // the sunken frame's side, column 53
-  const auto rows = Window({std::string(70, 'p'), "$" + std::string(70, 'h'),
-                            ">x;" + std::string(70, 'c')});
+  const char kFrame = '\xB3';  // the sunken frame's side, column 53
+  const auto rows =
+      Window({std::string(70, 'p'), "$" + std::string(70, 'h'), ">x;" + std::string(70, 'c')});
   EXPECT_EQ(rows[7].substr(9, 44), std::string(43, 'p') + kFrame);
   // A heading may use the whole inside of the frame, columns 9 to 52.
   EXPECT_EQ(rows[8].substr(8, 45), std::string(44, 'h') + kFrame);
@@ -302,18 +256,15 @@ TEST_F(HelpViewerTest, LongLinesStayInsideTheWindow) {
 
 TEST_F(HelpViewerTest, PPrintsTheCurrentSection) {
   ::unsetenv("OVV_PRINT_COMMAND");
-  Walk({">s;go", "#END", ":s", "$Head", "text", ">s;again", "#END", "last"},
-       {Ch(kEnter), Ch('p')});
+  Walk({">s;go", "#END", ":s", "$Head", "text", ">s;again", "#END", "last"}, {Ch(kEnter), Ch('p')});
   const std::vector<uint8_t> paper = Read("OVVPRINT.TXT");
-  const std::string want = std::string(38, ' ') + "Head\r\n" +
-                           std::string(9, ' ') + "text\r\n" +
+  const std::string want = std::string(38, ' ') + "Head\r\n" + std::string(9, ' ') + "text\r\n" +
                            std::string(11, ' ') + "again\r\n\f";
   EXPECT_EQ(std::string(paper.begin(), paper.end()), want);
   // A second printout is added to the first.
   Walk({"x"}, {Ch('P')});
   const std::vector<uint8_t> both = Read("OVVPRINT.TXT");
-  EXPECT_EQ(std::string(both.begin(), both.end()),
-            want + std::string(9, ' ') + "x\r\n\f");
+  EXPECT_EQ(std::string(both.begin(), both.end()), want + std::string(9, ' ') + "x\r\n\f");
 }
 
 TEST_F(HelpViewerTest, ScreenIsRestoredOnClosing) {
@@ -329,8 +280,7 @@ TEST_F(HelpViewerTest, MissingFileIsSaidInTheWindow) {
   EXPECT_FALSE(ReadHelpFile(e, Path("nowhere"), t));
   std::string shown;
   m.frontend->beforeKey = [this, &shown](pc::Machine &) {
-    for (int r = 6; r <= 20; ++r)
-      shown += Row(r);
+    for (int r = 6; r <= 20; ++r) shown += Row(r);
   };
   m.Key(kEscape);
   HelpViewer(e, Path("nowhere"));
@@ -350,8 +300,7 @@ TEST_F(HelpViewerTest, FolderCopyComesBeforeTheInstalledOne) {
 
 TEST(ParseHelpText, LineEndsLimitsAndLabels) {
   const std::string text = "a\r\n:l\nb\rc\r\n\r\nd";
-  const HelpText t =
-      ParseHelpText(std::vector<uint8_t>(text.begin(), text.end()));
+  const HelpText t = ParseHelpText(std::vector<uint8_t>(text.begin(), text.end()));
   EXPECT_EQ(t.lines, (std::vector<std::string>{"a", "b", "c", "", "d"}));
   ASSERT_EQ(t.labels.size(), 1u);
   EXPECT_EQ(t.labels[0].name, "l");
@@ -371,13 +320,11 @@ TEST(ParseHelpText, LineEndsLimitsAndLabels) {
 
 TEST_F(HelpViewerTest, HostileFilesNeitherCrashNorHang) {
   std::mt19937 random(7);
-  const std::vector<Press> keys = {Ch(kEnter), Ext(kDown), Ext(kPgDn),
-                                   Ext(kEnd),  Ch(' '),    Ext(kUp),
-                                   Ext(kHome), Ext(kPgUp)};
+  const std::vector<Press> keys = {Ch(kEnter), Ext(kDown), Ext(kPgDn), Ext(kEnd),
+                                   Ch(' '),    Ext(kUp),   Ext(kHome), Ext(kPgUp)};
   for (int round = 0; round < 40; ++round) {
     std::vector<uint8_t> bytes(static_cast<size_t>(random() % 400));
-    const char pieces[] = {':',  '>', ';', '#', '$', '\r',
-                           '\n', 'E', 'N', 'D', 't', 0};
+    const char pieces[] = {':', '>', ';', '#', '$', '\r', '\n', 'E', 'N', 'D', 't', 0};
     for (uint8_t &b : bytes)
       b = random() % 2 ? static_cast<uint8_t>(pieces[random() % 12])
                        : static_cast<uint8_t>(random());
@@ -394,8 +341,7 @@ TEST_F(HelpViewerTest, HostileFilesNeitherCrashNorHang) {
 
 // The help file the editor ships: every link leads to a line that shows.
 TEST(ShippedHelpFile, EveryLinkLeadsSomewhere) {
-  std::ifstream in(std::string(OVV_BINARY_DIR) + "/share/vekto/VEKTO.HLP",
-                   std::ios::binary);
+  std::ifstream in(std::string(OVV_BINARY_DIR) + "/share/vekto/VEKTO.HLP", std::ios::binary);
   ASSERT_TRUE(in) << "built with the editor";
   const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in),
                                    std::istreambuf_iterator<char>()};
@@ -404,8 +350,7 @@ TEST(ShippedHelpFile, EveryLinkLeadsSomewhere) {
   int links = 0;
   for (const std::string &line : t.lines) {
     EXPECT_LE(line.size(), 43u) << line;
-    if (line.empty() || line[0] != '>')
-      continue;
+    if (line.empty() || line[0] != '>') continue;
     ++links;
     const std::string target = line.substr(1, line.find(';') - 1);
     bool found = false;
@@ -452,16 +397,13 @@ TEST(HelpBuilder, RefusesWhatTheViewerCannotShow) {
   // Every section is closed and lines end in CR LF.
   std::ofstream(dir + "/a.txt", std::ios::binary) << ":a\none\n";
   std::ofstream(dir + "/b.txt", std::ios::binary) << ">a;back\n";
-  ASSERT_EQ(std::system((tool + " " + dir + "/T.HLP " + dir + "/a.txt " + dir +
-                         "/b.txt")
-                            .c_str()),
+  ASSERT_EQ(std::system((tool + " " + dir + "/T.HLP " + dir + "/a.txt " + dir + "/b.txt").c_str()),
             0);
   std::ifstream in(dir + "/T.HLP", std::ios::binary);
-  const std::string got{std::istreambuf_iterator<char>(in),
-                        std::istreambuf_iterator<char>()};
+  const std::string got{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   EXPECT_EQ(got, ":a\r\none\r\n#END\r\n>a;back\r\n#END\r\n");
   std::filesystem::remove_all(dir);
 }
 
-} // namespace
-} // namespace editor
+}  // namespace
+}  // namespace editor

@@ -61,8 +61,7 @@ std::vector<pc::Key> Keys(const std::string &text) {
       times = std::stoi(name.substr(star + 1));
       name.resize(star);
     }
-    for (int n = 0; n < times; ++n)
-      keys.push_back(named.at(name));
+    for (int n = 0; n < times; ++n) keys.push_back(named.at(name));
     i = close;
   }
   return keys;
@@ -72,11 +71,9 @@ std::vector<pc::Key> Keys(const std::string &text) {
 // shows.
 StatBytes Stat(const std::string &program) {
   StatBytes s(editor::kStatRecordBytes);
-  for (size_t i = 0; i < s.size(); ++i)
-    s[i] = static_cast<uint8_t>(0xA0 + i);
+  for (size_t i = 0; i < s.size(); ++i) s[i] = static_cast<uint8_t>(0xA0 + i);
   s.insert(s.end(), program.begin(), program.end());
-  editor::SetStatWord(s, stat::ProgramLength,
-                      static_cast<int16_t>(program.size()));
+  editor::SetStatWord(s, stat::ProgramLength, static_cast<int16_t>(program.size()));
   return s;
 }
 
@@ -86,23 +83,19 @@ std::string Program(const StatBytes &s) {
 
 std::string Lines(int n, const std::string &line) {
   std::string s;
-  for (int i = 0; i < n; ++i)
-    s += line + "\r";
+  for (int i = 0; i < n; ++i) s += line + "\r";
   return s;
 }
 
 class ProgramEditorTest : public editor_test::EditorTest {
-protected:
+ protected:
   // Runs the editor on the keys and Escape; the stat text afterwards.
-  StatBytes Edit(const std::string &program, const std::string &keys,
-                 bool *changed = nullptr) {
+  StatBytes Edit(const std::string &program, const std::string &keys, bool *changed = nullptr) {
     StatBytes s = Stat(program);
-    for (pc::Key k : Keys(keys))
-      m.frontend->keys.push_back(k);
+    for (pc::Key k : Keys(keys)) m.frontend->keys.push_back(k);
     m.Key(27);
     const bool c = editor::EditProgram(e, s);
-    if (changed)
-      *changed = c;
+    if (changed) *changed = c;
     // The record is never touched but for the program length.
     const StatBytes before = Stat(program);
     for (int i = 0; i < editor::kStatRecordBytes; ++i) {
@@ -110,19 +103,15 @@ protected:
         EXPECT_EQ(s[size_t(i)], before[size_t(i)]) << "record byte " << i;
       }
     }
-    EXPECT_EQ(editor::StatWord(s, stat::ProgramLength),
-              int(s.size()) - editor::kStatRecordBytes);
+    EXPECT_EQ(editor::StatWord(s, stat::ProgramLength), int(s.size()) - editor::kStatRecordBytes);
     return s;
   }
   // The last frame shown before Escape.
   std::string Shown(int row) const { return Row(row, editor::kVisiblePage); }
-  uint8_t ShownAttr(int row, int col) const {
-    return AttrAt(row, col, editor::kVisiblePage);
-  }
+  uint8_t ShownAttr(int row, int col) const { return AttrAt(row, col, editor::kVisiblePage); }
   int CursorColumn() const {
     for (int col = 10; col <= 52; ++col)
-      if (ShownAttr(13, col) == 0x30)
-        return col - 9;
+      if (ShownAttr(13, col) == 0x30) return col - 9;
     return 0;
   }
 };
@@ -152,44 +141,33 @@ const std::vector<EditCase> kEditCases = {
     {"EnterAtEndOpensEmptyLine", "ab\r", "{End}{Enter}z", "ab\rz\r"},
     {"DelRemovesCharacter", "abc\r", "{Del}", "bc\r"},
     {"DelOnLastLineEnd", "abc\r", "{End}{Del}", "abc\r"},
-    {"DelJoinsAndCuts", k30 + "\r" + k20 + "\r", "{End}{Del}",
-     k30 + k20.substr(0, 12) + "\r"},
+    {"DelJoinsAndCuts", k30 + "\r" + k20 + "\r", "{End}{Del}", k30 + k20.substr(0, 12) + "\r"},
     {"BackspaceRemovesBefore", "abc\r", "{End}{Bs}", "ab\r"},
     {"BackspaceAtStartDoesNothing", "abc\r", "{Bs}", "abc\r"},
     {"BackspaceJoinsWithPrevious", "ab\rcd\r", "{Down}{Bs}X", "abXcd\r"},
-    {"BackspaceJoinCuts", k30 + "\r" + k20 + "\r", "{Down}{Bs}",
-     k30 + k20.substr(0, 12) + "\r"},
-    {"WrapMovesLastWordAndTypesAfterIt", k37 + " bbbb\r", "{Right}{Right}Z",
-     k37 + "\rbbbbZ\r"},
+    {"BackspaceJoinCuts", k30 + "\r" + k20 + "\r", "{Down}{Bs}", k30 + k20.substr(0, 12) + "\r"},
+    {"WrapMovesLastWordAndTypesAfterIt", k37 + " bbbb\r", "{Right}{Right}Z", k37 + "\rbbbbZ\r"},
     {"WrapWithoutBlankOpensEmptyLine", k42 + "\r", "{End}Z", k42 + "\rZ\r"},
     {"NoWrapTypesOnNewLine", k42 + "\r", "{F4}{Right}Z", k42 + "\rZ\r"},
     {"WrapAtOne", "", "{F4}{F4}ab", "a\rb\r"},
     {"OverwriteReplacesAndAppends", "abc\r", "{Ins}XY{End}Z", "XYcZ\r"},
-    {"OverwriteMidFullLineDoesNotWrap", k42 + "\r", "{Ins}Z",
-     "Z" + k42.substr(1) + "\r"},
-    {"MarkedBlockLocksTheLines", "abc\rdef\r",
-     "{F7}x{Enter}{Del}{Bs}{CtrlY}{Down}y", "abc\rdef\r"},
+    {"OverwriteMidFullLineDoesNotWrap", k42 + "\r", "{Ins}Z", "Z" + k42.substr(1) + "\r"},
+    {"MarkedBlockLocksTheLines", "abc\rdef\r", "{F7}x{Enter}{Del}{Bs}{CtrlY}{Down}y", "abc\rdef\r"},
     {"UnmarkUnlocks", "abc\r", "{F8}x{F9}y", "yabc\r"},
-    {"UpDownKeepColumnWithinLine", "abcdef\rab\r", "{End}{Down}X{Up}Y",
-     "abcYdef\rabX\r"},
-    {"HomeTwiceGoesToFirstLine", "abc\rdef\r", "{Down}{End}{Home}{Home}X",
-     "Xabc\rdef\r"},
+    {"UpDownKeepColumnWithinLine", "abcdef\rab\r", "{End}{Down}X{Up}Y", "abcYdef\rabX\r"},
+    {"HomeTwiceGoesToFirstLine", "abc\rdef\r", "{Down}{End}{Home}{Home}X", "Xabc\rdef\r"},
     {"HomeOnceStaysOnLine", "abc\rdef\r", "{Down}{End}{Home}X", "abc\rXdef\r"},
-    {"EndTwiceGoesToLastLine", "abc\rdef\rg\r", "{End}{End}X",
-     "abc\rdef\rgX\r"},
+    {"EndTwiceGoesToLastLine", "abc\rdef\rg\r", "{End}{End}X", "abc\rdef\rgX\r"},
     {"PageKeysStayInProgram", "a\rb\rc\r", "{PgDn}X{PgUp}Y", "aY\rb\rXc\r"},
-    {"LeftRightStayOnLine", "ab\rcd\r", "{Down}{Left}X{Right}{Right}{Right}Y",
-     "ab\rXcdY\r"},
+    {"LeftRightStayOnLine", "ab\rcd\r", "{Down}{Left}X{Right}{Right}{Right}Y", "ab\rXcdY\r"},
     // Ctrl+Z takes back one edit at a time, the cursor with it; Ctrl+R
     // brings it again; a new edit forgets what was undone.
     {"UndoTypedCharacters", "abc\r", "XY{CtrlZ}{CtrlZ}", "abc\r"},
     {"UndoPutsTheCursorBack", "abc\r", "{End}X{Home}{CtrlZ}Y", "abcY\r"},
     {"UndoDeletedLine", "a\rb\rc\r", "{Down}{CtrlY}{CtrlZ}X", "a\rXb\rc\r"},
-    {"UndoSplitAndJoin", "abcd\r", "{Right}{Right}{Enter}{Bs}{CtrlZ}{CtrlZ}",
-     "abcd\r"},
+    {"UndoSplitAndJoin", "abcd\r", "{Right}{Right}{Enter}{Bs}{CtrlZ}{CtrlZ}", "abcd\r"},
     {"RedoAgain", "abc\r", "XY{CtrlZ}{CtrlZ}{CtrlR}", "Xabc\r"},
-    {"RedoPastTheEndDoesNothing", "abc\r", "X{CtrlZ}{CtrlR}{CtrlR}{CtrlR}",
-     "Xabc\r"},
+    {"RedoPastTheEndDoesNothing", "abc\r", "X{CtrlZ}{CtrlR}{CtrlR}{CtrlR}", "Xabc\r"},
     {"NewEditDropsRedo", "abc\r", "XY{CtrlZ}Z{CtrlR}", "XZabc\r"},
     {"UndoPastTheStartDoesNothing", "abc\r", "{CtrlZ}{CtrlZ}X", "Xabc\r"},
     {"CursorMovesAreNoEdits", "abc\r", "X{Right}{Right}{CtrlZ}", "abc\r"},
@@ -197,8 +175,7 @@ const std::vector<EditCase> kEditCases = {
     {"UndoWrap", k42 + "\r", "{End}Z{CtrlZ}", k42 + "\r"},
 };
 
-class ProgramEdits : public ProgramEditorTest,
-                     public ::testing::WithParamInterface<EditCase> {};
+class ProgramEdits : public ProgramEditorTest, public ::testing::WithParamInterface<EditCase> {};
 
 TEST_P(ProgramEdits, KeysGiveProgram) {
   const EditCase &c = GetParam();
@@ -214,28 +191,26 @@ TEST_F(ProgramEditorTest, PointerPutsTheCursorWhereClicked) {
   using Kind = pc::MouseEvent::Kind;
   struct Case {
     const char *what;
-    std::string before; // keys before the pointer
+    std::string before;  // keys before the pointer
     Kind kind;
     int col, row, button, wheel;
-    int line, column; // where the X goes
+    int line, column;  // where the X goes
   };
   const Case cases[] = {
       {"the cursor row's first cell", "", Kind::Press, 10, 13, 1, 0, 0, 1},
       {"two lines down, third cell", "", Kind::Press, 12, 15, 1, 0, 2, 3},
       {"past the line's end", "", Kind::Press, 40, 14, 1, 0, 1, 6},
       {"the inside's left edge", "{Down}", Kind::Press, 9, 13, 1, 0, 1, 1},
-      {"above, from further down", "{Down}{Down}{Down}{Down}{Down}",
-       Kind::Press, 11, 8, 1, 0, 0, 2},
-      {"the end marker above the first line", "", Kind::Press, 10, 12, 1, 0, 0,
-       1},
+      {"above, from further down", "{Down}{Down}{Down}{Down}{Down}", Kind::Press, 11, 8, 1, 0, 0,
+       2},
+      {"the end marker above the first line", "", Kind::Press, 10, 12, 1, 0, 0, 1},
       {"rows above the program", "{Down}", Kind::Press, 10, 6, 1, 0, 1, 1},
       {"the frame", "", Kind::Press, 8, 15, 1, 0, 0, 1},
       {"the right button", "", Kind::Press, 12, 15, 2, 0, 0, 1},
       {"the wheel down", "", Kind::Wheel, 0, 0, 1, 1, 3, 1},
       {"the wheel up", "{PgDn}", Kind::Wheel, 0, 0, 1, -1, 11, 1},
       {"the wheel up at the top", "", Kind::Wheel, 0, 0, 1, -1, 0, 1},
-      {"the wheel down at the end", "{PgDn}{PgDn}", Kind::Wheel, 0, 0, 1, 1, 19,
-       1},
+      {"the wheel down at the end", "{PgDn}{PgDn}", Kind::Wheel, 0, 0, 1, 1, 19, 1},
   };
   std::string program;
   std::vector<std::string> lines;
@@ -246,8 +221,7 @@ TEST_F(ProgramEditorTest, PointerPutsTheCursorWhereClicked) {
   m->mouse.reportEvents = true;
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
-    for (pc::Key k : Keys(c.before))
-      m.frontend->keys.push_back(k);
+    for (pc::Key k : Keys(c.before)) m.frontend->keys.push_back(k);
     pc::MouseEvent ev;
     ev.kind = c.kind;
     ev.col = c.col - 1;
@@ -258,8 +232,7 @@ TEST_F(ProgramEditorTest, PointerPutsTheCursorWhereClicked) {
     std::vector<std::string> want = lines;
     want[size_t(c.line)].insert(size_t(c.column) - 1, "X");
     std::string expected;
-    for (const std::string &l : want)
-      expected += l + "\r";
+    for (const std::string &l : want) expected += l + "\r";
     EXPECT_EQ(Program(Edit(program, "X")), expected);
   }
 }
@@ -321,7 +294,7 @@ TEST_F(ProgramEditorTest, RowsAroundTheCurrentLine) {
   EXPECT_EQ(ShownAttr(12, 11), ink::LightMagenta);
   EXPECT_EQ(Shown(13).substr(9, 4), "#end");
   EXPECT_EQ(ShownAttr(13, 12), ink::LightCyan);
-  EXPECT_EQ(ShownAttr(14, 51), ink::LabelKnown); // the label bar
+  EXPECT_EQ(ShownAttr(14, 51), ink::LabelKnown);  // the label bar
   EXPECT_EQ(Shown(15).substr(9, 42),
             " \xFA \xC4 \xC4\xC4 \xC4\xC4\xC4 \xC4\xC4\xC4\xC4 "
             "\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4 \xC4\xC4\xC4\xC4 \xC4\xC4\xC4 "
@@ -347,17 +320,16 @@ TEST_F(ProgramEditorTest, PlainAndBlockRows) {
   Edit("#end\rabc\r", "{F5}");
   EXPECT_EQ(ShownAttr(13, 11), ink::Cyan);
   Edit("#end\rabc\r", "{F7}");
-  EXPECT_EQ(ShownAttr(13, 10), 0x30); // the cursor cell
+  EXPECT_EQ(ShownAttr(13, 10), 0x30);  // the cursor cell
   EXPECT_EQ(ShownAttr(13, 11), 0x70);
-  EXPECT_EQ(ShownAttr(13, 51), 0x70); // padded to the line width
+  EXPECT_EQ(ShownAttr(13, 51), 0x70);  // padded to the line width
   EXPECT_EQ(ShownAttr(13, 52), 0x10);
   EXPECT_NE(ShownAttr(14, 10), 0x70);
 }
 
 // Marks set in either order cover the lines between them.
 TEST_F(ProgramEditorTest, BlockMarksInEitherOrder) {
-  for (const char *keys :
-       {"{Down}{Down}{F7}{Up}{Up}{F8}{Down}", "{F8}{Down}{Down}{F7}{Up}"}) {
+  for (const char *keys : {"{Down}{Down}{F7}{Up}{Up}{F8}{Down}", "{F8}{Down}{Down}{F7}{Up}"}) {
     Edit("a\rb\rc\rd\r", keys);
     EXPECT_EQ(ShownAttr(12, 11), 0x70) << keys;
     EXPECT_EQ(ShownAttr(13, 11), 0x70) << keys;
@@ -371,7 +343,7 @@ TEST_F(ProgramEditorTest, LongLinesStayInsideTheFrame) {
   Edit(line + "\r", "{End}");
   EXPECT_EQ(CharAt(13, 52, editor::kVisiblePage), 'x');
   EXPECT_NE(CharAt(13, 53, editor::kVisiblePage), 'x');
-  EXPECT_EQ(ShownAttr(13, 52), 0x30); // the cursor, held at the edge
+  EXPECT_EQ(ShownAttr(13, 52), 0x30);  // the cursor, held at the edge
   EXPECT_EQ(CharAt(13, 54, editor::kVisiblePage), 17);
 }
 
@@ -384,15 +356,13 @@ TEST_F(ProgramEditorTest, MusicWalkShowsEachLineOnTheCursorRow) {
   };
   std::vector<Seen> seen;
   m.frontend->beforeKey = [this, &seen](pc::Machine &) {
-    if (Shown(5).find("Octave:") == std::string::npos)
-      return; // not walking
+    if (Shown(5).find("Octave:") == std::string::npos) return;  // not walking
     const std::string counters = Shown(22).substr(7, 46);
-    seen.push_back({counters, Shown(12).substr(9, 12), Shown(13).substr(9, 12),
-                    ShownAttr(12, 10), ShownAttr(13, 10), ShownAttr(13, 18)});
+    seen.push_back({counters, Shown(12).substr(9, 12), Shown(13).substr(9, 12), ShownAttr(12, 10),
+                    ShownAttr(13, 10), ShownAttr(13, 18)});
   };
   // Unedited, without a final carriage return: 35 bytes.
-  Edit("' intro\r#play cde\r/n#play fga\rhello",
-       "{Down}{F7}{F8}{AltT}" + std::string(400, 'z'));
+  Edit("' intro\r#play cde\r/n#play fga\rhello", "{Down}{F7}{F8}{AltT}" + std::string(400, 'z'));
   ASSERT_FALSE(seen.empty());
   bool second = false, third = false;
   for (const Seen &s : seen) {
@@ -448,10 +418,11 @@ TEST_F(ProgramEditorTest, SizeLimitHoldsTheProgramLengthPositive) {
   // 780 lines of 41 characters and one of 5: 32766 bytes.
   const std::string program = Lines(780, std::string(41, 'q')) + "abcde\r";
   ASSERT_EQ(program.size(), 32766u);
-  const StatBytes s = Edit(program, "a"
-                                    "b"
-                                    "k"
-                                    "{End}{Enter}k");
+  const StatBytes s = Edit(program,
+                           "a"
+                           "b"
+                           "k"
+                           "{End}{Enter}k");
   EXPECT_EQ(Program(s), "a" + program);
   EXPECT_EQ(editor::StatWord(s, stat::ProgramLength), 32767);
 }
@@ -471,8 +442,7 @@ TEST_F(ProgramEditorTest, PromptFileNameAnswers) {
       {"{Del*10}ABCDEFGHIJKLMN{Enter}", "ABCDEFGHIJKL"},
   };
   for (const Case &c : cases) {
-    for (pc::Key k : Keys(c.keys))
-      m.frontend->keys.push_back(k);
+    for (pc::Key k : Keys(c.keys)) m.frontend->keys.push_back(k);
     EXPECT_EQ(editor::PromptFileName(e, "EXPORT.TXT"), c.answer) << c.keys;
   }
 }
@@ -497,16 +467,15 @@ TEST(TypeableCharacter, ControlCodesThatBreakLinesBecomeX) {
   struct Case {
     uint8_t in, out;
   };
-  for (Case c : {Case{0, 0}, Case{7, 'x'}, Case{8, 8}, Case{9, 'x'},
-                 Case{13, 'x'}, Case{26, 'x'}, Case{27, 27}, Case{28, 'x'},
-                 Case{31, 'x'}, Case{32, 32}, Case{255, 255}})
+  for (Case c : {Case{0, 0}, Case{7, 'x'}, Case{8, 8}, Case{9, 'x'}, Case{13, 'x'}, Case{26, 'x'},
+                 Case{27, 27}, Case{28, 'x'}, Case{31, 'x'}, Case{32, 32}, Case{255, 255}})
     EXPECT_EQ(editor::TypeableCharacter(c.in), c.out) << int(c.in);
 }
 
 // Import and export work on the text directly: the pickers that name the file
 // are tested with the dialogs.
 class ProgramFilesTest : public ProgramEditorTest {
-protected:
+ protected:
   editor::ProgramText Text(const std::string &program) {
     return editor::ProgramText::FromStat(Stat(program));
   }
@@ -522,8 +491,7 @@ protected:
 
 TEST_F(ProgramFilesTest, ImportGoesBeforeTheCurrentLine) {
   std::string program;
-  for (int i = 0; i < 12; ++i)
-    program += "line" + std::to_string(i) + "\r";
+  for (int i = 0; i < 12; ++i) program += "line" + std::to_string(i) + "\r";
   editor::ProgramText p = Text(program);
   p.currentLine = 10;
   p.cursorColumn = 3;
@@ -553,8 +521,7 @@ TEST(TextFileLines, LineEndsAndEndOfFile) {
       {"\r\n", {""}},
   };
   for (const Case &c : cases)
-    EXPECT_EQ(editor::TextFileLines(
-                  std::vector<uint8_t>(c.bytes.begin(), c.bytes.end()), 100),
+    EXPECT_EQ(editor::TextFileLines(std::vector<uint8_t>(c.bytes.begin(), c.bytes.end()), 100),
               c.lines)
         << c.bytes;
   EXPECT_EQ(editor::TextFileLines({'a', '\n', 'b', '\n', 'c'}, 2).size(), 2u);
@@ -563,7 +530,7 @@ TEST(TextFileLines, LineEndsAndEndOfFile) {
 TEST_F(ProgramFilesTest, ImportCutsLinesAndStopsAtTheLineLimit) {
   editor::ProgramText p = Text(Lines(1020, "x"));
   WriteText("MANY.TXT", std::string(50, 'L') + "\r\n" + Lines(9, "m"));
-  m.Key(' '); // closes the message
+  m.Key(' ');  // closes the message
   ASSERT_TRUE(editor::ImportProgramFile(e, p, "MANY.TXT"));
   // Four lines fitted.
   EXPECT_TRUE(m.frontend->keys.empty());
@@ -576,7 +543,7 @@ TEST_F(ProgramFilesTest, ImportCutsLinesAndStopsAtTheLineLimit) {
 
 TEST_F(ProgramFilesTest, ImportOfAMissingFileChangesNothing) {
   editor::ProgramText p = Text("abc\r");
-  m.Key(' '); // closes the message
+  m.Key(' ');  // closes the message
   EXPECT_FALSE(editor::ImportProgramFile(e, p, "NONE.TXT"));
   EXPECT_EQ(Written(p), "abc\r");
   EXPECT_TRUE(m.frontend->keys.empty());
@@ -586,14 +553,12 @@ TEST_F(ProgramFilesTest, ExportWholeProgramOrBlock) {
   editor::ProgramText p = Text("a\rbb\rccc\rd");
   ASSERT_TRUE(editor::ExportProgramFile(e, p, "EXPORT.TXT", false));
   const std::string whole = "a\r\nbb\r\nccc\r\nd\r\n";
-  EXPECT_EQ(Read("EXPORT.TXT"),
-            std::vector<uint8_t>(whole.begin(), whole.end()));
+  EXPECT_EQ(Read("EXPORT.TXT"), std::vector<uint8_t>(whole.begin(), whole.end()));
   p.blockStart = 1;
   p.blockEnd = 2;
   ASSERT_TRUE(editor::ExportProgramFile(e, p, "EXPORT.TXT", true));
   const std::string block = "bb\r\nccc\r\n";
-  EXPECT_EQ(Read("EXPORT.TXT"),
-            std::vector<uint8_t>(block.begin(), block.end()));
+  EXPECT_EQ(Read("EXPORT.TXT"), std::vector<uint8_t>(block.begin(), block.end()));
 }
 
 TEST_F(ProgramFilesTest, ExportKeepsTheLinesPastTheLimit) {
@@ -612,4 +577,4 @@ TEST_F(ProgramFilesTest, FailedExportIsReported) {
   EXPECT_TRUE(m.frontend->keys.empty());
 }
 
-} // namespace
+}  // namespace

@@ -18,15 +18,14 @@ namespace editor_test {
 
 inline std::string ScratchDir() {
   static int counter = 0;
-  const auto dir =
-      std::filesystem::temp_directory_path() /
-      ("vekto-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+  const auto dir = std::filesystem::temp_directory_path() /
+                   ("vekto-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
   std::filesystem::create_directories(dir);
   return dir.string();
 }
 
 class EditorTest : public ::testing::Test {
-protected:
+ protected:
   EditorTest() : dir(ScratchDir()), e(*m) { m->dos.root = dir; }
   ~EditorTest() override {
     std::error_code ec;
@@ -34,13 +33,10 @@ protected:
   }
 
   std::string Path(const std::string &name) const { return dir + "/" + name; }
-  bool Exists(const std::string &name) const {
-    return std::filesystem::exists(Path(name));
-  }
+  bool Exists(const std::string &name) const { return std::filesystem::exists(Path(name)); }
   std::vector<uint8_t> Read(const std::string &name) const {
     std::ifstream in(Path(name), std::ios::binary);
-    return {std::istreambuf_iterator<char>(in),
-            std::istreambuf_iterator<char>()};
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   }
   void Write(const std::string &name, const std::vector<uint8_t> &bytes) const {
     std::ofstream out(Path(name), std::ios::binary);
@@ -50,8 +46,7 @@ protected:
   // Row 1..25 of a page as text (code page 437 bytes as they are).
   std::string Row(int row, int page = editor::kWorkPage) const {
     std::string s;
-    for (int c = 0; c < 80; ++c)
-      s += static_cast<char>(m.machine->screen.Char(c, row - 1, page));
+    for (int c = 0; c < 80; ++c) s += static_cast<char>(m.machine->screen.Char(c, row - 1, page));
     return s;
   }
   uint8_t AttrAt(int row, int col, int page = editor::kWorkPage) const {
@@ -66,4 +61,4 @@ protected:
   editor::Editor e;
 };
 
-} // namespace editor_test
+}  // namespace editor_test

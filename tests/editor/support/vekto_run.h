@@ -30,9 +30,8 @@ struct ProgramRun {
 
   std::string dir;
 
-private:
-  int Run(const std::string &exe, const std::string &script,
-          const std::string &commandLine);
+ private:
+  int Run(const std::string &exe, const std::string &script, const std::string &commandLine);
 };
 
-} // namespace editor_test
+}  // namespace editor_test

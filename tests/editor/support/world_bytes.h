@@ -13,17 +13,17 @@ using Bytes = std::vector<uint8_t>;
 
 struct Stat {
   uint8_t x = 30, y = 13;
-  int16_t programLength = 0; // as written
-  std::string program;       // written after the record
+  int16_t programLength = 0;  // as written
+  std::string program;        // written after the record
   int16_t follower = -1, leader = -1;
 };
 
 struct Board {
   std::string title = "Board";
   std::vector<Stat> stats{Stat{}};
-  int16_t statCount = -2; // -2: the number of stats given, less one
-  int16_t length = -2;    // of the record; -2: its real length
-  size_t cut = 0;         // bytes cut off the end of the record
+  int16_t statCount = -2;  // -2: the number of stats given, less one
+  int16_t length = -2;     // of the record; -2: its real length
+  size_t cut = 0;          // bytes cut off the end of the record
 };
 
 inline Bytes Record(const Board &b) {
@@ -42,8 +42,7 @@ inline Bytes Record(const Board &b) {
   w.Zeros(61);
   w.I16(0);
   w.Zeros(16);
-  w.I16(b.statCount == -2 ? static_cast<int16_t>(b.stats.size() - 1)
-                          : b.statCount);
+  w.I16(b.statCount == -2 ? static_cast<int16_t>(b.stats.size() - 1) : b.statCount);
   for (const Stat &s : b.stats) {
     w.U8(s.x);
     w.U8(s.y);
@@ -58,11 +57,9 @@ inline Bytes Record(const Board &b) {
     w.I16(0);
     w.I16(s.programLength);
     w.Zeros(8);
-    w.Bytes(reinterpret_cast<const uint8_t *>(s.program.data()),
-            s.program.size());
+    w.Bytes(reinterpret_cast<const uint8_t *>(s.program.data()), s.program.size());
   }
-  if (b.cut > 0)
-    block.resize(block.size() > b.cut ? block.size() - b.cut : 0);
+  if (b.cut > 0) block.resize(block.size() > b.cut ? block.size() - b.cut : 0);
   Bytes out;
   common::ByteWriter r(out);
   r.I16(b.length == -2 ? static_cast<int16_t>(block.size()) : b.length);
@@ -75,8 +72,7 @@ inline Bytes World(const std::vector<Board> &boards, int16_t boardCount = -2,
   Bytes out;
   common::ByteWriter w(out);
   w.I16(-1);
-  w.I16(boardCount == -2 ? static_cast<int16_t>(boards.size() - 1)
-                         : boardCount);
+  w.I16(boardCount == -2 ? static_cast<int16_t>(boards.size() - 1) : boardCount);
   w.Zeros(4 + 7);
   w.I16(100);
   w.I16(startBoard);
@@ -91,4 +87,4 @@ inline Bytes World(const std::vector<Board> &boards, int16_t boardCount = -2,
   return out;
 }
 
-} // namespace editor_test
+}  // namespace editor_test

@@ -15,14 +15,15 @@ struct StatOnFile {
 
 struct BoardOnFile {
   std::string title;
-  std::vector<uint8_t> element, colour; // 1500 cells each
+  std::vector<uint8_t> element, colour;  // 1500 cells each
   int maxShots = 0, isDark = 0, exits[4] = {0, 0, 0, 0}, reenter = 0, timeLimit = 0;
-  std::vector<StatOnFile> stats; // the player first
-  uint8_t ElementAt(int x, int y) const { return element.at(static_cast<size_t>((y - 1) * 60 + x - 1)); }
+  std::vector<StatOnFile> stats;  // the player first
+  uint8_t ElementAt(int x, int y) const {
+    return element.at(static_cast<size_t>((y - 1) * 60 + x - 1));
+  }
   const StatOnFile *StatAt(int x, int y) const {
     for (const StatOnFile &s : stats)
-      if (s.x == x && s.y == y)
-        return &s;
+      if (s.x == x && s.y == y) return &s;
     return nullptr;
   }
 };
@@ -41,4 +42,4 @@ WorldOnFile ReadWorldBytes(const std::vector<uint8_t> &bytes);
 // One board record (length word first), as in an exported board file.
 bool ReadBoardRecord(const std::vector<uint8_t> &bytes, size_t &at, BoardOnFile &out);
 
-} // namespace editor_test
+}  // namespace editor_test

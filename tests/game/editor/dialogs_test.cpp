@@ -1,7 +1,7 @@
 // The board dialogs, board transfer and program editing.
 #include <fstream>
-#include <memory>
 #include <iterator>
+#include <memory>
 
 #include "game/world/file_format.h"
 #include "tests/game/editor/editor_fixture.h"
@@ -35,7 +35,7 @@ TEST_F(DialogTest, BoardNamesComeFromTheCurrentBoardOrThePackedTitles) {
   EXPECT_EQ(BoardName(g, 0, false), "Title Screen");
   EXPECT_EQ(BoardName(g, 2, true), "Town");
   EXPECT_EQ(BoardName(g, 9, true), "");  // past the last board
-  g.world.boardData[1] = {200, 'A'};    // a length byte past the block's end
+  g.world.boardData[1] = {200, 'A'};     // a length byte past the block's end
   EXPECT_EQ(BoardName(g, 1, true), "A");
 }
 
@@ -69,7 +69,7 @@ TEST_F(DialogTest, ExitsArePickedAndClearedByEscape) {
   FourBoards();
   board().info.exits = {3, 2, 1, 0};
   Arrow(pc::scan::Down, 3);
-  m.Key('\r');   // board to north
+  m.Key('\r');    // board to north
   m.Key('\x1b');  // Escape in the picker clears it and ends the dialog
   BoardInfoDialog(g);
   EXPECT_EQ(board().info.exits[0], 0);
@@ -166,14 +166,15 @@ TEST_F(DialogTest, ABadBoardFileLeavesTheBoardClearedAndShowsTheError) {
   const Case cases[] = {{"SHORT", truncated}, {"JUNK", garbage}, {"ONE", {7}}};
   for (const Case& c : cases) {
     std::ofstream(dir / (std::string(c.name) + ".OVB"), std::ios::binary)
-        .write(reinterpret_cast<const char*>(c.bytes.data()), static_cast<std::streamsize>(c.bytes.size()));
+        .write(reinterpret_cast<const char*>(c.bytes.data()),
+               static_cast<std::streamsize>(c.bytes.size()));
     BoardBuilder(g).Legend('#', kSolid, 0x0E).Picture({"###"}, 3, 3).Build();
     Arrow(pc::scan::Left);
     m.Key('\r');
     m.Type(std::string(c.name) + "\r");
     m.Key('\x1b');  // leaves the error window
     TransferBoard(g);
-      EXPECT_EQ(tile(3, 3).element, kEmpty) << c.name;
+    EXPECT_EQ(tile(3, 3).element, kEmpty) << c.name;
     EXPECT_EQ(board().statCount, 0) << c.name;
     EXPECT_EQ(g.world.boardSize[0], 0) << c.name;
     EXPECT_EQ(KeysLeft(), 0u) << c.name << ": the error window took the Escape";
@@ -207,7 +208,9 @@ TEST_F(DialogTest, EditingAProgramKeepsItsTextAndAnEmptyOneLeavesNoProgram) {
 TEST_F(DialogTest, AFailedSaveKeepsTheOldFileAndTheEditorOpen) {
   BoardBuilder(g).Build();
   std::ofstream(dir / "W.OVV", std::ios::binary) << "old world";
-  m->dos.fault = [](const std::string& op, const std::string&) { return op == "write" ? pc::doserr::DiskFull : 0; };
+  m->dos.fault = [](const std::string& op, const std::string&) {
+    return op == "write" ? pc::doserr::DiskFull : 0;
+  };
   m.Key(' ');     // a change
   m.Key('q');     // leave?
   m.Key('y');     // save first: yes
@@ -250,7 +253,8 @@ class LoadTest : public DialogTest {
     info.flags[0] = flag;
     auto bytes = WorldBytes(1, info, blocks);
     std::ofstream(dir / (name + ".OVV"), std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
   }
 };
 
@@ -332,10 +336,13 @@ TEST_F(DialogTest, AProgramGrownPastItsLimitIsCutAtAWholeLineAndTheUserIsTold) {
   line += '\r';
   std::string program;
   for (int i = 0; i < 642; ++i) program += line;  // 32742 bytes
-  BoardBuilder(g).Legend('O', kObject, 0x0F, StatInit().Cycle(3).P1(1).Program(program)).Picture({"O"}, 10, 10).Build();
+  BoardBuilder(g)
+      .Legend('O', kObject, 0x0F, StatInit().Cycle(3).P1(1).Program(program))
+      .Picture({"O"}, 10, 10)
+      .Build();
   for (int i = 0; i < 26; ++i) m.Key('\r');  // 26 new empty lines: one byte too many
-  m.Key('\x1b');  // leaves the line editor
-  m.Key('\x1b');  // leaves the note that the program was cut
+  m.Key('\x1b');                             // leaves the line editor
+  m.Key('\x1b');                             // leaves the note that the program was cut
   EditProgram(g, 1, "Edit Program");
   EXPECT_EQ(KeysLeft(), 0u);
   ASSERT_TRUE(stat(1).program);

@@ -31,7 +31,8 @@ class EditorTest : public ::testing::Test {
     ResetEditorState(g);
     g.world.boardCount = 1;
     dir = std::filesystem::temp_directory_path() /
-          ("ovv_editor_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+          ("ovv_editor_" +
+           std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     m->dos.root = dir.string();

@@ -11,13 +11,15 @@ namespace {
 HighScores TableOf(std::initializer_list<int16_t> scores) {
   HighScores t;
   int i = 0;
-  for (int16_t s : scores) t.entries[static_cast<size_t>(i++)] = HighScoreEntry{"P" + std::to_string(i), s};
+  for (int16_t s : scores)
+    t.entries[static_cast<size_t>(i++)] = HighScoreEntry{"P" + std::to_string(i), s};
   return t;
 }
 
 TEST(HighScoreTable, PlaceOfANewScore) {
   HighScores full;
-  for (int i = 0; i < 30; ++i) full.entries[static_cast<size_t>(i)] = {"x", static_cast<int16_t>(300 - i * 10)};
+  for (int i = 0; i < 30; ++i)
+    full.entries[static_cast<size_t>(i)] = {"x", static_cast<int16_t>(300 - i * 10)};
   struct Case {
     const HighScores* table;
     int16_t score, place;
@@ -25,8 +27,8 @@ TEST(HighScoreTable, PlaceOfANewScore) {
   HighScores empty;
   HighScores three = TableOf({50, 40, 40});
   const Case cases[] = {
-      {&empty, 1, 1},  {&empty, 0, 0},    {&empty, -5, 0},  {&three, 60, 1}, {&three, 40, 2},
-      {&three, 39, 4}, {&full, 300, 1},   {&full, 10, 30},  {&full, 9, 0},   {&full, 15, 30},
+      {&empty, 1, 1},  {&empty, 0, 0},  {&empty, -5, 0}, {&three, 60, 1}, {&three, 40, 2},
+      {&three, 39, 4}, {&full, 300, 1}, {&full, 10, 30}, {&full, 9, 0},   {&full, 15, 30},
   };
   for (const Case& c : cases) EXPECT_EQ(HighScorePlace(*c.table, c.score), c.place) << c.score;
 }
@@ -81,8 +83,10 @@ TEST(HighScoreTable, AnyBytesGiveEitherTheirTableOrAnEmptyOne) {
       HighScores again;
       ASSERT_TRUE(ParseHighScores(HighScoreBytes(t), again));
       for (int i = 0; i < 30; ++i) {
-        EXPECT_EQ(again.entries[static_cast<size_t>(i)].name, t.entries[static_cast<size_t>(i)].name);
-        EXPECT_EQ(again.entries[static_cast<size_t>(i)].score, t.entries[static_cast<size_t>(i)].score);
+        EXPECT_EQ(again.entries[static_cast<size_t>(i)].name,
+                  t.entries[static_cast<size_t>(i)].name);
+        EXPECT_EQ(again.entries[static_cast<size_t>(i)].score,
+                  t.entries[static_cast<size_t>(i)].score);
       }
     }
   }
@@ -114,7 +118,8 @@ TEST_F(EditorTest, NewHighScoreIsEnteredSavedAndReadBack) {
 TEST_F(EditorTest, TheFullTableDropsItsLastEntry) {
   g.world.info.worldName = "FULL";
   for (int i = 0; i < 30; ++i)
-    g.highScores.entries[static_cast<size_t>(i)] = {"e" + std::to_string(i + 1), static_cast<int16_t>(300 - i * 10)};
+    g.highScores.entries[static_cast<size_t>(i)] = {"e" + std::to_string(i + 1),
+                                                    static_cast<int16_t>(300 - i * 10)};
   NewHighScore(g, 5);  // below all thirty: not entered, nothing asked
   EXPECT_EQ(g.highScores.entries[29].name, "e30");
   m.Type("Zed\r");

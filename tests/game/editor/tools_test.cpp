@@ -38,8 +38,8 @@ TEST_F(EditorTest, CopySlotPlacesThePickedUpTileOrCopiesOfTheStat) {
   // A stat in the buffer: each plot adds a stat with its parameters and an own copy of its program.
   g.editor.cursorX = 7;
   g.editor.cursorY = 5;
-  m.Key('\r');     // keeps the character
-  m.Key('\x1b');   // leaves the program as it is
+  m.Key('\r');                    // keeps the character
+  m.Key('\x1b');                  // leaves the program as it is
   EditorCommand(g, keys::Enter);  // opens the stat dialog
   ASSERT_TRUE(g.editor.copyIsStat);
   Plot(g, 20, 20);
@@ -64,7 +64,8 @@ TEST_F(EditorTest, ThePlayerCannotBeErasedOrPlacedOnto) {
 TEST_F(EditorTest, AFullStatListRefusesStatsButNotTiles) {
   BoardBuilder(g).Build();
   for (int i = 0; i < 150; ++i)
-    AddStat(g, static_cast<int16_t>(1 + i % 50), static_cast<int16_t>(1 + i / 50), kLion, 0x0C, 2, Stat{});
+    AddStat(g, static_cast<int16_t>(1 + i % 50), static_cast<int16_t>(1 + i / 50), kLion, 0x0C, 2,
+            Stat{});
   ASSERT_EQ(board().statCount, 150);
   EXPECT_FALSE(RoomForStat(g, 30, 20));
   g.editor.patternIndex = 6;
@@ -94,11 +95,7 @@ TEST_F(EditorTest, FloodFillStopsAtOtherTilesAndAtOnceOnItsOwnTile) {
   BoardBuilder(g)
       .Legend('#', kNormal, 0x0E)
       .Legend('+', kNormal, 0x0C)
-      .Picture({"#####",
-                "#   #",
-                "# # +",
-                "#####"},
-               1, 1)
+      .Picture({"#####", "#   #", "# # +", "#####"}, 1, 1)
       .Build();
   g.editor.patternIndex = 3;
   g.editor.colour = 10;
@@ -121,7 +118,7 @@ TEST_F(EditorTest, ColourCodesAreResolvedForPlacingAndForTheMenus) {
     uint8_t placed, menu;
   };
   const Case cases[] = {
-      {255, 12, 12, 0x1C}, {254, 9, 0x1F, 0x1F}, {254, 15, 0x7F, 0x7F},
+      {255, 12, 12, 0x1C},   {254, 9, 0x1F, 0x1F},  {254, 15, 0x7F, 0x7F},
       {253, 10, 0x2A, 0x2A}, {0x0C, 9, 0x0C, 0x1C}, {0xF9, 9, 0xF9, 0xF9},
   };
   for (const Case& c : cases) {

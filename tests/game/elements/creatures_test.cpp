@@ -8,7 +8,7 @@ using Rows = std::vector<std::string>;
 
 struct MoveCase {
   const char* name;
-  Rows picture;            // drawn at (10, 10); the creature is the first stat after the player
+  Rows picture;  // drawn at (10, 10); the creature is the first stat after the player
   uint8_t p1, p2;
   int16_t stepX, stepY;
   std::vector<int> randoms;
@@ -30,8 +30,8 @@ class CreatureMoves : public ElementsTest {
       for (int v : c.randoms) m->random.Script(v);
       info().health = 100;
       Tick(1);
-      EXPECT_EQ(Read(10, 10, static_cast<int16_t>(c.expected[0].size()), static_cast<int16_t>(c.expected.size()),
-                     {{letter, element}}),
+      EXPECT_EQ(Read(10, 10, static_cast<int16_t>(c.expected[0].size()),
+                     static_cast<int16_t>(c.expected.size()), {{letter, element}}),
                 c.expected);
       EXPECT_EQ(info().health, c.health);
     }
@@ -62,10 +62,30 @@ TEST_F(CreatureMoves, Bear) {
   Run(kBear, 'B',
       {
           {"sensitivity 8 moves in the player's row", {"B   @"}, 8, 0, 0, 0, {}, {"~B  @"}},
-          {"sensitivity 8 ignores a player one row off", {"B    ", "    @"}, 8, 0, 0, 0, {}, {"B    ", "    @"}},
-          {"sensitivity 0 reacts within 8 rows", {"B    ", "     ", "     ", "     ", "     ", "     ", "     ", "    @"},
-           0, 0, 0, 0, {}, {"~B   ", "     ", "     ", "     ", "     ", "     ", "     ", "    @"}},
-          {"in the player's column it goes straight", {"B", " ", " ", "@"}, 0, 0, 0, 0, {}, {"~", "B", " ", "@"}},
+          {"sensitivity 8 ignores a player one row off",
+           {"B    ", "    @"},
+           8,
+           0,
+           0,
+           0,
+           {},
+           {"B    ", "    @"}},
+          {"sensitivity 0 reacts within 8 rows",
+           {"B    ", "     ", "     ", "     ", "     ", "     ", "     ", "    @"},
+           0,
+           0,
+           0,
+           0,
+           {},
+           {"~B   ", "     ", "     ", "     ", "     ", "     ", "     ", "    @"}},
+          {"in the player's column it goes straight",
+           {"B", " ", " ", "@"},
+           0,
+           0,
+           0,
+           0,
+           {},
+           {"~", "B", " ", "@"}},
           {"a breakable wall breaks and the bear is gone", {"B%  @"}, 8, 0, 0, 0, {}, {"~   @"}},
       });
 }
@@ -99,7 +119,10 @@ TEST_F(ElementsTest, RuffianKeepsOrDropsItsStep) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Board().Legend('R', kRuffian, 0x0D, StatInit().P1(0).P2(c.stepX ? 0 : 8).Step(c.stepX, 0)).Picture({"R "}, 10, 10).Build();
+    Board()
+        .Legend('R', kRuffian, 0x0D, StatInit().P1(0).P2(c.stepX ? 0 : 8).Step(c.stepX, 0))
+        .Picture({"R "}, 10, 10)
+        .Build();
     m->random.ClearScript();
     for (int v : c.randoms) m->random.Script(v);
     Tick(1);
@@ -126,7 +149,11 @@ TEST_F(ElementsTest, TigerFiresThenMoves) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Board().Legend('T', kTiger, 0x0B, StatInit().P2(c.p2)).Picture({"T"}, 10, 10).PlayerAt(c.playerX, c.playerY).Build();
+    Board()
+        .Legend('T', kTiger, 0x0B, StatInit().P2(c.p2))
+        .Picture({"T"}, 10, 10)
+        .PlayerAt(c.playerX, c.playerY)
+        .Build();
     m->random.ClearScript();
     for (int v : c.randoms) m->random.Script(v);
     Tick(1);
@@ -146,7 +173,11 @@ TEST_F(ElementsTest, TigerFiresThenMoves) {
 }
 
 TEST_F(ElementsTest, SpinningGun) {
-  Board().Legend('G', kSpinningGun, 0x0E, StatInit()).Picture({"G"}, 10, 10).PlayerAt(10, 15).Build();
+  Board()
+      .Legend('G', kSpinningGun, 0x0E, StatInit())
+      .Picture({"G"}, 10, 10)
+      .PlayerAt(10, 15)
+      .Build();
   const uint8_t glyphs[8] = {24, 24, 26, 26, 25, 25, 27, 27};
   for (int t = 0; t < 8; ++t) {
     g.state.tickCounter = static_cast<int16_t>(t + 8);
@@ -167,7 +198,11 @@ TEST_F(ElementsTest, SpinningGun) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Board().Legend('G', kSpinningGun, 0x0E, StatInit().P1(c.p1).P2(c.p2)).Picture({"G"}, 10, 10).PlayerAt(10, 15).Build();
+    Board()
+        .Legend('G', kSpinningGun, 0x0E, StatInit().P1(c.p1).P2(c.p2))
+        .Picture({"G"}, 10, 10)
+        .PlayerAt(10, 15)
+        .Build();
     m->random.ClearScript();
     for (int v : c.randoms) m->random.Script(v);
     Tick(1);
@@ -184,7 +219,10 @@ TEST_F(ElementsTest, SpinningGun) {
 
 TEST_F(ElementsTest, SlimeSpreadsOrHardens) {
   // Walled in: it hardens into a breakable wall of its own colour.
-  Board().Legend('V', kSlime, 0x0A, StatInit().P1(2).P2(2)).Picture({" # ", "#V#", " # "}, 9, 9).Build();
+  Board()
+      .Legend('V', kSlime, 0x0A, StatInit().P1(2).P2(2))
+      .Picture({" # ", "#V#", " # "}, 9, 9)
+      .Build();
   Tick(1);
   EXPECT_EQ(board().statCount, 0);
   EXPECT_EQ(tile(10, 10), (Tile{kBreakable, 0x0A}));
@@ -251,7 +289,9 @@ class Centipede : public ElementsTest {
       stat(v[i]).follower = i + 1 < v.size() ? v[i + 1] : -1;
     }
   }
-  std::vector<std::string> Row(int16_t y) { return Read(9, y, 6, 1, {{'H', kHead}, {'S', kSegment}}); }
+  std::vector<std::string> Row(int16_t y) {
+    return Read(9, y, 6, 1, {{'H', kHead}, {'S', kSegment}});
+  }
 };
 
 TEST_F(Centipede, MovesAndPullsItsChain) {

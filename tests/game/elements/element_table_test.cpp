@@ -43,30 +43,18 @@ std::string FlagLetters(const ElementDef& d) {
 
 TEST_F(ElementTableTest, RowsCarryTheirLookRulesAndCycles) {
   const RowCase cases[] = {
-      {kEmpty, "Empty", 32, 0x70, "PW", -1, 0},
-      {kBoardEdge, "", 32, 255, "", -1, 0},
-      {kMessenger, "", 32, 255, "", -1, 0},
-      {kMonitor, "Monitor", 32, 0x07, "", 1, 0},
-      {kPlayer, "Player", 2, 0x1F, "DPV", 1, 0},
-      {kDoor, "Door", 10, 254, "", -1, 0},
-      {kScroll, "Scroll", 232, 0x0F, "P", 1, 0},
-      {kPassage, "Passage", 240, 254, "V", 0, 0},
-      {kBomb, "Bomb", 11, 255, "PR", 6, 0},
-      {kCounterClockwise, "Counter", 92, 255, "R", 2, 0},
-      {kBullet, "Bullet", 248, 0x0F, "D", 1, 0},
-      {kWater, "Water", 176, 0xF9, "O", -1, 0},
-      {kFake, "Fake", 178, 255, "OW", -1, 0},
-      {kInvisible, "Invisible", 32, 255, "", -1, 0},
-      {kLine, "Line", 206, 255, "R", -1, 0},
-      {kBlinkRayHorizontal, "", 205, 255, "", -1, 0},
-      {kBear, "Bear", 153, 0x06, "DP", 3, 1},
-      {kRuffian, "Ruffian", 5, 0x0D, "DP", 1, 2},
-      {kObject, "Object", 2, 255, "R", 3, 0},
-      {kSpinningGun, "Spinning Gun", 24, 255, "R", 2, 0},
-      {kTiger, "Tiger", 227, 0x0B, "DP", 2, 2},
-      {kBlinkRayVertical, "", 186, 255, "", -1, 0},
-      {kHead, "Head", 233, 255, "D", 2, 1},
-      {kSegment, "Segment", 79, 255, "D", 2, 3},
+      {kEmpty, "Empty", 32, 0x70, "PW", -1, 0},  {kBoardEdge, "", 32, 255, "", -1, 0},
+      {kMessenger, "", 32, 255, "", -1, 0},      {kMonitor, "Monitor", 32, 0x07, "", 1, 0},
+      {kPlayer, "Player", 2, 0x1F, "DPV", 1, 0}, {kDoor, "Door", 10, 254, "", -1, 0},
+      {kScroll, "Scroll", 232, 0x0F, "P", 1, 0}, {kPassage, "Passage", 240, 254, "V", 0, 0},
+      {kBomb, "Bomb", 11, 255, "PR", 6, 0},      {kCounterClockwise, "Counter", 92, 255, "R", 2, 0},
+      {kBullet, "Bullet", 248, 0x0F, "D", 1, 0}, {kWater, "Water", 176, 0xF9, "O", -1, 0},
+      {kFake, "Fake", 178, 255, "OW", -1, 0},    {kInvisible, "Invisible", 32, 255, "", -1, 0},
+      {kLine, "Line", 206, 255, "R", -1, 0},     {kBlinkRayHorizontal, "", 205, 255, "", -1, 0},
+      {kBear, "Bear", 153, 0x06, "DP", 3, 1},    {kRuffian, "Ruffian", 5, 0x0D, "DP", 1, 2},
+      {kObject, "Object", 2, 255, "R", 3, 0},    {kSpinningGun, "Spinning Gun", 24, 255, "R", 2, 0},
+      {kTiger, "Tiger", 227, 0x0B, "DP", 2, 2},  {kBlinkRayVertical, "", 186, 255, "", -1, 0},
+      {kHead, "Head", 233, 255, "D", 2, 1},      {kSegment, "Segment", 79, 255, "D", 2, 3},
   };
   BuildElementTable(g, false);
   for (const RowCase& c : cases) {
@@ -191,7 +179,8 @@ TEST_F(ElementTableTest, PatternListAndRebuildRestoresChangedRows) {
   BuildElementTable(g, false);
   EXPECT_EQ(g.elements[kSolid].glyph, 219);
   EXPECT_TRUE(g.elements[46].name.empty());
-  const std::array<uint8_t, kEditorPatternCount> patterns = {kSolid, kNormal, kBreakable, kEmpty, kLine};
+  const std::array<uint8_t, kEditorPatternCount> patterns = {kSolid, kNormal, kBreakable, kEmpty,
+                                                             kLine};
   EXPECT_EQ(g.elements.editorPatterns, patterns);
 }
 

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "game/world/shared.h"
 #include "game/elements/element_table.h"
 #include "game/elements/elements.h"
 #include "game/engine/board_ops.h"
 #include "game/game.h"
+#include "game/world/shared.h"
 #include "tests/support/board_builder.h"
 #include "tests/support/test_machine.h"
 
@@ -48,10 +48,11 @@ class ElementsTest : public ::testing::Test {
   }
 
   // The board read back with the same letters (plus the caller's).
-  std::vector<std::string> Read(int16_t x0, int16_t y0, int16_t w, int16_t h, std::vector<ReadLegend> extra = {}) {
-    std::vector<ReadLegend> legend{{'@', kPlayer},   {'#', kSolid}, {'=', kNormal}, {'%', kBreakable},
-                                   {'~', kWater},    {'*', kRicochet}, {'o', kBoulder}, {'$', kGem},
-                                   {'.', kFake}};
+  std::vector<std::string> Read(int16_t x0, int16_t y0, int16_t w, int16_t h,
+                                std::vector<ReadLegend> extra = {}) {
+    std::vector<ReadLegend> legend{{'@', kPlayer},    {'#', kSolid}, {'=', kNormal},
+                                   {'%', kBreakable}, {'~', kWater}, {'*', kRicochet},
+                                   {'o', kBoulder},   {'$', kGem},   {'.', kFake}};
     legend.insert(legend.begin(), extra.begin(), extra.end());
     return testing_support::ReadPicture(g, legend, x0, y0, w, h);
   }
@@ -78,7 +79,9 @@ class ElementsTest : public ::testing::Test {
     return d.hasDrawProc ? d.draw(g, x, y) : d.glyph;
   }
 
-  std::string Message() { return StatIndexAt(g, 0, 0) >= 0 ? board().info.message.str() : std::string(); }
+  std::string Message() {
+    return StatIndexAt(g, 0, 0) >= 0 ? board().info.message.str() : std::string();
+  }
   game::Board& board() { return g.world.board; }
   Stat& stat(int i) { return g.world.board.stats[static_cast<size_t>(i)]; }
   Tile& tile(int x, int y) { return g.world.board.tiles[x][y]; }

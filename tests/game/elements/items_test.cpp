@@ -17,9 +17,11 @@ TEST_F(ElementsTest, KeysAndDoors) {
   const Case cases[] = {
       {"a blue key is taken", kKey, 0x09, 0, true, 1, "You now have the Blue key."},
       {"a key already held stays", kKey, 0x09, 1, false, 1, "You already have a Blue key!"},
-      {"the key number ignores the bright bit", kKey, 0x06, 0, true, 6, "You now have the Yellow key."},
+      {"the key number ignores the bright bit", kKey, 0x06, 0, true, 6,
+       "You now have the Yellow key."},
       {"a black key is no key at all", kKey, 0x08, 0, false, 0, ""},
-      {"a door opens with the key of its background", kDoor, 0x1F, 1, true, 0, "The Blue door is now open."},
+      {"a door opens with the key of its background", kDoor, 0x1F, 1, true, 0,
+       "The Blue door is now open."},
       {"without it the door is locked", kDoor, 0x1F, 0, false, 0, "The Blue door is locked!"},
       {"another key does not fit", kDoor, 0x2F, 1, false, 1, "The Green door is locked!"},
       {"a door on black never opens", kDoor, 0x0F, 0, false, 0, "The Black door is locked!"},
@@ -214,10 +216,11 @@ TEST_F(ElementsTest, TouchSounds) {
       {"ammo", kAmmo, 0x03, 0, 2, Bytes({0x30, 1, 0x31, 1, 0x32, 1})},
       {"gem", kGem, 0x0D, 0, 2, Bytes({0x40, 1, 0x37, 1, 0x34, 1, 0x30, 1})},
       {"torch", kTorch, 0x06, 0, 3, Bytes({0x30, 1, 0x39, 1, 0x34, 2})},
-      {"a new key", kKey, 0x09, 0, 2,
-       Bytes({0x40, 1, 0x44, 1, 0x47, 1, 0x40, 1, 0x44, 1, 0x47, 1, 0x40, 1, 0x44, 1, 0x47, 1, 0x50, 2})},
+      {"a new key", kKey, 0x09, 0, 2, Bytes({0x40, 1, 0x44, 1, 0x47, 1, 0x40, 1, 0x44, 1,
+                                             0x47, 1, 0x40, 1, 0x44, 1, 0x47, 1, 0x50, 2})},
       {"a key held", kKey, 0x09, 1, 2, Bytes({0x30, 2, 0x20, 2})},
-      {"a door opening", kDoor, 0x1F, 1, 3, Bytes({0x30, 1, 0x37, 1, 0x3B, 1, 0x30, 1, 0x37, 1, 0x3B, 1, 0x40, 4})},
+      {"a door opening", kDoor, 0x1F, 1, 3,
+       Bytes({0x30, 1, 0x37, 1, 0x3B, 1, 0x30, 1, 0x37, 1, 0x3B, 1, 0x40, 4})},
       {"a locked door", kDoor, 0x1F, 0, 3, Bytes({0x17, 1, 0x10, 1})},
       {"forest", kForest, 0x20, 0, 3, Bytes({0x39, 1})},
       {"an invisible wall", kInvisible, 0x0E, 0, 3, Bytes({0x12, 1, 0x10, 1})},
@@ -242,7 +245,8 @@ TEST_F(ElementsTest, TouchSounds) {
   ASSERT_EQ(g.sound.tune.size(), 112u);
   EXPECT_EQ(g.sound.tune.substr(0, 4), Bytes({0x20, 3, 0x23, 3}));
   EXPECT_EQ(g.sound.tune.substr(2, 16), g.sound.tune.substr(18, 16));
-  EXPECT_EQ(g.sound.tune.substr(98), Bytes({0x23, 3, 0x24, 3, 0x25, 3, 0x35, 3, 0x25, 3, 0x23, 3, 0x20, 3}));
+  EXPECT_EQ(g.sound.tune.substr(98),
+            Bytes({0x23, 3, 0x24, 3, 0x25, 3, 0x35, 3, 0x25, 3, 0x23, 3, 0x20, 3}));
 }
 
 }  // namespace

@@ -6,10 +6,10 @@ namespace {
 
 using Rows = std::vector<std::string>;
 
-const std::vector<ReadLegend> kMechanisms{{'N', kSliderNS}, {'E', kSliderEW}, {'T', kTransporter},
-                                          {'t', kTransporter}, {'P', kPusher},  {'W', kBlinkWall},
-                                          {'-', kBlinkRayHorizontal},          {'|', kBlinkRayVertical},
-                                          {'D', kDuplicator}, {'L', kLion},    {'C', kClockwise}};
+const std::vector<ReadLegend> kMechanisms{
+    {'N', kSliderNS},   {'E', kSliderEW},  {'T', kTransporter},        {'t', kTransporter},
+    {'P', kPusher},     {'W', kBlinkWall}, {'-', kBlinkRayHorizontal}, {'|', kBlinkRayVertical},
+    {'D', kDuplicator}, {'L', kLion},      {'C', kClockwise}};
 
 class Mechanisms : public ElementsTest {
  protected:
@@ -99,14 +99,15 @@ TEST_F(Mechanisms, TransporterGlyphs) {
     uint8_t glyphs[4];  // for tick counters 0, 2, 4, 6 with cycle 2
   };
   const Case cases[] = {
-      {0, -1, 2, {'~', '^', '~', '-'}},
-      {0, 1, 2, {'v', '_', 'v', '-'}},
-      {-1, 0, 2, {40, 60, 40, 179}},
-      {1, 0, 2, {41, 62, 41, 179}},
+      {0, -1, 2, {'~', '^', '~', '-'}}, {0, 1, 2, {'v', '_', 'v', '-'}},
+      {-1, 0, 2, {40, 60, 40, 179}},    {1, 0, 2, {41, 62, 41, 179}},
       {1, 0, 0, {41, 41, 41, 41}},  // never ticked: the first phase
   };
   for (const Case& c : cases) {
-    Board().Legend('x', kTransporter, 0x0E, StatInit().Step(c.stepX, c.stepY).Cycle(c.cycle)).Picture({"x"}, 10, 10).Build();
+    Board()
+        .Legend('x', kTransporter, 0x0E, StatInit().Step(c.stepX, c.stepY).Cycle(c.cycle))
+        .Picture({"x"}, 10, 10)
+        .Build();
     for (int k = 0; k < 4; ++k) {
       g.state.tickCounter = static_cast<int16_t>(k * 2 + 8);
       EXPECT_EQ(Glyph(10, 10), c.glyphs[k]) << c.stepX << "," << c.stepY << " k " << k;
@@ -125,8 +126,14 @@ TEST_F(Mechanisms, Conveyors) {
     Rows expected;
   };
   const Case cases[] = {
-      {"clockwise: north goes north-east", kClockwise, {" o ", " C ", "   "}, {"  o", " C ", "   "}},
-      {"counter-clockwise: north goes north-west", kCounterClockwise, {" o ", " C ", "   "}, {"o  ", " C ", "   "}},
+      {"clockwise: north goes north-east",
+       kClockwise,
+       {" o ", " C ", "   "},
+       {"  o", " C ", "   "}},
+      {"counter-clockwise: north goes north-west",
+       kCounterClockwise,
+       {" o ", " C ", "   "},
+       {"o  ", " C ", "   "}},
       {"a wall ahead holds the boulder", kClockwise, {" o#", " C ", "   "}, {" o#", " C ", "   "}},
       {"a line of two turns together", kClockwise, {"oo ", " C ", "   "}, {" oo", " C ", "   "}},
       {"the player rides along", kClockwise, {"   ", " C@", "   "}, {"   ", " C ", "  @"}},
@@ -143,7 +150,11 @@ TEST_F(Mechanisms, Conveyors) {
   EXPECT_EQ(stat(0).y, 11);
 
   const uint8_t clockwise[4] = {179, 47, 196, 92}, counter[4] = {92, 196, 47, 179};
-  Board().Legend('C', kClockwise, 0x0E, StatInit()).Legend('c', kCounterClockwise, 0x0E, StatInit()).Picture({"Cc"}, 10, 10).Build();
+  Board()
+      .Legend('C', kClockwise, 0x0E, StatInit())
+      .Legend('c', kCounterClockwise, 0x0E, StatInit())
+      .Picture({"Cc"}, 10, 10)
+      .Build();
   for (int k = 0; k < 4; ++k) {
     g.state.tickCounter = static_cast<int16_t>(k * g.elements[kClockwise].cycle);
     EXPECT_EQ(Glyph(10, 10), clockwise[k]);
@@ -192,7 +203,10 @@ TEST_F(Mechanisms, Duplicators) {
     }
   }
   // The player at the output end touches the source instead: a gem there is picked up.
-  Board().Legend('D', kDuplicator, 0x0F, StatInit().Step(1, 0).P1(5)).Picture({"@D$"}, 9, 10).Build();
+  Board()
+      .Legend('D', kDuplicator, 0x0F, StatInit().Step(1, 0).P1(5))
+      .Picture({"@D$"}, 9, 10)
+      .Build();
   info().gems = 0;
   Tick(1);
   EXPECT_EQ(info().gems, 1);
@@ -240,13 +254,19 @@ TEST_F(Mechanisms, Pushers) {
   const std::pair<int16_t, int16_t> steps[4] = {{1, 0}, {-1, 0}, {0, -1}, {0, 1}};
   const uint8_t glyphs[4] = {16, 17, 30, 31};
   for (int i = 0; i < 4; ++i) {
-    Board().Legend('p', kPusher, 0x0E, StatInit().Step(steps[i].first, steps[i].second)).Picture({"p"}, 10, 10).Build();
+    Board()
+        .Legend('p', kPusher, 0x0E, StatInit().Step(steps[i].first, steps[i].second))
+        .Picture({"p"}, 10, 10)
+        .Build();
     EXPECT_EQ(Glyph(10, 10), glyphs[i]);
   }
 }
 
 TEST_F(Mechanisms, BlinkWallRayComesAndGoes) {
-  Board().Legend('W', kBlinkWall, 0x0E, StatInit().Step(1, 0).P1(0).P2(2)).Picture({"W   #"}, 10, 10).Build();
+  Board()
+      .Legend('W', kBlinkWall, 0x0E, StatInit().Step(1, 0).P1(0).P2(2))
+      .Picture({"W   #"}, 10, 10)
+      .Build();
   const Rows on{"W---#"}, off{"W   #"};
   std::vector<Rows> seen;
   for (int t = 0; t < 10; ++t) {
@@ -273,7 +293,10 @@ TEST_F(Mechanisms, BlinkWallRayAndThePlayer) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Board().Legend('W', kBlinkWall, 0x0E, StatInit().Step(1, 0).P1(0).P2(2)).Picture(c.picture, 10, 9).Build();
+    Board()
+        .Legend('W', kBlinkWall, 0x0E, StatInit().Step(1, 0).P1(0).P2(2))
+        .Picture(c.picture, 10, 9)
+        .Build();
     info().health = 100;
     Tick(1);
     EXPECT_EQ(stat(0).x, c.playerX);
@@ -289,7 +312,10 @@ TEST_F(Mechanisms, BlinkWallRayAndThePlayer) {
 }
 
 TEST_F(Mechanisms, BlinkWallVerticalRay) {
-  Board().Legend('W', kBlinkWall, 0x0E, StatInit().Step(0, 1).P1(0).P2(1)).Picture({"W", " ", " ", "#"}, 10, 10).Build();
+  Board()
+      .Legend('W', kBlinkWall, 0x0E, StatInit().Step(0, 1).P1(0).P2(1))
+      .Picture({"W", " ", " ", "#"}, 10, 10)
+      .Build();
   Tick(1);
   EXPECT_EQ(Read(10, 10, 1, 4, kMechanisms), (Rows{"W", "|", "|", "#"}));
 }
@@ -312,8 +338,9 @@ TEST_F(Mechanisms, MessengerShowsAndLeaves) {
 }
 
 TEST_F(Mechanisms, MonitorWatchesTheTitleKeys) {
-  const std::pair<uint8_t, bool> cases[] = {{27, true}, {'a', true},  {'P', true}, {'p', true}, {'|', true},
-                                            {'w', true}, {'x', false}, {'1', false}, {0, false}};
+  const std::pair<uint8_t, bool> cases[] = {{27, true},   {'a', true},  {'P', true},
+                                            {'p', true},  {'|', true},  {'w', true},
+                                            {'x', false}, {'1', false}, {0, false}};
   Board().Legend('m', kMonitor, 0x07).Picture({"m"}, 10, 10).Build();
   for (auto [key, ends] : cases) {
     g.state.endPlay = false;

@@ -16,7 +16,9 @@ class Messages : public ElementsTest {
   // Where the object's program now stands, -1 when it was not sent anywhere.
   int16_t Jumped(int16_t id) { return stat(id).programPos; }
   // Where a jump to the label puts it: at the line break before the label.
-  int16_t LabelAt(const std::string& label) { return static_cast<int16_t>(std::string(kProgram).find("\r:" + label)); }
+  int16_t LabelAt(const std::string& label) {
+    return static_cast<int16_t>(std::string(kProgram).find("\r:" + label));
+  }
   void Halt(int16_t id) { stat(id).programPos = -1; }
 };
 
@@ -48,7 +50,10 @@ TEST_F(Messages, AnEnergizerTellsEveryObject) {
 }
 
 TEST_F(Messages, AScrollIsReadThenGone) {
-  Board().Legend('S', kScroll, 0x0F, StatInit().Program("Hello there\r")).Picture({"@S"}, 10, 10).Build();
+  Board()
+      .Legend('S', kScroll, 0x0F, StatInit().Program("Hello there\r"))
+      .Picture({"@S"}, 10, 10)
+      .Build();
   Touch(11, 10, 0, 1, 0);
   EXPECT_EQ(Message(), "Hello there");
   EXPECT_EQ(tile(11, 10).element, kEmpty);

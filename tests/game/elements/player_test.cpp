@@ -99,7 +99,9 @@ TEST_F(Player, Shooting) {
     Board()
         .Legend('b', kBullet, 0x0F, StatInit().P1(0).Step(0, 1))
         .Legend('e', kBullet, 0x0F, StatInit().P1(1).Step(0, 1))
-        .Picture({"@   ", std::string(c.ownBulletFlying ? "b" : " ") + (c.enemyBulletFlying ? "e" : " ")}, 10, 10)
+        .Picture({"@   ",
+                  std::string(c.ownBulletFlying ? "b" : " ") + (c.enemyBulletFlying ? "e" : " ")},
+                 10, 10)
         .Build();
     board().info.maxShots = c.maxShots;
     info().ammo = c.ammo;
@@ -264,7 +266,11 @@ TEST_F(Player, CommandKeys) {
 }
 
 TEST_F(Player, ACopyOfThePlayerMovesAlongButKeysActOnce) {
-  Board().Legend('c', kPlayer, 0x1F, StatInit()).Picture({"@  ", "   ", "c  "}, 10, 10).Dark().Build();
+  Board()
+      .Legend('c', kPlayer, 0x1F, StatInit())
+      .Picture({"@  ", "   ", "c  "}, 10, 10)
+      .Dark()
+      .Build();
   ASSERT_EQ(board().statCount, 1);
   info().torches = 2;
   auto bothTick = [&](int16_t dx, uint8_t key) {
@@ -286,7 +292,8 @@ TEST_F(Player, ACopyOfThePlayerMovesAlongButKeysActOnce) {
 }
 
 TEST_F(Player, SavingTheGame) {
-  const std::filesystem::path dir = std::filesystem::path(testing::TempDir()) / "elements_player_save";
+  const std::filesystem::path dir =
+      std::filesystem::path(testing::TempDir()) / "elements_player_save";
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   m->dos.root = dir.string();
@@ -329,10 +336,18 @@ TEST_F(BoardEdges, CrossingToTheNextBoard) {
 
 TEST_F(BoardEdges, APassageAtTheEntryTakesThePlayerOn) {
   g.world.boardCount = 2;
-  Board().Legend('p', kPassage, 0x1F, StatInit().P3(1)).Picture({"p"}, 5, 5).PlayerAt(40, 20).Build();
+  Board()
+      .Legend('p', kPassage, 0x1F, StatInit().P3(1))
+      .Picture({"p"}, 5, 5)
+      .PlayerAt(40, 20)
+      .Build();
   info().currentBoard = 2;
   PackBoard(g);
-  Board().Legend('p', kPassage, 0x1F, StatInit().P3(2)).Picture({"p"}, 30, 25).PlayerAt(5, 5).Build();
+  Board()
+      .Legend('p', kPassage, 0x1F, StatInit().P3(2))
+      .Picture({"p"}, 30, 25)
+      .PlayerAt(5, 5)
+      .Build();
   info().currentBoard = 1;
   PackBoard(g);
   Board().Picture({"@"}, 30, 1).Build();

@@ -19,16 +19,70 @@ TEST_F(ElementsTest, BulletFlight) {
       {"over empty floor", {"     ", " B   ", "     "}, 0, {"     ", "  B  ", "     "}, 1, 0},
       {"over water", {"     ", " B~  ", "     "}, 0, {"     ", "  B  ", "     "}, 1, 0},
       {"into a wall: gone", {"     ", " B#  ", "     "}, 0, {"     ", "  #  ", "     "}, 0, 0},
-      {"a ricochet ahead sends it back", {"     ", " B*  ", "     "}, 0, {"     ", "B *  ", "     "}, -1, 0},
-      {"a ricochet below turns it up", {"     ", " B#  ", " *   "}, 0, {" B   ", "  #  ", " *   "}, 0, -1},
-      {"a ricochet above turns it down", {" *   ", " B#  ", "     "}, 0, {" *   ", "  #  ", " B   "}, 0, 1},
-      {"only one ricochet a tick", {"     ", "*B*  ", "     "}, 0, {"     ", "* *  ", "     "}, 0, 0},
-      {"the player's shot kills and scores", {"     ", " BL  ", "     "}, 0, {"     ", "     ", "     "}, 0, 0, 100, 1},
-      {"the player's shot takes a gem", {"     ", " B$  ", "     "}, 0, {"     ", "     ", "     "}, 0, 0},
-      {"an enemy's shot spares a lion", {"     ", " BL  ", "     "}, 1, {"     ", "  L  ", "     "}, 0, 0},
-      {"an enemy's shot hurts the player", {"     ", " B@  ", "     "}, 1, {"     ", "  @  ", "     "}, 0, 0, 90},
-      {"so does the player's own shot", {"     ", " B@  ", "     "}, 0, {"     ", "  @  ", "     "}, 0, 0, 90},
-      {"anyone's shot breaks a breakable wall", {"     ", " B%  ", "     "}, 1, {"     ", "     ", "     "}, 0, 0},
+      {"a ricochet ahead sends it back",
+       {"     ", " B*  ", "     "},
+       0,
+       {"     ", "B *  ", "     "},
+       -1,
+       0},
+      {"a ricochet below turns it up",
+       {"     ", " B#  ", " *   "},
+       0,
+       {" B   ", "  #  ", " *   "},
+       0,
+       -1},
+      {"a ricochet above turns it down",
+       {" *   ", " B#  ", "     "},
+       0,
+       {" *   ", "  #  ", " B   "},
+       0,
+       1},
+      {"only one ricochet a tick",
+       {"     ", "*B*  ", "     "},
+       0,
+       {"     ", "* *  ", "     "},
+       0,
+       0},
+      {"the player's shot kills and scores",
+       {"     ", " BL  ", "     "},
+       0,
+       {"     ", "     ", "     "},
+       0,
+       0,
+       100,
+       1},
+      {"the player's shot takes a gem",
+       {"     ", " B$  ", "     "},
+       0,
+       {"     ", "     ", "     "},
+       0,
+       0},
+      {"an enemy's shot spares a lion",
+       {"     ", " BL  ", "     "},
+       1,
+       {"     ", "  L  ", "     "},
+       0,
+       0},
+      {"an enemy's shot hurts the player",
+       {"     ", " B@  ", "     "},
+       1,
+       {"     ", "  @  ", "     "},
+       0,
+       0,
+       90},
+      {"so does the player's own shot",
+       {"     ", " B@  ", "     "},
+       0,
+       {"     ", "  @  ", "     "},
+       0,
+       0,
+       90},
+      {"anyone's shot breaks a breakable wall",
+       {"     ", " B%  ", "     "},
+       1,
+       {"     ", "     ", "     "},
+       0,
+       0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -87,12 +141,16 @@ TEST_F(ElementsTest, StarLifeAndChase) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Board().Legend('S', kStar, 0x0F, StatInit().P1(1).P2(c.life)).Picture(c.picture, 10, 10).Build();
+    Board()
+        .Legend('S', kStar, 0x0F, StatInit().P1(1).P2(c.life))
+        .Picture(c.picture, 10, 10)
+        .Build();
     info().health = 100;
     Script({0});
     Tick(1);
     m->random.ClearScript();
-    EXPECT_EQ(Read(10, 10, static_cast<int16_t>(c.expected[0].size()), 1, {{'S', kStar}}), c.expected);
+    EXPECT_EQ(Read(10, 10, static_cast<int16_t>(c.expected[0].size()), 1, {{'S', kStar}}),
+              c.expected);
     EXPECT_EQ(info().health, c.health);
   }
 }

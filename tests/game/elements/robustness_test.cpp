@@ -11,22 +11,29 @@ std::vector<ElementId> ElementsWithOperations(const Game& g) {
   for (int id = 0; id < kElementCount; ++id) {
     if (id == kObject || id == kPlayer || id == kMonitor) continue;
     const ElementDef& d = g.elements[static_cast<uint8_t>(id)];
-    if (d.tick != TickNone || d.touch != TouchNone || d.hasDrawProc) ids.push_back(static_cast<ElementId>(id));
+    if (d.tick != TickNone || d.touch != TouchNone || d.hasDrawProc)
+      ids.push_back(static_cast<ElementId>(id));
   }
   return ids;
 }
 
 TEST_F(ElementsTest, OddStatsEveryTickEnds) {
-  const std::pair<int, int> places[] = {{1, 1}, {60, 25}, {0, 0}, {61, 26}, {0, 12}, {200, 3}, {255, 255}, {30, 0}};
-  const std::pair<int16_t, int16_t> steps[] = {{0, 0}, {1, 0}, {0, -1}, {5, -7}, {-300, 2}, {32767, -32768}};
+  const std::pair<int, int> places[] = {{1, 1},  {60, 25}, {0, 0},     {61, 26},
+                                        {0, 12}, {200, 3}, {255, 255}, {30, 0}};
+  const std::pair<int16_t, int16_t> steps[] = {{0, 0},  {1, 0},    {0, -1},
+                                               {5, -7}, {-300, 2}, {32767, -32768}};
   const uint8_t params[] = {0, 1, 8, 9, 127, 128, 255};
   for (ElementId e : ElementsWithOperations(g)) {
     for (auto [x, y] : places) {
       for (auto [sx, sy] : steps) {
         for (uint8_t p : params) {
-          SCOPED_TRACE(testing::Message() << "element " << int(e) << " at " << x << "," << y << " step " << sx << ","
-                                          << sy << " p " << int(p));
-          Board().Legend('*', kSolid, 0x0E).Picture({" * ", "* *", " * "}, 1, 1).PlayerAt(30, 12).Build();
+          SCOPED_TRACE(testing::Message() << "element " << int(e) << " at " << x << "," << y
+                                          << " step " << sx << "," << sy << " p " << int(p));
+          Board()
+              .Legend('*', kSolid, 0x0E)
+              .Picture({" * ", "* *", " * "}, 1, 1)
+              .PlayerAt(30, 12)
+              .Build();
           Stat s;
           s.x = static_cast<uint8_t>(x);
           s.y = static_cast<uint8_t>(y);

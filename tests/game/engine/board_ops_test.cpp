@@ -28,8 +28,10 @@ TEST_F(EngineTest, DrawTileFollowsDarknessTorchAndTextRules) {
       {"lit wall", false, 0, false, false, kNormal, 0x0E, 3, 0, 178, 0x0E},
       {"dark wall", true, 0, false, false, kNormal, 0x0E, 3, 0, 176, 0x07},
       {"dark torch stays visible", true, 0, false, false, kTorch, 0x06, 3, 0, 157, 0x06},
-      {"dark wall in torch light (49 < 50)", true, 100, false, false, kNormal, 0x0E, 7, 0, 178, 0x0E},
-      {"dark wall at the light's edge (50)", true, 100, false, false, kNormal, 0x0E, 0, 5, 176, 0x07},
+      {"dark wall in torch light (49 < 50)", true, 100, false, false, kNormal, 0x0E, 7, 0, 178,
+       0x0E},
+      {"dark wall at the light's edge (50)", true, 100, false, false, kNormal, 0x0E, 0, 5, 176,
+       0x07},
       {"dark wall, forced visible", true, 0, true, false, kNormal, 0x0E, 20, 8, 178, 0x0E},
       {"cyan text", false, 0, false, false, kTextCyan, 65, 3, 0, 'A', 0x3F},
       {"cyan text, monochrome", false, 0, false, true, kTextCyan, 65, 3, 0, 'A', 0x30},
@@ -54,7 +56,12 @@ TEST_F(EngineTest, DrawTileFollowsDarknessTorchAndTextRules) {
 }
 
 TEST_F(EngineTest, DarkBoardShowsThePlayerAndDrawBoardCoversEveryCell) {
-  BoardBuilder(g).Legend('#', kNormal, 0x0E).Picture({"####"}, 1, 1).PlayerAt(30, 13).Dark().Build();
+  BoardBuilder(g)
+      .Legend('#', kNormal, 0x0E)
+      .Picture({"####"}, 1, 1)
+      .PlayerAt(30, 13)
+      .Dark()
+      .Build();
   DrawBoard(g);
   EXPECT_EQ(ScreenChar(30, 13), 2);
   EXPECT_EQ(ScreenChar(1, 1), 176);
@@ -134,8 +141,9 @@ TEST_F(EngineTest, AddStatCopiesTemplateProgramAndKeepsUnderTile) {
 
 TEST_F(EngineTest, FullStatListRefusesNewStats) {
   BoardBuilder(g).Build();
-  for (int i = 0; i < 150; ++i) AddStat(g, static_cast<int16_t>(1 + i % 50), static_cast<int16_t>(1 + i / 50), kLion,
-                                        0x0C, 2, Stat{});
+  for (int i = 0; i < 150; ++i)
+    AddStat(g, static_cast<int16_t>(1 + i % 50), static_cast<int16_t>(1 + i / 50), kLion, 0x0C, 2,
+            Stat{});
   ASSERT_EQ(board().statCount, 150);
   const Stat last = stat(150);
   AddStat(g, 30, 20, kLion, 0x0C, 2, Stat{});
@@ -151,7 +159,10 @@ TEST_F(EngineTest, FullStatListRefusesNewStats) {
 }
 
 TEST_F(EngineTest, SharedProgramLivesUntilItsLastStatGoes) {
-  BoardBuilder(g).Legend('O', kObject, 0x0F, StatInit().Program("#end\r", true)).Picture({"OO"}, 5, 5).Build();
+  BoardBuilder(g)
+      .Legend('O', kObject, 0x0F, StatInit().Program("#end\r", true))
+      .Picture({"OO"}, 5, 5)
+      .Build();
   std::weak_ptr<std::vector<uint8_t>> block = stat(1).program;
   RemoveStat(g, 1);
   EXPECT_FALSE(block.expired());
@@ -222,7 +233,10 @@ TEST_F(EngineTest, MoveStatCarriesColourAndUnderTile) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    BoardBuilder(g).Legend('m', c.mover.element, c.mover.colour, StatInit()).PlayerAt(60, 1).Picture({"m"}, 10, 10)
+    BoardBuilder(g)
+        .Legend('m', c.mover.element, c.mover.colour, StatInit())
+        .PlayerAt(60, 1)
+        .Picture({"m"}, 10, 10)
         .Build();
     const int16_t id = StatIndexAt(g, 10, 10);
     stat(id).underElement = kWater;

@@ -48,7 +48,10 @@ TEST_F(EngineTest, DamagingThePlayer) {
 }
 
 TEST_F(EngineTest, DamagingAnotherStatRemovesIt) {
-  BoardBuilder(g).Legend('L', kLion, 0x0C, StatInit().Under(kFake, 0x2E)).Picture({"L"}, 10, 10).Build();
+  BoardBuilder(g)
+      .Legend('L', kLion, 0x0C, StatInit().Under(kFake, 0x2E))
+      .Picture({"L"}, 10, 10)
+      .Build();
   DamageStat(g, 1);
   EXPECT_EQ(board().statCount, 0);
   EXPECT_EQ(tile(10, 10), (Tile{kFake, 0x2E}));
@@ -75,7 +78,11 @@ TEST_F(EngineTest, AttacksHurtBothSidesUnlessThePlayerIsEnergized) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    BoardBuilder(g).Legend('@', kPlayer, 0x1F).Legend('L', kLion, 0x0C, StatInit()).Picture({"@L"}, 10, 10).Build();
+    BoardBuilder(g)
+        .Legend('@', kPlayer, 0x1F)
+        .Legend('L', kLion, 0x0C, StatInit())
+        .Picture({"@L"}, 10, 10)
+        .Build();
     g.world.info.health = 100;
     g.world.info.score = 0;
     g.world.info.energizerTicks = c.energizer;

@@ -4,9 +4,9 @@
 // each test.
 #include <gtest/gtest.h>
 
-#include "game/world/shared.h"
 #include "game/engine/board_ops.h"
 #include "game/game.h"
+#include "game/world/shared.h"
 #include "tests/support/board_builder.h"
 #include "tests/support/test_machine.h"
 
@@ -25,13 +25,16 @@ struct Row {
 
 inline void FillElementRows(Game& g) {
   static const Row rows[] = {
-      {kEmpty, 32, 0x70, "PW", -1, 0},    {kBoardEdge, 32, 255, "", -1, 0},  {kMessenger, 32, 255, "", -1, 0},
-      {kMonitor, 32, 0x07, "", 1, 0},      {kPlayer, 2, 0x1F, "DPV", 1, 0},   {kAmmo, 132, 0x03, "P", -1, 0},
-      {kTorch, 157, 0x06, "V", -1, 0},     {kGem, 4, 255, "DP", -1, 0},       {kKey, 12, 255, "P", -1, 0},
-      {kPassage, 240, 254, "V", 0, 0},     {kStar, 83, 0x0F, "R", 1, 0},      {kBullet, 248, 0x0F, "D", 1, 0},
-      {kWater, 176, 0xF9, "O", -1, 0},     {kSolid, 219, 255, "", -1, 0},     {kNormal, 178, 255, "", -1, 0},
-      {kBreakable, 177, 255, "", -1, 0},   {kFake, 178, 255, "OW", -1, 0},    {kObject, 2, 255, "R", 3, 0},
-      {kLion, 234, 0x0C, "DP", 2, 1},      {kTiger, 227, 0x0B, "DP", 2, 2},
+      {kEmpty, 32, 0x70, "PW", -1, 0},  {kBoardEdge, 32, 255, "", -1, 0},
+      {kMessenger, 32, 255, "", -1, 0}, {kMonitor, 32, 0x07, "", 1, 0},
+      {kPlayer, 2, 0x1F, "DPV", 1, 0},  {kAmmo, 132, 0x03, "P", -1, 0},
+      {kTorch, 157, 0x06, "V", -1, 0},  {kGem, 4, 255, "DP", -1, 0},
+      {kKey, 12, 255, "P", -1, 0},      {kPassage, 240, 254, "V", 0, 0},
+      {kStar, 83, 0x0F, "R", 1, 0},     {kBullet, 248, 0x0F, "D", 1, 0},
+      {kWater, 176, 0xF9, "O", -1, 0},  {kSolid, 219, 255, "", -1, 0},
+      {kNormal, 178, 255, "", -1, 0},   {kBreakable, 177, 255, "", -1, 0},
+      {kFake, 178, 255, "OW", -1, 0},   {kObject, 2, 255, "R", 3, 0},
+      {kLion, 234, 0x0C, "DP", 2, 1},   {kTiger, 227, 0x0B, "DP", 2, 2},
   };
   for (const Row& r : rows) {
     ElementDef& d = g.elements[r.id];

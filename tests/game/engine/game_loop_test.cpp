@@ -87,7 +87,7 @@ TEST_F(GameLoopTest, AStatActsWhenItsIndexMatchesTheTickModuloItsCycle) {
   const std::vector<int16_t> aroundWrap(five.end() - 4, five.end());
   EXPECT_EQ(first, (std::vector<int16_t>{2, 5, 8}));
   EXPECT_EQ(aroundWrap, (std::vector<int16_t>{416, 419, 2, 5}));  // 420 wraps to 1
-  EXPECT_TRUE(TicksOf(2).empty());  // cycle 0 never acts
+  EXPECT_TRUE(TicksOf(2).empty());                                // cycle 0 never acts
   EXPECT_EQ(TicksOf(1).size(), 425u);
   EXPECT_EQ(tile(10, 10).element, kPlayer);
 }
@@ -108,7 +108,10 @@ TEST_F(GameLoopTest, RemovingALowerStatDoesNotCostTheNextOneItsTurn) {
 
 TEST_F(GameLoopTest, AStatAddedAboveTheCurrentOneActsInTheSameTick) {
   g.elements[kLion].tick = AddFollower;
-  BoardBuilder(g).Legend('L', kLion, 0x0C, StatInit().Cycle(1).P1(1)).Picture({"@L"}, 10, 10).Build();
+  BoardBuilder(g)
+      .Legend('L', kLion, 0x0C, StatInit().Cycle(1).P1(1))
+      .Picture({"@L"}, 10, 10)
+      .Build();
   Run(2, 0);
   const std::vector<Turn> want{{1, 1, 1}, {1, 2, 99}, {2, 1, 1}, {2, 2, 99}};
   EXPECT_EQ(turns, want);
@@ -187,7 +190,6 @@ TEST_F(GameLoopTest, TitleScreenShowsTheMonitorAndThePrompt) {
   EXPECT_EQ(testing_support::ScreenRow(m->screen, 5).substr(60, 20), "\xB3                   ");
 }
 
-
 TEST_F(GameLoopTest, EscapeWhilePausedAsksWhetherToEndTheGame) {
   BoardBuilder(g).PlayerAt(10, 10).Build();
   g.world.info.health = 100;
@@ -212,7 +214,10 @@ void PullTurnBack(Game& g, int16_t statId) {
 
 TEST_F(GameLoopTest, ATickEndsEvenWhenAStatKeepsTakingTheTurnBack) {
   g.elements[kTiger].tick = PullTurnBack;
-  BoardBuilder(g).Legend('T', kTiger, 0x0B, StatInit().Cycle(1).P1(1)).Picture({"@T"}, 10, 10).Build();
+  BoardBuilder(g)
+      .Legend('T', kTiger, 0x0B, StatInit().Cycle(1).P1(1))
+      .Picture({"@T"}, 10, 10)
+      .Build();
   Run(3, 0);
   EXPECT_EQ(TicksOf(1).back(), 3);
 }
@@ -222,10 +227,14 @@ TEST_F(GameLoopTest, StatsOffThePlayfieldNeitherCrashNorHang) {
     const char* name;
     uint8_t x, y;
   };
-  const Case cases[] = {{"past the grid", 200, 3}, {"on the edge ring", 0, 26}, {"far corner", 255, 255}};
+  const Case cases[] = {
+      {"past the grid", 200, 3}, {"on the edge ring", 0, 26}, {"far corner", 255, 255}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    BoardBuilder(g).Legend('L', kLion, 0x0C, StatInit().Cycle(1).P1(1)).Picture({"@L"}, 10, 10).Build();
+    BoardBuilder(g)
+        .Legend('L', kLion, 0x0C, StatInit().Cycle(1).P1(1))
+        .Picture({"@L"}, 10, 10)
+        .Build();
     stat(1).x = c.x;
     stat(1).y = c.y;
     turns.clear();

@@ -35,12 +35,20 @@ TEST(SidebarCountersTest, RedrawnCountersMatchAFullDrawingAfterEveryChange) {
       {"the torch burns", [](Game& g) { g.world.info.torchTicks = 150; }},
       {"a short torch count again", [](Game& g) { g.world.info.torches = 5; }},
       {"the torch goes out", [](Game& g) { g.world.info.torchTicks = 0; }},
-      {"a time limit", [](Game& g) { g.world.board.info.timeLimit = 100; g.world.info.boardTime = 3; }},
+      {"a time limit",
+       [](Game& g) {
+         g.world.board.info.timeLimit = 100;
+         g.world.info.boardTime = 3;
+       }},
       {"time passes", [](Game& g) { g.world.info.boardTime = 4; }},
       {"no time limit", [](Game& g) { g.world.board.info.timeLimit = 0; }},
       {"a key", [](Game& g) { g.world.info.keys[2] = 1; }},
       {"sound off", [](Game& g) { g.sound.soundEnabled = false; }},
-      {"ammo and gems at once", [](Game& g) { g.world.info.ammo = 32767; g.world.info.gems = 12; }},
+      {"ammo and gems at once",
+       [](Game& g) {
+         g.world.info.ammo = 32767;
+         g.world.info.gems = 12;
+       }},
       {"something else wrote on the sidebar", [](Game& g) { g.pc.screen.Put(73, 11, 'x', 0x4F); }},
       {"nothing changed", [](Game&) {}},
       {"debug mode", [](Game& g) { g.settings.debugMode = true; }},

@@ -16,12 +16,14 @@ struct ResourceEntry {
 
 // A resource file: the 1322-byte directory, then the entries' lines one after the other.
 // count: the directory's entry count when not the number of entries given.
-std::vector<uint8_t> ResourceBytes(const std::vector<ResourceEntry>& entries, std::optional<int16_t> count = {}) {
+std::vector<uint8_t> ResourceBytes(const std::vector<ResourceEntry>& entries,
+                                   std::optional<int16_t> count = {}) {
   std::vector<uint8_t> out;
   ByteWriter w(out);
   w.I16(count.value_or(static_cast<int16_t>(entries.size())));
   for (int i = 0; i < kResourceEntries; ++i) {
-    w.String(PString<50>(i < static_cast<int>(entries.size()) ? entries[static_cast<size_t>(i)].name : ""));
+    w.String(PString<50>(i < static_cast<int>(entries.size()) ? entries[static_cast<size_t>(i)].name
+                                                              : ""));
   }
   std::vector<uint8_t> bodies;
   std::vector<int32_t> offsets;
@@ -32,7 +34,8 @@ std::vector<uint8_t> ResourceBytes(const std::vector<ResourceEntry>& entries, st
       bodies.insert(bodies.end(), line.begin(), line.end());
     }
   }
-  for (int i = 0; i < kResourceEntries; ++i) w.I32(i < static_cast<int>(offsets.size()) ? offsets[static_cast<size_t>(i)] : 0);
+  for (int i = 0; i < kResourceEntries; ++i)
+    w.I32(i < static_cast<int>(offsets.size()) ? offsets[static_cast<size_t>(i)] : 0);
   out.insert(out.end(), bodies.begin(), bodies.end());
   return out;
 }
@@ -99,7 +102,9 @@ TEST_F(StartupTest, CommandLineSwitchesAndWorldNames) {
 }
 
 TEST_F(StartupTest, FindResourceTakesTheLastEntryOfTheNameIgnoringCase) {
-  Write("OVV.DAT", ResourceBytes({{"ABOUT.HLP", {"one", "@"}}, {"GAME.HLP", {"two", "@"}}, {"about.hlp", {"three", "@"}}}));
+  Write("OVV.DAT", ResourceBytes({{"ABOUT.HLP", {"one", "@"}},
+                                  {"GAME.HLP", {"two", "@"}},
+                                  {"about.hlp", {"three", "@"}}}));
   EXPECT_EQ(FindResource(g, "about.HLP"), 3);
   EXPECT_EQ(FindResource(g, "GAME.HLP"), 2);
   EXPECT_EQ(FindResource(g, "NONE.HLP"), 0);
@@ -133,7 +138,8 @@ TEST_F(StartupTest, OversizedDirectoriesAndLinesAreCut) {
   // its first 50; an entry running into the end of the file ends there; an offset past the end
   // reads nothing.
   std::vector<ResourceEntry> entries(24);
-  for (int i = 0; i < 24; ++i) entries[static_cast<size_t>(i)] = {"E" + std::to_string(i + 1), {"line", "@"}};
+  for (int i = 0; i < 24; ++i)
+    entries[static_cast<size_t>(i)] = {"E" + std::to_string(i + 1), {"line", "@"}};
   entries[0].lines = {std::string(70, 'L'), "@"};
   entries[23].lines = {"last"};  // no "@": the file ends
   std::vector<uint8_t> bytes = ResourceBytes(entries, 30);
@@ -154,16 +160,17 @@ TEST_F(StartupTest, OversizedDirectoriesAndLinesAreCut) {
 }
 
 TEST_F(StartupTest, ExitScreenShowsTheChosenMessageAndWaitsForAKey) {
-  Write("OVV.DAT", ResourceBytes({{"END2.MSG", {"X", "@"}}, {"END1.MSG", {"A", "", "B", "@", "C"}}}));
+  Write("OVV.DAT",
+        ResourceBytes({{"END2.MSG", {"X", "@"}}, {"END1.MSG", {"A", "", "B", "@", "C"}}}));
   ASSERT_EQ(FindResource(g, "ABOUT.HLP"), 0);  // the directory is read before the exit screen
-  m->random.Script(0);                          // END1.MSG
+  m->random.Script(0);                         // END1.MSG
   m.Key(' ');
   ExitScreen(g);
   EXPECT_EQ(m->screen.Char(0, 0), 'A');
   EXPECT_EQ(m->screen.Attr(0, 0), 15);
   EXPECT_EQ(m->screen.Char(0, 2), 'B');
   EXPECT_EQ(m->screen.Attr(0, 2), 14);
-  EXPECT_EQ(m->screen.Char(0, 3), 0);  // "@" ends the screen
+  EXPECT_EQ(m->screen.Char(0, 3), 0);                       // "@" ends the screen
   EXPECT_EQ(Row(24).substr(28, 24), std::string(24, ' '));  // the prompt was erased after the key
   EXPECT_EQ(m.frontend->keys.size(), 0u);
   EXPECT_EQ(m->screen.cursorRow, 22);
@@ -193,7 +200,8 @@ TEST_F(StartupTest, ConfigurationScreenAsksTheVideoModeUnderItsHeading) {
   EXPECT_EQ(Row(24).substr(59, 18), "Press ESC to quit ");
   EXPECT_EQ(m->screen.Attr(65, 24), 0x70);
   bool asked = false;
-  for (int row = 7; row <= 22; ++row) asked |= Row(row).find("  Video Mode:  C)olor,  M)onochrome?  ") == 0;
+  for (int row = 7; row <= 22; ++row)
+    asked |= Row(row).find("  Video Mode:  C)olor,  M)onochrome?  ") == 0;
   EXPECT_TRUE(asked);
 }
 

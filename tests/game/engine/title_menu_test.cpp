@@ -38,7 +38,7 @@ TEST_F(TitleTest, TitleScreenOffersTheMenuAndQuitsOnYes) {
   m.Key('n');  // ends the monitor's wait, does nothing
   m.Key('q');  // quit? no
   m.Key('n');
-  m.Key(27);   // quit? yes
+  m.Key(27);  // quit? yes
   m.Key('Y');
   TitleMenu(g);
   EXPECT_EQ(g.state.gameSpeed, 6);
@@ -112,11 +112,11 @@ TEST_F(EngineTest, EditFieldAcceptsByKind) {
       {0, 8, "", "12a3\r", "123"},
       {1, 8, "", "my-world.x\r", "MY-WORLD"},
       {2, 8, "", "a b!\r", "a b!"},
-      {2, 4, "", "abcdef\r", "abcd"},               // full: further characters are ignored
-      {2, 8, "old", "x\r", "x"},                    // a first printable key replaces the text
-      {2, 8, "old", "\b\r", "ol"},                  // a first editing key keeps it
-      {2, 8, "old", "new\x1b", "old"},              // Escape restores it
-      {0, 8, "12", "z\r", ""},                      // emptied even when the key is refused
+      {2, 4, "", "abcdef\r", "abcd"},   // full: further characters are ignored
+      {2, 8, "old", "x\r", "x"},        // a first printable key replaces the text
+      {2, 8, "old", "\b\r", "ol"},      // a first editing key keeps it
+      {2, 8, "old", "new\x1b", "old"},  // Escape restores it
+      {0, 8, "12", "z\r", ""},          // emptied even when the key is refused
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
@@ -222,10 +222,10 @@ TEST_F(EngineTest, DebugWordsChangeTheCounters) {
     uint8_t dark;
   };
   const Case cases[] = {
-      {"health\r", 150, 0, 0, 0, 40, false, 0}, {"ammo\r", 100, 5, 0, 0, 40, false, 0},
+      {"health\r", 150, 0, 0, 0, 40, false, 0},  {"ammo\r", 100, 5, 0, 0, 40, false, 0},
       {"torches\r", 100, 0, 3, 0, 40, false, 0}, {"gems\r", 100, 0, 0, 5, 40, false, 0},
-      {"time\r", 100, 0, 0, 0, 10, false, 0},   {"keys\r", 100, 0, 0, 0, 40, true, 0},
-      {"+dark\r", 100, 0, 0, 0, 40, false, 1},  {"-dark\r", 100, 0, 0, 0, 40, false, 0},
+      {"time\r", 100, 0, 0, 0, 10, false, 0},    {"keys\r", 100, 0, 0, 0, 40, true, 0},
+      {"+dark\r", 100, 0, 0, 0, 40, false, 1},   {"-dark\r", 100, 0, 0, 0, 40, false, 0},
       {"nothing\r", 100, 0, 0, 0, 40, false, 0},
   };
   for (const Case& c : cases) {
@@ -256,7 +256,8 @@ TEST_F(EngineTest, DebugZapClearsAroundThePlayerButNotTheEdge) {
   m.Type("zap\r");
   DebugCommand(g);
   const std::vector<std::string> want{"# #", "   ", "# #"};
-  EXPECT_EQ(testing_support::ReadPicture(g, {{'#', kNormal}, {'@', kPlayer}}, 1, 1, 3, 3)[0], want[0]);
+  EXPECT_EQ(testing_support::ReadPicture(g, {{'#', kNormal}, {'@', kPlayer}}, 1, 1, 3, 3)[0],
+            want[0]);
   EXPECT_EQ(board().statCount, 0);
   EXPECT_EQ(tile(1, 2).element, kEmpty);
   EXPECT_EQ(tile(3, 2).element, kEmpty);
@@ -279,7 +280,8 @@ TEST_F(EngineTest, DebugFlagTurnsTheMemoryDisplayOnAndOff) {
     std::string typed;
     bool want;
   };
-  const Case cases[] = {{"+debug\r", true}, {"health\r", true}, {"-debug\r", false}, {"debug\r", false}};
+  const Case cases[] = {
+      {"+debug\r", true}, {"health\r", true}, {"-debug\r", false}, {"debug\r", false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
     m.Type(c.typed);

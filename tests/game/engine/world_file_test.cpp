@@ -44,11 +44,11 @@ TEST_F(WorldTest, SaveLoadSaveGivesTheSameBytes) {
   EXPECT_EQ(a[0], 0xFF);
   EXPECT_EQ(a[1], 0xFF);
   EXPECT_EQ(a[2], 2);
-  EXPECT_EQ(a[4 + 21], 0x12);              // reserved1
-  EXPECT_EQ(a[4 + 261 + 13], 0x77);        // last reserved2 byte
-  EXPECT_EQ(a[4 + 25 + 20], 0x42);         // worldName byte past its length
-  EXPECT_EQ(a[4 + kWorldInfoSize], 0);     // zeros up to 512
-  EXPECT_EQ(board().title.str(), "B1");    // the current board is expanded again after saving
+  EXPECT_EQ(a[4 + 21], 0x12);            // reserved1
+  EXPECT_EQ(a[4 + 261 + 13], 0x77);      // last reserved2 byte
+  EXPECT_EQ(a[4 + 25 + 20], 0x42);       // worldName byte past its length
+  EXPECT_EQ(a[4 + kWorldInfoSize], 0);   // zeros up to 512
+  EXPECT_EQ(board().title.str(), "B1");  // the current board is expanded again after saving
   EXPECT_EQ(board().stats[2].program, board().stats[1].program);
 
   ASSERT_TRUE(LoadWorld(g, "A", ".OVV", false));
@@ -134,10 +134,12 @@ TEST_F(WorldTest, FilesBreakingTheLimitsAreRefusedAndTheWorldStaysUsable) {
       {"old header boardCount 101", [](auto& b) { SetWord(b, 0, 101); }, kErrorBadContents},
       {"boardCount -5", [](auto& b) { SetWord(b, 2, -5); }, kErrorBadContents},
       {"last board cut short", [](auto& b) { b.resize(b.size() - 5); }, kErrorTruncated},
-      {"board record missing", [&](auto& b) { b.resize(board0 + 2 + board0Size); }, kErrorTruncated},
+      {"board record missing", [&](auto& b) { b.resize(board0 + 2 + board0Size); },
+       kErrorTruncated},
       {"board size past the file", [&](auto& b) { SetWord(b, board0, 30000); }, kErrorTruncated},
       {"negative board size", [&](auto& b) { SetWord(b, board0, -3); }, kErrorBadContents},
-      {"board size shorter than its block", [&](auto& b) { SetWord(b, board0, 200); }, kErrorBadContents},
+      {"board size shorter than its block", [&](auto& b) { SetWord(b, board0, 200); },
+       kErrorBadContents},
       {"statCount 151", [&](auto& b) { SetWord(b, board0Stats, 151); }, kErrorBadContents},
   };
   for (const BadWorld& c : cases) {
@@ -211,7 +213,8 @@ TEST_F(WorldTest, LoadProgressCyclesThroughEightColours) {
   for (uint8_t colour : colours) {
     LoadProgress(g);
     bool found = false;
-    for (int c = 69; c < 74; ++c) found |= m->screen.Char(c, 5) != ' ' && m->screen.Attr(c, 5) == colour;
+    for (int c = 69; c < 74; ++c)
+      found |= m->screen.Char(c, 5) != ' ' && m->screen.Attr(c, 5) == colour;
     EXPECT_TRUE(found) << int(colour);
   }
 }
@@ -227,7 +230,8 @@ TEST(BoardFile, OneRecordRoundTripsAndBadRecordsAreRefused) {
   std::vector<uint8_t> lying = file;
   lying[0] = 10;
   lying[1] = 0;
-  for (const auto& bad : {shortFile, lying, std::vector<uint8_t>{}, std::vector<uint8_t>{0xFF, 0xFF}}) {
+  for (const auto& bad :
+       {shortFile, lying, std::vector<uint8_t>{}, std::vector<uint8_t>{0xFF, 0xFF}}) {
     std::vector<uint8_t> out = {1};
     EXPECT_FALSE(ParseBoardFile(bad, out));
     EXPECT_EQ(out, std::vector<uint8_t>{1});
@@ -236,10 +240,17 @@ TEST(BoardFile, OneRecordRoundTripsAndBadRecordsAreRefused) {
 
 TEST(BareWorldFileName, KeepsOnlyANameInTheCurrentDirectory) {
   const std::vector<std::pair<std::string, std::string>> cases = {
-      {"TOWN", "TOWN"},         {"../../etc/passwd", "passwd"}, {"C:\\GAMES\\CAVE", "CAVE"},
-      {"A:TOWN", "TOWN"},       {"..", ""},                     {"dir/..", ""},
-      {".", ""},                {"", ""},                       {"BAD\nNAME", ""},
-      {"/", ""},                {"my world", "my world"},
+      {"TOWN", "TOWN"},
+      {"../../etc/passwd", "passwd"},
+      {"C:\\GAMES\\CAVE", "CAVE"},
+      {"A:TOWN", "TOWN"},
+      {"..", ""},
+      {"dir/..", ""},
+      {".", ""},
+      {"", ""},
+      {"BAD\nNAME", ""},
+      {"/", ""},
+      {"my world", "my world"},
   };
   for (const auto& [in, out] : cases) EXPECT_EQ(BareWorldFileName(in), out) << in;
 }

@@ -82,7 +82,7 @@ TEST_F(WorldMenuTest, PlayAfterAGameReloadsTheWorldByItsBareName) {
     m.Extended(pc::scan::Right);  // out of the pause
     m.Key('q');                   // end this game? yes
     m.Key('y');
-    m.Key('q');                   // quit? yes
+    m.Key('q');  // quit? yes
     m.Key('y');
     TitleMenu(g);
     EXPECT_EQ(g.world.info.health, c.wantHealth);

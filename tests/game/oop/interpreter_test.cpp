@@ -40,11 +40,11 @@ TEST_F(InterpreterTest, SlashMovesAreRetriedAndQuestionMovesGiveUp) {
     bool flagAfterThreeCalls;
   };
   const Case cases[] = {
-      {Lines({"/e", "#set done"}), true, 10, false},   // tried again on every call
-      {Lines({"?e", "#set done"}), true, 10, true},    // the next call goes on
+      {Lines({"/e", "#set done"}), true, 10, false},  // tried again on every call
+      {Lines({"?e", "#set done"}), true, 10, true},   // the next call goes on
       {Lines({"/e", "#set done"}), false, 11, true},
-      {Lines({"/e/e", "#set done"}), false, 12, true}, // two moves on one line: one per call
-      {Lines({"/i", "#set done"}), true, 10, true},    // idle is never blocked
+      {Lines({"/e/e", "#set done"}), false, 12, true},  // two moves on one line: one per call
+      {Lines({"/i", "#set done"}), true, 10, true},     // idle is never blocked
   };
   for (const auto& c : cases) {
     BoardBuilder(g)
@@ -125,8 +125,8 @@ TEST_F(InterpreterTest, GiveAndTakeGems) {
 }
 
 TEST_F(InterpreterTest, EveryCounterCanBeGiven) {
-  OneObject(Lines({"#give health 1", "#give ammo 2", "#give gems 3", "#give torches 4", "#give score 5",
-                   "#give time 6"}));
+  OneObject(Lines({"#give health 1", "#give ammo 2", "#give gems 3", "#give torches 4",
+                   "#give score 5", "#give time 6"}));
   WorldInfo& info = g.world.info;
   info.health = 10;
   Run();
@@ -143,8 +143,8 @@ TEST_F(InterpreterTest, EveryCounterCanBeGiven) {
 TEST_F(InterpreterTest, CountersAreOnTheSidebarWhenTheRunEndsOrAWindowOpens) {
   struct Case {
     std::vector<std::string> program;
-    int row;             // the sidebar row of the counter looked at
-    std::string shown;   // at the end of the run
+    int row;               // the sidebar row of the counter looked at
+    std::string shown;     // at the end of the run
     std::string inWindow;  // while the run's window waits for a key ("" when there is none)
   };
   const Case cases[] = {
@@ -164,7 +164,8 @@ TEST_F(InterpreterTest, CountersAreOnTheSidebarWhenTheRunEndsOrAWindowOpens) {
     };
     m.Key(27);  // Escape closes a window
     Run();
-    EXPECT_EQ(testing_support::ScreenRow(m->screen, c.row).substr(72, c.shown.size()), c.shown) << c.program[0];
+    EXPECT_EQ(testing_support::ScreenRow(m->screen, c.row).substr(72, c.shown.size()), c.shown)
+        << c.program[0];
     EXPECT_EQ(inWindow, c.inWindow) << c.program[0];
     m.frontend->keys.clear();
     m.frontend->beforeKey = nullptr;
@@ -180,18 +181,16 @@ struct ConditionCase {
 
 TEST_F(InterpreterTest, Conditions) {
   const ConditionCase cases[] = {
-      {"aligned", 10, 20, false, true},      {"aligned", 30, 10, false, true},
-      {"aligned", 30, 20, false, false},     {"not aligned", 30, 20, false, true},
-      {"not not aligned", 30, 20, false, false},
-      {"contact", 11, 10, false, true},      {"contact", 11, 11, false, false},
-      {"contact", 10, 12, false, false},
-      {"blocked n", 30, 20, false, true},    {"blocked s", 30, 20, false, false},
-      {"blocked opp s", 30, 20, false, true},
-      {"energized", 30, 20, true, true},     {"energized", 30, 20, false, false},
-      {"any gem", 30, 20, false, true},      {"any red gem", 30, 20, false, false},
-      {"any green gem", 30, 20, false, true}, {"any lion", 30, 20, false, false},
-      {"flagged", 30, 20, false, true},      {"unflagged", 30, 20, false, false},
-      {"not unflagged", 30, 20, false, true},
+      {"aligned", 10, 20, false, true},          {"aligned", 30, 10, false, true},
+      {"aligned", 30, 20, false, false},         {"not aligned", 30, 20, false, true},
+      {"not not aligned", 30, 20, false, false}, {"contact", 11, 10, false, true},
+      {"contact", 11, 11, false, false},         {"contact", 10, 12, false, false},
+      {"blocked n", 30, 20, false, true},        {"blocked s", 30, 20, false, false},
+      {"blocked opp s", 30, 20, false, true},    {"energized", 30, 20, true, true},
+      {"energized", 30, 20, false, false},       {"any gem", 30, 20, false, true},
+      {"any red gem", 30, 20, false, false},     {"any green gem", 30, 20, false, true},
+      {"any lion", 30, 20, false, false},        {"flagged", 30, 20, false, true},
+      {"unflagged", 30, 20, false, false},       {"not unflagged", 30, 20, false, true},
   };
   for (const auto& c : cases) {
     BoardBuilder(g)
@@ -240,8 +239,8 @@ TEST_F(InterpreterTest, ShootAndThrowStarFireFromTheObject) {
 }
 
 TEST_F(InterpreterTest, SimpleCommands) {
-  OneObject(Lines({"#walk e", "#cycle 7", "#cycle 0", "#char 65", "#char 300", "#lock", "#set f", "#set g",
-                   "#clear f", "#wait", "#unlock", "#endgame", "#end", "#set never"}));
+  OneObject(Lines({"#walk e", "#cycle 7", "#cycle 0", "#char 65", "#char 300", "#lock", "#set f",
+                   "#set g", "#clear f", "#wait", "#unlock", "#endgame", "#end", "#set never"}));
   Run();
   EXPECT_EQ(stat(1).stepX, 1);
   EXPECT_EQ(stat(1).stepY, 0);
@@ -267,7 +266,8 @@ TEST_F(InterpreterTest, RestartGoesBackToTheStart) {
 }
 
 TEST_F(InterpreterTest, LabelsAreJumpedToByName) {
-  OneObject(Lines({"#skip", "#set no", ":skip", "#set yes", "#thEn skip2", "#set no2", ":skip2;x", "#end"}));
+  OneObject(Lines(
+      {"#skip", "#set no", ":skip", "#set yes", "#thEn skip2", "#set no2", ":skip2;x", "#end"}));
   Run();
   EXPECT_EQ(FindFlag(g, "NO"), -1);
   EXPECT_GE(FindFlag(g, "YES"), 0);
@@ -322,8 +322,8 @@ TEST_F(InterpreterTest, ASingleTextLineIsAMessage) {
 class ObjectWindowTest : public InterpreterTest {
  protected:
   void Guide() {
-    OneObject(Lines({"@Guide", "Pick one:", "!left;Go left", "!right;Go right", "#end", ":left", "#set left", "#end",
-                     ":right", "#set right", "Gone right.", "#end"}));
+    OneObject(Lines({"@Guide", "Pick one:", "!left;Go left", "!right;Go right", "#end", ":left",
+                     "#set left", "#end", ":right", "#set right", "Gone right.", "#end"}));
   }
 };
 
@@ -413,20 +413,23 @@ TEST_F(InterpreterTest, PutPushesFirstAndNeverReplacesThePlayer) {
 
 TEST_F(InterpreterTest, ChangeRemovesOrRecoloursEveryTileOfAKind) {
   BoardBuilder(g)
-      .Legend('O', kObject, 0x0F, StatInit().Program(Lines({"#change gem empty", "#change red key blue key"})))
+      .Legend('O', kObject, 0x0F,
+              StatInit().Program(Lines({"#change gem empty", "#change red key blue key"})))
       .Legend('g', kGem, 0x0A)
       .Legend('r', kKey, 0x0C)
       .Legend('b', kKey, 0x0B)
       .Picture({"O g g", "r b r", "    g"}, 10, 10)
       .Build();
   Run();
-  EXPECT_EQ(testing_support::ReadPicture(g, {{'O', kObject}, {'g', kGem}, {'B', kKey, 0x09}, {'k', kKey}}, 10, 10, 5, 3),
+  EXPECT_EQ(testing_support::ReadPicture(
+                g, {{'O', kObject}, {'g', kGem}, {'B', kKey, 0x09}, {'k', kKey}}, 10, 10, 5, 3),
             (std::vector<std::string>{"O    ", "B k B", "     "}));
 }
 
 TEST_F(InterpreterTest, ChangeToCreaturesMakesStatsAndUsesFixedColours) {
   BoardBuilder(g)
-      .Legend('O', kObject, 0x0F, StatInit().Program(Lines({"#change gem lion", "#change ammo purple gem"})))
+      .Legend('O', kObject, 0x0F,
+              StatInit().Program(Lines({"#change gem lion", "#change ammo purple gem"})))
       .Legend('g', kGem, 0x0A)
       .Legend('a', kAmmo, 0x03)
       .Picture({"Ogga"}, 10, 10)
@@ -461,15 +464,14 @@ struct BecomeCase {
 TEST_F(InterpreterTest, BecomeAndDieReplaceTheObject) {
   const BecomeCase cases[] = {
       {"#become gem", 0x00, kGem, 0x0F},  // the colour left there, 15 for 0
-      {"#become gem", 0x0E, kGem, 0x0E},
-      {"#become red gem", 0x0E, kGem, 0x0C},
-      {"#become lion", 0x00, kLion, 0x0C},
-      {"#become white door", 0x00, kDoor, 0x7F},
+      {"#become gem", 0x0E, kGem, 0x0E},   {"#become red gem", 0x0E, kGem, 0x0C},
+      {"#become lion", 0x00, kLion, 0x0C}, {"#become white door", 0x00, kDoor, 0x7F},
       {"#die", 0x00, kEmpty, 0x70},
   };
   for (const auto& c : cases) {
     BoardBuilder(g)
-        .Legend('O', kObject, 0x0F, StatInit().Program(Lines({c.command, "#set after"})).Under(kEmpty, c.underColour))
+        .Legend('O', kObject, 0x0F,
+                StatInit().Program(Lines({c.command, "#set after"})).Under(kEmpty, c.underColour))
         .Picture({"O"}, 10, 10)
         .Build();
     g.world.info.flags = {};
@@ -491,7 +493,9 @@ TEST_F(InterpreterTest, ABadBecomeIsAnError) {
 
 TEST_F(InterpreterTest, SendMakesNamedObjectsJump) {
   BoardBuilder(g)
-      .Legend('A', kObject, 0x0F, StatInit().Program(Lines({"@alice", "#send bob:wave", "#send self:two", "#end", ":two", "#set alice"})))
+      .Legend('A', kObject, 0x0F,
+              StatInit().Program(Lines(
+                  {"@alice", "#send bob:wave", "#send self:two", "#end", ":two", "#set alice"})))
       .Legend('B', kObject, 0x0F, StatInit().Program(Lines({"@bob", "#end", ":wave", "#set bob"})))
       .Picture({"A B"}, 10, 10)
       .Build();
@@ -505,7 +509,8 @@ TEST_F(InterpreterTest, SendMakesNamedObjectsJump) {
 
 TEST_F(InterpreterTest, SendToAnObjectThatIsGone) {
   BoardBuilder(g)
-      .Legend('A', kObject, 0x0F, StatInit().Program(Lines({"#bob:wave", "#send bob:wave", "#set after"})))
+      .Legend('A', kObject, 0x0F,
+              StatInit().Program(Lines({"#bob:wave", "#send bob:wave", "#set after"})))
       .Legend('B', kObject, 0x0F, StatInit().Program(Lines({"@bob", "#end", ":wave", "#set bob"})))
       .Picture({"A B"}, 10, 10)
       .Build();
@@ -526,9 +531,9 @@ TEST_F(InterpreterTest, CopySharesOneProgram) {
   Run(1);
   EXPECT_EQ(stat(1).program, stat(2).program);
   EXPECT_EQ(stat(1).programLength, stat(2).programLength);
-  EXPECT_TRUE(oldA.expired());  // released: nobody else used it
+  EXPECT_TRUE(oldA.expired());        // released: nobody else used it
   EXPECT_EQ(stat(1).programPos, -1);  // ran b's program from the start: #end
-  Run(3);  // a is now named b, so there is no a any more
+  Run(3);                             // a is now named b, so there is no a any more
   EXPECT_NE(stat(3).program, stat(1).program);
   stat(3).programPos = 0;
   *stat(3).program = std::vector<uint8_t>{'#', 'c', 'o', 'p', 'y', ' ', 'b', '\r'};
@@ -550,13 +555,15 @@ TEST_F(InterpreterTest, CopyOfItselfKeepsItsProgram) {
 }
 
 TEST_F(InterpreterTest, ZapAndRestoreLabels) {
-  OneObject(Lines({"#zap hit", "#hit", "#end", ":hit", "#give gems 1", "#end", ":hit", "#give gems 10", "#end"}));
+  OneObject(Lines({"#zap hit", "#hit", "#end", ":hit", "#give gems 1", "#end", ":hit",
+                   "#give gems 10", "#end"}));
   Run();
   EXPECT_EQ(g.world.info.gems, 10);
   const std::string text(stat(1).program->begin(), stat(1).program->end());
   EXPECT_NE(text.find("\r'hit\r"), std::string::npos);
 
-  OneObject(Lines({"#restore hit", "#hit", "#end", "'hit", "#give gems 1", "#end", "'hit", "#end"}));
+  OneObject(
+      Lines({"#restore hit", "#hit", "#end", "'hit", "#give gems 1", "#end", "'hit", "#end"}));
   g.world.info.gems = 0;
   Run();
   EXPECT_EQ(g.world.info.gems, 1);
@@ -584,7 +591,9 @@ TEST_F(InterpreterTest, ZapInOtherObjectsAndSharedPrograms) {
 
 TEST_F(InterpreterTest, ALockedObjectIgnoresTouchesUntilItUnlocks) {
   BoardBuilder(g)
-      .Legend('O', kObject, 0x0F, StatInit().Program(Lines({"#lock", "/i/i", "#unlock", "#end", ":touch", "#set touched"})))
+      .Legend(
+          'O', kObject, 0x0F,
+          StatInit().Program(Lines({"#lock", "/i/i", "#unlock", "#end", ":touch", "#set touched"})))
       .Picture({"O"}, 10, 10)
       .Build();
   int16_t sx = 0, sy = 0;
@@ -612,7 +621,8 @@ TEST_F(InterpreterTest, PlayQueuesTheTuneAndTakesTheWholeLine) {
 
 TEST_F(InterpreterTest, AnObjectThatRemovesItselfStopsRunning) {
   BoardBuilder(g)
-      .Legend('A', kObject, 0x0F, StatInit().Program(Lines({"#change object empty", "#set after", "#char 65"})))
+      .Legend('A', kObject, 0x0F,
+              StatInit().Program(Lines({"#change object empty", "#set after", "#char 65"})))
       .Legend('B', kObject, 0x0F, StatInit().Program(Lines({"#end"})))
       .Picture({"A B"}, 10, 10)
       .Build();
@@ -625,7 +635,8 @@ TEST_F(InterpreterTest, AnObjectThatRemovesItselfStopsRunning) {
 TEST_F(InterpreterTest, TheObjectIsFollowedWhenLowerStatsGo) {
   BoardBuilder(g)
       .Legend('L', kLion, 0x0C, StatInit())
-      .Legend('O', kObject, 0x0F, StatInit().Program(Lines({"#change lion empty", "#char 65", "#walk e", "/e"})))
+      .Legend('O', kObject, 0x0F,
+              StatInit().Program(Lines({"#change lion empty", "#char 65", "#walk e", "/e"})))
       .Picture({"L O"}, 10, 10)
       .Build();
   ASSERT_EQ(stat(2).x, 12);
@@ -684,7 +695,8 @@ TEST_F(InterpreterTest, AJumpLoopStopsEveryCall) {
 
 TEST_F(InterpreterTest, TickObjectRunsThenWalksOrThuds) {
   BoardBuilder(g)
-      .Legend('O', kObject, 0x0F, StatInit().Program(Lines({"#walk e", "#end", ":thud", "#set thud", "#walk w"})))
+      .Legend('O', kObject, 0x0F,
+              StatInit().Program(Lines({"#walk e", "#end", ":thud", "#set thud", "#walk w"})))
       .Legend('#', kSolid, 0x0E)
       .Picture({"O  #"}, 10, 10)
       .Build();
@@ -729,13 +741,17 @@ namespace {
 // programs, and every tick must end.
 TEST_F(InterpreterTest, RandomProgramsNeverEscapeOrHang) {
   const std::vector<std::string> pieces = {
-      "#", "#go ", "#try ", "#walk ", "#put ", "#change ", "#become ", "#die", "#copy ", "#zap ", "#restore ",
-      "#send ", "#restart", "#if ", "#take ", "#give ", "#char ", "#cycle ", "#lock", "#unlock", "#end",
-      "#shoot ", "#throwstar ", "#play ", "#set ", "#clear ", "/", "?", ":", "'", "@", "\r", " ", "n ", "s ",
-      "e ", "w ", "i ", "seek ", "flow ", "rnd ", "cw ", "opp ", "rndp ", "gem ", "object ", "red ", "lion ",
-      "empty ", "player ", "key ", "a", "b", "all:", "others:", "self:", "a:", "b:", "restart", "touch",
-      "not ", "any ", "blocked ", "aligned ", "ammo ", "gems ", "32767 ", "99999 ", "1 ", "0 ", "text line",
-      "then ", "!a;link", "$centred"};
+      "#",         "#go ",        "#try ",   "#walk ",    "#put ",   "#change ", "#become ",
+      "#die",      "#copy ",      "#zap ",   "#restore ", "#send ",  "#restart", "#if ",
+      "#take ",    "#give ",      "#char ",  "#cycle ",   "#lock",   "#unlock",  "#end",
+      "#shoot ",   "#throwstar ", "#play ",  "#set ",     "#clear ", "/",        "?",
+      ":",         "'",           "@",       "\r",        " ",       "n ",       "s ",
+      "e ",        "w ",          "i ",      "seek ",     "flow ",   "rnd ",     "cw ",
+      "opp ",      "rndp ",       "gem ",    "object ",   "red ",    "lion ",    "empty ",
+      "player ",   "key ",        "a",       "b",         "all:",    "others:",  "self:",
+      "a:",        "b:",          "restart", "touch",     "not ",    "any ",     "blocked ",
+      "aligned ",  "ammo ",       "gems ",   "32767 ",    "99999 ",  "1 ",       "0 ",
+      "text line", "then ",       "!a;link", "$centred"};
   std::vector<std::string> programs;
   uint32_t seed = 12345;
   const auto next = [&seed](uint32_t n) {
@@ -746,8 +762,10 @@ TEST_F(InterpreterTest, RandomProgramsNeverEscapeOrHang) {
     std::string text = p % 2 ? "@a\r" : "@b\r";
     const int count = 20 + static_cast<int>(next(80));
     for (int i = 0; i < count; ++i) {
-      if (next(20) == 0) text += static_cast<char>(next(256));
-      else text += pieces[next(static_cast<uint32_t>(pieces.size()))];
+      if (next(20) == 0)
+        text += static_cast<char>(next(256));
+      else
+        text += pieces[next(static_cast<uint32_t>(pieces.size()))];
     }
     programs.push_back(text);
   }
@@ -758,7 +776,8 @@ TEST_F(InterpreterTest, RandomProgramsNeverEscapeOrHang) {
     std::vector<std::string> rows(5);
     for (int i = 0; i < 12; ++i) {
       const char c = static_cast<char>('A' + i);
-      builder.Legend(c, kObject, 0x0F, StatInit().Program(programs[static_cast<size_t>((i + round) % 12)]).P1(2));
+      builder.Legend(c, kObject, 0x0F,
+                     StatInit().Program(programs[static_cast<size_t>((i + round) % 12)]).P1(2));
       rows[static_cast<size_t>(i % 5)] += std::string(1, c) + " ";
     }
     builder.Legend('g', kGem, 0x0A).Legend('#', kSolid, 0x0E);
@@ -769,7 +788,8 @@ TEST_F(InterpreterTest, RandomProgramsNeverEscapeOrHang) {
         if (tile(stat(i).x, stat(i).y).element != kObject) continue;
         // A halted object starts again anywhere in its text, even inside a word.
         const int16_t length = ProgramLength(g, i);
-        if (stat(i).programPos < 0 && length > 0) stat(i).programPos = static_cast<int16_t>(next(static_cast<uint32_t>(length)));
+        if (stat(i).programPos < 0 && length > 0)
+          stat(i).programPos = static_cast<int16_t>(next(static_cast<uint32_t>(length)));
         stat(i).p2 = 0;
         TickObject(g, i);
         ++runs;

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "game/world/shared.h"
 #include "game/elements/element_table.h"
 #include "game/engine/board_ops.h"
 #include "game/game.h"
 #include "game/oop/oop.h"
+#include "game/world/shared.h"
 #include "tests/support/board_builder.h"
 #include "tests/support/test_machine.h"
 
@@ -36,9 +36,13 @@ class OopTest : public ::testing::Test {
   }
 
   // One object with the program at (x, y), the player at (px, py).
-  void OneObject(const std::string& program, int16_t x = 10, int16_t y = 10, int16_t px = 30, int16_t py = 20) {
-    BoardBuilder(g).Legend('O', kObject, 0x0F, StatInit().Program(program).P1(2)).Picture({"O"}, x, y)
-        .PlayerAt(px, py).Build();
+  void OneObject(const std::string& program, int16_t x = 10, int16_t y = 10, int16_t px = 30,
+                 int16_t py = 20) {
+    BoardBuilder(g)
+        .Legend('O', kObject, 0x0F, StatInit().Program(program).P1(2))
+        .Picture({"O"}, x, y)
+        .PlayerAt(px, py)
+        .Build();
   }
 
   int16_t Run(int16_t i = 1) { return RunObjectTracked(g, i, stat(i).programPos, "Test"); }

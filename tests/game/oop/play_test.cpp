@@ -38,7 +38,8 @@ class ObjectPlayTest : public ::testing::Test {
     try {
       GameLoop(g, false);
     } catch (const testing_support::OutOfKeys&) {
-      FAIL() << "the game did not end; waited in vain for: " << (script->missed.empty() ? "?" : script->missed[0]);
+      FAIL() << "the game did not end; waited in vain for: "
+             << (script->missed.empty() ? "?" : script->missed[0]);
     }
     EXPECT_TRUE(script->missed.empty()) << script->missed[0];
   }
@@ -51,10 +52,11 @@ class ObjectPlayTest : public ::testing::Test {
 };
 
 TEST_F(ObjectPlayTest, ATalkingObjectOpensAGateThroughAnotherOne) {
-  const std::string guide = Lines({"@guide", "#end", ":touch", "Welcome, traveller.", "!open;Open the gate",
-                                   "!shut;Leave it shut", "#end", ":open", "#set gateopen", "#gate:open", "#end",
-                                   ":shut", "#end"});
-  const std::string gate = Lines({"@gate", "#end", ":open", "#if gateopen play cegC", "#if gateopen die", "#end"});
+  const std::string guide = Lines({"@guide", "#end", ":touch", "Welcome, traveller.",
+                                   "!open;Open the gate", "!shut;Leave it shut", "#end", ":open",
+                                   "#set gateopen", "#gate:open", "#end", ":shut", "#end"});
+  const std::string gate =
+      Lines({"@gate", "#end", ":open", "#if gateopen play cegC", "#if gateopen die", "#end"});
   BoardBuilder(g)
       .Legend('@', kPlayer, 0x1F)
       .Legend('O', kObject, 0x0E, StatInit().Program(guide).P1(1))
@@ -82,8 +84,8 @@ TEST_F(ObjectPlayTest, ATalkingObjectOpensAGateThroughAnotherOne) {
 
 TEST_F(ObjectPlayTest, LeavingTheGateShut) {
   const std::string guide = Lines({"@guide", "#end", ":touch", "Welcome.", "!open;Open the gate",
-                                   "!shut;Leave it shut", "#end", ":open", "#set gateopen", "#end", ":shut",
-                                   "#set stayed", "The gate stays shut.", "#end"});
+                                   "!shut;Leave it shut", "#end", ":open", "#set gateopen", "#end",
+                                   ":shut", "#set stayed", "The gate stays shut.", "#end"});
   BoardBuilder(g)
       .Legend('@', kPlayer, 0x1F)
       .Legend('O', kObject, 0x0E, StatInit().Program(guide).P1(1))

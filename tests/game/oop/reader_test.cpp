@@ -20,14 +20,14 @@ struct WordCase {
 
 TEST_F(ReaderTest, ReadWordSkipsSpacesUpperCasesAndStepsBack) {
   const WordCase cases[] = {
-      {"#go north\r", 1, "GO", 3},          // the space that ended it is read again
+      {"#go north\r", 1, "GO", 3},  // the space that ended it is read again
       {"   Walk\r", 0, "WALK", 7},
       {"a_b:c1 x", 0, "A_B:C1", 6},
-      {"#3 coins\r", 1, "", 1},             // a word cannot start with a digit
+      {"#3 coins\r", 1, "", 1},  // a word cannot start with a digit
       {"#!\r", 1, "", 1},
       {"abcdefghijklmnopqrstuvwxyz\r", 0, "ABCDEFGHIJKLMNOPQRST", 26},  // 20 kept, all read
-      {"end", 0, "END", 2},                 // at the very end it steps back onto the last character
-      {"\tx", 0, "", 0},                    // only spaces are skipped
+      {"end", 0, "END", 2},  // at the very end it steps back onto the last character
+      {"\tx", 0, "", 0},     // only spaces are skipped
   };
   for (const auto& c : cases) {
     OneObject(c.program);
@@ -45,8 +45,8 @@ struct NumberCase {
 
 TEST_F(ReaderTest, ReadNumberGivesMinusOneWithoutDigitsAndNeverWraps) {
   const NumberCase cases[] = {
-      {" 42\r", 42},      {"007", 7},         {"x", -1},          {"\r", -1},
-      {"32767", 32767},   {"32768", 32767},   {"99999", 32767},   {"123456789012345678901234", 32767},
+      {" 42\r", 42},    {"007", 7},       {"x", -1},        {"\r", -1},
+      {"32767", 32767}, {"32768", 32767}, {"99999", 32767}, {"123456789012345678901234", 32767},
       {"", -1},
   };
   for (const auto& c : cases) {
@@ -196,16 +196,13 @@ struct LabelCase {
 
 TEST_F(ReaderTest, FindLabelMatchesWholeLabelsAtLineStarts) {
   const LabelCase cases[] = {
-      {"x\r:a2\r", "\r:a", 1},       // a digit may follow
-      {"x\r:abc\r", "\r:ab", -1},    // a letter may not
-      {"x\r:ab_\r", "\r:ab", -1},
-      {"x\r:AB;\r", "\r:ab", 1},     // case is ignored
-      {"x\r:ab", "\r:ab", 1},        // a label at the very end
-      {":ab\r", "\r:ab", -1},        // the first line is never a label line
-      {"x\r:abc\r:ab\r", "\r:ab", 6},
-      {"x\r'ab\r", "\r:ab", -1},     // zapped
-      {"x\r'ab\r", "\r'ab", 1},
-      {"", "\r:ab", -1},
+      {"x\r:a2\r", "\r:a", 1},                                    // a digit may follow
+      {"x\r:abc\r", "\r:ab", -1},                                 // a letter may not
+      {"x\r:ab_\r", "\r:ab", -1},     {"x\r:AB;\r", "\r:ab", 1},  // case is ignored
+      {"x\r:ab", "\r:ab", 1},                                     // a label at the very end
+      {":ab\r", "\r:ab", -1},  // the first line is never a label line
+      {"x\r:abc\r:ab\r", "\r:ab", 6}, {"x\r'ab\r", "\r:ab", -1},  // zapped
+      {"x\r'ab\r", "\r'ab", 1},       {"", "\r:ab", -1},
   };
   for (const auto& c : cases) {
     OneObject(c.program.empty() ? std::string("-") : c.program);
@@ -221,8 +218,10 @@ class TargetTest : public OopTest {
   TargetTest() { BuildBoard(); }
   void BuildBoard() {
     BoardBuilder(g)
-        .Legend('B', kObject, 0x0F, StatInit().Program(Lines({"@bob", "#end", ":hi", "#end"}), true))
-        .Legend('A', kObject, 0x0F, StatInit().Program(Lines({"@Ann the great", ":hi", "'zapped", ":hi"})))
+        .Legend('B', kObject, 0x0F,
+                StatInit().Program(Lines({"@bob", "#end", ":hi", "#end"}), true))
+        .Legend('A', kObject, 0x0F,
+                StatInit().Program(Lines({"@Ann the great", ":hi", "'zapped", ":hi"})))
         .Legend('U', kObject, 0x0F, StatInit().Program(Lines({"#end", ":hi"})))
         .Legend('N', kObject, 0x0F, StatInit())
         .Picture({"BAUBN"}, 5, 5)
@@ -339,7 +338,7 @@ TEST_F(TargetTest, FindLabelInTargetsWalksTargetsAndLabels) {
 
 TEST_F(TargetTest, SendMessageRespectsLocksExceptForItsOwnJumps) {
   for (int i = 1; i <= 5; ++i) stat(i).programPos = 3;
-  stat(4).p2 = 1;  // locked
+  stat(4).p2 = 1;                                   // locked
   EXPECT_TRUE(SendMessage(g, 3, "ALL:hi", false));  // the sender is among ALL and jumps
   EXPECT_EQ(stat(1).programPos, 9);
   EXPECT_EQ(stat(2).programPos, 14);
@@ -413,16 +412,12 @@ struct KindCase {
 
 TEST_F(OopTest, ParseKindReadsAColourAndAnElementName) {
   const KindCase cases[] = {
-      {"gem", true, kGem, 0},
-      {"red lion", true, kLion, 12},
-      {"BLUE KEY", true, kKey, 9},
-      {"white door", true, kDoor, 15},
-      {"sliderns", true, kSliderNS, 0},
-      {"blinkwall", true, kBlinkWall, 0},
-      {"", true, kBoardEdge, 0},      // the first element with an empty name
-      {"yellow", true, kBoardEdge, 14},
-      {"dragon", false, 0, 0},
-      {"black gem", false, 0, 0},     // black is no kind colour
+      {"gem", true, kGem, 0},           {"red lion", true, kLion, 12},
+      {"BLUE KEY", true, kKey, 9},      {"white door", true, kDoor, 15},
+      {"sliderns", true, kSliderNS, 0}, {"blinkwall", true, kBlinkWall, 0},
+      {"", true, kBoardEdge, 0},  // the first element with an empty name
+      {"yellow", true, kBoardEdge, 14}, {"dragon", false, 0, 0},
+      {"black gem", false, 0, 0},  // black is no kind colour
   };
   for (const auto& c : cases) {
     OneObject(c.words + "\r");

@@ -20,7 +20,9 @@ using testing_support::ScreenText;
 class QuestionTest : public ::testing::Test {
  protected:
   QuestionTest() { ConsoleWindow(g, 1, 8, 80, 23); }
-  bool Shows(const std::string& text) { return ScreenText(tm->screen).find(text) != std::string::npos; }
+  bool Shows(const std::string& text) {
+    return ScreenText(tm->screen).find(text) != std::string::npos;
+  }
 
   testing_support::TestMachine tm;
   Game g{*tm};
@@ -134,7 +136,9 @@ class CalibrationTest : public ::testing::Test {
     stick->steps.push_back({x, y, false, 3});
   }
   void Key(uint8_t k) { stick->steps.push_back({50, 50, false, 2, k}); }
-  bool Shows(const std::string& text) { return ScreenText(machine->screen).find(text) != std::string::npos; }
+  bool Shows(const std::string& text) {
+    return ScreenText(machine->screen).find(text) != std::string::npos;
+  }
 
   StickFrontend* stick;
   std::unique_ptr<pc::Machine> machine;

@@ -32,7 +32,8 @@ std::vector<char> ReadAll(const std::string& path) {
 }
 
 TEST(SdlAudio, CompiledTuneIsAudibleThroughTheDiskDriver) {
-  const std::string file = std::string(OVV_BINARY_DIR) + "/sdl_audio_test_" + std::to_string(getpid()) + ".raw";
+  const std::string file =
+      std::string(OVV_BINARY_DIR) + "/sdl_audio_test_" + std::to_string(getpid()) + ".raw";
   std::remove(file.c_str());
   setenv("SDL_AUDIODRIVER", "disk", 1);
   setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
@@ -69,7 +70,8 @@ TEST(SdlAudio, CompiledTuneIsAudibleThroughTheDiskDriver) {
 // What an object's #play lines sound in the window: each note at the pitch of the note table, the
 // same the world editor's music test plays (its own test records it the same way).
 TEST(SdlAudio, AnObjectsPlayLinesSoundAtTheirNotesPitches) {
-  const std::string file = std::string(OVV_BINARY_DIR) + "/sdl_audio_object_" + std::to_string(getpid()) + ".raw";
+  const std::string file =
+      std::string(OVV_BINARY_DIR) + "/sdl_audio_object_" + std::to_string(getpid()) + ".raw";
   std::remove(file.c_str());
   setenv("SDL_AUDIODRIVER", "disk", 1);
   setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
@@ -83,12 +85,14 @@ TEST(SdlAudio, AnObjectsPlayLinesSoundAtTheirNotesPitches) {
     BuildElementTable(g, false);
     InstallSound(g);
     testing_support::BoardBuilder(g)
-        .Legend('O', kObject, 0x0F, testing_support::StatInit().Program("#play qc\r/i#play qg\r").P1(2))
+        .Legend('O', kObject, 0x0F,
+                testing_support::StatInit().Program("#play qc\r/i#play qg\r").P1(2))
         .Picture({"O"}, 10, 10)
         .PlayerAt(30, 20)
         .Build();
     machine.Poll();  // the window's first look at the machine starts the sound
-    for (int run = 0; run < 3; ++run) RunObjectTracked(g, 1, g.world.board.stats[1].programPos, "Test");
+    for (int run = 0; run < 3; ++run)
+      RunObjectTracked(g, 1, g.world.board.stats[1].programPos, "Test");
     for (int i = 0; i < 400 && (g.sound.isPlaying || i < 20); ++i) machine.Idle();
     EXPECT_FALSE(g.sound.isPlaying);
     RemoveSound(g);
@@ -99,7 +103,8 @@ TEST(SdlAudio, AnObjectsPlayLinesSoundAtTheirNotesPitches) {
   const auto table = common::BuildNoteTable();
   const auto tones = testing_support::MeasureTones(samples, 44100);
   std::string heard;
-  for (const auto& t : tones) heard += std::to_string(t.hz) + " Hz for " + std::to_string(t.seconds) + " s; ";
+  for (const auto& t : tones)
+    heard += std::to_string(t.hz) + " Hz for " + std::to_string(t.seconds) + " s; ";
   ASSERT_EQ(tones.size(), 2u) << heard;
   EXPECT_NEAR(tones[0].hz, table[3 * 16 + 0], 1.0) << heard;  // C
   EXPECT_NEAR(tones[1].hz, table[3 * 16 + 7], 1.0) << heard;  // G

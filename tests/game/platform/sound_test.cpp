@@ -64,7 +64,8 @@ TEST(CompileTune, LongTextKeepsWholePairsWithinTheLimit) {
 TEST(NoteTable, OctavesAndNotes) {
   const auto t = BuildNoteTable();
   const std::vector<int> octave1 = {64, 67, 71, 76, 80, 85, 90, 95, 101, 107, 114, 120};
-  for (int n = 0; n < 12; ++n) EXPECT_EQ(t[static_cast<size_t>(16 + n)], octave1[static_cast<size_t>(n)]) << n;
+  for (int n = 0; n < 12; ++n)
+    EXPECT_EQ(t[static_cast<size_t>(16 + n)], octave1[static_cast<size_t>(n)]) << n;
   EXPECT_EQ(t[0x30], 256);
   EXPECT_EQ(t[0x31], 271);
   EXPECT_EQ(t[0x32], 287);
@@ -116,11 +117,10 @@ TEST_F(SoundTest, PriorityDecidesWhetherANewTuneCutsIn) {
     bool replaces;
   };
   const Case cases[] = {
-      {3, 2, false},  // lower effect waits its turn (is dropped)
-      {3, 3, true},   // equal priority replaces
-      {3, 4, true},
-      {-1, 5, false},  // nothing interrupts music
-      {2, -1, false},  // music queues behind instead
+      {3, 2, false},                   // lower effect waits its turn (is dropped)
+      {3, 3, true},                    // equal priority replaces
+      {3, 4, true},   {-1, 5, false},  // nothing interrupts music
+      {2, -1, false},                  // music queues behind instead
   };
   const std::string first = Bytes({0x30, 5}), second = Bytes({0x40, 5});
   for (const Case& c : cases) {

@@ -24,7 +24,9 @@ std::string Cp(std::initializer_list<int> codes) {
   return s;
 }
 
-std::string Repeat(int code, int n) { return std::string(static_cast<size_t>(n), static_cast<char>(code)); }
+std::string Repeat(int code, int n) {
+  return std::string(static_cast<size_t>(n), static_cast<char>(code));
+}
 
 // A game on a headless machine with the window area the game sets at start, working in a
 // directory of its own.
@@ -57,7 +59,9 @@ class WindowTest : public ::testing::Test {
     return w;
   }
   // Characters of a screen row from column `from`, `count` long.
-  std::string Cells(int row, int from, int count) { return ScreenRow(tm.machine->screen, row).substr(from, count); }
+  std::string Cells(int row, int from, int count) {
+    return ScreenRow(tm.machine->screen, row).substr(from, count);
+  }
   uint8_t AttrAt(int col, int row) { return tm.machine->screen.Attr(col, row); }
 
   void Up() { tm.Extended(pc::scan::Up); }
@@ -110,7 +114,8 @@ TEST_F(WindowTest, LinesAreCutAndTheTableHoldsAtMost1024) {
 
 TEST_F(WindowTest, MarkupRendering) {
   // Current line 1 sits on row y + h/2 + 1 = 13; line a on row 12 + a.
-  game::TextWindow w = WindowOf({"!intro;Read me", ":intro;Heading", "$Title", "plain text", "!nosemi", "$"});
+  game::TextWindow w =
+      WindowOf({"!intro;Read me", ":intro;Heading", "$Title", "plain text", "!nosemi", "$"});
   w.title = "Help";
   game::DrawWindowLines(*g, w, true, false);
   struct Case {
@@ -141,7 +146,8 @@ TEST_F(WindowTest, MarkupRendering) {
 }
 
 TEST_F(WindowTest, LongLinesStayInsideTheFrame) {
-  game::TextWindow w = WindowOf({std::string(50, 'x'), "!l;" + std::string(47, 'y'), "$" + std::string(49, 'z')});
+  game::TextWindow w =
+      WindowOf({std::string(50, 'x'), "!l;" + std::string(47, 'y'), "$" + std::string(49, 'z')});
   tm.machine->screen.Clear(0x07);
   game::OpenWindow(*g, w);
   game::DrawWindowLines(*g, w, false, false);
@@ -151,7 +157,8 @@ TEST_F(WindowTest, LongLinesStayInsideTheFrame) {
 
 TEST_F(WindowTest, OpenThenCloseRestoresTheScreen) {
   for (int r = 0; r < 25; ++r)
-    for (int c = 0; c < 80; ++c) tm.machine->screen.Put(c, r, static_cast<uint8_t>('a' + (r + c) % 26), 0x17);
+    for (int c = 0; c < 80; ++c)
+      tm.machine->screen.Put(c, r, static_cast<uint8_t>('a' + (r + c) % 26), 0x17);
   const std::string before = testing_support::ScreenText(tm.machine->screen);
   game::TextWindow w = WindowOf({"one", "two"});
   w.title = "Title";
@@ -179,7 +186,8 @@ struct RunCase {
 TEST_F(WindowTest, RunWindowKeys) {
   std::vector<std::string> thirty;
   for (int i = 1; i <= 30; ++i) thirty.push_back("line " + std::to_string(i));
-  const uint8_t up = pc::scan::Up, down = pc::scan::Down, pgdn = pc::scan::PgDn, pgup = pc::scan::PgUp;
+  const uint8_t up = pc::scan::Up, down = pc::scan::Down, pgdn = pc::scan::PgDn,
+                pgup = pc::scan::PgUp;
   const RunCase cases[] = {
       {"down twice then enter", thirty, false, {down, down, 0}, "\r", 3, false, ""},
       {"up stops at the first line", thirty, false, {up, up, 0}, "\r", 1, false, ""},
@@ -187,11 +195,31 @@ TEST_F(WindowTest, RunWindowKeys) {
       {"page down stops at the end", thirty, false, {pgdn, pgdn, pgdn, 0}, "\r", 30, false, ""},
       {"page up from the end", thirty, false, {pgdn, pgdn, pgdn, pgup, 0}, "\x1b", 16, true, ""},
       {"escape cancels", thirty, false, {down, 0}, "\x1b", 2, true, ""},
-      {"select mode gives the label", {"text", "!go;Go there", ":go;here"}, true, {down, 0}, "\r", 2, false, "go"},
-      {"link jumps to its label", {"!intro;Read", ":INTRO;Heading", "more"}, false, {0, 0}, "\r\r", 2, false, ""},
+      {"select mode gives the label",
+       {"text", "!go;Go there", ":go;here"},
+       true,
+       {down, 0},
+       "\r",
+       2,
+       false,
+       "go"},
+      {"link jumps to its label",
+       {"!intro;Read", ":INTRO;Heading", "more"},
+       false,
+       {0, 0},
+       "\r\r",
+       2,
+       false,
+       ""},
       {"link without a label closes", {"!nowhere;Read", "text"}, false, {0}, "\r", 1, false, ""},
-      {"label is cut to twenty", {"!" + std::string(25, 'a') + ";x", ":" + std::string(20, 'a') + "b;y"}, true,
-       {0}, "\r", 1, false, std::string(20, 'a')},
+      {"label is cut to twenty",
+       {"!" + std::string(25, 'a') + ";x", ":" + std::string(20, 'a') + "b;y"},
+       true,
+       {0},
+       "\r",
+       1,
+       false,
+       std::string(20, 'a')},
       {"enter on plain text closes", thirty, true, {down, 0}, "\r", 2, false, ""},
   };
   for (const RunCase& c : cases) {
@@ -262,12 +290,35 @@ TEST_F(WindowTest, LoadPlainTextFile) {
     int count;
     std::string fileName;
   } cases[] = {
-      {"dos line ends, extension added", "notes", "NOTES.HLP", "one\r\ntwo\r\n", {"one", "two"}, 2, "NOTES.HLP"},
-      {"unix line ends, no last line end", "x.txt", "x.txt", "one\ntwo", {"one", "two"}, 2, "X.TXT"},
+      {"dos line ends, extension added",
+       "notes",
+       "NOTES.HLP",
+       "one\r\ntwo\r\n",
+       {"one", "two"},
+       2,
+       "NOTES.HLP"},
+      {"unix line ends, no last line end",
+       "x.txt",
+       "x.txt",
+       "one\ntwo",
+       {"one", "two"},
+       2,
+       "X.TXT"},
       {"star reads a plain file", "*plain.txt", "plain.txt", "p\n", {"p"}, 1, "PLAIN.TXT"},
-      {"long lines cut, odd bytes kept", "bin.dat", "bin.dat", binary,
-       {std::string("a\0b", 3) + "\xff\xfe", std::string(50, 'q'), ""}, 3, "BIN.DAT"},
-      {"more than 1024 lines stop at 1024", "big.txt", "big.txt", big, {"l0", "l1"}, 1024, "BIG.TXT"},
+      {"long lines cut, odd bytes kept",
+       "bin.dat",
+       "bin.dat",
+       binary,
+       {std::string("a\0b", 3) + "\xff\xfe", std::string(50, 'q'), ""},
+       3,
+       "BIN.DAT"},
+      {"more than 1024 lines stop at 1024",
+       "big.txt",
+       "big.txt",
+       big,
+       {"l0", "l1"},
+       1024,
+       "BIG.TXT"},
       {"missing file gives no lines", "gone", "other.txt", "", {}, 0, "GONE.HLP"},
   };
   for (const Case& c : cases) {
@@ -277,7 +328,8 @@ TEST_F(WindowTest, LoadPlainTextFile) {
     game::LoadTextFile(*g, c.name, w);
     EXPECT_EQ(w.lineCount, c.count) << c.what;
     EXPECT_EQ(w.lines.size(), static_cast<size_t>(c.count)) << c.what;
-    for (size_t i = 0; i < c.first.size() && i < w.lines.size(); ++i) EXPECT_EQ(w.lines[i], c.first[i]) << c.what;
+    for (size_t i = 0; i < c.first.size() && i < w.lines.size(); ++i)
+      EXPECT_EQ(w.lines[i], c.first[i]) << c.what;
     EXPECT_EQ(w.fileName, c.fileName) << c.what;
     EXPECT_EQ(w.current, 1) << c.what;
     EXPECT_EQ(w.title, "kept") << c.what;
@@ -286,7 +338,8 @@ TEST_F(WindowTest, LoadPlainTextFile) {
 
 // Runs the packer the build uses on sources written by the test.
 bool Pack(const fs::path& out, const std::vector<fs::path>& sources) {
-  std::string command = std::string("\"") + OVV_BINARY_DIR + "/tools/ovvpack\" \"" + out.string() + "\"";
+  std::string command =
+      std::string("\"") + OVV_BINARY_DIR + "/tools/ovvpack\" \"" + out.string() + "\"";
   for (const auto& s : sources) command += " \"" + s.string() + "\"";
   command += " 2>/dev/null";
   return std::system(command.c_str()) == 0;
@@ -304,21 +357,23 @@ TEST_F(WindowTest, LoadFromPackedResourceFile) {
   game::TextWindow w;
   game::LoadTextFile(*g, "src_a", w);
   EXPECT_EQ(w.fileName, "SRC_A.HLP");
-  EXPECT_EQ(w.lines, (std::vector<std::string>{"$Heading", "", "!-src_b;More", ""})) << "the @ line ends as empty";
+  EXPECT_EQ(w.lines, (std::vector<std::string>{"$Heading", "", "!-src_b;More", ""}))
+      << "the @ line ends as empty";
 
   game::LoadTextFile(*g, "SRC_B.HLP", w);
   EXPECT_EQ(w.lineCount, 1024);
   EXPECT_EQ(w.lines[1023], "r1023");
 
   game::LoadTextFile(*g, "*SRC_A.HLP", w);
-  EXPECT_EQ(w.lines, (std::vector<std::string>{"from the disk"})) << "a star skips the resource file";
+  EXPECT_EQ(w.lines, (std::vector<std::string>{"from the disk"}))
+      << "a star skips the resource file";
 }
 
 TEST_F(WindowTest, DamagedResourceEntryEndsQuietly) {
   WriteFile("E.HLP", "abc\ndef\n");
   ASSERT_TRUE(Pack(dir / "OVV.DAT", {dir / "E.HLP"}));
   std::string bytes = ReadFile("OVV.DAT");
-  bytes.resize(bytes.size() - 6);  // the second line and the end mark are gone...
+  bytes.resize(bytes.size() - 6);           // the second line and the end mark are gone...
   bytes.push_back(static_cast<char>(200));  // ...and a line runs past the end of the file
   WriteFile("OVV.DAT", bytes);
   game::TextWindow w;
@@ -355,7 +410,8 @@ TEST_F(WindowTest, AnyBytesLoadAndShowSafely) {
     dat[2] = 5;
     dat.replace(3, 5, "E.HLP");
     const uint32_t offset = random() % 3 == 0 ? random() : 1322 + random() % 64;
-    for (int i = 0; i < 4; ++i) dat[static_cast<size_t>(1226 + i)] = static_cast<char>(offset >> (8 * i));
+    for (int i = 0; i < 4; ++i)
+      dat[static_cast<size_t>(1226 + i)] = static_cast<char>(offset >> (8 * i));
     WriteFile("OVV.DAT", dat + bytes);
     for (const char* name : {"*R.TXT", "E.HLP"}) {
       g = std::make_unique<game::Game>(*tm);
@@ -384,9 +440,9 @@ struct EditCase {
 };
 
 TEST_F(WindowTest, EditWindowKeys) {
-  const uint8_t up = pc::scan::Up, down = pc::scan::Down, left = pc::scan::Left, right = pc::scan::Right,
-                del = pc::scan::Del, ins = pc::scan::Ins, end = pc::scan::End, home = pc::scan::Home,
-                f1 = pc::scan::F1, altX = 0x2D;
+  const uint8_t up = pc::scan::Up, down = pc::scan::Down, left = pc::scan::Left,
+                right = pc::scan::Right, del = pc::scan::Del, ins = pc::scan::Ins,
+                end = pc::scan::End, home = pc::scan::Home, f1 = pc::scan::F1, altX = 0x2D;
   const EditCase cases[] = {
       {"typing inserts", {"ac"}, {right, 0}, "b", {"abc"}},
       {"overwrite replaces", {"abc"}, {ins, 0, 0}, "XY", {"XYc"}},
@@ -395,18 +451,42 @@ TEST_F(WindowTest, EditWindowKeys) {
       {"ctrl-y deletes the line", {"one", "two", "three"}, {down, 0}, "\x19", {"one", "three"}},
       {"ctrl-y on the last line left empties it", {"only"}, {0}, "\x19", {}},
       {"backspace deletes before the cursor", {"abc"}, {right, right, 0}, "\b", {"ac"}},
-      {"backspace at column 1 of text does nothing", {"one", "two"}, {down, 0}, "\b", {"one", "two"}},
-      {"backspace on an empty line removes it", {"one", "", "two"}, {down, 0, 0}, "\bX", {"oneX", "two"}},
+      {"backspace at column 1 of text does nothing",
+       {"one", "two"},
+       {down, 0},
+       "\b",
+       {"one", "two"}},
+      {"backspace on an empty line removes it",
+       {"one", "", "two"},
+       {down, 0, 0},
+       "\bX",
+       {"oneX", "two"}},
       {"delete removes under the cursor", {"abc"}, {del}, "", {"bc"}},
-      {"left from column 1 goes to the line above", {"ab", "cd"}, {down, left, 0}, "X", {"abX", "cd"}},
-      {"right past the end goes to the line below", {"a", "cd"}, {right, right, 0}, "X", {"a", "Xcd"}},
+      {"left from column 1 goes to the line above",
+       {"ab", "cd"},
+       {down, left, 0},
+       "X",
+       {"abX", "cd"}},
+      {"right past the end goes to the line below",
+       {"a", "cd"},
+       {right, right, 0},
+       "X",
+       {"a", "Xcd"}},
       {"up and down stop at the ends", {"a", "b"}, {up, down, down, down, 0}, "X", {"a", "Xb"}},
       {"empty last line removed on leaving", {"a"}, {right, 0}, "\r", {"a"}},
-      {"insert stops at the line length limit", {std::string(42, 'a')}, {0}, "b", {std::string(42, 'a')}},
+      {"insert stops at the line length limit",
+       {std::string(42, 'a')},
+       {0},
+       "b",
+       {std::string(42, 'a')}},
       // End arrives as 207, F1 as 187: extended keys the editor has no use for are no text.
       {"unused extended keys type nothing", {"ab"}, {end, home, f1, altX, 0}, "X", {"Xab"}},
       {"unused extended keys overwrite nothing", {"ab"}, {ins, end, right, f1}, "", {"ab"}},
-      {"typed characters from 128 go in whole", {"ab"}, {0, 0, 0}, Cp({0x82, 0xCF, 0xFF}), {Cp({0x82, 0xCF, 0xFF}) + "ab"}},
+      {"typed characters from 128 go in whole",
+       {"ab"},
+       {0, 0, 0},
+       Cp({0x82, 0xCF, 0xFF}),
+       {Cp({0x82, 0xCF, 0xFF}) + "ab"}},
   };
   for (const EditCase& c : cases) {
     game::TextWindow w = WindowOf(c.before);
@@ -468,8 +548,8 @@ TEST_F(WindowTest, FailedSaveIsReported) {
 
 TEST_F(WindowTest, PrintedText) {
   game::TextWindow w = WindowOf({"", "!l;Link", "!nosemi", ":x;Label", "$Mid", "plain"});
-  const std::string expected = std::string("\r\nLink\r\n\r\nLabel\r\n") + std::string(38, ' ') + "Mid\r\n" +
-                               std::string(10, ' ') + "plain\r\n\f";
+  const std::string expected = std::string("\r\nLink\r\n\r\nLabel\r\n") + std::string(38, ' ') +
+                               "Mid\r\n" + std::string(10, ' ') + "plain\r\n\f";
   EXPECT_EQ(game::PrintedText(*g, w), expected);
   w.fileName = "ORDER.HLP";
   EXPECT_EQ(game::PrintedText(*g, w), expected.substr(0, expected.size() - 1) + "1.0\r\n\f");

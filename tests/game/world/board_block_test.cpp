@@ -34,8 +34,8 @@ TEST(BoardBlockPrograms, EachProgramLivesOnItsOwnAfterTheBoardLetsGo) {
     int keptStat;
     bool keptGoesFirst;  // the kept copy is dropped before the board's own
   };
-  const Case cases[] = {{1, 1, false},   {14, 27, false}, {15, 29, false}, {15, 2, false},
-                        {60, 61, false}, {75, 150, false}, {15, 29, true}, {75, 1, true}};
+  const Case cases[] = {{1, 1, false},   {14, 27, false},  {15, 29, false}, {15, 2, false},
+                        {60, 61, false}, {75, 150, false}, {15, 29, true},  {75, 1, true}};
   const std::vector<uint8_t> none = BlockWithPrograms(0);
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.programs << " programs, stat " << c.keptStat);
@@ -43,7 +43,8 @@ TEST(BoardBlockPrograms, EachProgramLivesOnItsOwnAfterTheBoardLetsGo) {
     auto board = std::make_unique<Board>();
     ASSERT_TRUE(ReadBoardBlock(block.data(), block.size(), *board));
     std::vector<std::weak_ptr<std::vector<uint8_t>>> seen;
-    for (int i = 1; i <= board->statCount; ++i) seen.push_back(board->stats[static_cast<size_t>(i)].program);
+    for (int i = 1; i <= board->statCount; ++i)
+      seen.push_back(board->stats[static_cast<size_t>(i)].program);
 
     Program kept = board->stats[static_cast<size_t>(c.keptStat)].program;
     ASSERT_TRUE(kept);

@@ -51,8 +51,10 @@ TEST_F(WorldTest, SharedProgramsAreStoredAsReferencesToTheLastEarlierSharer) {
   board().stats[5].programLength = 0;
 
   PackBoard(g);
-  EXPECT_EQ(StoredProgramLengths(g.world.boardData[0]), (std::vector<int16_t>{0, 13, -1, -2, 3, 0}));
-  for (const Stat& s : board().stats) EXPECT_EQ(s.program, nullptr);  // packing releases every block
+  EXPECT_EQ(StoredProgramLengths(g.world.boardData[0]),
+            (std::vector<int16_t>{0, 13, -1, -2, 3, 0}));
+  for (const Stat& s : board().stats)
+    EXPECT_EQ(s.program, nullptr);  // packing releases every block
 
   UnpackBoard(g, 0);
   const auto& st = board().stats;
@@ -120,7 +122,7 @@ TEST_F(WorldTest, RunCountZeroFills256CellsAndRunsMayPassTheEnd) {
   runs.push_back({250, kForest, 0x20});
   const std::vector<uint8_t> block = HandBlock(runs, 0, {BlockStat{30, 12}});
   ASSERT_TRUE(ReadBoardBlock(block.data(), block.size(), board()));
-  EXPECT_EQ(board().tiles[16][5], (Tile{kWater, 0x19}));  // cell 255 (0-based): (16, 5)
+  EXPECT_EQ(board().tiles[16][5], (Tile{kWater, 0x19}));   // cell 255 (0-based): (16, 5)
   EXPECT_EQ(board().tiles[20][22], (Tile{kWater, 0x19}));  // cell 1279, the last of the fifth run
   EXPECT_EQ(board().tiles[21][22], (Tile{kForest, 0x20}));
   EXPECT_EQ(board().tiles[60][25], (Tile{kForest, 0x20}));
@@ -178,20 +180,24 @@ std::vector<uint8_t> Cut(std::vector<uint8_t> bytes, size_t drop) {
 }
 
 TEST(BoardBlock, MalformedBlocksAreRefusedAndLeaveTheBoardAlone) {
-  const std::vector<uint8_t> good = HandBlock(PlainRuns(), 1, {BlockStat{}, BlockStat{2, 2, 4, "abcd"}});
+  const std::vector<uint8_t> good =
+      HandBlock(PlainRuns(), 1, {BlockStat{}, BlockStat{2, 2, 4, "abcd"}});
   ASSERT_TRUE(ValidateBoardBlock(good.data(), good.size()));
   const std::vector<BadBlock> cases = {
       {"empty", {}},
       {"title cut", std::vector<uint8_t>(good.begin(), good.begin() + 30)},
-      {"runs short of 1500 cells", HandBlock(std::vector<std::array<uint8_t, 3>>(5, {250, 0, 0}), 0, {})},
+      {"runs short of 1500 cells",
+       HandBlock(std::vector<std::array<uint8_t, 3>>(5, {250, 0, 0}), 0, {})},
       {"info cut", std::vector<uint8_t>(good.begin(), good.begin() + kTitleSize + 18 + 40)},
       {"statCount 151", HandBlock(PlainRuns(), 151, std::vector<BlockStat>(152))},
       {"statCount -1", HandBlock(PlainRuns(), -1, {})},
       {"stat records missing", HandBlock(PlainRuns(), 3, {BlockStat{}, BlockStat{}})},
       {"program past the block", Cut(good, 1)},
-      {"program length far past the block", HandBlock(PlainRuns(), 0, {BlockStat{1, 1, 32767, "x"}})},
+      {"program length far past the block",
+       HandBlock(PlainRuns(), 0, {BlockStat{1, 1, 32767, "x"}})},
       {"shares with itself", HandBlock(PlainRuns(), 1, {BlockStat{}, BlockStat{1, 1, -1}})},
-      {"shares with a later stat", HandBlock(PlainRuns(), 2, {BlockStat{}, BlockStat{1, 1, -2}, BlockStat{}})},
+      {"shares with a later stat",
+       HandBlock(PlainRuns(), 2, {BlockStat{}, BlockStat{1, 1, -2}, BlockStat{}})},
       {"shares with -32768", HandBlock(PlainRuns(), 1, {BlockStat{}, BlockStat{1, 1, -32768}})},
   };
   for (const BadBlock& c : cases) {
@@ -236,7 +242,8 @@ TEST_F(WorldTest, BoardsPastThePackBufferAreKeptUpToTheRecordLimit) {
     PackBoard(g);
     UnpackBoard(g, 0);
     int kept = 0;
-    for (int i = 1; i <= c.stats; ++i) kept += board().stats[i].programLength == static_cast<int16_t>(c.programSize);
+    for (int i = 1; i <= c.stats; ++i)
+      kept += board().stats[i].programLength == static_cast<int16_t>(c.programSize);
     EXPECT_EQ(kept == c.stats, c.allKept) << c.stats;
     EXPECT_GT(kept, 0);
     EXPECT_EQ(board().statCount, c.stats);

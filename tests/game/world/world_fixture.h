@@ -48,7 +48,8 @@ class WorldTest : public ::testing::Test {
   }
   void Write(const std::string& name, const std::vector<uint8_t>& bytes) const {
     std::ofstream out(Path(name), std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
   }
   std::string Row(int row) { return testing_support::ScreenRow(m->screen, row); }
   // Leaves the error window the next file failure opens.
@@ -71,8 +72,9 @@ struct BlockStat {
   std::string text;  // written after the record as it is, whatever programLength says
 };
 
-inline std::vector<uint8_t> HandBlock(const std::vector<std::array<uint8_t, 3>>& runs, int16_t statCount,
-                                      const std::vector<BlockStat>& stats, const std::string& title = "T") {
+inline std::vector<uint8_t> HandBlock(const std::vector<std::array<uint8_t, 3>>& runs,
+                                      int16_t statCount, const std::vector<BlockStat>& stats,
+                                      const std::string& title = "T") {
   std::vector<uint8_t> out;
   ByteWriter w(out);
   w.String(PString<50>(title));
@@ -90,7 +92,9 @@ inline std::vector<uint8_t> HandBlock(const std::vector<std::array<uint8_t, 3>>&
 }
 
 // Six runs of 250 cells: the whole playfield.
-inline std::vector<std::array<uint8_t, 3>> PlainRuns() { return std::vector<std::array<uint8_t, 3>>(6, {250, 0, 0}); }
+inline std::vector<std::array<uint8_t, 3>> PlainRuns() {
+  return std::vector<std::array<uint8_t, 3>>(6, {250, 0, 0});
+}
 
 // The programLength fields of a block's stat records, as stored.
 inline std::vector<int16_t> StoredProgramLengths(const std::vector<uint8_t>& block) {
