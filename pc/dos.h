@@ -1,10 +1,31 @@
 #pragma once
 #include <cstdint>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
 
 namespace pc {
+
+class Dos;
+
+// A file opened for reading a piece at a time from its start: a world is read board by board
+// under its progress bar, and a listing reads only the first bytes of each file.
+class DosReader {
+ public:
+  // The file's size when it was opened.
+  long size = 0;
+  // Appends up to count more bytes to out (fewer at the end of the file); false when the file
+  // could not be read (the Dos's lastError says why).
+  bool Read(size_t count, std::vector<uint8_t>& out);
+  size_t position() const { return position_; }
+
+ private:
+  friend class Dos;
+  Dos* dos_ = nullptr;
+  std::ifstream in_;
+  size_t position_ = 0;
+};
 
 // DOS error numbers the programs show ("Error # N").
 namespace doserr {
@@ -32,6 +53,10 @@ class Dos {
   // rather than being read into memory.
   static constexpr long kMaxReadBytes = 64L << 20;
   bool ReadFile(const std::string& name, std::vector<uint8_t>& out);
+  // Opens a file for reading in pieces; fails as ReadFile fails.
+  bool Open(const std::string& name, DosReader& reader);
+  // The first count bytes of a file (all of it when it is shorter).
+  bool ReadStart(const std::string& name, size_t count, std::vector<uint8_t>& out);
   // Writes bytes to a new temporary file beside the target, flushes it to disk and renames it
   // into place; the file keeps its permissions. A file nobody may write is refused with
   // AccessDenied and left as it is. On any failure the temporary is gone and the old file intact.
@@ -59,6 +84,7 @@ class Dos {
   long diskFreeBytes = -1;
 
  private:
+  friend class DosReader;
   std::string PathFor(const std::string& name) const;
   int Inject(const char* op, const std::string& name) const;
   bool Fail(int error, const std::string& what);

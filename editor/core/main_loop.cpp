@@ -43,8 +43,7 @@ void FollowShift(Editor &e) {
 
 void NameWorldAfterFile(Editor &e) {
   if (e.config.worldNameIsFileName != 1) return;
-  const std::string &f = e.worldFileName;
-  e.header.worldName = f.size() > 4 ? f.substr(0, f.size() - 4) : std::string();
+  e.header.worldName = WorldNameOf(e.worldFileName);
 }
 
 // The last key of 25 polls: keys that piled up while a pass was busy are

@@ -32,7 +32,10 @@ constexpr int kFontNameRead = 13;     // characters the font name reader looks a
 constexpr int kMessageAndEntry = 61;  // message (1 + 58), entryX, entryY
 constexpr int kReservedBytes = 16;
 constexpr int kMaxRun = 255;
-constexpr int kMaxRecordLength = 32767;  // the length word is signed 16-bit
+constexpr int kMaxRecordLength = kMaxBoardRecordBytes;
+// After the tiles: maxShots, isDark, four exits, reenterWhenZapped, the
+// message and the entry, timeLimit, the reserved bytes and the stat count.
+constexpr size_t kBoardSettingsBytes = 7 + kMessageAndEntry + 2 + kReservedBytes + 2;
 constexpr int kMaxProgram = 32767;
 constexpr int16_t kOversizeMark = -1;  // length word of a record past 32767
 constexpr uint8_t kPlayerColour = 31;
@@ -45,9 +48,6 @@ constexpr uint8_t kGlyphDone = 178, kGlyphToDo = 176;
 constexpr std::string_view kIdentification =
     "VEK Tolvane world editor (vekto 1.0). Boards, stats and programs "
     "edited here; play them in ovvek.";
-constexpr std::string_view kFileNameCharacters =
-    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789.\\~!@#$%^&"
-    "{}-_";
 
 std::string Cut(const std::string &s, size_t n) { return s.size() > n ? s.substr(0, n) : s; }
 
@@ -528,8 +528,7 @@ std::vector<uint8_t> HeaderBytes(const Editor &e, const std::string &fileName) {
   w.U8(')');
   w.I16(h.score);
   std::string name = h.worldName;
-  if (e.config.worldNameIsFileName == 1)
-    name = fileName.size() > 4 ? fileName.substr(0, fileName.size() - 4) : std::string();
+  if (e.config.worldNameIsFileName == 1) name = WorldNameOf(fileName);
   PutName(w, name, kNameField);
   for (const auto &flag : h.flags) PutName(w, flag, kNameField);
   w.I16(h.boardTime);
@@ -561,6 +560,40 @@ bool CheckRecordFits(const std::vector<uint8_t> &record, const std::string &what
 }
 
 }  // namespace
+
+std::string WorldNameOf(const std::string &fileName) {
+  const size_t folder = fileName.find_last_of("/\\");
+  const size_t dot = fileName.rfind('.');
+  if (dot == std::string::npos || (folder != std::string::npos && dot < folder)) return fileName;
+  return fileName.substr(0, dot);
+}
+
+size_t BoardRecordBytes(const Editor &e) {
+  const EditBoard &b = e.board;
+  size_t runs = 1;
+  int count = 1;
+  for (size_t cell = 1; cell < static_cast<size_t>(kCells); ++cell) {
+    if (b.elementMap[cell] != b.elementMap[cell - 1] ||
+        b.colourMap[cell] != b.colourMap[cell - 1] || count == kMaxRun) {
+      ++runs;
+      count = 0;
+    }
+    ++count;
+  }
+  size_t stats = 0;
+  for (size_t q = 1; q < static_cast<size_t>(kStatTables); ++q) {
+    const StatBytes &s = b.statSlots[q];
+    if (s.empty()) continue;
+    stats += kStatRecordBytes;
+    if (s.size() > kStatRecordBytes)
+      stats += std::min<size_t>(s.size() - kStatRecordBytes, kMaxProgram);
+  }
+  return kLengthWordBytes + 1 + kTitleField + 3 * runs + kBoardSettingsBytes + stats;
+}
+
+bool BoardFits(size_t recordBytes) {
+  return recordBytes - kLengthWordBytes <= static_cast<size_t>(kMaxBoardRecordBytes);
+}
 
 std::vector<uint8_t> EncodeRuns(const EditBoard &b) {
   std::vector<uint8_t> out;
@@ -779,11 +812,8 @@ void ClearCurrentBoard(Editor &e) {
 
 void SaveDialog(Editor &e) {
   WorkPageKeeper keep(e);
-  DrawBox(e, 10, 21, 15, 40, 9, 8, 0, 1);
-  DrawBox(e, 12, 23, 14, 38, 0, 8, 9, 1);
-  CentreText(e, 11, "Type Filename:", 0x1F);
-  const std::string name = TextField(e, 13, 25, 12, e.worldFileName, kFileNameCharacters, 0x1B);
-  if (!name.empty() && name != "\x1b") {
+  const std::string name = AskFileName(e, "Type Filename:", e.worldFileName, ".OVV");
+  if (!name.empty()) {
     const std::string previous = e.worldFileName;
     e.worldFileName = name;
     std::string message;

@@ -32,10 +32,6 @@ constexpr uint8_t kUndo = 26, kRedo = 18;
 // The text before each edit is kept while the editor is open, up to this much.
 constexpr size_t kUndoBytes = size_t{8} << 20;
 
-constexpr std::string_view kFileNameCharacters =
-    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789.\\~!@#$%^&"
-    "{}-_";
-
 const std::string &EndMarker() {
   static const std::string marker = [] {
     std::string m = " \xFA ";
@@ -99,7 +95,7 @@ void Import(Editor &e, ProgramText &p) {
 }
 
 void Export(Editor &e, const ProgramText &p, bool blockOnly) {
-  const std::string name = PromptFileName(e, "EXPORT.TXT");
+  const std::string name = PromptFileName(e, "EXPORT.TXT", ".TXT");
   if (!name.empty()) ExportProgramFile(e, p, name, blockOnly);
 }
 
@@ -334,14 +330,8 @@ bool ExportProgramFile(Editor &e, const ProgramText &p, const std::string &name,
   return false;
 }
 
-std::string PromptFileName(Editor &e, std::string_view defaultName) {
-  DrawBox(e, 10, 21, 15, 40, 9, 8, 0, 1);
-  DrawBox(e, 12, 23, 14, 38, 0, 8, 9, 1);
-  CentreText(e, 11, "Type filename:", ink::White);
-  const std::string answer =
-      TrimRight(TextField(e, 13, 25, 12, defaultName, kFileNameCharacters, ink::LightCyan));
-  if (answer.size() == 1 && answer[0] == char(kEscape)) return {};
-  return answer;
+std::string PromptFileName(Editor &e, std::string_view defaultName, std::string_view extension) {
+  return AskFileName(e, "Type filename:", defaultName, extension);
 }
 
 namespace {

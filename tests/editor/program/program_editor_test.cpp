@@ -437,19 +437,21 @@ TEST_F(ProgramEditorTest, PromptFileNameAnswers) {
       {"{Esc}", ""},
       {"{Del*10}{Enter}", ""},
       {"{Del*10}a\\b.txt{Enter}", "a\\b.txt"},
-      {"{Del*10}a*b?c d/e:f{Enter}", "abcdef"},
-      {"{Del*10}~!@#$%^&{LBrace}{RBrace}-_{Enter}", "~!@#$%^&{}-_"},
-      {"{Del*10}ABCDEFGHIJKLMN{Enter}", "ABCDEFGHIJKL"},
+      // A name without an extension is given the one of what is written.
+      {"{Del*10}a*b?c d/e:f{Enter}", "abcdef.txt"},
+      {"{Del*10}~!@#$%^&{LBrace}{RBrace}-_{Enter}", "~!@#$%^&{}-_.TXT"},
+      {"{Del*10}ABCDEFGHIJKLMN{Enter}", "ABCDEFGHIJKL.TXT"},
+      {"{Del*10}NOTES.{Enter}", "NOTES.TXT"},
   };
   for (const Case &c : cases) {
     for (pc::Key k : Keys(c.keys)) m.frontend->keys.push_back(k);
-    EXPECT_EQ(editor::PromptFileName(e, "EXPORT.TXT"), c.answer) << c.keys;
+    EXPECT_EQ(editor::PromptFileName(e, "EXPORT.TXT", ".TXT"), c.answer) << c.keys;
   }
 }
 
 TEST_F(ProgramEditorTest, PromptFileNameFrame) {
   m.Key(13);
-  editor::PromptFileName(e, "EXPORT.TXT");
+  editor::PromptFileName(e, "EXPORT.TXT", ".TXT");
   EXPECT_EQ(CharAt(10, 21), 0xDA);
   EXPECT_EQ(AttrAt(10, 21), 0x19);
   EXPECT_EQ(AttrAt(15, 40), 0x10);
