@@ -50,13 +50,13 @@ bool Machine::ScreenChanged() const {
          shownSettings_ != screen.Settings();
 }
 
-void Machine::PresentIfChanged(bool force) {
+void Machine::PresentIfChanged(bool force, bool now) {
   if (!frontend_) return;
   if (!ScreenChanged() && !force) return;
   if (clock.RealTime()) {
-    const double now = Seconds();
-    if (!force && now - lastPresent_ < kFrameSeconds) return;
-    lastPresent_ = now;
+    const double t = Seconds();
+    if (!force && !now && t - lastPresent_ < kFrameSeconds) return;
+    lastPresent_ = t;
   }
   shownScreen_ = screen.version;
   shownFont_ = font.version;
@@ -120,5 +120,7 @@ void Machine::PointerEvent(const MouseEvent& event) {
   const std::optional<Key> last = keyboard.Last();
   if (!last || last->ascii != 0 || last->scan != scan::Mouse) keyboard.Push(Key{0, scan::Mouse});
 }
+
+void Machine::PresentNow() { PresentIfChanged(false, true); }
 
 }  // namespace pc

@@ -63,6 +63,9 @@ class Machine {
   // A frontend's pointer event: kept (and announced in the key queue) only while the program
   // asks for them through mouse.reportEvents.
   void PointerEvent(const MouseEvent& event);
+  // Shows the screen now when it has changed, however short the time since the last frame: for
+  // a display that must be seen before long work begins (a load, a save).
+  void PresentNow();
 
   // The window was closed or the script ended: the program ends at once, as a DOS program does
   // when its machine is switched off. onQuit runs (by default: shut the frontend down and exit
@@ -74,7 +77,7 @@ class Machine {
   Frontend* frontend() { return frontend_.get(); }
 
  private:
-  void PresentIfChanged(bool force);
+  void PresentIfChanged(bool force, bool now = false);
   void CheckQuit();
   std::unique_ptr<Frontend> frontend_;
   uint64_t shownScreen_ = ~0ULL, shownFont_ = ~0ULL, shownSettings_ = ~0ULL;

@@ -413,7 +413,8 @@ int BarCellsDone(double fraction) {
 
 // The progress display of one load or save: drawn whole at the first step,
 // then only the bar's cells that change, so that a board's step costs next to
-// nothing and the screen is shown only when it has something new.
+// nothing and the screen is shown only when it has something new. What it
+// shows is on screen before the file work it stands for goes on.
 class Progress {
  public:
   Progress(Editor &e, std::string_view message) : e_(e), message_(message) {}
@@ -424,7 +425,7 @@ class Progress {
     } else if (done != done_) {
       for (int i = std::min(done, done_); i < std::max(done, done_); ++i)
         PutChar(e_, kBarRow, kBarColumn + i, i < done ? kGlyphDone : kGlyphToDo, kBarColour);
-      ShowWorkPage(e_);
+      ShowWorkPageNow(e_);
     }
     done_ = done;
   }
@@ -437,31 +438,37 @@ class Progress {
 
 std::string BoardName(int k) { return "Board " + std::to_string(k); }
 
-bool ReadBoards(Editor &e, const std::vector<uint8_t> &bytes, LoadedWorld &w,
-                std::string &message) {
-  ByteReader r(bytes);
-  r.Seek(kHeaderBytes);
-  Progress progress(e, "Please wait, loading file...");
+// The boards are read from the file one by one, each after its step of the
+// progress display, so that the display moves while a slow disk reads.
+bool ReadBoards(Editor &e, pc::DosReader &in, const std::string &fileName, LoadedWorld &w,
+                Progress &progress, std::string &message) {
+  const double size = static_cast<double>(std::max(in.size, 1L));
   w.records.reserve(static_cast<size_t>(w.boardTotal));
   w.titles.reserve(static_cast<size_t>(w.boardTotal));
   for (int k = 0; k < w.boardTotal; ++k) {
-    progress.Step(static_cast<double>(r.position()) / static_cast<double>(bytes.size()));
-    const size_t start = r.position();
-    int16_t length = 0;
-    if (!r.I16(length)) {
+    progress.Step(static_cast<double>(in.position()) / size);
+    std::vector<uint8_t> record;
+    if (!in.Read(kLengthWordBytes, record)) {
+      message = ReadFailure(e.machine.dos, fileName);
+      return false;
+    }
+    if (record.size() < kLengthWordBytes) {
       message = "The file ends before board " + std::to_string(k);
       return false;
     }
+    const auto length = static_cast<int16_t>(record[0] | record[1] << 8);
     if (length < 0) {
       message = BoardName(k) + ": its length is negative";
       return false;
     }
-    if (!r.Skip(static_cast<size_t>(length))) {
+    if (!in.Read(static_cast<size_t>(length), record)) {
+      message = ReadFailure(e.machine.dos, fileName);
+      return false;
+    }
+    if (record.size() < kLengthWordBytes + static_cast<size_t>(length)) {
       message = BoardName(k) + ": the file ends inside it";
       return false;
     }
-    std::vector<uint8_t> record(bytes.begin() + static_cast<long>(start),
-                                bytes.begin() + static_cast<long>(r.position()));
     std::string title, why;
     size_t extent = 0;
     if (!DecodeRecord(record, nullptr, title, why, extent)) {
@@ -735,16 +742,29 @@ bool OpenBoard(Editor &e, int k) {
 
 bool LoadWorldFile(Editor &e, const std::string &fileName, std::string &message) {
   message.clear();
-  std::vector<uint8_t> bytes;
-  if (!e.machine.dos.ReadFile(fileName, bytes)) {
-    message = ReadFailure(e.machine.dos, fileName);
+  pc::Dos &dos = e.machine.dos;
+  if (!dos.Exists(fileName)) {
+    dos.lastError = pc::doserr::FileNotFound;
+    message = ReadFailure(dos, fileName);
+    return false;
+  }
+  // On screen before the file is read, however slow the disk.
+  Progress progress(e, "Please wait, loading file...");
+  progress.Step(0);
+  pc::DosReader in;
+  std::vector<uint8_t> head;
+  if (!dos.Open(fileName, in) || !in.Read(kHeaderBytes, head)) {
+    message = ReadFailure(dos, fileName);
     return false;
   }
   // Not a world: no message, nothing changes.
-  if (bytes.size() <= kHeaderBytes || bytes[0] != 255 || bytes[1] != 255) return false;
+  if (head.size() < kHeaderBytes || in.size <= static_cast<long>(kHeaderBytes) || head[0] != 255 ||
+      head[1] != 255)
+    return false;
   LoadedWorld world;
-  ByteReader r(bytes);
-  if (!ReadHeader(r, world, message) || !ReadBoards(e, bytes, world, message)) return false;
+  ByteReader r(head);
+  if (!ReadHeader(r, world, message) || !ReadBoards(e, in, fileName, world, progress, message))
+    return false;
   TakeOver(e, world, fileName);
   InstallWorldFont(e, message);
   return true;
@@ -873,7 +893,7 @@ void DrawProgress(Editor &e, const std::string &message, double fraction) {
   const int done = BarCellsDone(fraction);
   for (int i = 0; i < kBarCells; ++i)
     PutChar(e, kBarRow, kBarColumn + i, i < done ? kGlyphDone : kGlyphToDo, kBarColour);
-  ShowWorkPage(e);
+  ShowWorkPageNow(e);
 }
 
 }  // namespace editor

@@ -28,6 +28,11 @@ void ShowWorkPage(Editor &e) {
   e.machine.Poll();
 }
 
+void ShowWorkPageNow(Editor &e) {
+  ShowWorkPage(e);
+  e.machine.PresentNow();
+}
+
 namespace {
 
 // A key read: the pointer's key takes the events it stands for with it, any
