@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "editor/core/board_limit.h"
 #include "editor/core/commands.h"
 #include "editor/core/messages.h"
 #include "editor/core/undo.h"
@@ -189,6 +190,8 @@ bool MainLoopPass(Editor &e) {
     WaitForKeyOrBlink(e);
     return !e.quit;
   }
+  // A command that would leave the board too large to save is not made.
+  BoardSizeGuard guard(e);
   const pc::Key command = BeginCommand(e, *key);
   if (command.ascii == 0)
     ExtendedCommand(e, command.scan);
@@ -198,6 +201,7 @@ bool MainLoopPass(Editor &e) {
     ClampCursor(e);
     if (e.drawMode) PlotAtCursor(e);
   }
+  guard.Refused();
   EndCommand(e);
   return !e.quit;
 }

@@ -248,6 +248,7 @@ bool InstallRecord(Editor &e, const std::vector<uint8_t> &record, std::string &w
   size_t extent = 0;
   if (!fromStore && !DecodeRecord(record, nullptr, title, why, extent)) return false;
   if (!DecodeRecord(record, &e.board, title, why, extent)) return false;
+  ++e.boardOpenings;
   const auto k = static_cast<size_t>(e.currentBoardIndex);
   e.boardTitles[k] = std::move(title);
   e.openedFromStore = fromStore;
@@ -806,6 +807,7 @@ std::vector<uint8_t> WorldFileBytes(Editor &e) {
 void NewEditorWorld(Editor &e) {
   e.currentBoardIndex = 0;
   ResetBoard(e.board);
+  ++e.boardOpenings;
   e.openedFromStore = false;
   e.openedRecord.clear();
   e.boardTotal = 1;
@@ -824,6 +826,7 @@ void NewEditorWorld(Editor &e) {
 
 void ClearCurrentBoard(Editor &e) {
   ResetBoard(e.board);
+  ++e.boardOpenings;
   e.openedFromStore = false;
   e.openedRecord.clear();
   e.boardTitles[static_cast<size_t>(e.currentBoardIndex)] =

@@ -426,6 +426,14 @@ std::string AskFileName(Editor &e, std::string_view title, std::string_view pres
   return NameWithExtension(typed, extension);
 }
 
+void ErrorBox(Editor &e, std::string_view message, std::string_view advice) {
+  DrawBox(e, 11, 7, 15, 54, 12, 6, 0, 4);
+  CentreText(e, 12, "ERROR:", On(12, 4));
+  CentreText(e, 13, message, On(14, 4));
+  CentreText(e, 14, advice, On(12, 4));
+  WaitForKey(e);
+}
+
 char AskYesNo(Editor &e) {
   WorkPageKeeper keep(e);
   DrawBox(e, 12, 15, 14, 46, 9, 8, 0, kBlue);

@@ -37,6 +37,9 @@ std::string NameWithExtension(std::string_view name, std::string_view extension)
 // string for Esc or no name; a name without an extension gets `extension`.
 std::string AskFileName(Editor &e, std::string_view title, std::string_view preset,
                         std::string_view extension);
+// The red box of an edit that cannot be made: "ERROR:", the message and the
+// advice centred on rows 12 to 14; waits for one key.
+void ErrorBox(Editor &e, std::string_view message, std::string_view advice);
 // "Are you sure? (Y/N)": 'Y' or 'N'.
 char AskYesNo(Editor &e);
 // Board index, -1 for Esc, -2 for "(Add board)". Mode 1: board switch, 2: board

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "editor/core/board_limit.h"
 #include "editor/core/commands.h"
 #include "editor/core/mouse.h"
 #include "editor/core/text_lines.h"
@@ -25,7 +26,7 @@ constexpr int kPageLines = 14;
 constexpr int kWheelLines = 3;
 
 constexpr uint8_t kBlue = 0x10, kBlock = 0x70, kCursorCell = 0x30, kPointer = 0x1B, kDimmed = 0x17,
-                  kLit = 0x1F, kErrorLight = 0x4C, kErrorText = 0x4E;
+                  kLit = 0x1F;
 constexpr uint8_t kEscape = 27, kBackspace = 8, kEnter = 13, kCtrlY = 25;
 // Ctrl+Y deletes a line here, so redo is Ctrl+R.
 constexpr uint8_t kUndo = 26, kRedo = 18;
@@ -71,22 +72,13 @@ void PutClipped(Editor &e, int row, std::string_view text, uint8_t attr) {
   PutText(e, row, kTextColumn, text.substr(0, kShownCells), attr);
 }
 
-// The red box with three centred lines; waits for one key.
-void ErrorBox(Editor &e, std::string_view message, std::string_view advice) {
-  DrawBox(e, 11, 7, 15, 54, 12, 6, 0, 4);
-  CentreText(e, 12, "ERROR:", kErrorLight);
-  CentreText(e, 13, message, kErrorText);
-  CentreText(e, 14, advice, kErrorLight);
-  WaitForKey(e);
-}
-
+// A program's room is what its board has left.
 void Report(Editor &e, EditResult r) {
   if (r == EditResult::LineLimit)
     ErrorBox(e, "Maximum number of 1024 lines reached...",
              "Split long programs over several objects.");
   else if (r == EditResult::SizeLimit)
-    ErrorBox(e, "Maximum program size of 32767 bytes reached...",
-             "Split long programs over several objects.");
+    BoardFullBox(e);
 }
 
 void Import(Editor &e, ProgramText &p) {
@@ -354,9 +346,10 @@ void Point(Editor &e, ProgramText &p, pc::Key key) {
 
 }  // namespace
 
-bool EditProgram(Editor &e, StatBytes &statText) {
+bool EditProgram(Editor &e, StatBytes &statText, long room) {
   const StatBytes original = statText;
   ProgramText p = ProgramText::FromStat(statText);
+  p.maxBytes = room;
   int written = p.changes;
   TextHistory history;
   for (;;) {

@@ -60,13 +60,13 @@ bool ProgramText::OpenLineAfterCurrent() {
 EditResult ProgramText::Type(uint8_t ch) {
   // A character adds at most itself and one line end.
   const long before = ProgramBytes();
-  if (before + 2 <= kMaxProgramBytes) return TypeUnguarded(ch);
+  if (before + 2 <= maxBytes) return TypeUnguarded(ch);
   const ProgramText saved = *this;
   const EditResult r = TypeUnguarded(ch);
   if (r != EditResult::Done) return r;
   // A program that came over the limit may only shrink.
   const long after = ProgramBytes();
-  if (after > kMaxProgramBytes && after >= before) {
+  if (after > maxBytes && after >= before) {
     *this = saved;
     return EditResult::SizeLimit;
   }
@@ -109,7 +109,7 @@ EditResult ProgramText::TypeUnguarded(uint8_t ch) {
 
 EditResult ProgramText::SplitLine() {
   if (LastLine() >= kMaxProgramLines - 1) return EditResult::LineLimit;
-  if (ProgramBytes() + 1 > kMaxProgramBytes) return EditResult::SizeLimit;
+  if (ProgramBytes() + 1 > maxBytes) return EditResult::SizeLimit;
   OpenLineAfterCurrent();
   std::string &line = Current();
   const size_t at = size_t(cursorColumn) - 1;
@@ -163,7 +163,7 @@ void ProgramText::DeleteLine() {
 EditResult ProgramText::ImportLine(std::string_view text) {
   if (LastLine() >= kMaxProgramLines - 1) return EditResult::LineLimit;
   std::string line(text.substr(0, kLineWidth));
-  if (ProgramBytes() + long(line.size()) + 1 > kMaxProgramBytes) return EditResult::SizeLimit;
+  if (ProgramBytes() + long(line.size()) + 1 > maxBytes) return EditResult::SizeLimit;
   lines.insert(lines.begin() + currentLine, std::move(line));
   ++currentLine;
   ++changes;
