@@ -520,7 +520,7 @@ std::string FilePicker(Editor &e, std::string_view pattern) {
   }
 }
 
-uint8_t CharacterPicker(Editor &e, uint8_t start) {
+std::optional<uint8_t> PickCharacter(Editor &e, uint8_t start) {
   WorkPageKeeper keep(e);
   DrawGridFrame(e);
   PutText(e, 8, 14, "Select a character:", kTitleAttr);
@@ -538,7 +538,7 @@ uint8_t CharacterPicker(Editor &e, uint8_t start) {
     if (const auto click = TakeClick(e, key)) {
       const GridClick c =
           ClickInGrid(*click, col, row, kGridFirstRow, kGridFirstCol, kGridRows, kGridCols);
-      if (c == GridClick::Left) return start;
+      if (c == GridClick::Left) return std::nullopt;
       if (c == GridClick::Chosen) return static_cast<uint8_t>(row * kGridCols + col);
       continue;
     }
@@ -550,11 +550,15 @@ uint8_t CharacterPicker(Editor &e, uint8_t start) {
         col = kGridCols - 1, row = kGridRows - 1;
       continue;
     }
-    if (IsChar(key, kEsc)) return start;
+    if (IsChar(key, kEsc)) return std::nullopt;
     if (IsChoose(key)) return static_cast<uint8_t>(code);
     col = key.ascii % kGridCols;
     row = key.ascii / kGridCols;
   }
+}
+
+uint8_t CharacterPicker(Editor &e, uint8_t start) {
+  return PickCharacter(e, start).value_or(start);
 }
 
 uint8_t ColourPicker(Editor &e, uint8_t start) {

@@ -3,6 +3,7 @@
 // the text field, the yes/no box and the four pickers. Every picker saves the
 // work page on entry and restores it on exit. Rows and columns are 1-based.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -53,6 +54,9 @@ std::string FilePicker(Editor &e, std::string_view pattern);
 // its last cell when it is longer.
 std::string ShownName(std::string_view name, int width);
 uint8_t CharacterPicker(Editor &e, uint8_t start);
+// The same, with nothing for Esc or a click outside (where CharacterPicker
+// gives start back).
+std::optional<uint8_t> PickCharacter(Editor &e, uint8_t start);
 uint8_t ColourPicker(Editor &e, uint8_t start);
 
 }  // namespace editor

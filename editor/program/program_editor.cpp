@@ -107,7 +107,10 @@ void EditingKey(Editor &e, ProgramText &p, pc::Key key) {
   if (key.ascii == 0) {
     switch (key.scan) {
       case pc::scan::F2: return Import(e, p);
-      case pc::scan::F6: return Report(e, p.Type(TypeableCharacter(CharacterPicker(e, 0))));
+      case pc::scan::F6:
+        // Esc in the picker types nothing.
+        if (const auto picked = PickCharacter(e, 0)) Report(e, p.Type(TypeableCharacter(*picked)));
+        return;
       case pc::scan::Del: return p.DeleteForward();
     }
     return;
