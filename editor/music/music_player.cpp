@@ -148,17 +148,20 @@ size_t PlayNote(Editor &e, MusicMacro &music, std::string_view notation, size_t 
     ++i;
   }
   // The game reads one sign after a note, so a sharp wins over a flat written
-  // after it; a flat C and a sharp B fall outside the game's octave and stay
-  // silent there, and so they do here.
+  // after it; a flat C and a sharp B fall outside the game's octave and are
+  // silent there, and so they are here.
   const bool silent = (letter == 'C' && flat && !sharp) || (letter == 'B' && sharp);
-  if (!silent) {
-    std::string note(1, static_cast<char>(letter));
-    if (sharp)
-      note += '+';
-    else if (flat)
-      note += '-';
-    music.Play(note);
+  if (silent) {
+    // The game rests for them: they take their time.
+    music.Play("N0");
+    return i;
   }
+  std::string note(1, static_cast<char>(letter));
+  if (sharp)
+    note += '+';
+  else if (flat)
+    note += '-';
+  music.Play(note);
   return i;
 }
 
@@ -187,6 +190,12 @@ bool IsOneOf(const std::string &word, std::initializer_list<std::string_view> wo
 }  // namespace
 
 void PlayTune(Editor &e, MusicMacro &music, std::string_view notation, int offset) {
+  // Escape is read while the notes play too, and stops them at once.
+  music.Resume();
+  music.interrupted = [&e] {
+    CheckKey(e);
+    return e.vuMode < 0;
+  };
   music.Play("MF");
   music.Play("MN");
   if (e.vuMode < 0) e.vuMode = -e.vuMode;
@@ -234,7 +243,7 @@ void PlayTune(Editor &e, MusicMacro &music, std::string_view notation, int offse
         break;
     }
 
-    CheckKey(e);
+    if (!music.Stopped()) CheckKey(e);
     if (e.vuMode < 0) return;
   }
 }
