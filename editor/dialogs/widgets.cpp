@@ -344,11 +344,15 @@ void DrawPlainBox(Editor &e, int top, int left, int bottom, int right, uint8_t a
   }
 }
 
-void CentreText(Editor &e, int row, std::string_view text, uint8_t attr) {
+int CentredColumn(size_t length) {
   // 31 - len/2 taken to the nearest column as the editor turns every number
   // into a screen position: an odd length's half column goes to the even one.
-  const double start = 31.0 - static_cast<double>(text.size()) / 2.0;
-  PutText(e, row, static_cast<int>(std::nearbyint(start)), text, attr);
+  const double start = 31.0 - static_cast<double>(length) / 2.0;
+  return static_cast<int>(std::nearbyint(start));
+}
+
+void CentreText(Editor &e, int row, std::string_view text, uint8_t attr) {
+  PutText(e, row, CentredColumn(text.size()), text, attr);
 }
 
 void MenuEntry(Editor &e, int row, std::string_view key, std::string_view label) {

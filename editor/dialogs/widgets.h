@@ -19,7 +19,9 @@ void SplitColour(uint8_t attr, int &foreground, int &background);
 void DrawBox(Editor &e, int top, int left, int bottom, int right, uint8_t light, uint8_t corner,
              uint8_t dark, uint8_t background);
 void DrawPlainBox(Editor &e, int top, int left, int bottom, int right, uint8_t attr);
-// Text starting at column 31 - len/2 (rounded).
+// Where text of this length starts when centred: column 31 - len/2, rounded.
+int CentredColumn(size_t length);
+// Text starting at that column.
 void CentreText(Editor &e, int row, std::string_view text, uint8_t attr);
 void MenuEntry(Editor &e, int row, std::string_view key, std::string_view label);
 // One-line editor of at most maxLength characters at (row, col) in attr. An

@@ -220,16 +220,22 @@ TEST_F(HelpViewerTest, OnlyTheCurrentSectionShows) {
 }
 
 // Headings are centred as the editor centres all its text: from column
-// 31 - len/2, the half dropped.
+// 31 - len/2 to the nearest column, a half to the even one.
 TEST_F(HelpViewerTest, HeadingsCentreOnColumn31) {
   struct Case {
     std::string heading;
     int firstColumn;
   };
-  const Case cases[] = {{"A", 31}, {"AB", 30}, {"ABC", 30}, {"ABCD", 29}, {"ABCDE", 29}};
+  const Case cases[] = {{"A", 30},
+                        {"AB", 30},
+                        {"ABC", 30},
+                        {"ABCD", 29},
+                        {"ABCDE", 28},
+                        {"ABCDEFGHI", 26},
+                        {"VEK Tolvane Help", 23}};
   for (const Case &c : cases) {
     const auto rows = Window({"$" + c.heading});
-    EXPECT_EQ(rows[7].find('A'), size_t(c.firstColumn - 1)) << c.heading;
+    EXPECT_EQ(rows[7].find(c.heading), size_t(c.firstColumn - 1)) << c.heading;
   }
 }
 
