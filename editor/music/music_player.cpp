@@ -104,6 +104,14 @@ void DrawLevels(Editor &e) {
   }
 }
 
+// The style's name and the levels in it.
+void DrawStyle(Editor &e) {
+  constexpr int kStyleRow = 7;
+  for (int col = kPanelLeft; col <= kPanelRight; ++col) PutChar(e, kStyleRow, col, ' ', kPanelAttr);
+  PutText(e, kStyleRow, kTextColumn, std::string("VUs (V): ") + CurrentStyle(e).name, kLabelAttr);
+  DrawLevels(e);
+}
+
 void DrawPanel(Editor &e, std::string_view notation, size_t here, int offset, int octave,
                int length) {
   for (int row = kPanelTop; row <= kPanelBottom; ++row)
@@ -116,9 +124,8 @@ void DrawPanel(Editor &e, std::string_view notation, size_t here, int offset, in
   }
   PutText(e, 5, kTextColumn, "Octave:" + NumberText(octave), kLabelAttr);
   PutText(e, 6, kTextColumn, "Length:" + NumberText(length), kLabelAttr);
-  PutText(e, 7, kTextColumn, std::string("VUs (V): ") + CurrentStyle(e).name, kLabelAttr);
   PutText(e, 21, kTextColumn, "ABCDEFG012456789", kLabelAttr);
-  DrawLevels(e);
+  DrawStyle(e);
 }
 
 void Decay(Editor &e) {
@@ -193,7 +200,12 @@ void PlayTune(Editor &e, MusicMacro &music, std::string_view notation, int offse
   // Escape is read while the notes play too, and stops them at once.
   music.Resume();
   music.interrupted = [&e] {
+    const int style = e.vuMode;
     CheckKey(e);
+    if (e.vuMode > 0 && e.vuMode != style) {
+      DrawStyle(e);
+      ShowWorkPage(e);
+    }
     return e.vuMode < 0;
   };
   music.Play("MF");
