@@ -197,6 +197,8 @@ struct Editor {
   // The pointer events the last key read stands for (when it was the
   // pointer's key, pc::scan::Mouse).
   std::vector<pc::MouseEvent> pointerEvents;
+  // The text the last key read stands for (when it was the paste's key, pc::scan::Paste).
+  std::string pastedText;
 };
 
 }  // namespace editor

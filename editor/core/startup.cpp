@@ -159,6 +159,8 @@ int StartEditor(Editor &e, const std::string &commandLine) {
   ShowWorkPage(e);
   ShowPendingMessages(e);
   BeginEditingSession(e);
+  // The program editor takes a paste whole.
+  e.machine.clipboard.takesPastes = true;
   e.lastPassSeconds = SecondsOfDay(e);
   while (MainLoopPass(e)) {
   }

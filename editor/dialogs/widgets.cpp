@@ -396,10 +396,16 @@ std::string TextField(Editor &e, int row, int col, int maxLength, std::string_vi
     const pc::Key k = WaitForKey(e);
     if (IsChar(k, kEnter)) return leave(f.text);
     if (IsChar(k, kEsc)) return leave(std::string(1, static_cast<char>(kEsc)));
-    if (k.ascii >= 32 && Allowed(k.ascii, allowed))
+    if (IsScan(k, pc::scan::Paste)) {
+      // Typed as far as the field takes it.
+      for (const char c : e.pastedText)
+        if (Allowed(static_cast<uint8_t>(c), allowed))
+          TypeInto(f, static_cast<uint8_t>(c), maxLength);
+    } else if (k.ascii >= 32 && Allowed(k.ascii, allowed)) {
       TypeInto(f, k.ascii, maxLength);
-    else
+    } else {
       EditKey(f, k, maxLength);
+    }
   }
 }
 

@@ -30,6 +30,8 @@ constexpr uint8_t kBlue = 0x10, kBlock = 0x70, kCursorCell = 0x30, kPointer = 0x
 constexpr uint8_t kEscape = 27, kBackspace = 8, kEnter = 13, kCtrlY = 25;
 // Ctrl+Y deletes a line here, so redo is Ctrl+R.
 constexpr uint8_t kUndo = 26, kRedo = 18;
+// Both copy the marked block to the clipboard.
+constexpr uint8_t kCtrlC = 3, kCtrlIns = 0x92;
 // The text before each edit is kept while the editor is open, up to this much.
 constexpr size_t kUndoBytes = size_t{8} << 20;
 
@@ -106,6 +108,7 @@ void MusicWalk(Editor &e, const ProgramText &p, long programBytes) {
 void EditingKey(Editor &e, ProgramText &p, pc::Key key) {
   if (key.ascii == 0) {
     switch (key.scan) {
+      case pc::scan::Paste: return Report(e, p.Paste(e.pastedText));
       case pc::scan::F2: return Import(e, p);
       case pc::scan::F6:
         // Esc in the picker types nothing.
@@ -249,12 +252,17 @@ void DrawProgramEditor(Editor &e, const ProgramText &p, long programBytes) {
 
 void ProgramEditorKey(Editor &e, ProgramText &p, pc::Key key, long programBytes) {
   // Nothing may change the lines under a mark.
-  const bool editingKey = key.ascii == 0 ? key.scan == pc::scan::F2 || key.scan == pc::scan::F6 ||
-                                               key.scan == pc::scan::Del
-                                         : key.ascii == kCtrlY || key.ascii == kBackspace ||
-                                               key.ascii == kEnter || key.ascii >= 32;
+  const bool editingKey = key.ascii == 0
+                              ? key.scan == pc::scan::F2 || key.scan == pc::scan::F6 ||
+                                    key.scan == pc::scan::Del || key.scan == pc::scan::Paste
+                              : key.ascii == kCtrlY || key.ascii == kBackspace ||
+                                    key.ascii == kEnter || key.ascii >= 32;
   if (editingKey) {
     if (!p.BlockMarked()) EditingKey(e, p, key);
+    return;
+  }
+  if (IsChar(key, kCtrlC) || IsScan(key, kCtrlIns)) {
+    if (p.BlockMarked()) e.machine.Copy(p.BlockText());
     return;
   }
   if (key.ascii != 0) return;  // other control characters

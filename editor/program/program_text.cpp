@@ -170,6 +170,33 @@ EditResult ProgramText::ImportLine(std::string_view text) {
   return EditResult::Done;
 }
 
+EditResult ProgramText::Paste(std::string_view text) {
+  ProgramText after = *this;
+  for (const char ch : text) {
+    const auto c = static_cast<uint8_t>(ch);
+    EditResult r = EditResult::Done;
+    if (c == kReturn)
+      r = after.SplitLine();
+    else if (c == '\t')
+      r = after.Type(' ');
+    else if (c >= 32)
+      r = after.Type(c);
+    if (r != EditResult::Done) return r;
+  }
+  *this = std::move(after);
+  return EditResult::Done;
+}
+
+std::string ProgramText::BlockText() const {
+  if (blockStart < 0 || blockEnd < 0) return {};
+  std::string out;
+  for (int i = blockStart; i <= blockEnd && i <= LastLine(); ++i) {
+    out += lines[size_t(i)];
+    out += static_cast<char>(kReturn);
+  }
+  return out;
+}
+
 void ProgramText::MarkBlockStart() {
   blockStart = currentLine;
   if (blockEnd == -1) blockEnd = currentLine;

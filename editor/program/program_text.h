@@ -51,6 +51,12 @@ struct ProgramText {
   void DeleteLine();
   // Inserts a line before the current one; the cursor stays on its text.
   EditResult ImportLine(std::string_view text);
+  // Text typed at the cursor at once, its line ends (CR) as Enter and its
+  // tabs as blanks: all of it goes in, or none of it when it would pass a
+  // limit.
+  EditResult Paste(std::string_view text);
+  // The marked lines, each ended by a CR; empty without a mark.
+  std::string BlockText() const;
 
   void MarkBlockStart();
   void MarkBlockEnd();

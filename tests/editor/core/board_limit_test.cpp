@@ -131,10 +131,17 @@ TEST_F(BoardLimit, AProgramGrowsOnlyIntoTheBoardsRoom) {
   ASSERT_TRUE(editor::AddStatAt(e, CellIndex(10, 5), Object(0)));
   LeaveRoom(4);
   // Enter opens the settings, Enter again the program: four bytes are three
-  // characters and the line end.
-  Keys({{13, 0}, Ch('a'), Ch('b'), Ch('c'), Ch('k'), {13, 0}, {27, 0}});
+  // characters and the line end. A paste too long for them goes in not at
+  // all (a key closes each box).
+  m->clipboard.takesPastes = true;
+  Keys({{13, 0}});
+  m.Paste("abcdef");
+  Keys({Ch('z'), Ch('a'), Ch('b'), Ch('c'), Ch('k'), {13, 0}, {27, 0}});
   editor::StatEditor(e, 10, 5);
-  EXPECT_TRUE(BoxShown());
+  int boxes = 0;
+  for (size_t i = 0; i < shots.size(); ++i)
+    boxes += ShotText(int(i), 13, 1, 80).find(kBox) != std::string::npos;
+  EXPECT_EQ(boxes, 2);
   const int slot = e.board.statMap[CellIndex(10, 5)];
   const StatBytes &s = e.board.statSlots[size_t(slot)];
   EXPECT_EQ(std::string(s.begin() + editor::kStatRecordBytes, s.end()), "abc\r");

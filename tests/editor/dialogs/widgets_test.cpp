@@ -212,6 +212,15 @@ TEST_F(TextFieldTest, KeysEditTheText) {
   }
 }
 
+// A paste is typed into the field as far as it takes it: allowed characters
+// only, up to its length.
+TEST_F(TextFieldTest, APasteIsTypedAsFarAsTheFieldTakesIt) {
+  m->clipboard.takesPastes = true;
+  m.Paste("my castle/v2.ovv\nmore");
+  Keys({kEnterKey});
+  EXPECT_EQ(editor::TextField(e, 5, 10, 12, "", editor::kFileNameCharacters, 0x1F), "mycastlev2.o");
+}
+
 TEST_F(TextFieldTest, ShowsTextPaddedToTheFieldWithTheCursorAtThePoint) {
   std::vector<std::pair<int, int>> cursors;
   m.frontend->beforeKey = [&](pc::Machine &mm) {
