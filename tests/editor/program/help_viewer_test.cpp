@@ -372,6 +372,23 @@ TEST(ShippedHelpFile, EveryLinkLeadsSomewhere) {
   EXPECT_GT(links, 10);
 }
 
+// What the shipped help tells matches the editor: the sidebar does not show
+// the cursor's position, and undo, redo, the mouse, the recovery copy, paste
+// and copy are named.
+TEST(ShippedHelpFile, NamesWhatTheEditorDoes) {
+  std::ifstream in(std::string(OVV_BINARY_DIR) + "/share/vekto/VEKTO.HLP", std::ios::binary);
+  ASSERT_TRUE(in) << "built with the editor";
+  const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in),
+                                   std::istreambuf_iterator<char>()};
+  std::string text;
+  for (const std::string &line : ParseHelpText(bytes).lines) text += line + " ";
+  EXPECT_EQ(text.find("shows the cursor position"), std::string::npos);
+  EXPECT_EQ(text.find("shows the  cursor position"), std::string::npos);
+  for (const char *said : {"Ctrl+Z  undo", "Ctrl+Y  redo", "mouse", "recovery copy",
+                           "Ctrl+V  paste", "Ctrl+C  copy", "Ctrl+Ins"})
+    EXPECT_NE(text.find(said), std::string::npos) << said;
+}
+
 // The builder refuses sources the viewer could not show as written.
 TEST(HelpBuilder, RefusesWhatTheViewerCannotShow) {
   const std::string tool = std::string(OVV_BINARY_DIR) + "/tools/vektohelp";
