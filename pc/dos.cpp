@@ -116,7 +116,7 @@ long Dos::Size(const std::string& name) const {
   return static_cast<long>(st.st_size);
 }
 
-bool Dos::Open(const std::string& name, DosReader& reader) {
+bool Dos::Open(const std::string& name, DosReader& reader, size_t readAhead) {
   reader.dos_ = this;
   reader.position_ = 0;
   reader.size = 0;
@@ -128,6 +128,10 @@ bool Dos::Open(const std::string& name, DosReader& reader) {
   if (path.empty()) {
     lastError = doserr::FileNotFound;
     return false;
+  }
+  if (readAhead > 0) {
+    reader.buffer_.reset(new char[readAhead]);
+    reader.in_.rdbuf()->pubsetbuf(reader.buffer_.get(), static_cast<std::streamsize>(readAhead));
   }
   reader.in_.open(path, std::ios::binary);
   if (!reader.in_) {
@@ -141,17 +145,21 @@ bool Dos::Open(const std::string& name, DosReader& reader) {
 }
 
 bool DosReader::Read(size_t count, std::vector<uint8_t>& out) {
-  // Read in blocks: a character at a time is slow for a world of a few hundred kilobytes.
-  char block[1 << 16];
+  // Straight into out, a block at a time: a file that ends early or keeps growing never makes
+  // it larger than what was read.
+  constexpr size_t kBlock = 1 << 16;
   while (count > 0 && in_) {
-    in_.read(block, static_cast<std::streamsize>(std::min(count, sizeof block)));
-    const auto got = static_cast<size_t>(in_.gcount());
+    const size_t at = out.size(), want = std::min(count, kBlock);
     try {
-      out.insert(out.end(), block, block + got);
+      out.resize(at + want);
     } catch (const std::bad_alloc&) {
+      out.resize(at);
       if (dos_) dos_->lastError = doserr::InsufficientMemory;
       return false;
     }
+    in_.read(reinterpret_cast<char*>(out.data() + at), static_cast<std::streamsize>(want));
+    const auto got = static_cast<size_t>(in_.gcount());
+    out.resize(at + got);
     position_ += got;
     count -= got;
   }
@@ -190,7 +198,7 @@ bool Dos::ReadFile(const std::string& name, std::vector<uint8_t>& out) {
 bool Dos::ReadStart(const std::string& name, size_t count, std::vector<uint8_t>& out) {
   out.clear();
   DosReader reader;
-  return Open(name, reader) && reader.Read(count, out);
+  return Open(name, reader, 0) && reader.Read(count, out);
 }
 
 namespace {

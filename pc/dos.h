@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,9 @@ class DosReader {
  private:
   friend class Dos;
   Dos* dos_ = nullptr;
+  // The stream reads ahead in large blocks: a world read board by board costs no more than one
+  // read whole.
+  std::unique_ptr<char[]> buffer_;
   std::ifstream in_;
   size_t position_ = 0;
 };
@@ -53,8 +57,10 @@ class Dos {
   // rather than being read into memory.
   static constexpr long kMaxReadBytes = 64L << 20;
   bool ReadFile(const std::string& name, std::vector<uint8_t>& out);
-  // Opens a file for reading in pieces; fails as ReadFile fails.
-  bool Open(const std::string& name, DosReader& reader);
+  // Opens a file for reading in pieces; fails as ReadFile fails. The reader reads ahead in
+  // blocks of readAhead bytes (0: the stream's own small ones, for a read of a few bytes).
+  static constexpr size_t kReadAhead = 1 << 16;
+  bool Open(const std::string& name, DosReader& reader, size_t readAhead = kReadAhead);
   // The first count bytes of a file (all of it when it is shorter).
   bool ReadStart(const std::string& name, size_t count, std::vector<uint8_t>& out);
   // Writes bytes to a new temporary file beside the target, flushes it to disk and renames it
