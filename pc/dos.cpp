@@ -266,8 +266,9 @@ void KeepFileSizeLimitAnError() {
   (void)done;
 }
 
-// Test hook: OVV_TEST_STALL_SAVE_MS holds every save this long with its temporary file written,
-// so that a test can end the program in the middle of it.
+// Test hook: OVV_TEST_STALL_SAVE_MS holds every save of the program's own files (not the private
+// ones kept beside them) this long with its temporary file written, so that a test can end the
+// program in the middle of it.
 void StallForTests() {
   const char* v = std::getenv("OVV_TEST_STALL_SAVE_MS");
   const long ms = v ? std::atol(v) : 0L;
@@ -372,7 +373,7 @@ bool Dos::ReplaceFile(const std::string& name, const std::vector<uint8_t>& bytes
       return abandon(errno, "Cannot keep the permissions of " + shown);
   }
   if (!WriteAll(fd, bytes)) return abandon(errno, "Cannot write " + shown);
-  StallForTests();
+  if (!privateFiles) StallForTests();
   if (::fsync(fd) != 0) return abandon(errno, "Cannot flush " + shown + " to disk");
   // Renamed while still held; the data is on disk already, so closing can lose nothing.
   if (std::rename(temp.c_str(), target.c_str()) != 0)
