@@ -214,6 +214,30 @@ TEST_F(StartupTest, EscapeAtTheConfigurationSkipsTheGame) {
   EXPECT_EQ(Row(6), std::string(80, ' '));  // the screen is cleared on the way out
 }
 
+// The cursor shows where the answer to a configuration question goes, is hidden in the game
+// and shown again for the operating system.
+TEST_F(StartupTest, TheCursorShowsAtTheQuestionsOnly) {
+  struct Seen {
+    bool visible;
+    std::string beforeCursor;
+  };
+  std::vector<Seen> seen;
+  m.frontend->beforeKey = [&seen](pc::Machine& pc) {
+    const pc::TextScreen& s = pc.screen;
+    seen.push_back(
+        {s.cursorVisible,
+         testing_support::ScreenRow(s, s.cursorRow).substr(0, static_cast<size_t>(s.cursorCol))});
+  };
+  m.Type("cqy");  // colour; quit from the title menu, and yes
+  EXPECT_EQ(RunGameProgram(g, {}), 0);
+  ASSERT_EQ(seen.size(), 3u);
+  EXPECT_TRUE(seen[0].visible) << "at the video question";
+  EXPECT_EQ(seen[0].beforeCursor, "  Video Mode:  C)olor,  M)onochrome?  ");
+  EXPECT_FALSE(seen[1].visible) << "on the title screen";
+  EXPECT_FALSE(seen[2].visible) << "at the quit question";
+  EXPECT_TRUE(m->screen.cursorVisible) << "after the game";
+}
+
 TEST_F(StartupTest, StartWorldFromTheConfigurationFileIsShownOnTheTitleScreen) {
   board().title = "Town square";
   SaveWorld(g, "TOWN", ".OVV");
