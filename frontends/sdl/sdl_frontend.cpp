@@ -542,7 +542,7 @@ void SdlFrontend::Draw(pc::Machine& m) {
         {0, top + kPixelHeight * scale, w, h - top - kPixelHeight * scale},
         {0, top, left, kPixelHeight * scale},
         {left + kPixelWidth * scale, top, w - left - kPixelWidth * scale, kPixelHeight * scale}};
-    SDL_FillRects(canvas_, bands, 4, palette_[m.screen.border & 15]);
+    SDL_FillRects(canvas_, bands, 4, palette_[ShownBorder(m.screen)]);
     rects[count++] = SDL_Rect{0, 0, w, h};
   }
   for (int row = 0; row < pc::TextScreen::kRows; ++row) {

@@ -157,6 +157,42 @@ TEST(SdlWindow, EveryFrameShowsTheWholeScreenRight) {
   fe->Shutdown();
 }
 
+// The band around the cells takes the border colour, except on a monochrome screen, which shows
+// no colour at all.
+TEST(SdlWindow, TheBorderBandHasNoColourInMonochrome) {
+  ScopedEnv video("SDL_VIDEODRIVER", "offscreen"), audio("SDL_AUDIODRIVER", "dummy");
+  std::string error;
+  auto frontend = frontends::CreateSdlFrontend(error);
+  if (!frontend) GTEST_SKIP() << error;
+  pc::Frontend* fe = frontend.get();
+  pc::Machine m(std::move(frontend));
+  SDL_Window* window = OnlyWindow();
+  ASSERT_NE(window, nullptr);
+  SDL_SetWindowSize(window, 800, 500);
+  m.screen.border = 1;
+  const struct {
+    const char* what;
+    bool monochrome;
+    uint32_t band;
+  } cases[] = {{"colour", false, kPalette[1]},
+               {"monochrome", true, kPalette[0]},
+               {"colour again", false, kPalette[1]}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    m.screen.monochrome = c.monochrome;
+    m.screen.Touch();
+    fe->Pump(m);
+    fe->Present(m);
+    SDL_Surface* surface = SDL_GetWindowSurface(window);
+    ASSERT_TRUE(surface && surface->format->BytesPerPixel == 4);
+    Uint8 r, g, b;
+    SDL_GetRGB(static_cast<const uint32_t*>(surface->pixels)[0], surface->format, &r, &g, &b);
+    EXPECT_EQ(static_cast<uint32_t>(r) << 16 | static_cast<uint32_t>(g) << 8 | b,
+              c.band & 0xFFFFFF);
+  }
+  fe->Shutdown();
+}
+
 // The pointer's events name the text cell under it, whatever the window's size and the column mode.
 TEST(SdlWindow, PointerEventsNameTheCellUnderThePointer) {
   ScopedEnv video("SDL_VIDEODRIVER", "offscreen"), audio("SDL_AUDIODRIVER", "dummy");
