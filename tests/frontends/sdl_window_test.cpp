@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -82,15 +83,33 @@ class ScopedEnv {
   std::optional<std::string> old_;
 };
 
-TEST(SdlWindow, EveryFrameShowsTheWholeScreenRight) {
-  ScopedEnv video("SDL_VIDEODRIVER", "offscreen"), audio("SDL_AUDIODRIVER", "dummy");
-  std::string error;
-  auto frontend = frontends::CreateSdlFrontend(error);
-  if (!frontend) GTEST_SKIP() << error;
-  pc::Frontend* fe = frontend.get();
-  pc::Machine m(std::move(frontend));
-  SDL_Window* window = OnlyWindow();
-  ASSERT_NE(window, nullptr);
+// A window on SDL's offscreen driver and the machine it shows.
+class SdlWindow : public ::testing::Test {
+ protected:
+  // Opens the window; the test is skipped where SDL cannot open one.
+  void Open() {
+    std::string error;
+    auto frontend = frontends::CreateSdlFrontend(error);
+    if (!frontend) GTEST_SKIP() << error;
+    fe = frontend.get();
+    machine = std::make_unique<pc::Machine>(std::move(frontend));
+    window = OnlyWindow();
+    ASSERT_NE(window, nullptr);
+  }
+  void TearDown() override {
+    if (fe) fe->Shutdown();
+  }
+
+  ScopedEnv video{"SDL_VIDEODRIVER", "offscreen"}, audio{"SDL_AUDIODRIVER", "dummy"};
+  pc::Frontend* fe = nullptr;
+  std::unique_ptr<pc::Machine> machine;
+  SDL_Window* window = nullptr;
+};
+
+TEST_F(SdlWindow, EveryFrameShowsTheWholeScreenRight) {
+  Open();
+  if (IsSkipped() || HasFatalFailure()) return;
+  pc::Machine& m = *machine;
   for (int row = 0; row < pc::TextScreen::kRows; ++row)
     for (int col = 0; col < pc::TextScreen::kColumns; ++col)
       m.screen.Put(col, row, static_cast<uint8_t>(col * 7 + row),
@@ -154,20 +173,14 @@ TEST(SdlWindow, EveryFrameShowsTheWholeScreenRight) {
     // The window blinks the cursor in its own time: either phase may show.
     EXPECT_EQ(std::min(WrongPixels(window, m, true), WrongPixels(window, m, false)), 0);
   }
-  fe->Shutdown();
 }
 
 // The band around the cells takes the border colour, except on a monochrome screen, which shows
 // no colour at all.
-TEST(SdlWindow, TheBorderBandHasNoColourInMonochrome) {
-  ScopedEnv video("SDL_VIDEODRIVER", "offscreen"), audio("SDL_AUDIODRIVER", "dummy");
-  std::string error;
-  auto frontend = frontends::CreateSdlFrontend(error);
-  if (!frontend) GTEST_SKIP() << error;
-  pc::Frontend* fe = frontend.get();
-  pc::Machine m(std::move(frontend));
-  SDL_Window* window = OnlyWindow();
-  ASSERT_NE(window, nullptr);
+TEST_F(SdlWindow, TheBorderBandHasNoColourInMonochrome) {
+  Open();
+  if (IsSkipped() || HasFatalFailure()) return;
+  pc::Machine& m = *machine;
   SDL_SetWindowSize(window, 800, 500);
   m.screen.border = 1;
   const struct {
@@ -190,19 +203,13 @@ TEST(SdlWindow, TheBorderBandHasNoColourInMonochrome) {
     EXPECT_EQ(static_cast<uint32_t>(r) << 16 | static_cast<uint32_t>(g) << 8 | b,
               c.band & 0xFFFFFF);
   }
-  fe->Shutdown();
 }
 
 // The pointer's events name the text cell under it, whatever the window's size and the column mode.
-TEST(SdlWindow, PointerEventsNameTheCellUnderThePointer) {
-  ScopedEnv video("SDL_VIDEODRIVER", "offscreen"), audio("SDL_AUDIODRIVER", "dummy");
-  std::string error;
-  auto frontend = frontends::CreateSdlFrontend(error);
-  if (!frontend) GTEST_SKIP() << error;
-  pc::Frontend* fe = frontend.get();
-  pc::Machine m(std::move(frontend));
-  SDL_Window* window = OnlyWindow();
-  ASSERT_NE(window, nullptr);
+TEST_F(SdlWindow, PointerEventsNameTheCellUnderThePointer) {
+  Open();
+  if (IsSkipped() || HasFatalFailure()) return;
+  pc::Machine& m = *machine;
   m.mouse.reportEvents = true;
   auto push = [&](Uint32 type, int x, int y, Uint8 button, Uint32 state) {
     SDL_Event e{};
@@ -274,12 +281,10 @@ TEST(SdlWindow, PointerEventsNameTheCellUnderThePointer) {
     EXPECT_TRUE(m.keyboard.Available());  // the announcement wakes a program waiting for a key
     m.keyboard.Clear();
   }
-  fe->Shutdown();
 }
 
 // --font as the launcher passes it after a test run: the window draws the font program's glyphs.
-TEST(SdlWindow, TheFontGivenOnTheCommandLineIsTheOneDrawn) {
-  ScopedEnv video("SDL_VIDEODRIVER", "offscreen"), audio("SDL_AUDIODRIVER", "dummy");
+TEST_F(SdlWindow, TheFontGivenOnTheCommandLineIsTheOneDrawn) {
   const std::string path =
       std::string(OVV_BINARY_DIR) + "/sdl_font_" + std::to_string(::getpid()) + ".COM";
   // A font program: 5027 bytes, the glyph table ending one byte before the end; "H" striped.
