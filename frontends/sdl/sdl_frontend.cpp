@@ -397,11 +397,7 @@ void SdlFrontend::Pump(pc::Machine& m) {
                         : e.button.button == SDL_BUTTON_RIGHT  ? 2
                         : e.button.button == SDL_BUTTON_MIDDLE ? 4
                                                                : 0;
-        if (e.type == SDL_MOUSEBUTTONDOWN) {
-          m.mouse.buttons |= bit;
-        } else {
-          m.mouse.buttons &= ~bit;
-        }
+        m.mouse.Button(bit, e.type == SDL_MOUSEBUTTONDOWN);
         OnPointer(m, e);
         break;
       }

@@ -17,6 +17,8 @@
 #include "frontends/common/cell_render.h"
 #include "frontends/launch.h"
 #include "frontends/sdl/sdl_frontend.h"
+#include "game/game.h"
+#include "game/platform/input.h"
 #include "pc/machine.h"
 
 namespace {
@@ -281,6 +283,26 @@ TEST_F(SdlWindow, PointerEventsNameTheCellUnderThePointer) {
     EXPECT_TRUE(m.keyboard.Available());  // the announcement wakes a program waiting for a key
     m.keyboard.Clear();
   }
+}
+
+// A click whose press and release both come before the game polls the mouse still fires, once.
+TEST_F(SdlWindow, AClickBetweenTwoPollsFiresOnceInTheGame) {
+  Open();
+  if (IsSkipped() || HasFatalFailure()) return;
+  pc::Machine& m = *machine;
+  game::Game g(m);
+  g.input.mouseEnabled = true;
+  for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.windowID = SDL_GetWindowID(window);
+    e.button.button = SDL_BUTTON_LEFT;
+    SDL_PushEvent(&e);
+  }
+  game::ReadInput(g);
+  EXPECT_TRUE(g.input.inputFire);
+  game::ReadInput(g);
+  EXPECT_FALSE(g.input.inputFire);
 }
 
 // --font as the launcher passes it after a test run: the window draws the font program's glyphs.
