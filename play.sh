@@ -9,7 +9,8 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 home=$("$here/scripts/game_home.sh")
 
-# File names given on the command line are made absolute before the game changes folder.
+# File names given on the command line are made absolute before the game changes folder. A
+# world named by a path that exists (./play.sh ~/worlds/TOWN.OVV) is played in its own folder.
 absolute() { case "$1" in /*) printf '%s' "$1" ;; *) printf '%s/%s' "$PWD" "$1" ;; esac; }
 args=()
 named_world=no
@@ -23,8 +24,16 @@ for arg in "$@"; do
   case "$arg" in
     --script|--font) args+=("$arg"); expect_file=yes ;;
     --script=*|--font=*) args+=("${arg%%=*}=$(absolute "${arg#*=}")") ;;
-    -*|/*) args+=("$arg") ;;
-    *) args+=("$arg"); named_world=yes ;;
+    -*) args+=("$arg") ;;
+    # A path from the top names a world (the game plays it in its folder); other "/" words are
+    # the game's switches.
+    /*/*) args+=("$arg"); named_world=yes ;;
+    /*) args+=("$arg"); [ -f "$arg" ] && named_world=yes ;;
+    *)
+      [ -f "$arg" ] && arg=$(absolute "$arg")  # a world file that is there, not one in the folder
+      args+=("$arg")
+      named_world=yes
+      ;;
   esac
 done
 [ "$named_world" = yes ] || args+=(BELLMOOR)

@@ -142,16 +142,42 @@ void ReadConfiguration(Game& g) {
   ApplyConfigurationLine(g.settings, line);
 }
 
+namespace {
+
+// A switch starts with "/", but so does a path from the top of the file system: an argument
+// that names an existing file, or holds a second "/" (which no switch does), is a world.
+bool IsSwitch(Game& g, const std::string& arg) {
+  return !arg.empty() && arg[0] == '/' && arg.find('/', 1) == std::string::npos &&
+         !g.pc.dos.Exists(arg);
+}
+
+// A world named with its folder is played in that folder under its bare name, so that its saved
+// games and high scores go beside it and a new game finds it there again. A folder that is not
+// there leaves the name as it was given (and the world unread).
+std::string EnterWorldFolder(Game& g, const std::string& world) {
+  const size_t slash = world.find_last_of('/');
+  if (slash == std::string::npos || slash + 1 == world.size()) return world;
+  const std::string folder = slash == 0 ? "/" : world.substr(0, slash);
+  // The help texts of the folder the game was started in are still the ones shown.
+  ReadResourceDirectory(g);
+  return g.pc.dos.ChangeDirectory(folder) ? world.substr(slash + 1) : world;
+}
+
+}  // namespace
+
 void ApplyCommandLine(Game& g, const std::vector<std::string>& args) {
+  const std::string* world = nullptr;
   for (const std::string& arg : args) {
-    if (!arg.empty() && arg[0] == '/') {
+    if (IsSwitch(g, arg)) {
       if (Upper(arg) == "/T") g.sound.useTimerClock = true;
-      continue;
+    } else {
+      world = &arg;  // a later world replaces an earlier one
     }
-    std::string name = arg;
-    if (name.size() > 4 && name[name.size() - 4] == '.') name.resize(name.size() - 4);
-    g.settings.startWorld = name.substr(0, kMaxNameLength);
   }
+  if (world == nullptr) return;
+  std::string name = EnterWorldFolder(g, *world);
+  if (name.size() > 4 && name[name.size() - 4] == '.') name.resize(name.size() - 4);
+  g.settings.startWorld = name.substr(0, kMaxNameLength);
 }
 
 bool RunConfigurationScreen(Game& g) {

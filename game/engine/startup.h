@@ -54,7 +54,9 @@ void ApplyConfigurationLine(Settings& settings, const std::string& line);
 // Reads "ovv.cfg" from the current directory; a missing file leaves the settings as they are.
 void ReadConfiguration(Game& g);
 // The command line: "/T" selects the timer-count clock, other switches are ignored, anything
-// else names the start world (a four-character extension removed).
+// else names the start world (a four-character extension removed). A path that names an
+// existing file, or holds a second "/", is a world and no switch; a world named with its folder
+// makes that folder the current directory.
 void ApplyCommandLine(Game& g, const std::vector<std::string>& args);
 // Reads the resource directory when it has not been read; true when it is available.
 bool ReadResourceDirectory(Game& g);

@@ -49,6 +49,22 @@ class StartupProgram : public ::testing::Test {
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
+  // The world TOWN, whose title board shows its name near the bottom right corner.
+  void WriteTownWorld(const std::string& name) {
+    testing_support::TestMachine m;
+    game::Game g(*m);
+    game::NewWorld(g);
+    g.world.info.worldName = "TOWN";
+    const std::string word = "TOWN";
+    for (size_t i = 0; i < word.size(); ++i) {
+      g.world.board.tiles[57 + i][23] = game::Tile{game::kTextWhite, static_cast<uint8_t>(word[i])};
+    }
+    game::PackBoard(g);
+    const std::vector<uint8_t> bytes = game::WorldBytes(g.world);
+    std::ofstream(dir + "/" + name, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+  }
   // The text half of a screen dump: 25 lines.
   std::vector<std::string> ScreenLines(const std::string& name) {
     std::vector<std::string> lines;
@@ -74,26 +90,31 @@ TEST_F(StartupProgram, ConfigurationScreenAsksAndEscapeEndsTheProgram) {
 }
 
 TEST_F(StartupProgram, StartWorldOfTheConfigurationFileIsShownOnTheTitleScreen) {
-  {
-    testing_support::TestMachine m;
-    game::Game g(*m);
-    game::NewWorld(g);
-    const std::string word = "TOWN";
-    for (size_t i = 0; i < word.size(); ++i) {
-      g.world.board.tiles[57 + i][23] = game::Tile{game::kTextWhite, static_cast<uint8_t>(word[i])};
-    }
-    game::PackBoard(g);
-    const std::vector<uint8_t> bytes = game::WorldBytes(g.world);
-    std::ofstream(dir + "/TOWN.OVV", std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()),
-               static_cast<std::streamsize>(bytes.size()));
-  }
+  WriteTownWorld("TOWN.OVV");
   WriteText("ovv.cfg", "TOWN\r\n");
   // Colour, then the about window the title screen opens first.
   ASSERT_EQ(Run("key c\nwait 20\nkey Esc\nwait 40\nscreen title.txt\n"), 0) << ReadText("out.txt");
   const std::vector<std::string> screen = ScreenLines("title.txt");
   ASSERT_EQ(screen.size(), 25u);
   EXPECT_NE(screen[22].find("TOWN"), std::string::npos) << screen[22];
+}
+
+// A world named by its path from the top of the file system is played, in its own folder: a game
+// saved there lands beside it.
+TEST_F(StartupProgram, AWorldNamedByItsFullPathIsPlayedInItsFolder) {
+  std::filesystem::create_directories(dir + "/worlds");
+  WriteTownWorld("worlds/TOWN.OVV");
+  // Colour, the about window; then play, step out of the pause and save under the name offered.
+  ASSERT_EQ(Run("key c\nwait 20\nkey Esc\nwait 40\nscreen title.txt\nkey P\nwait 20\nkey "
+                "Right\nwait 10\nkey s\nkey Enter\nwait 20\n",
+                "'" + dir + "/worlds/TOWN.OVV'"),
+            0)
+      << ReadText("out.txt");
+  const std::vector<std::string> screen = ScreenLines("title.txt");
+  ASSERT_EQ(screen.size(), 25u);
+  EXPECT_NE(screen[22].find("TOWN"), std::string::npos) << screen[22];
+  EXPECT_NE(screen[8].find("TOWN"), std::string::npos) << "the world's name: " << screen[8];
+  EXPECT_TRUE(std::filesystem::exists(dir + "/worlds/SAVED.OVS"));
 }
 
 TEST_F(StartupProgram, CommandLineWorldThatCannotBeReadStillGivesAWorkingTitleScreen) {

@@ -77,27 +77,38 @@ TEST_F(StartupTest, OnlyTheFirstLineOfTheConfigurationFileCounts) {
 }
 
 TEST_F(StartupTest, CommandLineSwitchesAndWorldNames) {
+  std::filesystem::create_directories(dir + "/worlds");
+  Write("worlds/TOWN.OVV", {});
+  const std::string worlds = dir + "/worlds";
   struct Case {
     std::vector<std::string> args;
     std::string world;
     bool timerClock;
+    std::string folder;  // the current directory afterwards
   };
   const std::vector<Case> cases = {
-      {{"TOWN.OVV"}, "TOWN", false},
-      {{"AB.C"}, "AB.C", false},
-      {{"CAVES"}, "CAVES", false},
-      {{"/t"}, "CFG", true},
-      {{"/T", "X.OVV"}, "X", true},
-      {{"/X"}, "CFG", false},
-      {{"FIRST", "SECOND.OVV"}, "SECOND", false},
-      {{"games/TOWN.OVV"}, "games/TOWN", false},
+      {{"TOWN.OVV"}, "TOWN", false, dir},
+      {{"AB.C"}, "AB.C", false, dir},
+      {{"CAVES"}, "CAVES", false, dir},
+      {{"/t"}, "CFG", true, dir},
+      {{"/T", "X.OVV"}, "X", true, dir},
+      {{"/X"}, "CFG", false, dir},
+      {{"FIRST", "SECOND.OVV"}, "SECOND", false, dir},
+      {{"games/TOWN.OVV"}, "games/TOWN", false, dir},  // no such folder
+      {{"worlds/TOWN.OVV"}, "TOWN", false, worlds},
+      {{worlds + "/TOWN.OVV", "/T"}, "TOWN", true, worlds},
+      {{worlds + "/town"}, "town", false, worlds},  // a second "/": a path, not a switch
+      {{worlds + "/NONE/TOWN.OVV"}, worlds + "/NONE/TOWN", false, dir},
+      {{worlds + "/TOWN.OVV", "OTHER.OVV"}, "OTHER", false, dir},
   };
   for (const Case& c : cases) {
+    m->dos.root = dir;
     g.settings.startWorld = "CFG";
     g.sound.useTimerClock = false;
     ApplyCommandLine(g, c.args);
     EXPECT_EQ(g.settings.startWorld, c.world) << c.args[0];
     EXPECT_EQ(g.sound.useTimerClock, c.timerClock) << c.args[0];
+    EXPECT_EQ(m->dos.root, c.folder) << c.args[0];
   }
 }
 
