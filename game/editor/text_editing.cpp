@@ -71,7 +71,8 @@ namespace {
 std::vector<uint8_t> ProgramFromWindow(const TextWindow& w, int& kept) {
   std::vector<std::string> lines;
   for (int a = 1; a <= w.lineCount; ++a) lines.push_back(WholeLine(w, a));
-  return ProgramFromLines(lines, w.lineCount, kept);
+  lines.insert(lines.end(), w.linesPast.begin(), w.linesPast.end());
+  return ProgramFromLines(lines, static_cast<int>(lines.size()), kept);
 }
 
 }  // namespace
@@ -94,7 +95,7 @@ void EditProgram(Game& g, int16_t statId, const std::string& title) {
 
   Stat& edited = b.stats[static_cast<size_t>(statId)];
   int kept = 0;
-  const int total = w.lineCount;
+  const int total = w.lineCount + static_cast<int>(w.linesPast.size());
   if (!changed) {
     // A program left as it was keeps its text byte for byte, whatever the window could show.
     kept = total;

@@ -146,9 +146,8 @@ void ReadResourceLines(Game& g, int16_t index, TextWindow& window) {
   }
 }
 
-// A text file's lines, each whole: the window shows the first 50 characters of a line and the
-// first kMaxWindowLines lines, and keeps the rest of both, so that the file is written back as
-// it was read wherever it was not edited.
+// A text file's lines, each whole (AddWholeLine), so that the file is written back as it was
+// read wherever it was not edited.
 void ReadPlainLines(Game& g, const std::string& name, TextWindow& window) {
   std::vector<uint8_t> bytes;
   if (!g.pc.dos.ReadFile(name, bytes)) return;
@@ -160,10 +159,7 @@ void ReadPlainLines(Game& g, const std::string& name, TextWindow& window) {
     if (stop > start && bytes[stop - 1] == '\r') --stop;
     std::string line(bytes.begin() + static_cast<long>(start),
                      bytes.begin() + static_cast<long>(stop));
-    if (window.lineCount < kMaxWindowLines)
-      AddWholeLine(window, line);
-    else
-      window.linesPast.push_back(std::move(line));
+    AddWholeLine(window, line);
     start = end + 1;
   }
 }
@@ -274,7 +270,10 @@ void AddLine(TextWindow& window, const std::string& text) {
 }
 
 void AddWholeLine(TextWindow& window, const std::string& text) {
-  if (window.lineCount >= kMaxWindowLines) return;
+  if (window.lineCount >= kMaxWindowLines) {
+    window.linesPast.push_back(text);
+    return;
+  }
   AddLine(window, text);
   if (text.size() > static_cast<size_t>(kMaxWindowLineLength))
     window.hidden.back() = text.substr(kMaxWindowLineLength);

@@ -19,7 +19,7 @@ struct TextWindow {
   // Beside each line, the characters past the 50 it shows when it was read from a longer one
   // (a text file, a program): they stay at its end through editing and are written with it.
   std::vector<std::string> hidden;
-  // The whole lines of a text file past the kMaxWindowLines the window holds, written after them.
+  // The whole lines of a text past the kMaxWindowLines the window holds, written after them.
   std::vector<std::string> linesPast;
   int16_t lineCount = 0;
   int16_t current = 1;
@@ -42,7 +42,8 @@ struct WindowState {
 void SetWindowArea(Game& g, int16_t x, int16_t y, int16_t w, int16_t h);
 void InitWindow(TextWindow& window);
 void AddLine(TextWindow& window, const std::string& text);
-// Appends a line as AddLine does, keeping the characters past the 50 shown beside it.
+// Appends a line keeping all of it: the characters past the 50 shown beside it, and a line past
+// the kMaxWindowLines the window holds in linesPast.
 void AddWholeLine(TextWindow& window, const std::string& text);
 // Line a (1..lineCount) with the characters kept beside it.
 std::string WholeLine(const TextWindow& window, int a);

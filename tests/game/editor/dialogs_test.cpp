@@ -357,24 +357,29 @@ TEST_F(DialogTest, ATextFileIsWrittenOnlyWhenChangedAndWithItsLongLinesWhole) {
   }
 }
 
-// The program editor leaves a program it did not change as it was, and keeps a long line whole.
-TEST_F(DialogTest, AProgramKeepsItsLongLinesAndIsLeftAsItWasWhenNotChanged) {
+// The program editor leaves a program it did not change as it was, and keeps every line whole,
+// the lines past the 1024 its window holds too.
+TEST_F(DialogTest, AProgramKeepsAllItsLinesAndIsLeftAsItWasWhenNotChanged) {
   const std::string longLine = "@" + std::string(69, 'n');
   const std::string program = longLine + "\r\r#end\rafter the last line";
+  std::string many;
+  for (int i = 0; i < 1100; ++i) many += "'" + std::to_string(i) + "\r";
   const struct {
     const char* what;
+    std::string given;
     int downs;
     std::string typed;
     std::string after;
   } cases[] = {
-      {"left as it was", 2, "", program},
-      {"typed and taken back", 0, "x\b", program},
-      {"another line edited", 2, "x", longLine + "\r\rx#end\r"},
+      {"left as it was", program, 2, "", program},
+      {"typed and taken back", program, 0, "x\b", program},
+      {"another line edited", program, 2, "x", longLine + "\r\rx#end\r"},
+      {"more lines than the window holds", many, 0, "x", "x" + many},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     BoardBuilder(g)
-        .Legend('O', kObject, 0x0F, StatInit().Cycle(3).P1(1).Program(program))
+        .Legend('O', kObject, 0x0F, StatInit().Cycle(3).P1(1).Program(c.given))
         .Picture({"O"}, 10, 10)
         .Build();
     Arrow(pc::scan::Down, c.downs);
