@@ -95,6 +95,12 @@ void DrawConfigurationScreen(Game& g) {
   ConsoleWrite(g, "ESC");
 }
 
+// The exit screen writes past WriteAt, on the screen the game leaves behind: a monochrome one
+// shows its texts without colour too. Black stays black: it only erases.
+uint8_t ExitColour(const Game& g, uint8_t colour) {
+  return g.video.monochrome && colour != 0 ? MonochromeAttribute(colour) : colour;
+}
+
 void ShutDown(Game& g) {
   RemoveSound(g);
   StopSound(g);
@@ -295,7 +301,8 @@ void ExitScreen(Game& g) {
           --colour;
         } else {
           for (size_t c = 0; c < line.size(); ++c) {
-            g.pc.screen.Put(static_cast<int>(c), row, static_cast<uint8_t>(line[c]), colour, 0);
+            g.pc.screen.Put(static_cast<int>(c), row, static_cast<uint8_t>(line[c]),
+                            ExitColour(g, colour), 0);
           }
         }
         ++row;
@@ -305,8 +312,11 @@ void ExitScreen(Game& g) {
   if (!shown) return;
   const std::string prompt = "Press any key to exit...";
   for (size_t c = 0; c < prompt.size(); ++c) {
-    g.pc.screen.Put(28 + static_cast<int>(c), 24, static_cast<uint8_t>(prompt[c]), 0x1F, 0);
+    g.pc.screen.Put(28 + static_cast<int>(c), 24, static_cast<uint8_t>(prompt[c]),
+                    ExitColour(g, 0x1F), 0);
   }
+  // The cursor waits after the prompt, where the key is asked for.
+  ConsoleGotoXY(g, 28 + static_cast<int>(prompt.size()) + 1, 25);
   ConsoleTextColour(g, console_colour::LightGrey);
   ConsoleReadKey(g);
   for (size_t c = 0; c < prompt.size(); ++c)

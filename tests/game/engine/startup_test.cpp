@@ -188,6 +188,27 @@ TEST_F(StartupTest, ExitScreenShowsTheChosenMessageAndWaitsForAKey) {
   EXPECT_EQ(m->screen.cursorCol, 0);
 }
 
+// A game played in monochrome leaves a monochrome screen: the exit screen has no colour either.
+// The cursor waits after the prompt.
+TEST_F(StartupTest, ExitScreenInMonochromeHasNoColourAndTheCursorWaitsAfterThePrompt) {
+  Write("OVV.DAT", ResourceBytes({{"END1.MSG", {"A", "", "B", "@"}}}));
+  ASSERT_EQ(FindResource(g, "ABOUT.HLP"), 0);
+  g.video.monochrome = true;
+  m->random.Script(0);
+  int waitedAt = -1;
+  uint8_t promptColour = 0;
+  m.frontend->beforeKey = [&](pc::Machine& pc) {
+    waitedAt = pc.screen.cursorRow * 80 + pc.screen.cursorCol;
+    promptColour = pc.screen.Attr(28, 24);
+  };
+  m.Key(' ');
+  ExitScreen(g);
+  EXPECT_EQ(m->screen.Attr(0, 0), 0x0F);
+  EXPECT_EQ(m->screen.Attr(0, 2), 0x0F);
+  EXPECT_EQ(promptColour, 0x7F);
+  EXPECT_EQ(waitedAt, 24 * 80 + 52);
+}
+
 TEST_F(StartupTest, ExitScreenWithoutItsEntryShowsNothing) {
   Write("OVV.DAT", ResourceBytes({{"END1.MSG", {"A", "@"}}}));
   FindResource(g, "X");
