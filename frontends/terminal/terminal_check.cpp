@@ -30,8 +30,12 @@ bool TerminalCanShowTheScreen(int fd, std::string& error) {
             kOtherDisplays;
     return false;
   }
+  // The description is read for this question only: whatever terminal curses works on already
+  // stays the current one.
+  TERMINAL* const working = cur_term;
   int status = 0;
   if (setupterm(name.c_str(), fd, &status) != OK) {
+    set_curterm(working);
     error = "this terminal cannot show the screen: Error opening terminal: " + name + ".\n" +
             (status < 0 ? "  The system has no terminal descriptions at all."
                         : "  The system has no description of TERM=" + name + ".") +
@@ -42,7 +46,7 @@ bool TerminalCanShowTheScreen(int fd, std::string& error) {
   }
   const char* place = tigetstr(const_cast<char*>("cup"));
   const bool canPlace = place != nullptr && place != reinterpret_cast<const char*>(-1);
-  del_curterm(cur_term);
+  del_curterm(set_curterm(working));
   if (!canPlace) {
     error = "this terminal cannot show the screen: TERM=" + name +
             " cannot move the cursor about it.\n  Start in a terminal that can (an xterm-like "
