@@ -25,6 +25,7 @@ namespace {
 constexpr size_t kMaxNameLength = 50;
 constexpr const char* kConfigurationFile = "ovv.cfg";
 constexpr const char* kResourceFile = "OVV.DAT";
+constexpr const char* kSavedGameExtension = ".OVS";
 constexpr size_t kMaxEntryLines = kMaxWindowLines;
 
 std::string Upper(std::string s) {
@@ -142,7 +143,10 @@ void ApplyCommandLine(Game& g, const std::vector<std::string>& args) {
       continue;
     }
     std::string name = arg;
-    if (name.size() > 4 && name[name.size() - 4] == '.') name.resize(name.size() - 4);
+    const bool extension = name.size() > 4 && name[name.size() - 4] == '.';
+    g.settings.startSavedGame =
+        extension && Upper(name.substr(name.size() - 4)) == kSavedGameExtension;
+    if (extension) name.resize(name.size() - 4);
     g.settings.startWorld = name.substr(0, kMaxNameLength);
   }
 }
