@@ -14,7 +14,8 @@ struct Options {
   std::string script;   // --script FILE (headless)
   bool haveSeed = false;
   uint32_t seed = 0;
-  std::string font;  // --font FILE
+  std::string font;   // --font FILE
+  bool home = false;  // --home: work in the player's folder or the opened file's (home.h)
   bool help = false;
   bool version = false;
   std::vector<std::string> args;  // what is left for the program itself

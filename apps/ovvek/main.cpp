@@ -1,9 +1,18 @@
 #include <cstdio>
 #include <memory>
 
+#include "common/version.h"
+#include "frontends/home.h"
 #include "frontends/launch.h"
 #include "game/engine/startup.h"
 #include "game/game.h"
+
+namespace {
+
+// Started when no world is named in the player's folder, as ./play.sh does.
+constexpr const char* kBundledWorld = "BELLMOOR";
+
+}  // namespace
 
 int main(int argc, char** argv) {
   frontends::Options options = frontends::ParseOptions(argc, argv);
@@ -13,13 +22,14 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (options.version) {
-    std::puts("ovvek 1.0");
+    std::printf("ovvek %s\n", common::kVersion);
     return 0;
   }
   if (!options.error.empty()) {
     std::fprintf(stderr, "ovvek: %s\n%s", options.error.c_str(), usage.c_str());
     return 2;
   }
+  if (options.home && !frontends::StartInHome("ovvek", options, kBundledWorld)) return 2;
   std::string error;
   std::unique_ptr<pc::Machine> machine = frontends::CreateMachine(options, error);
   if (!machine) {
