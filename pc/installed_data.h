@@ -9,8 +9,9 @@
 namespace pc {
 
 // The folders that may hold a package's installed data, in the order they are searched:
-// <prefix>/share/<package>, where the program's folder exeDir is <prefix>/bin (or the build
-// tree's apps), then <dir>/<package> for each absolute dir of xdgDataDirs (a ":" list;
+// <prefix>/share/<package>, where the program's folder exeDir is <prefix>/bin (or
+// <prefix>/games, or the build tree's apps), then <dir>/<package> for each absolute dir of
+// xdgDataDirs (a ":" list;
 // "/usr/local/share:/usr/share" when it is empty). Relative entries are ignored, as they would
 // make the data depend on the folder the program was started in. No folder is given twice.
 std::vector<std::string> DataDirs(const std::string& package, const std::string& exeDir,
