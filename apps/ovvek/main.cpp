@@ -9,7 +9,7 @@
 
 namespace {
 
-// Started when no world is named in the player's folder, as ./play.sh does.
+// The bundled world, started when no world is named in the player's folder.
 constexpr const char* kBundledWorld = "BELLMOOR";
 
 }  // namespace
