@@ -85,6 +85,7 @@ TEST_F(StartupTest, CommandLineSwitchesAndWorldNames) {
     std::string world;
     bool timerClock;
     std::string folder;  // the current directory afterwards
+    bool savedGame = false;
   };
   const std::vector<Case> cases = {
       {{"TOWN.OVV"}, "TOWN", false, dir},
@@ -100,15 +101,21 @@ TEST_F(StartupTest, CommandLineSwitchesAndWorldNames) {
       {{worlds + "/town"}, "town", false, worlds},  // a second "/": a path, not a switch
       {{worlds + "/NONE/TOWN.OVV"}, worlds + "/NONE/TOWN", false, dir},
       {{worlds + "/TOWN.OVV", "OTHER.OVV"}, "OTHER", false, dir},
+      {{"SAVED.OVS"}, "SAVED", false, dir, true},
+      {{"saved.ovs", "/T"}, "saved", true, dir, true},
+      {{"SAVED.OVS", "TOWN"}, "TOWN", false, dir, false},
+      {{worlds + "/SAVED.OVS"}, "SAVED", false, worlds, true},
   };
   for (const Case& c : cases) {
     m->dos.root = dir;
     g.settings.startWorld = "CFG";
+    g.settings.startSavedGame = false;
     g.sound.useTimerClock = false;
     ApplyCommandLine(g, c.args);
     EXPECT_EQ(g.settings.startWorld, c.world) << c.args[0];
     EXPECT_EQ(g.sound.useTimerClock, c.timerClock) << c.args[0];
     EXPECT_EQ(m->dos.root, c.folder) << c.args[0];
+    EXPECT_EQ(g.settings.startSavedGame, c.savedGame) << c.args[0];
   }
 }
 
