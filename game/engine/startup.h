@@ -63,6 +63,8 @@ void ApplyConfigurationLine(Settings& settings, const std::string& line);
 void ReadConfiguration(Game& g);
 // The command line: "/T" selects the timer-count clock, other switches are ignored, anything
 // else names the start world (a four-character extension removed; ".OVS" names a saved game).
+// A path that names an existing file, or holds a second "/", is a world and no switch; a world
+// named with its folder makes that folder the current directory.
 void ApplyCommandLine(Game& g, const std::vector<std::string>& args);
 // Reads the resource directory when it has not been read; true when it is available.
 bool ReadResourceDirectory(Game& g);

@@ -33,11 +33,14 @@ class StartupProgram : public ::testing::Test {
     std::filesystem::remove_all(dir, ec);
   }
 
-  // A new world whose first board shows word on its bottom row.
-  void WriteMarkedWorld(const std::string& name, const std::string& word) {
+  // A new world whose first board shows word on its bottom row; worldName is the name it keeps
+  // (the one a new game loads it by).
+  void WriteMarkedWorld(const std::string& name, const std::string& word,
+                        const std::string& worldName = "") {
     testing_support::TestMachine m;
     game::Game g(*m);
     game::NewWorld(g);
+    g.world.info.worldName = worldName;
     for (size_t i = 0; i < word.size(); ++i) {
       g.world.board.tiles[57 + i][23] = game::Tile{game::kTextWhite, static_cast<uint8_t>(word[i])};
     }
@@ -100,6 +103,23 @@ TEST_F(StartupProgram, StartWorldOfTheConfigurationFileIsShownOnTheTitleScreen) 
   const std::vector<std::string> screen = ScreenLines("title.txt");
   ASSERT_EQ(screen.size(), 25u);
   EXPECT_NE(screen[22].find("TOWN"), std::string::npos) << screen[22];
+}
+
+// A world named by its path from the top of the file system is played, in its own folder: a game
+// saved there lands beside it.
+TEST_F(StartupProgram, AWorldNamedByItsFullPathIsPlayedInItsFolder) {
+  std::filesystem::create_directories(dir + "/worlds");
+  WriteMarkedWorld("worlds/TOWN.OVV", "TOWN", "TOWN");
+  // Colour, the about window; then play, step out of the pause and save under the name offered.
+  ASSERT_EQ(Run("key c\nwait 20\nkey Esc\nwait 40\nscreen title.txt\nkey P\nwait 20\nkey "
+                "Right\nwait 10\nkey s\nkey Enter\nwait 20\n",
+                "'" + dir + "/worlds/TOWN.OVV'"),
+            0)
+      << ReadText("out.txt");
+  const std::vector<std::string> screen = ScreenLines("title.txt");
+  ASSERT_EQ(screen.size(), 25u);
+  EXPECT_NE(screen[22].find("TOWN"), std::string::npos) << screen[22];
+  EXPECT_TRUE(std::filesystem::exists(dir + "/worlds/SAVED.OVS"));
 }
 
 TEST_F(StartupProgram, CommandLineWorldThatCannotBeReadStillGivesAWorkingTitleScreen) {
