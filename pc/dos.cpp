@@ -224,8 +224,8 @@ bool SameFile(const struct stat& a, const struct stat& b) {
 void RemoveIfStale(const std::string& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return;
-  struct stat held {
-  }, named{};
+  struct stat held {};
+  struct stat named {};
   if (::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
       ::lstat(path.c_str(), &named) == 0 && SameFile(held, named))
     ::unlink(path.c_str());
@@ -250,8 +250,8 @@ bool HoldAsWriter(int fd, const std::string& path) {
     if (errno == EINTR) continue;
     return true;  // no locks here: nothing is cleaned either
   }
-  struct stat held {
-  }, named{};
+  struct stat held {};
+  struct stat named {};
   return ::fstat(fd, &held) == 0 && held.st_nlink > 0 && ::lstat(path.c_str(), &named) == 0 &&
          SameFile(held, named);
 }

@@ -356,42 +356,45 @@ TEST_F(UndoTest, UndoneToTheLoadedWorldASaveWritesTheLoadedBoards) {
     std::fill_n(foreign.begin() + at + kReserved, kReservedBytes, 0xAB);
   }
   const Bytes loadedBoards(foreign.begin() + 512, foreign.end());
-  const auto plots = [](UndoTest &t, int from) {
+  const auto plots = [&](int from) {
     for (int i = 0; i < 10; ++i) {
-      A(t).At(from + i, 5);
-      A(t).Pass(Char(' '));
+      At(from + i, 5);
+      Pass(Char(' '));
     }
   };
-  const auto toBoard = [](UndoTest &t, int k) {
-    A(t).Pass(Char('b'),
-              k == 0 ? std::vector<pc::Key>{Ext(pc::scan::Home), kEnter}
-                     : std::vector<pc::Key>{Ext(pc::scan::Home), Ext(pc::scan::Down), kEnter});
-    ASSERT_EQ(Ed(t).currentBoardIndex, k);
+  const auto toBoard = [&](int k) {
+    Pass(Char('b'), k == 0
+                        ? std::vector<pc::Key>{Ext(pc::scan::Home), kEnter}
+                        : std::vector<pc::Key>{Ext(pc::scan::Home), Ext(pc::scan::Down), kEnter});
+    ASSERT_EQ(e.currentBoardIndex, k);
   };
-  const EditCase cases[] = {
-      {"ten plots on the starting board", [](UndoTest &) {}, [&](UndoTest &t) { plots(t, 5); }},
-      {"plots on another board, then back", [](UndoTest &) {},
-       [&](UndoTest &t) {
-         toBoard(t, 1);
-         plots(t, 5);
-         toBoard(t, 0);
+  const struct {
+    const char *what;
+    std::function<void()> edit;
+  } cases[] = {
+      {"ten plots on the starting board", [&] { plots(5); }},
+      {"plots on another board, then back",
+       [&] {
+         toBoard(1);
+         plots(5);
+         toBoard(0);
        }},
-      {"a save between the plots", [](UndoTest &) {},
-       [&](UndoTest &t) {
-         plots(t, 5);
+      {"a save between the plots",
+       [&] {
+         plots(5);
          std::string message;
-         ASSERT_TRUE(editor::SaveWorldFile(Ed(t), "BETWEEN.OVV", message)) << message;
-         toBoard(t, 1);
-         plots(t, 20);
+         ASSERT_TRUE(editor::SaveWorldFile(e, "BETWEEN.OVV", message)) << message;
+         toBoard(1);
+         plots(20);
        }},
   };
-  for (const EditCase &c : cases) {
+  for (const auto &c : cases) {
     SCOPED_TRACE(c.what);
     Write("FOREIGN.OVV", foreign);
     std::string message;
     ASSERT_TRUE(editor::LoadWorldFile(e, "FOREIGN.OVV", message)) << message;
     editor::ResetUndo(e);
-    c.edit(*this);
+    c.edit();
     ASSERT_GE(editor::UndoState(e).steps, 10u);
     while (editor::UndoState(e).steps > 0) Pass(kUndo);
     ASSERT_TRUE(editor::SaveWorldFile(e, "SAVED.OVV", message)) << message;
