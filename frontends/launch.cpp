@@ -104,8 +104,13 @@ std::unique_ptr<pc::Frontend> CreateFrontend(const Options& o, std::string& erro
 
 Options ParseOptions(int argc, char** argv) {
   Options o;
+  bool optionsEnded = false;
   for (int i = 1; i < argc && o.error.empty(); ++i) {
     const std::string a = argv[i];
+    if (optionsEnded) {
+      o.args.push_back(a);
+      continue;
+    }
     auto value = [&](const std::string& flag, std::string& out) {
       if (a.rfind(flag + "=", 0) == 0) {
         out = a.substr(flag.size() + 1);
@@ -120,10 +125,14 @@ Options ParseOptions(int argc, char** argv) {
       return true;
     };
     std::string v;
-    if (a == "--help" || a == "-h") {
+    if (a == "--") {
+      optionsEnded = true;
+    } else if (a == "--help" || a == "-h") {
       o.help = true;
     } else if (a == "--version") {
       o.version = true;
+    } else if (a == "--play") {
+      o.play = true;
     } else if (value("--display", o.display) || value("--script", o.script) ||
                value("--font", o.font)) {
     } else if (value("--seed", v)) {
@@ -141,7 +150,8 @@ Options ParseOptions(int argc, char** argv) {
   return o;
 }
 
-std::string UsageText(const std::string& program, const std::string& programArgs) {
+std::string UsageText(const std::string& program, const std::string& programArgs,
+                      const std::string& programOptions) {
   return "usage: " + program +
          " [--display=sdl|terminal|none] [--script FILE] [--seed N] [--font FILE] " + programArgs +
          "\n       " + program +
@@ -153,7 +163,8 @@ std::string UsageText(const std::string& program, const std::string& programArgs
          "  --script FILE       the headless script (see the README)\n"
          "  --seed N            start the random numbers from N (otherwise from the clock)\n"
          "  --font FILE         show the screen in this font (a font program or a 3584-byte "
-         "table)\n";
+         "table)\n" +
+         programOptions;
 }
 
 bool LoadFont(const std::string& path, std::vector<uint8_t>& table, std::string& error) {

@@ -5,9 +5,25 @@
 #include "game/engine/startup.h"
 #include "game/game.h"
 
+namespace {
+
+const char kGameOptions[] =
+    "  --play              play WORLD at once, from its current board, paused until the first\n"
+    "                      move: no configuration questions (keyboard, colour) and no title;\n"
+    "                      the program ends when the game does\n";
+
+// A world to play is named on the command line: switches ("/T") name none.
+bool NamesAWorld(const std::vector<std::string>& args) {
+  for (const std::string& a : args)
+    if (!a.empty() && a[0] != '/') return true;
+  return false;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   frontends::Options options = frontends::ParseOptions(argc, argv);
-  const std::string usage = frontends::UsageText("ovvek", "[/T] [WORLD]");
+  const std::string usage = frontends::UsageText("ovvek", "[--play] [/T] [WORLD]", kGameOptions);
   if (options.help) {
     std::fputs(usage.c_str(), stdout);
     return 0;
@@ -16,6 +32,8 @@ int main(int argc, char** argv) {
     std::puts("ovvek 1.0");
     return 0;
   }
+  if (options.error.empty() && options.play && !NamesAWorld(options.args))
+    options.error = "--play needs the WORLD to play";
   if (!options.error.empty()) {
     std::fprintf(stderr, "ovvek: %s\n%s", options.error.c_str(), usage.c_str());
     return 2;
@@ -27,5 +45,6 @@ int main(int argc, char** argv) {
     return 2;
   }
   auto game = std::make_unique<game::Game>(*machine);
+  game->settings.play = options.play;
   return game::RunGameProgram(*game, options.args);
 }

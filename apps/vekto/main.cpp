@@ -47,6 +47,8 @@ int main(int argc, char** argv) {
     std::puts("vekto 1.0");
     return 0;
   }
+  if (options.error.empty() && options.play)
+    options.error = "--play is an option of the game (ovvek), not of the editor";
   if (!options.error.empty()) {
     std::fprintf(stderr, "vekto: %s\n%s", options.error.c_str(), usage.c_str());
     return 2;

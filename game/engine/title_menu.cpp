@@ -170,6 +170,13 @@ bool TitleCommand(Game& g, uint8_t key, bool& newPass, bool& quit) {
   }
 }
 
+// A game from the current board: paused until the first move.
+void Play(Game& g) {
+  g.state.playElement = kPlayer;
+  g.state.paused = true;
+  GameLoop(g, true);
+}
+
 }  // namespace
 
 void TitleMenu(Game& g) {
@@ -188,9 +195,7 @@ void TitleMenu(Game& g) {
       transition = false;
       const uint8_t key = static_cast<uint8_t>(std::toupper(g.input.inputKey));
       if (TitleCommand(g, key, newPass, quit)) {
-        st.playElement = kPlayer;
-        st.paused = true;
-        GameLoop(g, true);
+        Play(g);
         newPass = true;
       }
     } while (!newPass && !quit);
@@ -198,6 +203,18 @@ void TitleMenu(Game& g) {
     // under whatever the screen held last.
     transition = true;
   } while (!quit);
+}
+
+bool PlayStartWorld(Game& g) {
+  GameState& st = g.state;
+  // No about window and no title board: the world is loaded whole at once, as P reloads it.
+  st.firstEntry = false;
+  if (!LoadWorld(g, g.settings.startWorld, ".OVV", false)) return false;
+  st.startBoard = g.world.info.currentBoard;
+  ChangeBoard(g, st.startBoard);
+  EnterBoard(g);
+  Play(g);
+  return true;
 }
 
 }  // namespace game
