@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -649,26 +650,43 @@ bool GetStep(ByteReader &r, Step &s) {
   return !s.headerChanged || (GetHeader(r, s.headerBefore) && GetHeader(r, s.headerAfter));
 }
 
-// A delta taken against a record of this length stays inside it.
-bool FitsBase(const Delta &d, size_t &length) {
+// A delta taken against a record of this length stays inside it; the length
+// it gives, or nothing.
+std::optional<size_t> Applied(const Delta &d, size_t length) {
   const size_t word = std::min(kLengthWord, length);
-  if (uint64_t{d.head} + d.tail > length - word) return false;
-  length = d.word.size() + d.head + d.middle.size() + d.tail;
-  return true;
+  if (uint64_t{d.head} + d.tail > length - word) return std::nullopt;
+  return d.word.size() + d.head + d.middle.size() + d.tail;
 }
 
-// Every undo and redo the steps allow reads only inside the records it works
-// on: followed by length from the records as they are, back and forth.
+// A change taken one way and then the other comes back to the length it
+// started from: from `from` by `there`, back by `back`. The length reached.
+std::optional<size_t> RoundTrip(const Delta &there, const Delta &back, size_t from) {
+  const std::optional<size_t> to = Applied(there, from);
+  if (!to || Applied(back, *to) != from) return std::nullopt;
+  return to;
+}
+
+// Every undo and redo the steps allow, in any order, reads only inside the
+// records it works on: followed by length from the records as they are, back
+// and forth.
 bool StepsFitTheWorld(const UndoHistory &h) {
   std::vector<size_t> lengths;
   for (const Bytes &record : h.shadow) lengths.push_back(record.size());
   std::vector<size_t> back = lengths;
   for (size_t i = h.position; i-- > 0;)
-    for (const BoardChange &c : h.steps[i].boards)
-      if (!FitsBase(c.back, back[static_cast<size_t>(c.board)])) return false;
+    for (const BoardChange &c : h.steps[i].boards) {
+      size_t &length = back[static_cast<size_t>(c.board)];
+      const std::optional<size_t> before = RoundTrip(c.back, c.forward, length);
+      if (!before) return false;
+      length = *before;
+    }
   for (size_t i = h.position; i < h.steps.size(); ++i)
-    for (const BoardChange &c : h.steps[i].boards)
-      if (!FitsBase(c.forward, lengths[static_cast<size_t>(c.board)])) return false;
+    for (const BoardChange &c : h.steps[i].boards) {
+      size_t &length = lengths[static_cast<size_t>(c.board)];
+      const std::optional<size_t> after = RoundTrip(c.forward, c.back, length);
+      if (!after) return false;
+      length = *after;
+    }
   return true;
 }
 

@@ -73,6 +73,9 @@ TEST_F(UndoBytesTest, UnsoundBytesOrAnotherWorldAreRefused) {
   constexpr size_t kStepAt = 4 + 1 + 8 + 8 + 8 + 4 + 4;
   constexpr size_t kBoardAt = kStepAt + 8 + 2 + 2 + 4 + 2;
   constexpr size_t kHeadAt = kBoardAt + 2 + 1 + 2;
+  // Then its tail, the length of its middle and the middle; the delta forward follows.
+  const size_t middle = good[kHeadAt + 8] | good[kHeadAt + 9] << 8;
+  const size_t forwardHeadAt = kHeadAt + 4 + 4 + 4 + middle + 1 + 2;
   auto patched = [&](size_t at, std::vector<uint8_t> with) {
     Bytes b = good;
     std::copy(with.begin(), with.end(), b.begin() + static_cast<long>(at));
@@ -98,6 +101,8 @@ TEST_F(UndoBytesTest, UnsoundBytesOrAnotherWorldAreRefused) {
          return b;
        }()},
       {"a delta reaching past its record", patched(kHeadAt, {0xFF, 0xFF, 0xFF, 0x7F})},
+      // The step is done: its delta forward is used only once it has been undone.
+      {"a redo reaching past its record", patched(forwardHeadAt, {0xFF, 0xFF, 0xFF, 0x7F})},
       {"a board past the tables", patched(kBoardAt, {0x2C, 0x01})},
       {"a step older than the history", patched(kStepAt, {0, 0, 0, 0, 0, 0, 0, 0})},
       {"a file name outside the folder", named("TOWN.OVV", "../T.OVV")},
@@ -112,8 +117,7 @@ TEST_F(UndoBytesTest, UnsoundBytesOrAnotherWorldAreRefused) {
     const Bytes before = editor::WorldFileBytes(again);
     EXPECT_FALSE(editor::RestoreUndoHistory(again, c.bytes));
     EXPECT_EQ(editor::UndoState(again).steps, steps);
-    Pass(again, {26, 0});
-    Pass(again, {26, 0});
+    for (const uint8_t key : {26, 26, 25, 25}) Pass(again, {key, 0});
     EXPECT_EQ(again.worldFileName, "TOWN.OVV");
     if (!c.otherWorld) EXPECT_EQ(editor::WorldFileBytes(again), before);
   }
