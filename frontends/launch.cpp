@@ -164,7 +164,8 @@ std::string UsageText(const std::string& program, const std::string& programArgs
          "  --seed N            start the random numbers from N (otherwise from the clock)\n"
          "  --font FILE         show the screen in this font (a font program or a 3584-byte "
          "table)\n" +
-         programOptions;
+         programOptions +
+         "  --                  ends the options (a name beginning with \"-\" may follow)\n";
 }
 
 bool LoadFont(const std::string& path, std::vector<uint8_t>& table, std::string& error) {
