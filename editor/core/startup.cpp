@@ -138,6 +138,8 @@ int StartEditor(Editor &e, const std::string &commandLine) {
   SetFontVideoMode(e);
   LoadFontToAdapter(e);
   DrawBoardView(e);
+  // The questions and messages of the start come over the whole screen.
+  DrawSidebar(e);
   ShowWorkPage(e);
   // Back from a test run, or hand-over files found beside the world: the
   // screen is ready for the question that may come.

@@ -73,6 +73,16 @@ std::string Screen(const ProgramRun &run, const std::string &dump) {
   return text;
 }
 
+// The board view's part of a screen dump (columns 1..60), where the editor's boxes lie.
+std::string BoardView(const ProgramRun &run, const std::string &dump) {
+  std::string text;
+  for (int row = 1; row <= 25; ++row) {
+    for (int col = 1; col <= 60; ++col) text += Cell(run, dump, row, col);
+    text += "\n";
+  }
+  return text;
+}
+
 // The words of a screen, in reading order: lines and a box's sides are spaces.
 std::string Words(std::string text) {
   for (size_t at; (at = text.find("│")) != std::string::npos;) text.replace(at, 3, " ");
@@ -258,7 +268,7 @@ TEST(Launcher, PlantedHandOverFilesNeverTakeOver) {
     ASSERT_EQ(Launch(run, "MINE.OVV", "world"), 0) << Screen(run, "out.txt");
 
     // The editor works in the world's folder: its screen dumps are there.
-    EXPECT_NE(Words(Screen(run, "world/first.txt")).find(c.says), std::string::npos)
+    EXPECT_NE(Words(BoardView(run, "world/first.txt")).find(c.says), std::string::npos)
         << Screen(run, "world/first.txt");
     EXPECT_NE(
         run.DumpRow("world/info.txt", 10).find(std::string("Current World File: ") + c.openedAs),
@@ -270,8 +280,7 @@ TEST(Launcher, PlantedHandOverFilesNeverTakeOver) {
     const bool takenUp = std::string(c.openedAs) == "OTHER.OVV";
     // The edit is saved in the world opened, in the folder.
     EXPECT_NE(run.Read(std::string("world/") + c.openedAs).size(), 0u);
-    if (!takenUp) EXPECT_NE(run.Read("world/MINE.OVV"), mine);
-    if (takenUp) EXPECT_EQ(run.Read("world/MINE.OVV"), mine);
+    EXPECT_EQ(run.Read("world/MINE.OVV") == mine, takenUp);
     // The stranger's files are left unless the user took the run up.
     EXPECT_EQ(run.Exists("world/~$TEST$~.OVV"), !takenUp);
     EXPECT_EQ(run.Exists("world/~$TEST$~.VKR"), !takenUp);
