@@ -15,6 +15,7 @@ struct Options {
   bool haveSeed = false;
   uint32_t seed = 0;
   std::string font;   // --font FILE
+  std::string video;  // --video=color|mono: the game's video question answered (empty: asked)
   bool play = false;  // --play: the game goes straight into play of its world (the game only)
   bool help = false;
   bool version = false;
@@ -31,7 +32,8 @@ std::string UsageText(const std::string& program, const std::string& programArgs
 // before the end of the file. False with a message on failure.
 bool LoadFont(const std::string& path, std::vector<uint8_t>& table, std::string& error);
 // The machine for the options' display (with the font and seed applied), or null with a
-// message in error.
-std::unique_ptr<pc::Machine> CreateMachine(const Options& options, std::string& error);
+// message in error. A window is titled after the program.
+std::unique_ptr<pc::Machine> CreateMachine(const Options& options, std::string& error,
+                                           const std::string& program = "ovvek");
 
 }  // namespace frontends

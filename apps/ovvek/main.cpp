@@ -8,9 +8,11 @@
 namespace {
 
 const char kGameOptions[] =
+    "  --video=color|mono  answer the opening video question (colour or monochrome) without\n"
+    "                      asking it\n"
     "  --play              play WORLD at once, from its current board, paused until the first\n"
-    "                      move: no configuration questions (keyboard, colour) and no title;\n"
-    "                      the program ends when the game does\n";
+    "                      move: no configuration questions (keyboard, and colour unless\n"
+    "                      --video answers it) and no title; the program ends when the game does\n";
 
 // A world to play is named on the command line: switches ("/T") name none.
 bool NamesAWorld(const std::vector<std::string>& args) {
@@ -23,7 +25,8 @@ bool NamesAWorld(const std::vector<std::string>& args) {
 
 int main(int argc, char** argv) {
   frontends::Options options = frontends::ParseOptions(argc, argv);
-  const std::string usage = frontends::UsageText("ovvek", "[--play] [/T] [WORLD]", kGameOptions);
+  const std::string usage =
+      frontends::UsageText("ovvek", "[--video=color|mono] [--play] [/T] [WORLD]", kGameOptions);
   if (options.help) {
     std::fputs(usage.c_str(), stdout);
     return 0;
@@ -45,6 +48,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   auto game = std::make_unique<game::Game>(*machine);
+  if (!options.video.empty()) game->video.presetAnswer = options.video == "mono" ? 'M' : 'C';
+  game->settings.fontFromCommandLine = !options.font.empty();
   game->settings.play = options.play;
   return game::RunGameProgram(*game, options.args);
 }

@@ -160,7 +160,7 @@ void ApplyCommandLine(Game& g, const std::vector<std::string>& args) {
 void AnswerOpeningQuestions(Game& g) {
   g.input.joystickEnabled = false;
   g.input.mouseEnabled = false;
-  g.video.monochrome = g.video.startMode == video_mode::Monochrome;
+  g.video.monochrome = g.video.startMode == video_mode::Monochrome || g.video.presetAnswer == 'M';
 }
 
 bool RunConfigurationScreen(Game& g) {

@@ -1,6 +1,7 @@
 #pragma once
 // The program's outer shell: command line, ovv.cfg, the configuration screen, the resource file.
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,10 @@ struct Settings {
   std::string dataDir;
   ConsoleState console;
   int16_t loadProgressStep = 0;  // the load indicator's next text
+  // A font given on the command line (--font) is shown whatever a world names.
+  bool fontFromCommandLine = false;
+  // World fonts already told as missing or unusable: each is told once a run.
+  std::set<std::string> fontsTold;
 };
 
 constexpr int kResourceEntries = 24;
@@ -65,8 +70,8 @@ bool ReadResourceDirectory(Game& g);
 std::vector<std::string> ReadResourceEntry(Game& g, int16_t index);
 // Draws the configuration screen and asks the two questions; false when either was escaped.
 bool RunConfigurationScreen(Game& g);
-// What the two questions give when nobody is asked: the keyboard, and colour (a monochrome
-// adapter stays monochrome).
+// What the two questions give when nobody is asked: the keyboard, and colour unless --video
+// answered monochrome (a monochrome adapter stays monochrome).
 void AnswerOpeningQuestions(Game& g);
 
 }  // namespace game

@@ -83,6 +83,27 @@ TEST(Options, ParsesTheSharedOptions) {
   EXPECT_EQ(o.args, std::vector<std::string>{"~$TEST$~.OVV"});
 }
 
+TEST(Options, VideoAnswerIsColorOrMono) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string video, error;
+  } cases[] = {
+      {{"p", "--video=color"}, "color", ""},
+      {{"p", "--video", "mono", "TOWN"}, "mono", ""},
+      {{"p"}, "", ""},
+      {{"p", "--video=colour"}, "", "--video needs color or mono"},
+      {{"p", "--video"}, "", "--video needs a value"},
+  };
+  for (auto& c : cases) {
+    auto argv = Argv(c.args);
+    auto o = frontends::ParseOptions(static_cast<int>(argv.size()), argv.data());
+    EXPECT_EQ(o.error, c.error) << c.args.back();
+    if (c.error.empty()) {
+      EXPECT_EQ(o.video, c.video) << c.args.back();
+    }
+  }
+}
+
 TEST(Options, FontFilesOfBothKinds) {
   const fs::path dir = fs::temp_directory_path() / ("font_test_" + std::to_string(::getpid()));
   fs::create_directories(dir);
@@ -155,6 +176,7 @@ TEST(Programs, RefuseBadHeadlessRuns) {
       {"--display=none --script " + (dir / "missing.txt").string(), 2, "cannot read the script"},
       {"--bogus", 2, "usage: ovvek"},
       {"--help", 0, "--display=sdl|terminal|none"},
+      {"--help", 0, "--video=color|mono  answer the opening video question"},
       {"--version", 0, "ovvek 1.0"},
       {"--help", 0, "  --play              play WORLD at once"},
       {"--display=none --script " + (dir / "bad.txt").string() + " --play /T", 2,
@@ -187,6 +209,11 @@ TEST(Programs, RefuseBadHeadlessRuns) {
   EXPECT_EQ(editorPlay.code, 2);
   EXPECT_NE(editorPlay.output.find("--play is an option of the game"), std::string::npos)
       << editorPlay.output;
+  // The editor asks no video question: the game's answer to it is refused there.
+  const Result editorVideo = RunProgram(std::string(OVV_EDITOR_EXE) + " --video=mono </dev/null");
+  EXPECT_EQ(editorVideo.code, 2);
+  EXPECT_NE(editorVideo.output.find("--video is the game's option"), std::string::npos)
+      << editorVideo.output;
   fs::remove_all(dir);
 }
 
