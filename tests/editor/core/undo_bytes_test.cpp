@@ -119,7 +119,9 @@ TEST_F(UndoBytesTest, UnsoundBytesOrAnotherWorldAreRefused) {
     EXPECT_EQ(editor::UndoState(again).steps, steps);
     for (const uint8_t key : {26, 26, 25, 25}) Pass(again, {key, 0});
     EXPECT_EQ(again.worldFileName, "TOWN.OVV");
-    if (!c.otherWorld) EXPECT_EQ(editor::WorldFileBytes(again), before);
+    if (!c.otherWorld) {
+      EXPECT_EQ(editor::WorldFileBytes(again), before);
+    }
   }
 }
 
