@@ -16,6 +16,7 @@ struct Options {
   uint32_t seed = 0;
   std::string font;   // --font FILE
   std::string video;  // --video=color|mono: the game's video question answered (empty: asked)
+  bool home = false;  // --home: work in the player's folder or the opened file's (home.h)
   bool play = false;  // --play: the game goes straight into play of its world (the game only)
   bool help = false;
   bool version = false;

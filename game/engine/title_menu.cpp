@@ -177,6 +177,22 @@ void Play(Game& g) {
   GameLoop(g, true);
 }
 
+// A saved game named on the command line, loaded in place of the title start-up; as a game
+// restored with R, it is then played. One that cannot be loaded (the error window has said why)
+// leaves the title screen to start as usual, with no start world.
+bool RestoreStartGame(Game& g) {
+  GameState& st = g.state;
+  if (!LoadWorld(g, g.settings.startWorld, ".OVS", false)) {
+    g.settings.startWorld.clear();
+    NewWorld(g);
+    return false;
+  }
+  st.firstEntry = false;
+  st.startBoard = g.world.info.currentBoard;
+  ChangeBoard(g, st.startBoard);
+  return true;
+}
+
 }  // namespace
 
 void TitleMenu(Game& g) {
@@ -185,6 +201,7 @@ void TitleMenu(Game& g) {
   st.firstEntry = true;
   st.startBoard = 0;
   bool transition = true;
+  if (g.settings.startSavedGame && RestoreStartGame(g)) Play(g);
   do {
     ChangeBoard(g, 0);
     bool newPass = false;
@@ -207,12 +224,17 @@ void TitleMenu(Game& g) {
 
 bool PlayStartWorld(Game& g) {
   GameState& st = g.state;
-  // No about window and no title board: the world is loaded whole at once, as P reloads it.
+  // No about window and no title board: a world is loaded whole at once, as P reloads it, and
+  // a saved game goes on as R restores it.
   st.firstEntry = false;
-  if (!LoadWorld(g, g.settings.startWorld, ".OVV", false)) return false;
-  st.startBoard = g.world.info.currentBoard;
-  ChangeBoard(g, st.startBoard);
-  EnterBoard(g);
+  if (g.settings.startSavedGame) {
+    if (!RestoreStartGame(g)) return false;
+  } else {
+    if (!LoadWorld(g, g.settings.startWorld, ".OVV", false)) return false;
+    st.startBoard = g.world.info.currentBoard;
+    ChangeBoard(g, st.startBoard);
+    EnterBoard(g);
+  }
   Play(g);
   return true;
 }
