@@ -8,6 +8,7 @@
 #include "game/oop/oop.h"
 #include "game/oop/program_reading.h"
 #include "game/oop/word_key.h"
+#include "game/platform/text_window.h"
 
 namespace game {
 
@@ -38,6 +39,7 @@ class ProgramWalk {
   void ReadNextCommandWord();
 
   void Movement();
+  void TextLine(const std::string& line);
   After Command();
   bool CheckOne(const OopWord& word);
   bool Direction(int16_t& dx, int16_t& dy);
@@ -77,7 +79,7 @@ std::vector<ProgramProblem> ProgramWalk::Run() {
     } else if (c == 0) {
       break;
     } else if (c != kCarriageReturn) {
-      ReadRestOfLine(g_, id_, pos_);
+      TextLine(static_cast<char>(c) + ReadRestOfLine(g_, id_, pos_));
     }
     if (pos_ <= statement_) break;  // nothing more to read
   }
@@ -103,6 +105,15 @@ void ProgramWalk::Movement() {
   // As the interpreter does: a second movement on the line is read as the next statement.
   NextChar();
   if (g_.oop.oopChar != kCarriageReturn && pos_ > 0) --pos_;
+}
+
+// A line of text: a "!" line is a link, and choosing it sends its label as a message.
+void ProgramWalk::TextLine(const std::string& line) {
+  if (line[0] != '!') return;
+  std::string label = LinkLabel(line.substr(0, kMaxWindowLineLength));
+  if (label.empty() || label[0] == '-') return;  // none, or a help file's name
+  for (char& ch : label) ch = static_cast<char>(reading::Upper(static_cast<uint8_t>(ch)));
+  Message(label, false);
 }
 
 ProgramWalk::After ProgramWalk::Command() {

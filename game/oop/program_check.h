@@ -19,7 +19,8 @@ enum class ProgramProblemKind {
   BadNumber,     // #CYCLE, #CHAR, #GIVE or #TAKE with a number they cannot use: nothing happens
   BadCounter,    // #GIVE or #TAKE of a counter the game does not have: nothing happens
   EmptyKind,     // a kind without an element word, which names the board's edge
-  NoTarget,      // a message, #ZAP, #RESTORE or #COPY naming no object of the board
+  NoTarget,      // a message (a command or a "!" link), #ZAP, #RESTORE or #COPY naming no
+                 // object of the board
   NoLabel,       // a message, #ZAP or #RESTORE for a label its targets lack
   ZappedLabel,   // a message for a label that stands only zapped: nothing until a #RESTORE (a
                  // label named alone stops the object with "ERR: Bad Command ..." until then)

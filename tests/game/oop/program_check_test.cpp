@@ -70,7 +70,10 @@ TEST_F(ProgramCheckTest, WhatStopsAnObjectIsWhatTheInterpreterStopsOn) {
       {Lines({"#send nowhere"}), "", {Kinds::NoLabel}},
       {Lines({"#zap self:nowhere"}), "", {Kinds::NoLabel}},
       {Lines({"#send hidden", "'hidden"}), "", {Kinds::ZappedLabel}},
-      {Lines({"#put n red"}), "", {Kinds::EmptyKind}},  // puts the board's edge there
+      {Lines({"#put n red"}), "", {Kinds::EmptyKind}},      // puts the board's edge there
+      {Lines({"!buy;Buy a sword"}), "", {Kinds::NoLabel}},  // a link: chosen, it sends BUY
+      {Lines({"!shop:buy;Buy a sword"}), "", {Kinds::NoTarget}},
+      {Lines({"!-rules.hlp;The rules"}), "", {}},  // a help file, not a message
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.program);
