@@ -11,7 +11,9 @@ Rebuild (only needed when this script changes; the build uses the committed file
     python3 tools/font/build_standard_font.py data/STANDARD.CHR
 """
 import gzip
+import os
 import sys
+import tempfile
 
 FONT_DIR = "/usr/share/consolefonts/"
 FONTS = ["Uni2-VGA14", "Uni1-VGA14", "Lat15-VGA14", "Uni2-Fixed14"]
@@ -102,8 +104,25 @@ def main():
     if missing:
         sys.exit("no glyph for: " + ", ".join(missing))
     assert len(font) == 256 * HEIGHT
-    with open(out, "wb") as f:
-        f.write(font)
+    replace_file(out, font)
+
+
+def replace_file(path, data):
+    """Writes data to a new temporary file beside path (a random name, created new and never
+    through a link), flushes it to disk and renames it into place, as the programs write their
+    files: a failure leaves the old file whole and no temporary behind."""
+    folder = os.path.dirname(os.path.abspath(path))
+    fd, temporary = tempfile.mkstemp(dir=folder, prefix=os.path.basename(path) + ".~")
+    try:
+        with os.fdopen(fd, "wb") as f:
+            f.write(data)
+            f.flush()
+            os.fsync(f.fileno())
+        os.chmod(temporary, 0o644)
+        os.replace(temporary, path)
+    except BaseException:
+        os.unlink(temporary)
+        raise
 
 
 if __name__ == "__main__":
