@@ -38,6 +38,7 @@ std::vector<uint8_t> Text(const std::string& s) { return {s.begin(), s.end()}; }
 
 TEST_F(SafeWrites, ALinkPlantedBesideOrAtTheOutputLeadsNowhere) {
   const std::string tools = OVV_BINARY_DIR "/tools/";
+  const std::string fontTools = OVV_SOURCE_DIR "/tools/font/";
   struct Case {
     const char* what;
     std::string command;
@@ -55,6 +56,12 @@ TEST_F(SafeWrites, ALinkPlantedBesideOrAtTheOutputLeadsNowhere) {
       {"the fades", "'" + tools + "ovvfades' fades.txt FADES.DAT", "FADES.DAT", "FADES.DAT.tmp"},
       {"the editor's help", "'" + tools + "vektohelp' VEKTO.HLP help.txt", "VEKTO.HLP",
        "VEKTO.HLP"},
+      {"the standard font",
+       "PYTHONDONTWRITEBYTECODE=1 python3 '" + fontTools + "build_standard_font.py' STANDARD.CHR",
+       "STANDARD.CHR", "STANDARD.CHR"},
+      {"a font's sheet",
+       "PYTHONDONTWRITEBYTECODE=1 python3 '" + fontTools + "font_sheet.py' W.CHR sheet.png",
+       "sheet.png", "sheet.png"},
   };
   const std::string source = WorldSource({TestBoard{}});
   std::string fade = "A fade\n";
@@ -68,6 +75,7 @@ TEST_F(SafeWrites, ALinkPlantedBesideOrAtTheOutputLeadsNowhere) {
     Write("a.hlp", Text("A line of help.\n"));
     Write("fades.txt", Text(fade));
     Write("help.txt", Text("$Help\nA line of help.\n"));
+    Write("W.CHR", std::vector<uint8_t>(3584, 0x18));
     Write("victim", Text("keep"));
     std::filesystem::create_symlink(Path("victim"), Path(c.planted));
     std::set<std::string> before = Names();
@@ -79,20 +87,6 @@ TEST_F(SafeWrites, ALinkPlantedBesideOrAtTheOutputLeadsNowhere) {
     before.insert({c.output, "out.txt", "err.txt"});
     EXPECT_EQ(Names(), before);  // no temporary left behind
   }
-}
-
-TEST_F(SafeWrites, TheFontBuilderWritesThroughANewTemporary) {
-  Write("victim", Text("keep"));
-  std::filesystem::create_symlink(Path("victim"), Path("STANDARD.CHR"));
-  const std::string script = OVV_SOURCE_DIR "/tools/font";
-  ASSERT_EQ(Shell("python3 -c \"import sys; sys.path.insert(0, '" + script +
-                  "'); import build_standard_font as b; b.replace_file('STANDARD.CHR', b'font')\""),
-            0)
-      << err;
-  EXPECT_EQ(Read("victim"), "keep");
-  EXPECT_FALSE(IsLink("STANDARD.CHR"));
-  EXPECT_EQ(Read("STANDARD.CHR"), "font");
-  EXPECT_EQ(Names(), (std::set<std::string>{"STANDARD.CHR", "victim", "out.txt", "err.txt"}));
 }
 
 }  // namespace
