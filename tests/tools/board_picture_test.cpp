@@ -13,6 +13,7 @@
 #include "frontends/common/cell_render.h"
 #include "frontends/sdl/sdl_frontend.h"
 #include "game/engine/boards.h"
+#include "game/engine/world_font.h"
 #include "pc/cp437.h"
 #include "pc/machine.h"
 #include "pc/screen_dump.h"
@@ -232,8 +233,7 @@ TEST_F(BoardPicture, ItsPixelsAreTheWindowsOwn) {
 
     std::string why;
     ASSERT_TRUE(author::InstallWorld(window.game(), c.world, why)) << why;
-    window.machine().font.Reset();
-    if (c.font) window.machine().font.Set(pc::Font::TableOfFile(UpsideDownFont()).data());
+    game::UseWorldFont(window.game(), Path("W.OVV"), c.world);
     author::DrawFirstSight(window.game(), static_cast<int16_t>(c.board), c.sidebar);
     // The window blinks in its own time: the picture shows the blinking characters, as the
     // window does in half of every blink.
@@ -280,11 +280,20 @@ TEST_F(BoardPicture, TheRenderCommandWritesTheBoardsAsked) {
   }
   EXPECT_FALSE(std::filesystem::exists(Path("x.png")));
 
-  // A font the world names but its folder lacks: said, and the standard font drawn.
-  Write("F.OVV", WithFont(ManyThings(), "GONE.COM"));
-  ASSERT_EQ(Run("render F.OVV --board 1 -o font.png"), 0);
-  EXPECT_NE(err.find("the world's font GONE.COM is not in"), std::string::npos) << err;
-  EXPECT_EQ(Read("font.png"), Read("one.png"));
+  // The font the world names, when it lies beside it; one its folder lacks is said, and the
+  // standard font drawn.
+  Write("TURNED.COM", UpsideDownFont());
+  Write("F.OVV", WithFont(ManyThings(), "TURNED.COM"));
+  ASSERT_EQ(Run("render F.OVV --board 1 -o font.png"), 0) << err;
+  EXPECT_EQ(err, "");
+  EXPECT_NE(Read("font.png"), Read("one.png"));
+  Write("G.OVV", WithFont(ManyThings(), "GONE.COM"));
+  ASSERT_EQ(Run("render G.OVV --board 1 -o gone.png"), 0);
+  EXPECT_NE(err.find("GONE.COM, the font of G.OVV, is not in its folder; the standard font is "
+                     "used"),
+            std::string::npos)
+      << err;
+  EXPECT_EQ(Read("gone.png"), Read("one.png"));
 }
 
 }  // namespace

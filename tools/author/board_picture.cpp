@@ -2,21 +2,17 @@
 
 #include <algorithm>
 
-#include "common/file_names.h"
 #include "frontends/common/cell_render.h"
 #include "game/engine/board_ops.h"
 #include "game/engine/boards.h"
 #include "game/engine/sidebar.h"
 #include "game/platform/video.h"
-#include "pc/dos.h"
 
 namespace author {
 
 namespace {
 
 constexpr uint8_t kPlayScreenBorder = 1;  // the game's play screen is blue to the edges
-constexpr size_t kFontNameAt = 267;       // the world editor's font name in the header
-constexpr size_t kFontNameRead = 13;      // bytes the editor's reader looks at
 
 }  // namespace
 
@@ -66,36 +62,6 @@ Picture Shrunk(const Picture& picture, int factor) {
       small.pixels.push_back(c);
     }
   return small;
-}
-
-std::string WorldFontName(const std::vector<uint8_t>& worldBytes) {
-  // The editor's reading: at most 13 bytes up to a zero, any control or high byte spoils the
-  // name, and the last byte read is not part of it.
-  std::string name;
-  for (size_t i = kFontNameAt; i < kFontNameAt + kFontNameRead && i < worldBytes.size(); ++i) {
-    const uint8_t c = worldBytes[i];
-    name += static_cast<char>((c >= 1 && c <= 31) || c >= 128 ? ' ' : c);
-    if (c == 0) break;
-  }
-  if (name.empty() || name.find(' ') != std::string::npos) return "";
-  name.pop_back();
-  return common::BareFileName(name);
-}
-
-bool ReadWorldFont(const std::string& folder, const std::string& name, std::vector<uint8_t>& table,
-                   std::string& why) {
-  pc::Dos dos;
-  dos.root = folder;
-  std::vector<uint8_t> bytes;
-  if (!dos.ReadFile(name, bytes)) {
-    why = "the world's font " + name + " is not in " + (folder.empty() ? "its folder" : folder);
-    return false;
-  }
-  table = pc::Font::TableOfFile(bytes);
-  if (!table.empty()) return true;
-  why = "the world's font " + name + " is no font program (" +
-        std::to_string(pc::Font::kProgramBytes) + " bytes)";
-  return false;
 }
 
 }  // namespace author

@@ -31,12 +31,4 @@ Picture ScreenPixels(const pc::TextScreen& screen, const pc::Font& font, int col
 // A smaller picture: each block of factor x factor pixels becomes their average.
 Picture Shrunk(const Picture& picture, int factor);
 
-// The font program a world file names, in the header bytes where the world editor keeps it
-// (read as the editor reads them); empty when it names none. Only a bare file name is taken.
-std::string WorldFontName(const std::vector<uint8_t>& worldBytes);
-// The glyph table of the font program named, looked for in folder; false, with why, when it
-// cannot be read or is no font program.
-bool ReadWorldFont(const std::string& folder, const std::string& name, std::vector<uint8_t>& table,
-                   std::string& why);
-
 }  // namespace author

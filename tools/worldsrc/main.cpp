@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "game/engine/world_font.h"
 #include "tools/author/board_picture.h"
 #include "tools/author/png_file.h"
 #include "tools/author/quiet_game.h"
@@ -52,11 +53,6 @@ bool EndsWithIgnoringCase(const std::string& s, const std::string& end) {
     if (std::toupper(static_cast<unsigned char>(s[s.size() - end.size() + i])) != end[i])
       return false;
   return true;
-}
-
-std::string FolderOf(const std::string& path) {
-  const size_t slash = path.find_last_of('/');
-  return slash == std::string::npos ? "" : path.substr(0, slash == 0 ? 1 : slash);
 }
 
 bool Whole(const std::string& text, int low, int high, int& value) {
@@ -123,18 +119,9 @@ struct OpenWorld {
     std::fprintf(stderr, "%s: error: cannot be read: %s\n", path.c_str(), why.c_str());
     return kStatusUnusable;
   }
-  // The world's font on the machine when it names one that can be read; otherwise the standard
-  // font, with a note.
-  void UseWorldFont(const std::string& path) {
-    const std::string name = author::WorldFontName(bytes);
-    if (name.empty()) return;
-    std::vector<uint8_t> table;
-    std::string why;
-    if (author::ReadWorldFont(FolderOf(path), name, table, why))
-      quiet.machine.font.Set(table.data());
-    else
-      std::fprintf(stderr, "ovvworld: %s; the standard font is used\n", why.c_str());
-  }
+  // The world's font, as the game shows the world: the font program its header names when it
+  // lies beside the world, otherwise the standard font (said on standard error).
+  void UseWorldFont(const std::string& path) { game::UseWorldFont(*quiet.game, path, bytes); }
 };
 
 int Check(const std::vector<std::string>& args) {
