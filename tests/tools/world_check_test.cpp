@@ -36,6 +36,11 @@ void SetProgram(std::vector<TestBoard>& w, const std::vector<std::string>& lines
 
 TEST(WorldCheck, ASoundWorldAndTheBundledWorldHaveNothingToFind) {
   EXPECT_TRUE(CheckWorld(Compiled(WorldSource(SoundWorld()))).findings.empty());
+  // The player's stat on an empty cell: the game puts the player there when it arrives.
+  std::string source = WorldSource(SoundWorld());
+  const std::string lastRow = "|" + std::string(59, ' ') + "@|\nend\n";
+  source.replace(source.rfind(lastRow), lastRow.size(), "|" + std::string(60, ' ') + "|\nend\n");
+  EXPECT_TRUE(CheckWorld(Compiled(source)).findings.empty());
   std::ifstream in(OVV_BINARY_DIR "/share/ovvek/BELLMOOR.OVV", std::ios::binary);
   const std::vector<uint8_t> bundled{std::istreambuf_iterator<char>(in),
                                      std::istreambuf_iterator<char>()};

@@ -207,8 +207,10 @@ void WorldChecker::CheckStats() {
               " both stand here, and the game knows only stat " + Number(first->second) +
               " here; move stat " + Number(i) + " to a cell of its own or remove it");
     }
+    // The player may stand on anything: the game puts the player there when play starts or
+    // goes on there.
     const uint8_t element = B().tiles[s.x][s.y].element;
-    if (g_.elements[element].cycle < 0) {
+    if (i > 0 && g_.elements[element].cycle < 0) {
       Add(s.x, s.y, Severity::Error,
           "stat " + Number(i) + " stands on " + worldsrc::ElementName(element) +
               ", an element that takes no stat, so the game never runs it; put the element it "
