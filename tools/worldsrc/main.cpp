@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "common/version.h"
 #include "game/engine/world_font.h"
 #include "tools/author/board_picture.h"
 #include "tools/author/png_file.h"
@@ -22,6 +23,7 @@ const char* kUsage =
     "       ovvworld check WORLD.OVV [--json]\n"
     "       ovvworld render WORLD.OVV [--board N|--all] [--scale K] [--sidebar] -o FILE.png\n"
     "       ovvworld map WORLD.OVV -o FILE.svg|FILE.dot\n"
+    "       ovvworld --help | --version\n"
     "\n"
     "decompile, compile  a world or board file as readable text, and back to the same bytes\n"
     "check     reads the world as the game does and reports, a line each, what would go wrong\n"
@@ -236,6 +238,10 @@ int main(int argc, char** argv) {
   const std::string command = argc > 1 ? argv[1] : "";
   if (command == "--help" || command == "-h" || command == "help") {
     std::fputs(kUsage, stdout);
+    return 0;
+  }
+  if (command == "--version" && args.empty()) {
+    std::printf("ovvworld %s\n", common::kVersion);
     return 0;
   }
   if (command == "decompile") return Decompile(args);
