@@ -56,6 +56,7 @@ TEST_F(SafeWrites, ALinkPlantedBesideOrAtTheOutputLeadsNowhere) {
       {"the fades", "'" + tools + "ovvfades' fades.txt FADES.DAT", "FADES.DAT", "FADES.DAT.tmp"},
       {"the editor's help", "'" + tools + "vektohelp' VEKTO.HLP help.txt", "VEKTO.HLP",
        "VEKTO.HLP"},
+      {"an icon", "'" + tools + "ovvicon' icon.png 48 02:1F", "icon.png", "icon.png"},
       {"the standard font",
        "PYTHONDONTWRITEBYTECODE=1 python3 '" + fontTools + "build_standard_font.py' STANDARD.CHR",
        "STANDARD.CHR", "STANDARD.CHR"},
