@@ -105,7 +105,8 @@ void ShutDown(Game& g) {
   ConsoleClear(g);
 }
 
-void RunGame(Game& g) {
+// Returns the exit code: 1 when --play could not load its world.
+int RunGame(Game& g) {
   SetVideoMode(g, 80, 1);
   SetWindowArea(g, 5, 3, 50, 18);
   HideCursor(g);
@@ -117,7 +118,9 @@ void RunGame(Game& g) {
   g.settings.boardFileName = "TEMP";
   BuildDissolveOrder(g);
   NewWorld(g);
+  if (g.settings.play) return PlayStartWorld(g) ? 0 : 1;
   TitleMenu(g);
+  return 0;
 }
 
 }  // namespace
@@ -183,6 +186,12 @@ void ApplyCommandLine(Game& g, const std::vector<std::string>& args) {
   g.settings.startWorld = name.substr(0, kMaxNameLength);
 }
 
+void AnswerOpeningQuestions(Game& g) {
+  g.input.joystickEnabled = false;
+  g.input.mouseEnabled = false;
+  g.video.monochrome = g.video.startMode == video_mode::Monochrome || g.video.presetAnswer == 'M';
+}
+
 bool RunConfigurationScreen(Game& g) {
   DrawConfigurationScreen(g);
   ConsoleWindow(g, 1, 8, 80, 23);
@@ -206,15 +215,20 @@ int RunGameProgram(Game& g, const std::vector<std::string>& args) {
 
   ReadConfiguration(g);
   DetectControllers(g);
-  g.settings.quitRequested = !RunConfigurationScreen(g);
+  if (g.settings.play)
+    AnswerOpeningQuestions(g);
+  else
+    g.settings.quitRequested = !RunConfigurationScreen(g);
   ApplyCommandLine(g, args);
 
-  if (!g.settings.quitRequested) RunGame(g);
+  int code = 0;
+  if (!g.settings.quitRequested) code = RunGame(g);
 
   ShutDown(g);
-  ExitScreen(g);
+  // Whoever asked for play at once is waiting for the program to end: no screen to read first.
+  if (!g.settings.play) ExitScreen(g);
   ShowCursor(g);
-  return 0;
+  return code;
 }
 
 bool ReadResourceDirectory(Game& g) {
