@@ -51,7 +51,8 @@ bool ReadText(const std::string& path, std::string& out) {
   return (x && *x) || (w && *w);
 }
 
-std::unique_ptr<pc::Frontend> CreateFrontend(const Options& o, std::string& error) {
+std::unique_ptr<pc::Frontend> CreateFrontend(const Options& o, const std::string& program,
+                                             std::string& error) {
   if (o.display == "none") {
     if (o.script.empty()) {
       error = "--display=none needs --script FILE";
@@ -81,12 +82,12 @@ std::unique_ptr<pc::Frontend> CreateFrontend(const Options& o, std::string& erro
   error = "this build has only --display=web and --display=none";
   return nullptr;
 #elif defined(OVV_HAVE_FRONTENDS)
-  if (o.display == "sdl") return CreateSdlFrontend(error);
+  if (o.display == "sdl") return CreateSdlFrontend(error, program);
   if (o.display == "terminal") return CreateTerminalFrontend(error);
   if (o.display.empty()) {
     if (DisplayAvailable()) {
       std::string sdlError;
-      if (auto fe = CreateSdlFrontend(sdlError)) return fe;
+      if (auto fe = CreateSdlFrontend(sdlError, program)) return fe;
     }
     return CreateTerminalFrontend(error);
   }
@@ -104,8 +105,13 @@ std::unique_ptr<pc::Frontend> CreateFrontend(const Options& o, std::string& erro
 
 Options ParseOptions(int argc, char** argv) {
   Options o;
+  bool optionsEnded = false;
   for (int i = 1; i < argc && o.error.empty(); ++i) {
     const std::string a = argv[i];
+    if (optionsEnded) {
+      o.args.push_back(a);
+      continue;
+    }
     auto value = [&](const std::string& flag, std::string& out) {
       if (a.rfind(flag + "=", 0) == 0) {
         out = a.substr(flag.size() + 1);
@@ -120,12 +126,21 @@ Options ParseOptions(int argc, char** argv) {
       return true;
     };
     std::string v;
-    if (a == "--help" || a == "-h") {
+    if (a == "--") {
+      optionsEnded = true;
+    } else if (a == "--help" || a == "-h") {
       o.help = true;
     } else if (a == "--version") {
       o.version = true;
+    } else if (a == "--play") {
+      o.play = true;
+    } else if (a == "--home") {
+      o.home = true;
     } else if (value("--display", o.display) || value("--script", o.script) ||
                value("--font", o.font)) {
+    } else if (value("--video", o.video)) {
+      if (o.error.empty() && o.video != "color" && o.video != "mono")
+        o.error = "--video needs color or mono";
     } else if (value("--seed", v)) {
       if (!o.error.empty()) break;
       o.haveSeed = ParseSeed(v, o.seed);
@@ -141,10 +156,11 @@ Options ParseOptions(int argc, char** argv) {
   return o;
 }
 
-std::string UsageText(const std::string& program, const std::string& programArgs) {
+std::string UsageText(const std::string& program, const std::string& programArgs,
+                      const std::string& programOptions) {
   return "usage: " + program +
-         " [--display=sdl|terminal|none] [--script FILE] [--seed N] [--font FILE] " + programArgs +
-         "\n       " + program +
+         " [--display=sdl|terminal|none] [--script FILE] [--seed N] [--font FILE] [--home] " +
+         programArgs + "\n       " + program +
          " --help | --version\n"
          "\n"
          "  --display=sdl       a window (the default when a graphical display is available)\n"
@@ -153,7 +169,12 @@ std::string UsageText(const std::string& program, const std::string& programArgs
          "  --script FILE       the headless script (see the README)\n"
          "  --seed N            start the random numbers from N (otherwise from the clock)\n"
          "  --font FILE         show the screen in this font (a font program or a 3584-byte "
-         "table)\n";
+         "table)\n"
+         "  --home              work in the player's folder (~/.local/share/ovvek or "
+         "$OVVEK_HOME),\n"
+         "                      or in the folder of the file named, as the desktop's menu does\n" +
+         programOptions +
+         "  --                  ends the options (a name beginning with \"-\" may follow)\n";
 }
 
 bool LoadFont(const std::string& path, std::vector<uint8_t>& table, std::string& error) {
@@ -164,25 +185,19 @@ bool LoadFont(const std::string& path, std::vector<uint8_t>& table, std::string&
   }
   std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
                              std::istreambuf_iterator<char>());
-  if (bytes.size() == static_cast<size_t>(pc::Font::kBytes)) {
-    table = std::move(bytes);
-    return true;
-  }
-  if (bytes.size() == pc::Font::kProgramBytes) {
-    const uint8_t* glyphs = pc::Font::ProgramTable(bytes);
-    table.assign(glyphs, glyphs + pc::Font::kBytes);
-    return true;
-  }
+  table = pc::Font::TableOfFile(bytes);
+  if (!table.empty()) return true;
   error = path + " is not a font: it must be a font program of " +
           std::to_string(pc::Font::kProgramBytes) + " bytes or a table of " +
           std::to_string(pc::Font::kBytes) + " bytes";
   return false;
 }
 
-std::unique_ptr<pc::Machine> CreateMachine(const Options& options, std::string& error) {
+std::unique_ptr<pc::Machine> CreateMachine(const Options& options, std::string& error,
+                                           const std::string& program) {
   std::vector<uint8_t> font;
   if (!options.font.empty() && !LoadFont(options.font, font, error)) return nullptr;
-  std::unique_ptr<pc::Frontend> frontend = CreateFrontend(options, error);
+  std::unique_ptr<pc::Frontend> frontend = CreateFrontend(options, program, error);
   if (!frontend) return nullptr;
   auto machine = std::make_unique<pc::Machine>(std::move(frontend));
   if (!font.empty()) machine->font.Set(font.data());

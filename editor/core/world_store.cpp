@@ -28,7 +28,6 @@ constexpr size_t kLengthWordBytes = 2;
 constexpr int kTitleField = 50;       // the title's room in a record
 constexpr int kNameField = 20;        // world name and flags
 constexpr int kFontNameField = 12;    // font file name in the header padding
-constexpr int kFontNameRead = 13;     // characters the font name reader looks at
 constexpr int kMessageAndEntry = 61;  // message (1 + 58), entryX, entryY
 constexpr int kReservedBytes = 16;
 constexpr int kMaxRun = 255;
@@ -363,19 +362,6 @@ struct LoadedWorld {
   std::vector<std::string> titles;
 };
 
-std::string FontNameFrom(ByteReader r) {
-  std::string name;
-  for (int i = 0; i < kFontNameRead; ++i) {
-    uint8_t c = 0;
-    if (!r.U8(c)) break;
-    name += static_cast<char>((c >= 1 && c <= 31) || c >= 128 ? ' ' : c);
-    if (c == 0) break;
-  }
-  if (name.empty() || name.find(' ') != std::string::npos) return "";
-  name.pop_back();
-  return common::BareFileName(name);
-}
-
 bool ReadHeader(ByteReader &r, LoadedWorld &w, std::string &message) {
   WorldHeader &h = w.header;
   int16_t boardCount = 0;
@@ -403,7 +389,7 @@ bool ReadHeader(ByteReader &r, LoadedWorld &w, std::string &message) {
   r.Skip(2);
   r.U8(h.playedFlag);
   r.Skip(2);
-  h.fontFileName = FontNameFrom(r);
+  h.fontFileName = common::WorldFontName(r.here(), r.remaining());
   return r.ok();
 }
 
@@ -439,15 +425,40 @@ class Progress {
 
 std::string BoardName(int k) { return "Board " + std::to_string(k); }
 
-// The boards are read from the file one by one, each after its step of the
-// progress display, so that the display moves while a slow disk reads.
-bool ReadBoards(Editor &e, pc::DosReader &in, const std::string &fileName, LoadedWorld &w,
+// Where a world's bytes come from: a file read as the boards are taken (so
+// that the progress display moves while a slow disk reads), or bytes read
+// already (a recovery copy).
+class WorldSource {
+ public:
+  WorldSource(pc::DosReader &file) : file_(&file) {}
+  WorldSource(const std::vector<uint8_t> &bytes) : bytes_(&bytes) {}
+  size_t Position() const { return file_ ? file_->position() : at_; }
+  double Size() const {
+    return static_cast<double>(
+        std::max<size_t>(file_ ? size_t(std::max(file_->size, 0L)) : bytes_->size(), 1));
+  }
+  // Up to n more bytes appended to out; false when the file could not be read.
+  bool Read(size_t n, std::vector<uint8_t> &out) {
+    if (file_) return file_->Read(n, out);
+    const size_t take = std::min(n, bytes_->size() - at_);
+    out.insert(out.end(), bytes_->begin() + long(at_), bytes_->begin() + long(at_ + take));
+    at_ += take;
+    return true;
+  }
+
+ private:
+  pc::DosReader *file_ = nullptr;
+  const std::vector<uint8_t> *bytes_ = nullptr;
+  size_t at_ = 0;
+};
+
+// The boards one by one, each after its step of the progress display.
+bool ReadBoards(Editor &e, WorldSource &in, const std::string &fileName, LoadedWorld &w,
                 Progress &progress, std::string &message) {
-  const double size = static_cast<double>(std::max(in.size, 1L));
   w.records.reserve(static_cast<size_t>(w.boardTotal));
   w.titles.reserve(static_cast<size_t>(w.boardTotal));
   for (int k = 0; k < w.boardTotal; ++k) {
-    progress.Step(static_cast<double>(in.position()) / size);
+    progress.Step(static_cast<double>(in.Position()) / in.Size());
     std::vector<uint8_t> record;
     if (!in.Read(kLengthWordBytes, record)) {
       message = ReadFailure(e.machine.dos, fileName);
@@ -508,7 +519,7 @@ void InstallWorldFont(Editor &e, std::string &message) {
     if (ReadFontProgram(e, e.header.fontFileName, font, why))
       e.font = font;
     else
-      message = "Font " + e.header.fontFileName + " could not be read; the standard font is used";
+      message = "Font " + e.header.fontFileName + " could not be read; the standard font is used.";
   }
   LoadFontToAdapter(e);
 }
@@ -741,6 +752,31 @@ bool OpenBoard(Editor &e, int k) {
   return true;
 }
 
+namespace {
+
+// A world from its source, the progress display on the screen already.
+bool LoadWorld(Editor &e, WorldSource &in, const std::string &fileName, Progress &progress,
+               std::string &message) {
+  std::vector<uint8_t> head;
+  if (!in.Read(kHeaderBytes, head)) {
+    message = ReadFailure(e.machine.dos, fileName);
+    return false;
+  }
+  // Not a world: no message, nothing changes.
+  if (head.size() < kHeaderBytes || in.Size() <= double(kHeaderBytes) || head[0] != 255 ||
+      head[1] != 255)
+    return false;
+  LoadedWorld world;
+  ByteReader r(head);
+  if (!ReadHeader(r, world, message) || !ReadBoards(e, in, fileName, world, progress, message))
+    return false;
+  TakeOver(e, world, fileName);
+  InstallWorldFont(e, message);
+  return true;
+}
+
+}  // namespace
+
 bool LoadWorldFile(Editor &e, const std::string &fileName, std::string &message) {
   message.clear();
   pc::Dos &dos = e.machine.dos;
@@ -752,23 +788,21 @@ bool LoadWorldFile(Editor &e, const std::string &fileName, std::string &message)
   // On screen before the file is read, however slow the disk.
   Progress progress(e, "Please wait, loading file...");
   progress.Step(0);
-  pc::DosReader in;
-  std::vector<uint8_t> head;
-  if (!dos.Open(fileName, in) || !in.Read(kHeaderBytes, head)) {
+  pc::DosReader file;
+  if (!dos.Open(fileName, file)) {
     message = ReadFailure(dos, fileName);
     return false;
   }
-  // Not a world: no message, nothing changes.
-  if (head.size() < kHeaderBytes || in.size <= static_cast<long>(kHeaderBytes) || head[0] != 255 ||
-      head[1] != 255)
-    return false;
-  LoadedWorld world;
-  ByteReader r(head);
-  if (!ReadHeader(r, world, message) || !ReadBoards(e, in, fileName, world, progress, message))
-    return false;
-  TakeOver(e, world, fileName);
-  InstallWorldFont(e, message);
-  return true;
+  WorldSource in(file);
+  return LoadWorld(e, in, fileName, progress, message);
+}
+
+bool LoadWorldBytes(Editor &e, const std::vector<uint8_t> &bytes, const std::string &fileName,
+                    std::string &message) {
+  message.clear();
+  Progress progress(e, "Please wait, loading file...");
+  WorldSource in(bytes);
+  return LoadWorld(e, in, fileName, progress, message);
 }
 
 bool SaveWorldFile(Editor &e, const std::string &fileName, std::string &message) {

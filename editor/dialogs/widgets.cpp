@@ -433,6 +433,9 @@ std::string AskFileName(Editor &e, std::string_view title, std::string_view pres
   const std::string typed =
       TextField(e, 13, 25, kSlotWidth, preset, kFileNameCharacters, kTitleAttr);
   if (typed == std::string(1, char(kEsc))) return {};
+  // The name offered, when it is a file that is there, is saved over as it is
+  // (a world opened from a file named without an extension goes back there).
+  if (typed == preset && !typed.empty() && e.machine.dos.Exists(typed)) return typed;
   return NameWithExtension(typed, extension);
 }
 

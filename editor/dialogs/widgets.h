@@ -37,7 +37,8 @@ constexpr std::string_view kFileNameCharacters =
 std::string NameWithExtension(std::string_view name, std::string_view extension);
 // The file name box of the save commands: the title centred on row 11 and a
 // 12-character field at row 13, column 25, preset with `preset`. The empty
-// string for Esc or no name; a name without an extension gets `extension`.
+// string for Esc or no name; a name without an extension gets `extension`,
+// but for the name offered when it is a file that is there.
 std::string AskFileName(Editor &e, std::string_view title, std::string_view preset,
                         std::string_view extension);
 // The red box of an edit that cannot be made: "ERROR:", the message and the

@@ -234,6 +234,7 @@ class TerminalFrontend : public pc::Frontend {
   // On other streams than the process's terminal (benchmarks): TERM names the terminal type.
   bool StartOn(FILE* out, FILE* in, std::string& error);
   bool RealTime() const override { return true; }
+  bool ShowsFont() const override { return false; }
   void Pump(pc::Machine& m) override;
   void Present(pc::Machine& m) override;
   void Wait(pc::Machine& m, double seconds) override;
@@ -285,6 +286,7 @@ bool TerminalFrontend::Start(std::string& error) {
     error = "--display=terminal needs a terminal";
     return false;
   }
+  if (!TerminalCanShowTheScreen(STDOUT_FILENO, error)) return false;
   std::setlocale(LC_ALL, "");
   InstallHandlers();
   SaveModes(STDIN_FILENO, STDOUT_FILENO);
@@ -301,6 +303,7 @@ bool TerminalFrontend::Start(std::string& error) {
 }
 
 bool TerminalFrontend::StartOn(FILE* out, FILE* in, std::string& error) {
+  if (!TerminalCanShowTheScreen(fileno(out), error)) return false;
   std::setlocale(LC_ALL, "");
   InstallHandlers();
   SaveModes(fileno(in), fileno(out));

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "game/elements/element_table.h"
+#include "game/engine/world_font.h"
 #include "game/game.h"
 #include "game/world/file_format.h"
 
@@ -93,12 +94,16 @@ void NewWorld(Game& g) {
   info.boardTimeStamp = 0;
   info.keys.fill(0);
   for (auto& flag : info.flags) flag = "";
+  // The last world's header bytes (its font's name among them) are not the new world's.
+  info.reserved1.fill(0);
+  info.reserved2.fill(0);
 
   ChangeBoard(g, 0);
 
   w.board.title = kTitleBoardName;
   w.fileName = "";
   info.worldName = "";
+  UseStandardFont(g);
 }
 
 void PackBoard(Game& g) {

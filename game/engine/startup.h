@@ -1,6 +1,7 @@
 #pragma once
 // The program's outer shell: command line, ovv.cfg, the configuration screen, the resource file.
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,9 @@ struct Game;
 
 struct Settings {
   std::string startWorld;  // at most 50 characters
+  // The start world was named on the command line as a saved game (NAME.OVS, an opened file):
+  // it is played at once, as a game restored from the title menu is.
+  bool startSavedGame = false;
   bool editorAllowed = true;
   std::string versionText = "1.0";
   std::string resourceFileName = "OVV.DAT";
@@ -20,11 +24,17 @@ struct Settings {
   bool debugMode = false;
   uint8_t savedAttribute = 0x07;
   bool quitRequested = false;  // Escape at a configuration question
+  // --play: no questions and no title; the start world is played and the program ends with it.
+  bool play = false;
   // Where the installed data lives (the resource file is looked for there when it is not in the
   // current directory); empty: the current directory only.
   std::string dataDir;
   ConsoleState console;
   int16_t loadProgressStep = 0;  // the load indicator's next text
+  // A font given on the command line (--font) is shown whatever a world names.
+  bool fontFromCommandLine = false;
+  // World fonts already told as missing or unusable: each is told once a run.
+  std::set<std::string> fontsTold;
 };
 
 constexpr int kResourceEntries = 24;
@@ -54,7 +64,9 @@ void ApplyConfigurationLine(Settings& settings, const std::string& line);
 // Reads "ovv.cfg" from the current directory; a missing file leaves the settings as they are.
 void ReadConfiguration(Game& g);
 // The command line: "/T" selects the timer-count clock, other switches are ignored, anything
-// else names the start world (a four-character extension removed).
+// else names the start world (a four-character extension removed; ".OVS" names a saved game).
+// A path that names an existing file, or holds a second "/", is a world and no switch; a world
+// named with its folder makes that folder the current directory.
 void ApplyCommandLine(Game& g, const std::vector<std::string>& args);
 // Reads the resource directory when it has not been read; true when it is available.
 bool ReadResourceDirectory(Game& g);
@@ -63,5 +75,8 @@ bool ReadResourceDirectory(Game& g);
 std::vector<std::string> ReadResourceEntry(Game& g, int16_t index);
 // Draws the configuration screen and asks the two questions; false when either was escaped.
 bool RunConfigurationScreen(Game& g);
+// What the two questions give when nobody is asked: the keyboard, and colour unless --video
+// answered monochrome (a monochrome adapter stays monochrome).
+void AnswerOpeningQuestions(Game& g);
 
 }  // namespace game

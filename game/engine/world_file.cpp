@@ -8,6 +8,7 @@
 #include "game/editor/high_scores.h"
 #include "game/engine/boards.h"
 #include "game/engine/sidebar.h"
+#include "game/engine/world_font.h"
 #include "game/game.h"
 #include "game/platform/input.h"
 #include "game/platform/text_window.h"
@@ -34,6 +35,8 @@ void ReportIncompatible(Game& g) {
   WriteAt(g, 63, 6, kWarningColour, "compatible!");
 }
 
+}  // namespace
+
 void InstallWorld(Game& g, WorldFile& file, const std::string& name) {
   World& w = g.world;
   FreeWorld(g);
@@ -47,8 +50,6 @@ void InstallWorld(Game& g, WorldFile& file, const std::string& name) {
   UnpackBoard(g, w.info.currentBoard);
   w.fileName = name;
 }
-
-}  // namespace
 
 bool CheckIoError(Game& g) {
   const int error = g.pc.dos.lastError;
@@ -107,6 +108,7 @@ bool LoadWorld(Game& g, const std::string& name, const std::string& extension, b
   }
 
   InstallWorld(g, file, name);
+  UseWorldFont(g, name + extension, bytes);
   LoadHighScores(g);
   ClearSidebarLine(g, kStatusRow);
   return true;

@@ -65,6 +65,10 @@ void InitVideo(Game& g) {
   v.writer = Writer::Monochrome80;
   v.border = 0;
   v.cursorVisible = true;
+  // The PC hands the program its screen with the cursor shown: the configuration questions show
+  // it where the answer goes, until the game hides it for play.
+  g.pc.screen.cursorVisible = true;
+  g.pc.screen.Touch();
   v.initialised = true;
 }
 
@@ -112,6 +116,10 @@ bool ChooseVideoMode(Game& g) {
   if (monochromeAdapter) {
     v.monochrome = true;
     v.writer = Writer::Monochrome80;
+    return true;
+  }
+  if (v.presetAnswer == 'C' || v.presetAnswer == 'M') {
+    v.monochrome = v.presetAnswer == 'M';
     return true;
   }
   ConsoleWriteLine(g);

@@ -723,6 +723,14 @@ TEST_F(WorldStore, NameWithoutAnExtensionIsSavedAsAWorld) {
         << c.typed;
     std::filesystem::remove(Path(c.file));
   }
+  // A world opened from a file named without an extension is saved back there.
+  editor::NewEditorWorld(e);
+  ASSERT_TRUE(Save("OLDWORLD"));
+  ASSERT_TRUE(Load("OLDWORLD"));
+  m.Type("\r");
+  editor::SaveDialog(e);
+  EXPECT_EQ(e.worldFileName, "OLDWORLD");
+  EXPECT_FALSE(Exists("OLDWORLD.OVV"));
 }
 
 TEST(WorldNameOf, TheFileNameWithoutItsExtension) {
