@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   game::Game& g = s.NewGame(in.keys, 3000);
   s.frontend->fallback = {27, 'Y'};  // the title screen asks before the program ends
   try {
-    g.settings.dataDir = "/nonexistent-ovv-data";
+    g.resources.dataDir = "/nonexistent-ovv-data";
     game::RunGameProgram(g, args);
   } catch (const fuzzing::TimeUp&) {
   }

@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "fuzz/fuzz_support.h"
-#include "game/editor/high_scores.h"
+#include "game/engine/high_scores.h"
 #include "game/game.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

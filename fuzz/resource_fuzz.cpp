@@ -11,8 +11,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   s.WriteFile("OVV.DAT", in.file.data(), in.file.size());
   game::Game& g = s.NewGame(in.keys, 3000);
   try {
-    g.settings.resourceFileName = "OVV.DAT";
-    g.settings.dataDir.clear();
+    g.resources.fileName = "OVV.DAT";
+    g.resources.dataDir.clear();
     g.resources = game::ResourceFile{};
     if (!game::ReadResourceDirectory(g)) return 0;
     const std::vector<std::string> names = g.resources.names;

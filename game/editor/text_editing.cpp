@@ -81,7 +81,7 @@ void EditProgram(Game& g, int16_t statId, const std::string& title) {
   auto& b = g.world.board;
   if (statId < 0 || statId > b.statCount) return;
   TextWindow w;
-  FillWindowFromProgram(g, statId, w);
+  FillWindowFromProgram(b.stats[static_cast<size_t>(statId)], w);
   w.title = title;
   OpenWindow(g, w);
   Stat& s = b.stats[static_cast<size_t>(statId)];

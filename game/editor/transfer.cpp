@@ -10,6 +10,7 @@
 #include "game/engine/world_file.h"
 #include "game/game.h"
 #include "game/platform/input.h"
+#include "game/platform/text_window.h"
 #include "game/world/file_format.h"
 
 namespace game {

@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "game/editor/high_scores.h"
 #include "game/elements/elements.h"
 #include "game/engine/board_ops.h"
 #include "game/engine/boards.h"
+#include "game/engine/high_scores.h"
 #include "game/engine/sidebar.h"
 #include "game/engine/world_file.h"
 #include "game/game.h"

@@ -6,6 +6,8 @@
 
 namespace game {
 
+struct Game;
+
 // The game loop's state, owned by the engine.
 struct GameState {
   ElementId playElement = 4;
@@ -19,6 +21,9 @@ struct GameState {
   int16_t startBoard = 0;
   bool firstEntry = true;
   bool pauseBlinkOn = false;  // phase of the paused player's blink
+  // The built-in editor, which the title menu's E enters. It is built on the engine, so the
+  // engine reaches it only through this entry, which the whole game sets (game.cpp).
+  void (*runEditor)(Game& g) = nullptr;
 };
 
 // State of the board operations (drawing, dissolve, messages).

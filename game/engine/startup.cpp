@@ -1,11 +1,8 @@
-// From program start to the title menu, and from the title menu back to the operating system;
-// the resource file of help texts and exit screens.
+// From program start to the title menu, and from the title menu back to the operating system.
 #include "game/engine/startup.h"
 
 #include <algorithm>
 #include <cctype>
-#include <filesystem>
-#include <system_error>
 
 #include "game/engine/board_ops.h"
 #include "game/engine/boards.h"
@@ -26,7 +23,6 @@ constexpr size_t kMaxNameLength = 50;
 constexpr const char* kConfigurationFile = "ovv.cfg";
 constexpr const char* kResourceFile = "OVV.DAT";
 constexpr const char* kSavedGameExtension = ".OVS";
-constexpr size_t kMaxEntryLines = kMaxWindowLines;
 
 std::string Upper(std::string s) {
   for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -34,22 +30,6 @@ std::string Upper(std::string s) {
 }
 
 std::string Cp(int code) { return std::string(1, static_cast<char>(code)); }
-
-std::string AbsolutePath(const std::string& path) {
-  std::error_code ec;
-  const std::filesystem::path p = std::filesystem::absolute(path, ec);
-  return ec ? path : p.string();
-}
-
-// The resource file's path: the current directory first, then the installed data.
-std::string LocateResourceFile(Game& g) {
-  const std::string& name = g.settings.resourceFileName;
-  std::string found = g.pc.dos.Find(name);
-  if (found.empty() && !g.settings.dataDir.empty() && name.find('/') == std::string::npos) {
-    found = g.pc.dos.Find(g.settings.dataDir + "/" + name);
-  }
-  return found.empty() ? found : AbsolutePath(found);
-}
 
 void WriteCentredRule(Game& g, int row) {
   ConsoleGotoXY(g, 1, row);
@@ -206,11 +186,12 @@ int RunGameProgram(Game& g, const std::vector<std::string>& args) {
   InitVideo(g);
   InstallSound(g);
   InitInput(g);
+  // The resource directory is read afresh; where the file is looked for stays as it was set.
+  const std::string dataDir = g.resources.dataDir;
   g.resources = ResourceFile{};
+  g.resources.dataDir = dataDir.empty() ? pc::InstalledDataDir("ovvek", kResourceFile) : dataDir;
   g.settings.savedAttribute = ConsoleAttribute(g);
 
-  g.settings.resourceFileName = kResourceFile;
-  if (g.settings.dataDir.empty()) g.settings.dataDir = pc::InstalledDataDir("ovvek", kResourceFile);
   g.settings.quitRequested = false;
 
   ReadConfiguration(g);
@@ -229,72 +210,6 @@ int RunGameProgram(Game& g, const std::vector<std::string>& args) {
   if (!g.settings.play) ExitScreen(g);
   ShowCursor(g);
   return code;
-}
-
-bool ReadResourceDirectory(Game& g) {
-  ResourceFile& res = g.resources;
-  if (res.available) return true;
-  if (res.absent) return false;
-  const std::string path = LocateResourceFile(g);
-  std::vector<uint8_t> bytes;
-  if (path.empty() || !g.pc.dos.ReadFile(path, bytes)) return false;  // tried again next time
-  if (bytes.size() < kResourceDirectorySize) {
-    res.absent = true;
-    return false;
-  }
-  ByteReader r(bytes);
-  int16_t count = 0;
-  r.I16(count);
-  // A count above the directory's 24 places cannot name more entries than it holds: the places
-  // there are are used and the rest of the count is ignored.
-  const int n = std::clamp<int>(count, 0, kResourceEntries);
-  res.names.clear();
-  res.offsets.clear();
-  for (int i = 0; i < kResourceEntries; ++i) {
-    PString<kResourceLineLength> name;
-    r.String(name);
-    if (i < n) res.names.push_back(name.str());
-  }
-  for (int i = 0; i < kResourceEntries; ++i) {
-    int32_t offset = 0;
-    r.I32(offset);
-    if (i < n) res.offsets.push_back(offset);
-  }
-  res.path = path;
-  res.available = true;
-  return true;
-}
-
-int16_t FindResource(Game& g, const std::string& name) {
-  if (!ReadResourceDirectory(g)) return 0;
-  const std::string wanted = Upper(name);
-  int16_t found = 0;
-  for (size_t i = 0; i < g.resources.names.size(); ++i) {
-    if (Upper(g.resources.names[i]) == wanted) found = static_cast<int16_t>(i + 1);
-  }
-  return found;
-}
-
-std::vector<std::string> ReadResourceEntry(Game& g, int16_t index) {
-  const ResourceFile& res = g.resources;
-  std::vector<std::string> lines;
-  if (!res.available || index < 1 || static_cast<size_t>(index) > res.offsets.size()) return lines;
-  const int32_t offset = res.offsets[static_cast<size_t>(index - 1)];
-  std::vector<uint8_t> bytes;
-  if (offset < 0 || !g.pc.dos.ReadFile(res.path, bytes)) return lines;
-  ByteReader r(bytes);
-  if (!r.Seek(static_cast<size_t>(offset))) return lines;
-  while (lines.size() < kMaxEntryLines) {
-    uint8_t length = 0;
-    if (!r.U8(length) || r.remaining() < length) break;  // the end of the file ends the entry
-    std::string line(reinterpret_cast<const char*>(r.here()), length);
-    r.Skip(length);
-    if (line == "@") break;
-    // A line longer than a window line keeps its first 50 characters.
-    if (line.size() > static_cast<size_t>(kResourceLineLength)) line.resize(kResourceLineLength);
-    lines.push_back(std::move(line));
-  }
-  return lines;
 }
 
 void ExitScreen(Game& g) {

@@ -4,11 +4,10 @@
 #include <cctype>
 #include <string>
 
-#include "game/editor/editor.h"
-#include "game/editor/high_scores.h"
 #include "game/engine/board_ops.h"
 #include "game/engine/boards.h"
 #include "game/engine/game_loop.h"
+#include "game/engine/high_scores.h"
 #include "game/engine/sidebar.h"
 #include "game/engine/world_file.h"
 #include "game/game.h"
@@ -144,8 +143,8 @@ bool TitleCommand(Game& g, uint8_t key, bool& newPass, bool& quit) {
     }
     case 'A': ShowAbout(g); return false;
     case 'E':
-      if (g.settings.editorAllowed) {
-        RunEditor(g);
+      if (g.settings.editorAllowed && st.runEditor) {
+        st.runEditor(g);
         st.startBoard = g.world.info.currentBoard;
         newPass = true;
       }

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <array>
 
-#include "game/editor/high_scores.h"
 #include "game/engine/boards.h"
+#include "game/engine/high_scores.h"
 #include "game/engine/sidebar.h"
 #include "game/engine/world_font.h"
 #include "game/game.h"
@@ -49,28 +49,6 @@ void InstallWorld(Game& g, WorldFile& file, const std::string& name) {
   w.info = file.info;
   UnpackBoard(g, w.info.currentBoard);
   w.fileName = name;
-}
-
-bool CheckIoError(Game& g) {
-  const int error = g.pc.dos.lastError;
-  if (error == 0) return false;
-  TextWindow window;
-  InitWindow(window);
-  window.title = "Error # " + std::to_string(error);
-  // What failed, when the DOS layer could tell ("SAVED.OVS is read-only").
-  const std::string& what = g.pc.dos.lastErrorText;
-  AddLine(window, "$DOS Error: ");
-  if (!what.empty()) AddLine(window, "$" + what);
-  for (const char* line : {"", "This may be caused by missing", "VEK files or a corrupt file.",
-                           "Try fixing the problem in an", "external editor like VEKTO ",
-                           "or Pixwell. If it doesn'", "load, it is corrupt."}) {
-    AddLine(window, line);
-  }
-  OpenWindow(g, window);
-  RunWindow(g, window, false, false);
-  CloseWindow(g, window);
-  ClearWindow(window);
-  return true;
 }
 
 void LoadProgress(Game& g) {

@@ -21,8 +21,6 @@ void SaveWorld(Game& g, const std::string& name, const std::string& extension);
 // Asks for a name in the sidebar, then saves; name is updated to the typed name.
 void SaveWorldAs(Game& g, const std::string& prompt, std::string& name,
                  const std::string& extension);
-// True, after showing the error window, when the last file operation (g.pc.dos.lastError) failed.
-bool CheckIoError(Game& g);
 void LoadProgress(Game& g);
 
 }  // namespace game

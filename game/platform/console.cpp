@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "game/game.h"
+#include "game/platform/platform.h"
 
 namespace game {
 
@@ -12,18 +12,18 @@ namespace {
 constexpr int kColumns = pc::TextScreen::kColumns;
 constexpr int kRows = pc::TextScreen::kRows;
 
-ConsoleState& State(Game& g) { return g.settings.console; }
+ConsoleState& State(Platform& p) { return p.console; }
 
-void PlaceCursor(Game& g) {
-  const ConsoleState& c = State(g);
-  g.pc.screen.cursorCol = c.left - 1 + c.cursorX - 1;
-  g.pc.screen.cursorRow = c.top - 1 + c.cursorY - 1;
-  g.pc.screen.Touch();
+void PlaceCursor(Platform& p) {
+  const ConsoleState& c = State(p);
+  p.pc.screen.cursorCol = c.left - 1 + c.cursorX - 1;
+  p.pc.screen.cursorRow = c.top - 1 + c.cursorY - 1;
+  p.pc.screen.Touch();
 }
 
-void ScrollUp(Game& g) {
-  const ConsoleState& c = State(g);
-  pc::TextScreen& s = g.pc.screen;
+void ScrollUp(Platform& p) {
+  const ConsoleState& c = State(p);
+  pc::TextScreen& s = p.pc.screen;
   for (int row = c.top; row < c.bottom; ++row) {
     for (int col = c.left; col <= c.right; ++col)
       s.Put(col - 1, row - 1, s.Char(col - 1, row), s.Attr(col - 1, row));
@@ -31,104 +31,104 @@ void ScrollUp(Game& g) {
   for (int col = c.left; col <= c.right; ++col) s.Put(col - 1, c.bottom - 1, ' ', c.attribute);
 }
 
-void LineFeed(Game& g) {
-  ConsoleState& c = State(g);
+void LineFeed(Platform& p) {
+  ConsoleState& c = State(p);
   if (c.top - 1 + c.cursorY < c.bottom) {
     ++c.cursorY;
   } else {
-    ScrollUp(g);
+    ScrollUp(p);
   }
 }
 
-void PutChar(Game& g, uint8_t ch) {
-  ConsoleState& c = State(g);
+void PutChar(Platform& p, uint8_t ch) {
+  ConsoleState& c = State(p);
   switch (ch) {
     case '\r': c.cursorX = 1; return;
-    case '\n': LineFeed(g); return;
+    case '\n': LineFeed(p); return;
     case 8:
       if (c.cursorX > 1) --c.cursorX;
       return;
     case 7: return;
     default: break;
   }
-  g.pc.screen.Put(c.left - 1 + c.cursorX - 1, c.top - 1 + c.cursorY - 1, ch, c.attribute);
+  p.pc.screen.Put(c.left - 1 + c.cursorX - 1, c.top - 1 + c.cursorY - 1, ch, c.attribute);
   if (c.left - 1 + c.cursorX < c.right) {
     ++c.cursorX;
   } else {
     c.cursorX = 1;
-    LineFeed(g);
+    LineFeed(p);
   }
 }
 
 }  // namespace
 
-void ConsoleTextColour(Game& g, uint8_t colour) {
-  ConsoleState& c = State(g);
+void ConsoleTextColour(Platform& p, uint8_t colour) {
+  ConsoleState& c = State(p);
   c.attribute =
       static_cast<uint8_t>((c.attribute & 0x70) | (colour & 0x0F) | ((colour & 0x10) ? 0x80 : 0));
 }
 
-void ConsoleTextBackground(Game& g, uint8_t colour) {
-  ConsoleState& c = State(g);
+void ConsoleTextBackground(Platform& p, uint8_t colour) {
+  ConsoleState& c = State(p);
   c.attribute = static_cast<uint8_t>((c.attribute & 0x8F) | ((colour & 0x07) << 4));
 }
 
-void ConsoleSetAttribute(Game& g, uint8_t attribute) { State(g).attribute = attribute; }
-uint8_t ConsoleAttribute(Game& g) { return State(g).attribute; }
+void ConsoleSetAttribute(Platform& p, uint8_t attribute) { State(p).attribute = attribute; }
+uint8_t ConsoleAttribute(Platform& p) { return State(p).attribute; }
 
-void ConsoleWindow(Game& g, int left, int top, int right, int bottom) {
+void ConsoleWindow(Platform& p, int left, int top, int right, int bottom) {
   left = std::max(left, 1);
   top = std::max(top, 1);
   right = std::min(right, kColumns);
   bottom = std::min(bottom, kRows);
   if (left > right || top > bottom) return;
-  ConsoleState& c = State(g);
+  ConsoleState& c = State(p);
   c.left = left;
   c.top = top;
   c.right = right;
   c.bottom = bottom;
   c.cursorX = c.cursorY = 1;
-  PlaceCursor(g);
+  PlaceCursor(p);
 }
 
-void ConsoleClear(Game& g) {
-  ConsoleState& c = State(g);
+void ConsoleClear(Platform& p) {
+  ConsoleState& c = State(p);
   for (int row = c.top; row <= c.bottom; ++row) {
     for (int col = c.left; col <= c.right; ++col)
-      g.pc.screen.Put(col - 1, row - 1, ' ', c.attribute);
+      p.pc.screen.Put(col - 1, row - 1, ' ', c.attribute);
   }
   c.cursorX = c.cursorY = 1;
-  PlaceCursor(g);
+  PlaceCursor(p);
 }
 
-void ConsoleGotoXY(Game& g, int x, int y) {
-  ConsoleState& c = State(g);
+void ConsoleGotoXY(Platform& p, int x, int y) {
+  ConsoleState& c = State(p);
   if (x < 1 || y < 1 || x > c.right - c.left + 1 || y > c.bottom - c.top + 1) return;
   c.cursorX = x;
   c.cursorY = y;
-  PlaceCursor(g);
+  PlaceCursor(p);
 }
 
-int ConsoleWhereX(Game& g) { return State(g).cursorX; }
-int ConsoleWhereY(Game& g) { return State(g).cursorY; }
+int ConsoleWhereX(Platform& p) { return State(p).cursorX; }
+int ConsoleWhereY(Platform& p) { return State(p).cursorY; }
 
-void ConsoleWrite(Game& g, const std::string& text) {
-  for (char ch : text) PutChar(g, static_cast<uint8_t>(ch));
-  PlaceCursor(g);
+void ConsoleWrite(Platform& p, const std::string& text) {
+  for (char ch : text) PutChar(p, static_cast<uint8_t>(ch));
+  PlaceCursor(p);
 }
 
-void ConsoleWriteLine(Game& g, const std::string& text) { ConsoleWrite(g, text + "\r\n"); }
+void ConsoleWriteLine(Platform& p, const std::string& text) { ConsoleWrite(p, text + "\r\n"); }
 
-bool ConsoleKeyPressed(Game& g) {
-  g.pc.Poll();
-  return g.pc.keyboard.Available();
+bool ConsoleKeyPressed(Platform& p) {
+  p.pc.Poll();
+  return p.pc.keyboard.Available();
 }
 
-pc::Key ConsoleReadKey(Game& g) {
+pc::Key ConsoleReadKey(Platform& p) {
   for (;;) {
-    g.pc.Poll();
-    if (auto key = g.pc.keyboard.Read()) return *key;
-    g.pc.Idle();
+    p.pc.Poll();
+    if (auto key = p.pc.keyboard.Read()) return *key;
+    p.pc.Idle();
   }
 }
 

@@ -13,7 +13,7 @@
 
 namespace game {
 
-struct Game;
+struct Platform;
 
 struct ConsoleState {
   uint8_t attribute = 0x07;
@@ -29,30 +29,30 @@ constexpr uint8_t Black = 0, Blue = 1, Green = 2, Cyan = 3, Red = 4, Magenta = 5
 }
 
 // Foreground colour 0..15 (bit 4 up: blink); the background stays.
-void ConsoleTextColour(Game& g, uint8_t colour);
+void ConsoleTextColour(Platform& p, uint8_t colour);
 // Background colour 0..7; the foreground stays.
-void ConsoleTextBackground(Game& g, uint8_t colour);
-void ConsoleSetAttribute(Game& g, uint8_t attribute);
-uint8_t ConsoleAttribute(Game& g);
+void ConsoleTextBackground(Platform& p, uint8_t colour);
+void ConsoleSetAttribute(Platform& p, uint8_t attribute);
+uint8_t ConsoleAttribute(Platform& p);
 // Output is kept inside columns left..right and rows top..bottom (clamped to the screen); the
 // cursor goes to the window's top-left cell. An empty or inverted window is ignored.
-void ConsoleWindow(Game& g, int left, int top, int right, int bottom);
+void ConsoleWindow(Platform& p, int left, int top, int right, int bottom);
 // Fills the window with spaces in the current attribute; the cursor goes to its top-left.
-void ConsoleClear(Game& g);
+void ConsoleClear(Platform& p);
 // Moves the cursor inside the window; positions outside it are ignored.
-void ConsoleGotoXY(Game& g, int x, int y);
-int ConsoleWhereX(Game& g);
-int ConsoleWhereY(Game& g);
+void ConsoleGotoXY(Platform& p, int x, int y);
+int ConsoleWhereX(Platform& p);
+int ConsoleWhereY(Platform& p);
 // Writes text at the cursor in the current attribute, wrapping at the window's right edge and
 // scrolling the window up a row when the text passes its bottom. Carriage return, line feed,
 // backspace and bell act as on a console.
-void ConsoleWrite(Game& g, const std::string& text);
+void ConsoleWrite(Platform& p, const std::string& text);
 // Writes text, then a line end.
-void ConsoleWriteLine(Game& g, const std::string& text = "");
+void ConsoleWriteLine(Platform& p, const std::string& text = "");
 // Waits for one key (idling the machine between looks) and returns it: a character, or
 // character 0 with the scan code of an extended key.
-pc::Key ConsoleReadKey(Game& g);
+pc::Key ConsoleReadKey(Platform& p);
 // True when a key is waiting.
-bool ConsoleKeyPressed(Game& g);
+bool ConsoleKeyPressed(Platform& p);
 
 }  // namespace game

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "game/game.h"
 #include "game/platform/console.h"
+#include "game/platform/platform.h"
 
 namespace game {
 
@@ -43,9 +43,9 @@ void TakeCode(InputState& in, uint8_t code) {
   }
 }
 
-void QueueWaitingKeys(Game& g) {
-  InputState& in = g.input;
-  while (auto key = g.pc.keyboard.Read()) {
+void QueueWaitingKeys(Platform& p) {
+  InputState& in = p.input;
+  while (auto key = p.pc.keyboard.Read()) {
     TakeCode(in, key->ascii);
     if (key->ascii == 0) TakeCode(in, key->scan);
   }
@@ -65,10 +65,10 @@ bool KeyDirection(uint8_t key, int16_t& dx, int16_t& dy) {
   }
 }
 
-void ReadJoystickInput(Game& g) {
-  InputState& in = g.input;
+void ReadJoystickInput(Platform& p) {
+  InputState& in = p.input;
   const JoystickCalibration& cal = in.calibration;
-  const JoystickReading r = ReadJoystick(g);
+  const JoystickReading r = ReadJoystick(p);
   const int dx = r.x - cal.centreX;
   const int dy = r.y - cal.centreY;
   if (std::abs(dx) > std::abs(dy)) {
@@ -83,16 +83,16 @@ void ReadJoystickInput(Game& g) {
       in.inputDY = 1;
   }
   if (in.inputDX != 0 || in.inputDY != 0) in.joystickMoved = true;
-  if (JoystickButton(g)) {
+  if (JoystickButton(p)) {
     if (!in.buttonHeld) in.inputFire = true;
   } else {
     in.buttonHeld = false;
   }
 }
 
-void ReadMouseInput(Game& g) {
-  InputState& in = g.input;
-  pc::Mouse& mouse = g.pc.mouse;
+void ReadMouseInput(Platform& p) {
+  InputState& in = p.input;
+  pc::Mouse& mouse = p.pc.mouse;
   // The driver's motion counters restart at every read.
   in.mouseAccX = SaturatingAdd(in.mouseAccX, mouse.dx);
   in.mouseAccY = SaturatingAdd(in.mouseAccY, mouse.dy);
@@ -135,43 +135,43 @@ uint8_t UpperKey(const pc::Key& k) {
 }
 
 // One calibration reading: the stick's position when the button goes down. False on Escape.
-bool TakeReading(Game& g, const char* prompt, JoystickReading& reading) {
-  ConsoleWrite(g, prompt);
+bool TakeReading(Platform& p, const char* prompt, JoystickReading& reading) {
+  ConsoleWrite(p, prompt);
   bool escape = false;
   for (;;) {
-    reading = ReadJoystick(g);
-    if (ConsoleKeyPressed(g) && ConsoleReadKey(g).ascii == kEscape) escape = true;
-    if (escape || JoystickButton(g)) break;
-    g.pc.Idle();
+    reading = ReadJoystick(p);
+    if (ConsoleKeyPressed(p) && ConsoleReadKey(p).ascii == kEscape) escape = true;
+    if (escape || JoystickButton(p)) break;
+    p.pc.Idle();
   }
-  g.pc.Delay(kSettleMs);
-  while (!escape && JoystickButton(g)) {
-    if (ConsoleKeyPressed(g) && ConsoleReadKey(g).ascii == kEscape)
+  p.pc.Delay(kSettleMs);
+  while (!escape && JoystickButton(p)) {
+    if (ConsoleKeyPressed(p) && ConsoleReadKey(p).ascii == kEscape)
       escape = true;
     else
-      g.pc.Idle();
+      p.pc.Idle();
   }
-  g.pc.Delay(kSettleMs);
-  ConsoleWriteLine(g);
-  ConsoleWriteLine(g);
+  p.pc.Delay(kSettleMs);
+  ConsoleWriteLine(p);
+  ConsoleWriteLine(p);
   return !escape;
 }
 
 }  // namespace
 
-void InitInput(Game& g) { g.input = InputState{}; }
+void InitInput(Platform& p) { p.input = InputState{}; }
 
-bool ShiftHeld(Game& g) { return (g.pc.keyboard.shiftFlags & pc::shift::Either) != 0; }
+bool ShiftHeld(Platform& p) { return (p.pc.keyboard.shiftFlags & pc::shift::Either) != 0; }
 
-void ReadInput(Game& g) {
-  g.pc.Poll();
-  InputState& in = g.input;
+void ReadInput(Platform& p) {
+  p.pc.Poll();
+  InputState& in = p.input;
   in.inputDX = in.inputDY = 0;
   in.inputFire = false;
   in.joystickMoved = false;
-  in.inputShift = ShiftHeld(g);
+  in.inputShift = ShiftHeld(p);
 
-  QueueWaitingKeys(g);
+  QueueWaitingKeys(p);
   // Keys put into keyQueue directly (without their flag) count as typed.
   in.keyQueueExtended.resize(in.keyQueue.size(), false);
   if (in.keyQueue.empty()) {
@@ -187,22 +187,22 @@ void ReadInput(Game& g) {
   if (KeyDirection(in.inputKey, in.inputDX, in.inputDY)) {
     in.inputFire = in.inputShift;
   } else if (in.joystickEnabled) {
-    ReadJoystickInput(g);
+    ReadJoystickInput(p);
   } else if (in.mouseEnabled) {
-    ReadMouseInput(g);
+    ReadMouseInput(p);
   }
 }
 
-void WaitKey(Game& g) {
+void WaitKey(Platform& p) {
   for (;;) {
-    ReadInput(g);
-    if (g.input.inputKey != 0) return;
-    g.pc.Idle();
+    ReadInput(p);
+    if (p.input.inputKey != 0) return;
+    p.pc.Idle();
   }
 }
 
-JoystickReading ReadJoystick(Game& g) {
-  const pc::Joystick& j = g.pc.joystick;
+JoystickReading ReadJoystick(Platform& p) {
+  const pc::Joystick& j = p.pc.joystick;
   JoystickReading r;
   if (!j.present) {
     r.x = r.y = -1;
@@ -214,66 +214,66 @@ JoystickReading ReadJoystick(Game& g) {
   return r;
 }
 
-bool JoystickButton(Game& g) { return g.pc.joystick.button1 || g.pc.joystick.button2; }
+bool JoystickButton(Platform& p) { return p.pc.joystick.button1 || p.pc.joystick.button2; }
 
-void DetectControllers(Game& g) {
+void DetectControllers(Platform& p) {
   // Asking the devices is a look at the outside world: a frontend tells what it has on first
   // contact.
-  g.pc.Poll();
-  const JoystickReading r = ReadJoystick(g);
-  g.input.joystickEnabled = r.x > 0 && r.y > 0;
-  g.input.mouseEnabled = g.pc.mouse.present;
+  p.pc.Poll();
+  const JoystickReading r = ReadJoystick(p);
+  p.input.joystickEnabled = r.x > 0 && r.y > 0;
+  p.input.mouseEnabled = p.pc.mouse.present;
   // The driver's reset starts its motion and press counters afresh.
-  g.pc.mouse.dx = g.pc.mouse.dy = 0;
-  g.pc.mouse.presses = {};
-  g.input.mouseClicks = 0;
+  p.pc.mouse.dx = p.pc.mouse.dy = 0;
+  p.pc.mouse.presses = {};
+  p.input.mouseClicks = 0;
 }
 
 }  // namespace game
 
 namespace game {
 
-bool ChooseController(Game& g) {
-  InputState& in = g.input;
+bool ChooseController(Platform& p) {
+  InputState& in = p.input;
   const bool joystick = in.joystickEnabled, mouse = in.mouseEnabled;
   if (!joystick && !mouse) return true;
-  ConsoleWriteLine(g);
+  ConsoleWriteLine(p);
   std::string question = "  Game Controller:  K)eyboard";
   if (joystick) question += ",  J)oystick";
   if (mouse) question += ",  M)ouse";
-  ConsoleWrite(g, question + "?  ");
+  ConsoleWrite(p, question + "?  ");
 
   uint8_t choice = 0;
   while (choice == 0) {
-    const uint8_t key = UpperKey(ConsoleReadKey(g));
+    const uint8_t key = UpperKey(ConsoleReadKey(p));
     if (key == 'K' || key == kEscape || (key == 'J' && joystick) || (key == 'M' && mouse))
       choice = key;
   }
-  ConsoleWriteLine(g);
+  ConsoleWriteLine(p);
   in.joystickEnabled = false;
   in.mouseEnabled = false;
   if (choice == 'J') {
     in.joystickEnabled = true;
-    CalibrateJoystick(g);
+    CalibrateJoystick(p);
   } else if (choice == 'M') {
     in.mouseEnabled = true;
   }
-  ConsoleWriteLine(g);
+  ConsoleWriteLine(p);
   return choice != kEscape;
 }
 
-void CalibrateJoystick(Game& g) {
-  InputState& in = g.input;
+void CalibrateJoystick(Platform& p) {
+  InputState& in = p.input;
   for (;;) {
     in.joystickEnabled = false;
-    ConsoleWriteLine(g);
-    ConsoleWriteLine(g, "  Joystick calibration:  Press ESCAPE to abort.");
-    ConsoleWriteLine(g);
+    ConsoleWriteLine(p);
+    ConsoleWriteLine(p, "  Joystick calibration:  Press ESCAPE to abort.");
+    ConsoleWriteLine(p);
     JoystickReading centre, upperLeft, lowerRight;
-    if (!TakeReading(g, "  Center joystick and press button: ", centre)) return;
-    if (!TakeReading(g, "  Move joystick to UPPER LEFT corner and press button: ", upperLeft))
+    if (!TakeReading(p, "  Center joystick and press button: ", centre)) return;
+    if (!TakeReading(p, "  Move joystick to UPPER LEFT corner and press button: ", upperLeft))
       return;
-    if (!TakeReading(g, "  Move joystick to LOWER RIGHT corner and press button: ", lowerRight))
+    if (!TakeReading(p, "  Move joystick to LOWER RIGHT corner and press button: ", lowerRight))
       return;
 
     JoystickCalibration& cal = in.calibration;
@@ -287,9 +287,9 @@ void CalibrateJoystick(Game& g) {
       in.joystickEnabled = true;
       return;
     }
-    ConsoleWrite(g, "  Calibration failed - try again (y/N)? ");
-    const uint8_t answer = UpperKey(ConsoleReadKey(g));
-    ConsoleWriteLine(g);
+    ConsoleWrite(p, "  Calibration failed - try again (y/N)? ");
+    const uint8_t answer = UpperKey(ConsoleReadKey(p));
+    ConsoleWriteLine(p);
     if (answer != 'Y') return;
   }
 }

@@ -6,7 +6,7 @@
 
 namespace game {
 
-struct Game;
+struct Platform;
 
 // Key codes the game compares inputKey with: extended keys arrive as 128 + scan code.
 namespace keys {
@@ -59,15 +59,15 @@ struct JoystickReading {
 };
 
 // Resets the input state as at program start (queue empty, thresholds 60, all else 0).
-void InitInput(Game& g);
-void ReadInput(Game& g);
-void WaitKey(Game& g);
-bool ChooseController(Game& g);
-void CalibrateJoystick(Game& g);
-void DetectControllers(Game& g);
-bool JoystickButton(Game& g);
-JoystickReading ReadJoystick(Game& g);
+void InitInput(Platform& p);
+void ReadInput(Platform& p);
+void WaitKey(Platform& p);
+bool ChooseController(Platform& p);
+void CalibrateJoystick(Platform& p);
+void DetectControllers(Platform& p);
+bool JoystickButton(Platform& p);
+JoystickReading ReadJoystick(Platform& p);
 // Either Shift key is down.
-bool ShiftHeld(Game& g);
+bool ShiftHeld(Platform& p);
 
 }  // namespace game

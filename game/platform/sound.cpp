@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "common/note_table.h"
-#include "game/game.h"
+#include "game/platform/platform.h"
 
 namespace game {
 
@@ -23,9 +23,9 @@ bool SoundingPairLeft(const SoundState& s) {
   return s.position >= 1 && static_cast<size_t>(s.position) + 1 <= s.tune.size();
 }
 
-void Sound(Game& g, uint8_t note) {
-  SoundState& s = g.sound;
-  pc::Speaker& speaker = g.pc.speaker;
+void Sound(Platform& p, uint8_t note) {
+  SoundState& s = p.sound;
+  pc::Speaker& speaker = p.pc.speaker;
   if (note == kNoteRest) return;
   if (note < kNoteDrumFirst) {
     const uint16_t hz = s.noteTable[note];
@@ -38,10 +38,10 @@ void Sound(Game& g, uint8_t note) {
   speaker.Sweep(d.frequencies.data(), d.count, kDrumStepMicros);
 }
 
-void StopSoundLocked(Game& g) {
-  g.sound.tune.clear();
-  g.sound.isPlaying = false;
-  g.pc.speaker.Off();
+void StopSoundLocked(Platform& p) {
+  p.sound.tune.clear();
+  p.sound.isPlaying = false;
+  p.pc.speaker.Off();
 }
 
 }  // namespace
@@ -68,8 +68,8 @@ std::array<Drum, kDrumCount> BuildDrumTable(pc::Random& random) {
   return drums;
 }
 
-void PlaySound(Game& g, int16_t priority, const std::string& tune) {
-  SoundState& s = g.sound;
+void PlaySound(Platform& p, int16_t priority, const std::string& tune) {
+  SoundState& s = p.sound;
   if (s.soundBlocked) return;
   std::lock_guard<std::mutex> guard(s.lock.mutex);
   // Nothing interrupts music, and an effect does not cut off a more important one.
@@ -91,13 +91,13 @@ void PlaySound(Game& g, int16_t priority, const std::string& tune) {
   s.isPlaying = true;
 }
 
-void StopSound(Game& g) {
-  std::lock_guard<std::mutex> guard(g.sound.lock.mutex);
-  StopSoundLocked(g);
+void StopSound(Platform& p) {
+  std::lock_guard<std::mutex> guard(p.sound.lock.mutex);
+  StopSoundLocked(p);
 }
 
-void SoundTimerTick(Game& g) {
-  SoundState& s = g.sound;
+void SoundTimerTick(Platform& p) {
+  SoundState& s = p.sound;
   std::lock_guard<std::mutex> guard(s.lock.mutex);
   s.tickCount = static_cast<int16_t>(s.tickCount + 1);
   if (s.detectCountdown > 0 && s.detectCountdown % 2 == 0) --s.detectCountdown;
@@ -105,20 +105,20 @@ void SoundTimerTick(Game& g) {
   if (!s.soundEnabled) {
     s.isPlaying = false;
     // Only a change is passed on, so that a silent game does not busy the audio side.
-    if (g.pc.speaker.Frequency() != 0) g.pc.speaker.Off();
+    if (p.pc.speaker.Frequency() != 0) p.pc.speaker.Off();
     return;
   }
   if (!s.isPlaying) return;
   if (--s.remaining != 0) return;
 
-  g.pc.speaker.Off();
+  p.pc.speaker.Off();
   if (!SoundingPairLeft(s)) {
     s.isPlaying = false;
     return;
   }
   const auto note = static_cast<uint8_t>(s.tune[static_cast<size_t>(s.position - 1)]);
   const auto duration = static_cast<uint8_t>(s.tune[static_cast<size_t>(s.position)]);
-  Sound(g, note);
+  Sound(p, note);
   s.remaining = static_cast<uint8_t>(duration * s.durationMultiplier);
   s.position = static_cast<int16_t>(s.position + 2);
 }
@@ -172,8 +172,8 @@ std::string CompileTune(const std::string& notation) {
   return out;
 }
 
-bool TimerElapsed(Game& g, int16_t& stamp, int16_t interval) {
-  SoundState& s = g.sound;
+bool TimerElapsed(Platform& p, int16_t& stamp, int16_t interval) {
+  SoundState& s = p.sound;
   std::lock_guard<std::mutex> guard(
       s.lock.mutex);  // tickCount and the probe count move in the hook
   if (s.useTimerClock) {
@@ -182,7 +182,7 @@ bool TimerElapsed(Game& g, int16_t& stamp, int16_t interval) {
   }
   if (s.detectCountdown > 0 && s.detectCountdown % 2 == 1) {
     --s.detectCountdown;
-    const auto hundredths = static_cast<int16_t>(g.pc.clock.Now().hundredths);
+    const auto hundredths = static_cast<int16_t>(p.pc.clock.Now().hundredths);
     if (s.lastHundredths != 0 && hundredths != s.lastHundredths) {
       s.detectCountdown = 0;
       s.useDosClock = true;
@@ -193,7 +193,7 @@ bool TimerElapsed(Game& g, int16_t& stamp, int16_t interval) {
   int16_t now = 0;
   int32_t elapsed = 0;
   if (s.useDosClock) {
-    const pc::Clock::TimeOfDay t = g.pc.clock.Now();
+    const pc::Clock::TimeOfDay t = p.pc.clock.Now();
     now = static_cast<int16_t>(t.second * 100 + t.hundredths);
     // A stamp from before the change of clock may lie outside the minute: keep the difference
     // in 0..5999 so that it can still come due.
@@ -209,24 +209,24 @@ bool TimerElapsed(Game& g, int16_t& stamp, int16_t interval) {
   return false;
 }
 
-void InstallSound(Game& g) {
-  SoundState& s = g.sound;
+void InstallSound(Platform& p) {
+  SoundState& s = p.sound;
   s.noteTable = BuildNoteTable();
-  s.drumTable = BuildDrumTable(g.pc.random);
+  s.drumTable = BuildDrumTable(p.pc.random);
   s.detectCountdown = kDetectProbes;
   s.useDosClock = false;
   s.tickCount = 0;
   s.lastHundredths = 0;
   s.soundEnabled = true;
   s.soundBlocked = false;
-  StopSound(g);
+  StopSound(p);
   s.durationMultiplier = 1;
-  g.pc.clock.timerHook = [&g] { SoundTimerTick(g); };
+  p.pc.clock.timerHook = [&p] { SoundTimerTick(p); };
 }
 
-void RemoveSound(Game& g) {
-  g.pc.clock.timerHook = nullptr;
-  g.pc.speaker.Off();
+void RemoveSound(Platform& p) {
+  p.pc.clock.timerHook = nullptr;
+  p.pc.speaker.Off();
 }
 
 }  // namespace game

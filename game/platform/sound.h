@@ -9,7 +9,7 @@
 
 namespace game {
 
-struct Game;
+struct Platform;
 
 // Note bytes of a compiled tune: 0 rest, 1..239 octave * 16 + note, 240..249 drums.
 constexpr uint8_t kNoteRest = 0;
@@ -51,14 +51,14 @@ struct SoundState {
 };
 
 // A compiled tune is a string of (note, duration) byte pairs.
-void PlaySound(Game& g, int16_t priority, const std::string& tune);
-void StopSound(Game& g);
+void PlaySound(Platform& p, int16_t priority, const std::string& tune);
+void StopSound(Platform& p);
 std::string CompileTune(const std::string& notation);
-bool TimerElapsed(Game& g, int16_t& stamp, int16_t interval);
-void InstallSound(Game& g);
-void RemoveSound(Game& g);
+bool TimerElapsed(Platform& p, int16_t& stamp, int16_t interval);
+void InstallSound(Platform& p);
+void RemoveSound(Platform& p);
 // The timer hook: one call per timer tick.
-void SoundTimerTick(Game& g);
+void SoundTimerTick(Platform& p);
 
 // The tables InstallSound builds; some drums draw their frequencies at random, once.
 std::array<uint16_t, 256> BuildNoteTable();

@@ -5,12 +5,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "game/engine/startup.h"
-#include "game/engine/world_file.h"
-#include "game/game.h"
 #include "game/platform/input.h"
+#include "game/platform/platform.h"
 #include "game/platform/video.h"
-#include "game/world/file_format.h"
 #include "pc/printer.h"
 
 namespace game {
@@ -51,8 +48,8 @@ const std::string& Line(const TextWindow& window, int a) {
 
 // Text inside the frame: anything that would run over the right edge of the frame is cut, so
 // a long line never writes outside the part of the screen the window saved.
-void WriteInside(Game& g, int column, int row, uint8_t colour, const std::string& text) {
-  const WindowState& ws = g.windows;
+void WriteInside(Platform& p, int column, int row, uint8_t colour, const std::string& text) {
+  const WindowState& ws = p.windows;
   const int left = ws.x + 2;
   const int right = ws.x + ws.w - 4;  // last column of the inner area
   std::string shown = text;
@@ -65,11 +62,11 @@ void WriteInside(Game& g, int column, int row, uint8_t colour, const std::string
   if (room <= 0) return;
   if (static_cast<int>(shown.size()) > room) shown.resize(static_cast<size_t>(room));
   if (!shown.empty())
-    WriteAt(g, static_cast<int16_t>(column), static_cast<int16_t>(row), colour, shown);
+    WriteAt(p, static_cast<int16_t>(column), static_cast<int16_t>(row), colour, shown);
 }
 
-int LineRow(const Game& g, const TextWindow& window, int a) {
-  const WindowState& ws = g.windows;
+int LineRow(const Platform& p, const TextWindow& window, int a) {
+  const WindowState& ws = p.windows;
   return a + ws.y + ws.h / 2 - window.current + 1;
 }
 
@@ -84,28 +81,28 @@ bool StartsWithLabel(const std::string& line, const std::string& label) {
   return Upper(line.substr(1, label.size())) == Upper(label);
 }
 
-void DrawMarkedLine(Game& g, int row, const std::string& line) {
-  const WindowState& ws = g.windows;
+void DrawMarkedLine(Platform& p, int row, const std::string& line) {
+  const WindowState& ws = p.windows;
   if (line.empty()) return;
   switch (line[0]) {
     case '!':
-      WriteInside(g, ws.x + 6, row, kLinkArrowColour, std::string(1, Cp(16)));
-      WriteInside(g, ws.x + 9, row, kBrightColour, AfterSemicolon(line));
+      WriteInside(p, ws.x + 6, row, kLinkArrowColour, std::string(1, Cp(16)));
+      WriteInside(p, ws.x + 9, row, kBrightColour, AfterSemicolon(line));
       return;
-    case ':': WriteInside(g, ws.x + 4, row, kBrightColour, AfterSemicolon(line)); return;
+    case ':': WriteInside(p, ws.x + 4, row, kBrightColour, AfterSemicolon(line)); return;
     case '$': {
       const std::string text = line.substr(1);
-      WriteInside(g, ws.x + (ws.w - static_cast<int>(text.size())) / 2, row, kBrightColour, text);
+      WriteInside(p, ws.x + (ws.w - static_cast<int>(text.size())) / 2, row, kBrightColour, text);
       return;
     }
-    default: WriteInside(g, ws.x + 4, row, kTextColour, line);
+    default: WriteInside(p, ws.x + 4, row, kTextColour, line);
   }
 }
 
-void ShowLinkHint(Game& g, const TextWindow& window, bool selectMode) {
+void ShowLinkHint(Platform& p, const TextWindow& window, bool selectMode) {
   const std::string& line = Line(window, window.current);
   if (line.empty() || line[0] != '!') return;
-  DrawWindowTitle(g,
+  DrawWindowTitle(p,
                   Framed(selectMode ? "Press ENTER To Select This" : "Press ENTER For More Info"));
 }
 
@@ -116,34 +113,11 @@ bool SafeLinkedName(const std::string& name) {
          name.find('\\') == std::string::npos;
 }
 
-// Lines of a resource entry: a length byte and that many characters each, up to the line "@".
-void ReadResourceLines(Game& g, int16_t index, TextWindow& window) {
-  const ResourceFile& res = g.resources;
-  if (index < 1 || static_cast<size_t>(index) > res.offsets.size()) return;
-  const int32_t offset = res.offsets[static_cast<size_t>(index - 1)];
-  std::vector<uint8_t> bytes;
-  const std::string path = res.path.empty() ? g.settings.resourceFileName : res.path;
-  if (offset < 0 || !g.pc.dos.ReadFile(path, bytes)) return;
-  size_t pos = static_cast<size_t>(offset);
-  while (pos < bytes.size() && window.lineCount < kMaxWindowLines) {
-    const size_t length = bytes[pos++];
-    if (pos + length > bytes.size()) return;  // a short read ends the entry
-    std::string line(bytes.begin() + static_cast<long>(pos),
-                     bytes.begin() + static_cast<long>(pos + length));
-    pos += length;
-    if (line == "@") {
-      AddLine(window, "");
-      return;
-    }
-    AddLine(window, line);
-  }
-}
-
 // A text file's lines, each whole (AddWholeLine), so that the file is written back as it was
 // read wherever it was not edited.
-void ReadPlainLines(Game& g, const std::string& name, TextWindow& window) {
+void ReadPlainLines(Platform& p, const std::string& name, TextWindow& window) {
   std::vector<uint8_t> bytes;
-  if (!g.pc.dos.ReadFile(name, bytes)) return;
+  if (!p.pc.dos.ReadFile(name, bytes)) return;
   size_t start = 0;
   while (start < bytes.size()) {
     size_t end = start;
@@ -226,8 +200,8 @@ std::string LinkLabel(const std::string& line) {
   return label;
 }
 
-void SetWindowArea(Game& g, int16_t x, int16_t y, int16_t w, int16_t h) {
-  WindowState& ws = g.windows;
+void SetWindowArea(Platform& p, int16_t x, int16_t y, int16_t w, int16_t h) {
+  WindowState& ws = p.windows;
   ws.x = x;
   ws.y = y;
   ws.w = w;
@@ -296,99 +270,100 @@ void ClearWindow(TextWindow& window) {
   window.fileName.clear();
 }
 
-void DrawWindowTitle(Game& g, const std::string& text) {
-  const WindowState& ws = g.windows;
-  WriteAt(g, ws.x + 2, ws.y + 1, kTitleColour, ws.innerBlank);
-  WriteInside(g, ws.x + (ws.w - static_cast<int>(text.size())) / 2, ws.y + 1, kTitleColour, text);
+void DrawWindowTitle(Platform& p, const std::string& text) {
+  const WindowState& ws = p.windows;
+  WriteAt(p, ws.x + 2, ws.y + 1, kTitleColour, ws.innerBlank);
+  WriteInside(p, ws.x + (ws.w - static_cast<int>(text.size())) / 2, ws.y + 1, kTitleColour, text);
 }
 
-void OpenWindow(Game& g, TextWindow& window) {
-  const WindowState& ws = g.windows;
+void OpenWindow(Platform& p, TextWindow& window) {
+  const WindowState& ws = p.windows;
   const int cells =
       std::clamp<int>(ws.w, 0, pc::TextScreen::kColumns - std::clamp<int>(ws.x, 0, 80));
   window.savedScreen.assign(static_cast<size_t>((ws.h + 1) * cells * 2), 0);
   for (int i = 0; i <= ws.h; ++i) {
     const int row = ws.y + i;
     if (row < 0 || row >= pc::TextScreen::kRows || cells == 0) continue;
-    SaveScreenRow(g, ws.x, static_cast<int16_t>(row), static_cast<int16_t>(cells),
+    SaveScreenRow(p, ws.x, static_cast<int16_t>(row), static_cast<int16_t>(cells),
                   window.savedScreen.data() + static_cast<size_t>(i * cells * 2), false);
   }
   for (int n = ws.h / 2; n >= 0; --n) {
-    WriteAt(g, ws.x, static_cast<int16_t>(ws.y + n + 1), kFrameColour, ws.sideBlank);
-    WriteAt(g, ws.x, static_cast<int16_t>(ws.y + ws.h - n - 1), kFrameColour, ws.sideBlank);
-    WriteAt(g, ws.x, static_cast<int16_t>(ws.y + n), kFrameColour, ws.topBorder);
-    WriteAt(g, ws.x, static_cast<int16_t>(ws.y + ws.h - n), kFrameColour, ws.bottomBorder);
-    g.pc.Delay(kOpenStepMs);
+    WriteAt(p, ws.x, static_cast<int16_t>(ws.y + n + 1), kFrameColour, ws.sideBlank);
+    WriteAt(p, ws.x, static_cast<int16_t>(ws.y + ws.h - n - 1), kFrameColour, ws.sideBlank);
+    WriteAt(p, ws.x, static_cast<int16_t>(ws.y + n), kFrameColour, ws.topBorder);
+    WriteAt(p, ws.x, static_cast<int16_t>(ws.y + ws.h - n), kFrameColour, ws.bottomBorder);
+    p.pc.Delay(kOpenStepMs);
   }
-  WriteAt(g, ws.x, ws.y + 2, kFrameColour, ws.separator);
-  DrawWindowTitle(g, window.title);
+  WriteAt(p, ws.x, ws.y + 2, kFrameColour, ws.separator);
+  DrawWindowTitle(p, window.title);
 }
 
-void CloseWindow(Game& g, TextWindow& window) {
-  const WindowState& ws = g.windows;
+void CloseWindow(Platform& p, TextWindow& window) {
+  const WindowState& ws = p.windows;
   const int cells =
       std::clamp<int>(ws.w, 0, pc::TextScreen::kColumns - std::clamp<int>(ws.x, 0, 80));
   const bool saved = window.savedScreen.size() == static_cast<size_t>((ws.h + 1) * cells * 2);
   auto restore = [&](int i) {
     const int row = ws.y + i;
     if (!saved || row < 0 || row >= pc::TextScreen::kRows || cells == 0) return;
-    SaveScreenRow(g, ws.x, static_cast<int16_t>(row), static_cast<int16_t>(cells),
+    SaveScreenRow(p, ws.x, static_cast<int16_t>(row), static_cast<int16_t>(cells),
                   window.savedScreen.data() + static_cast<size_t>(i * cells * 2), true);
   };
   for (int i = 0; i <= ws.h / 2; ++i) {
-    WriteAt(g, ws.x, static_cast<int16_t>(ws.y + i), kFrameColour, ws.topBorder);
-    WriteAt(g, ws.x, static_cast<int16_t>(ws.y + ws.h - i), kFrameColour, ws.bottomBorder);
-    g.pc.Delay(kCloseStepMs);
+    WriteAt(p, ws.x, static_cast<int16_t>(ws.y + i), kFrameColour, ws.topBorder);
+    WriteAt(p, ws.x, static_cast<int16_t>(ws.y + ws.h - i), kFrameColour, ws.bottomBorder);
+    p.pc.Delay(kCloseStepMs);
     restore(i);
     restore(ws.h - i);
   }
   window.savedScreen.clear();
 }
 
-void DrawWindowLine(Game& g, const TextWindow& window, int16_t a, bool showHints, bool editing) {
-  const WindowState& ws = g.windows;
-  const int row = LineRow(g, window, a);
+void DrawWindowLine(Platform& p, const TextWindow& window, int16_t a, bool showHints,
+                    bool editing) {
+  const WindowState& ws = p.windows;
+  const int row = LineRow(p, window, a);
   if (a == window.current)
-    WriteAt(g, ws.x + 2, static_cast<int16_t>(row), kPointerColour, ws.pointerRow);
+    WriteAt(p, ws.x + 2, static_cast<int16_t>(row), kPointerColour, ws.pointerRow);
   else
-    WriteAt(g, ws.x + 2, static_cast<int16_t>(row), kTextColour, ws.innerBlank);
+    WriteAt(p, ws.x + 2, static_cast<int16_t>(row), kTextColour, ws.innerBlank);
   if (a == 0 || a == window.lineCount + 1) {
-    WriteAt(g, ws.x + 2, static_cast<int16_t>(row), kTextColour, ws.dottedRow);
+    WriteAt(p, ws.x + 2, static_cast<int16_t>(row), kTextColour, ws.dottedRow);
     return;
   }
   if (a == -4 && showHints) {
-    WriteInside(g, ws.x + 2, row, kHintColour, "   Use            To View Text,");
-    WriteInside(g, ws.x + 9, row, kBrightColour,
+    WriteInside(p, ws.x + 2, row, kHintColour, "   Use            To View Text,");
+    WriteInside(p, ws.x + 9, row, kBrightColour,
                 std::string() + Cp(24) + Cp(32) + Cp(25) + ", Enter");
     return;
   }
   if (a == -3 && showHints) {
-    WriteInside(g, ws.x + 3, row, kHintColour, "                 To Print.");
-    WriteInside(g, ws.x + 14, row, kBrightColour, "Alt-P");
+    WriteInside(p, ws.x + 3, row, kHintColour, "                 To Print.");
+    WriteInside(p, ws.x + 14, row, kBrightColour, "Alt-P");
     return;
   }
   if (!ValidLine(window, a)) return;
   if (editing)
-    WriteInside(g, ws.x + 4, row, kTextColour, Line(window, a));
+    WriteInside(p, ws.x + 4, row, kTextColour, Line(window, a));
   else
-    DrawMarkedLine(g, row, Line(window, a));
+    DrawMarkedLine(p, row, Line(window, a));
 }
 
-void DrawWindowLines(Game& g, const TextWindow& window, bool showHints, bool editing) {
-  const WindowState& ws = g.windows;
+void DrawWindowLines(Platform& p, const TextWindow& window, bool showHints, bool editing) {
+  const WindowState& ws = p.windows;
   for (int a = window.current - ws.h / 2 + 2; a <= window.current + ws.h / 2 - 2; ++a)
-    DrawWindowLine(g, window, static_cast<int16_t>(a), showHints, editing);
-  DrawWindowTitle(g, window.title);
+    DrawWindowLine(p, window, static_cast<int16_t>(a), showHints, editing);
+  DrawWindowTitle(p, window.title);
 }
 
-void RunWindow(Game& g, TextWindow& window, bool selectMode, bool showHints) {
-  WindowState& ws = g.windows;
-  InputState& in = g.input;
+void RunWindow(Platform& p, TextWindow& window, bool selectMode, bool showHints) {
+  WindowState& ws = p.windows;
+  InputState& in = p.input;
   ws.cancelled = false;
   window.linkResult.clear();
-  DrawWindowLines(g, window, showHints, false);
+  DrawWindowLines(p, window, showHints, false);
   for (;;) {
-    ReadInput(g);
+    ReadInput(p);
     int target = window.current;
     target += in.inputDY;
     if (in.inputKey == keys::Enter || in.inputFire) {
@@ -399,10 +374,10 @@ void RunWindow(Game& g, TextWindow& window, bool selectMode, bool showHints) {
         if (!label.empty() && label[0] == '-') {
           const std::string name = label.substr(1);
           ClearWindow(window);
-          if (SafeLinkedName(name)) LoadTextFile(g, name, window);
+          if (SafeLinkedName(name)) LoadTextFile(p, name, window);
           if (window.lineCount == 0) break;
           showHints = true;
-          DrawWindowLines(g, window, showHints, false);
+          DrawWindowLines(p, window, showHints, false);
           in.inputKey = 0;
           in.inputFire = false;
           target = window.current;
@@ -421,17 +396,17 @@ void RunWindow(Game& g, TextWindow& window, bool selectMode, bool showHints) {
     }
     if (in.inputKey == keys::PgUp) target = window.current - ws.h + 4;
     if (in.inputKey == keys::PgDn) target = window.current + ws.h - 4;
-    if (in.inputKey == keys::AltP) PrintWindow(g, window);
+    if (in.inputKey == keys::AltP) PrintWindow(p, window);
     target = std::clamp(target, 1, std::max<int>(1, window.lineCount));
     if (target != window.current && window.lineCount > 0) {
       window.current = static_cast<int16_t>(target);
-      DrawWindowLines(g, window, showHints, false);
-      ShowLinkHint(g, window, selectMode);
+      DrawWindowLines(p, window, showHints, false);
+      ShowLinkHint(p, window, selectMode);
     }
-    if (in.joystickMoved) g.pc.Delay(kJoystickScrollMs);
+    if (in.joystickMoved) p.pc.Delay(kJoystickScrollMs);
     if (in.inputKey == keys::Escape || in.inputKey == keys::Enter || in.inputFire) break;
     // Without a key, wait for the next tick: a mouse held to one side repeats its step every poll.
-    if (in.inputKey == 0 && !in.joystickMoved) g.pc.Idle();
+    if (in.inputKey == 0 && !in.joystickMoved) p.pc.Idle();
   }
   if (in.inputKey == keys::Escape) {
     in.inputKey = 0;
@@ -439,9 +414,9 @@ void RunWindow(Game& g, TextWindow& window, bool selectMode, bool showHints) {
   }
 }
 
-bool EditWindow(Game& g, TextWindow& window) {
-  const WindowState& ws = g.windows;
-  InputState& in = g.input;
+bool EditWindow(Platform& p, TextWindow& window) {
+  const WindowState& ws = p.windows;
+  InputState& in = p.input;
   if (window.lineCount < 0) window.lineCount = 0;
   KeepHiddenInStep(window);
   const std::vector<std::string> given = WholeLines(window);
@@ -449,17 +424,17 @@ bool EditWindow(Game& g, TextWindow& window) {
   bool insert = true;
   window.current = 1;
   int column = 1;
-  DrawWindowLines(g, window, false, true);
+  DrawWindowLines(p, window, false, true);
   const int cursorRow = ws.y + ws.h / 2 + 1;
   for (;;) {
-    WriteAt(g, 77, 14, kTextColour, insert ? "on " : "off");
+    WriteAt(p, 77, 14, kTextColour, insert ? "on " : "off");
     std::string* line = &window.lines[static_cast<size_t>(window.current - 1)];
     column = std::clamp(column, 1, static_cast<int>(line->size()) + 1);
     const char under =
         column <= static_cast<int>(line->size()) ? (*line)[static_cast<size_t>(column - 1)] : ' ';
-    WriteAt(g, static_cast<int16_t>(ws.x + 3 + column), static_cast<int16_t>(cursorRow),
+    WriteAt(p, static_cast<int16_t>(ws.x + 3 + column), static_cast<int16_t>(cursorRow),
             kCursorColour, std::string(1, under));
-    WaitKey(g);
+    WaitKey(p);
     const uint8_t key = in.inputKey;
     if (key == keys::Escape) break;
     const int before = window.current;
@@ -532,9 +507,9 @@ bool EditWindow(Game& g, TextWindow& window) {
     ShowHiddenPart(window, before);
     window.current = static_cast<int16_t>(std::clamp<int>(window.current, 1, window.lineCount));
     if (window.current != before)
-      DrawWindowLines(g, window, false, true);
+      DrawWindowLines(p, window, false, true);
     else
-      DrawWindowLine(g, window, window.current, false, true);
+      DrawWindowLine(p, window, window.current, false, true);
   }
   // A text left as it was, but for the empty line the editor adds to an empty window or the
   // empty last line it removes, counts as unchanged.
@@ -549,21 +524,25 @@ bool EditWindow(Game& g, TextWindow& window) {
   return changed && WholeLines(window) != given;
 }
 
-void LoadTextFile(Game& g, const std::string& name, TextWindow& window) {
+void LoadTextFile(Platform& p, const std::string& name, TextWindow& window) {
   std::string file = name;
   const bool plainOnly = !file.empty() && file[0] == '*';
   if (plainOnly) file.erase(0, 1);
   if (file.find('.') == std::string::npos) file += ".HLP";
   InitWindow(window);
   window.fileName = Upper(file).substr(0, kMaxWindowLineLength);
-  const int16_t index = plainOnly ? 0 : FindResource(g, file);
-  if (index > 0)
-    ReadResourceLines(g, index, window);
-  else
-    ReadPlainLines(g, file, window);
+  const int16_t index = plainOnly ? 0 : FindResource(p, file);
+  if (index <= 0) {
+    ReadPlainLines(p, file, window);
+    return;
+  }
+  bool endedAtMark = false;
+  for (const std::string& line : ReadResourceEntry(p, index, &endedAtMark)) AddLine(window, line);
+  // The line "@" that ends an entry leaves an empty last line.
+  if (endedAtMark) AddLine(window, "");
 }
 
-void SaveTextFile(Game& g, const std::string& name, TextWindow& window) {
+void SaveTextFile(Platform& p, const std::string& name, TextWindow& window) {
   std::vector<uint8_t> bytes;
   std::vector<std::string> lines = WholeLines(window);
   lines.insert(lines.end(), window.linesPast.begin(), window.linesPast.end());
@@ -573,41 +552,38 @@ void SaveTextFile(Game& g, const std::string& name, TextWindow& window) {
     bytes.push_back('\n');
   }
   // A text that could not be written is reported, not lost without a word.
-  if (!g.pc.dos.ReplaceFile(name, bytes)) CheckIoError(g);
+  if (!p.pc.dos.ReplaceFile(name, bytes)) CheckIoError(p);
 }
 
-std::string PrintedText(Game& g, const TextWindow& window) {
+std::string PrintedText(Platform& p, const TextWindow& window) {
   std::string text;
   for (int a = 1; a <= window.lineCount; ++a) text += PrintedLine(Line(window, a)) + "\r\n";
-  if (window.fileName == "ORDER.HLP") text += g.settings.versionText + "\r\n";
+  if (window.fileName == "ORDER.HLP") text += p.windows.versionText + "\r\n";
   text += Cp(12);
   return text;
 }
 
-void PrintWindow(Game& g, TextWindow& window) {
+void PrintWindow(Platform& p, TextWindow& window) {
   std::string where;
-  const bool ok = pc::SendToPrinter(g.pc.dos, PrintedText(g, window), where);
-  g.windows.printResult = ok ? "Printed to " + where : "Could not print to " + where;
-  DrawWindowTitle(g, Framed(g.windows.printResult));
+  const bool ok = pc::SendToPrinter(p.pc.dos, PrintedText(p, window), where);
+  p.windows.printResult = ok ? "Printed to " + where : "Could not print to " + where;
+  DrawWindowTitle(p, Framed(p.windows.printResult));
 }
 
-void ShowHelpFile(Game& g, const std::string& name, const std::string& title) {
+void ShowHelpFile(Platform& p, const std::string& name, const std::string& title) {
   TextWindow window;
   window.title = title.substr(0, kMaxWindowLineLength);
-  LoadTextFile(g, name, window);
+  LoadTextFile(p, name, window);
   if (window.lineCount > 0) {
-    OpenWindow(g, window);
-    RunWindow(g, window, false, true);
-    CloseWindow(g, window);
+    OpenWindow(p, window);
+    RunWindow(p, window, false, true);
+    CloseWindow(p, window);
   }
   ClearWindow(window);
 }
 
-void FillWindowFromProgram(Game& g, int16_t statId, TextWindow& window) {
+void FillWindowFromProgram(const Stat& stat, TextWindow& window) {
   InitWindow(window);
-  const Board& board = g.world.board;
-  if (statId < 0 || statId > board.statCount || statId > kMaxStat) return;
-  const Stat& stat = board.stats[static_cast<size_t>(statId)];
   if (!stat.program || stat.programLength <= 0) return;
   const size_t length =
       std::min<size_t>(static_cast<size_t>(stat.programLength), stat.program->size());
@@ -621,6 +597,28 @@ void FillWindowFromProgram(Game& g, int16_t statId, TextWindow& window) {
       built.push_back(static_cast<char>(byte));
     }
   }
+}
+
+bool CheckIoError(Platform& p) {
+  const int error = p.pc.dos.lastError;
+  if (error == 0) return false;
+  TextWindow window;
+  InitWindow(window);
+  window.title = "Error # " + std::to_string(error);
+  // What failed, when the DOS layer could tell ("SAVED.OVS is read-only").
+  const std::string& what = p.pc.dos.lastErrorText;
+  AddLine(window, "$DOS Error: ");
+  if (!what.empty()) AddLine(window, "$" + what);
+  for (const char* line : {"", "This may be caused by missing", "VEK files or a corrupt file.",
+                           "Try fixing the problem in an", "external editor like VEKTO ",
+                           "or Pixwell. If it doesn'", "load, it is corrupt."}) {
+    AddLine(window, line);
+  }
+  OpenWindow(p, window);
+  RunWindow(p, window, false, false);
+  CloseWindow(p, window);
+  ClearWindow(window);
+  return true;
 }
 
 }  // namespace game

@@ -1,14 +1,15 @@
 #pragma once
-// Framed scrollable text windows: help files, scrolls, object messages, lists, the line editor.
+// Framed scrollable text windows: help files, scrolls, object messages, lists, the line editor
+// and the disk error window.
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "game/world/shared.h"
+#include "game/world/records.h"
 
 namespace game {
 
-struct Game;
+struct Platform;
 
 constexpr int kMaxWindowLines = 1024;
 constexpr int kMaxWindowLineLength = 50;
@@ -37,12 +38,14 @@ struct WindowState {
   bool cancelled = false;
   // One line telling how the last PrintWindow went (also shown in the window's title row).
   std::string printResult;
+  // The program's version, printed after the order form.
+  std::string versionText = "1.0";
 };
 
 // The label a "!" line links to: what stands between the "!" and the first ";", at most
 // kMaxLinkLabelLength characters (a "-" before it names a help file instead).
 std::string LinkLabel(const std::string& line);
-void SetWindowArea(Game& g, int16_t x, int16_t y, int16_t w, int16_t h);
+void SetWindowArea(Platform& p, int16_t x, int16_t y, int16_t w, int16_t h);
 void InitWindow(TextWindow& window);
 void AddLine(TextWindow& window, const std::string& text);
 // Appends a line keeping all of it: the characters past the 50 shown beside it, and a line past
@@ -51,27 +54,31 @@ void AddWholeLine(TextWindow& window, const std::string& text);
 // Line a (1..lineCount) with the characters kept beside it.
 std::string WholeLine(const TextWindow& window, int a);
 void ClearWindow(TextWindow& window);
-void OpenWindow(Game& g, TextWindow& window);
-void CloseWindow(Game& g, TextWindow& window);
-void RunWindow(Game& g, TextWindow& window, bool selectMode, bool showHints);
+void OpenWindow(Platform& p, TextWindow& window);
+void CloseWindow(Platform& p, TextWindow& window);
+void RunWindow(Platform& p, TextWindow& window, bool selectMode, bool showHints);
 // True when the lines were changed (the window's text differs from the one it was given).
-bool EditWindow(Game& g, TextWindow& window);
-void LoadTextFile(Game& g, const std::string& name, TextWindow& window);
-void SaveTextFile(Game& g, const std::string& name, TextWindow& window);
-void PrintWindow(Game& g, TextWindow& window);
-void ShowHelpFile(Game& g, const std::string& name, const std::string& title);
-void FillWindowFromProgram(Game& g, int16_t statId, TextWindow& window);
+bool EditWindow(Platform& p, TextWindow& window);
+void LoadTextFile(Platform& p, const std::string& name, TextWindow& window);
+void SaveTextFile(Platform& p, const std::string& name, TextWindow& window);
+void PrintWindow(Platform& p, TextWindow& window);
+void ShowHelpFile(Platform& p, const std::string& name, const std::string& title);
+// The lines of a stat's program text (its programLength bytes, never past its block).
+void FillWindowFromProgram(const Stat& stat, TextWindow& window);
+// The disk error window: true, after showing it, when the last file operation
+// (p.pc.dos.lastError) failed.
+bool CheckIoError(Platform& p);
 
 // Drawing without running: one line (a may lie outside 1..lineCount: the dotted ends, the hints)
 // and the visible lines around current followed by the title (for callers that show a list
 // without letting the user move in it).
-void DrawWindowLine(Game& g, const TextWindow& window, int16_t a, bool showHints, bool editing);
-void DrawWindowLines(Game& g, const TextWindow& window, bool showHints, bool editing);
+void DrawWindowLine(Platform& p, const TextWindow& window, int16_t a, bool showHints, bool editing);
+void DrawWindowLines(Platform& p, const TextWindow& window, bool showHints, bool editing);
 // Writes text centred in the title row, over the title.
-void DrawWindowTitle(Game& g, const std::string& text);
+void DrawWindowTitle(Platform& p, const std::string& text);
 
 // The text PrintWindow sends to the printer: the lines as printed, the version line after the
 // order form, and the closing form feed.
-std::string PrintedText(Game& g, const TextWindow& window);
+std::string PrintedText(Platform& p, const TextWindow& window);
 
 }  // namespace game

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "game/game.h"
 #include "game/platform/console.h"
+#include "game/platform/platform.h"
 
 namespace game {
 
@@ -31,12 +31,12 @@ bool CellAt(int offset, int columns, int& column, int& row) {
   return true;
 }
 
-void SetTextMode(Game& g, uint8_t mode) {
-  pc::TextScreen& s = g.pc.screen;
+void SetTextMode(Platform& p, uint8_t mode) {
+  pc::TextScreen& s = p.pc.screen;
   s.columns = (mode == video_mode::Grey40 || mode == video_mode::Colour40) ? 40 : 80;
   s.monochrome =
       mode == video_mode::Grey40 || mode == video_mode::Grey80 || mode == video_mode::Monochrome;
-  g.video.screenSegment = mode == video_mode::Monochrome ? kMonochromeSegment : kColourSegment;
+  p.video.screenSegment = mode == video_mode::Monochrome ? kMonochromeSegment : kColourSegment;
   // A mode change shows the cursor again.
   s.cursorVisible = true;
   s.Touch();
@@ -44,10 +44,10 @@ void SetTextMode(Game& g, uint8_t mode) {
 
 // A mode change leaves the console a full-screen window; the clear paints it in the console's
 // colours.
-void ClearScreen(Game& g, uint8_t background) {
-  ConsoleTextBackground(g, background);
-  ConsoleWindow(g, 1, 1, pc::TextScreen::kColumns, kRows);
-  ConsoleClear(g);
+void ClearScreen(Platform& p, uint8_t background) {
+  ConsoleTextBackground(p, background);
+  ConsoleWindow(p, 1, 1, pc::TextScreen::kColumns, kRows);
+  ConsoleClear(p);
 }
 
 uint8_t UpperKey(const pc::Key& k) {
@@ -56,9 +56,9 @@ uint8_t UpperKey(const pc::Key& k) {
 
 }  // namespace
 
-void InitVideo(Game& g) {
-  VideoState& v = g.video;
-  v.startMode = g.pc.screen.monochrome ? video_mode::Monochrome : video_mode::Colour80;
+void InitVideo(Platform& p) {
+  VideoState& v = p.video;
+  v.startMode = p.pc.screen.monochrome ? video_mode::Monochrome : video_mode::Colour80;
   v.monochrome = v.startMode == video_mode::Monochrome;
   v.columns = 80;
   v.screenSegment = v.monochrome ? kMonochromeSegment : kColourSegment;
@@ -67,8 +67,8 @@ void InitVideo(Game& g) {
   v.cursorVisible = true;
   // The PC hands the program its screen with the cursor shown: the configuration questions show
   // it where the answer goes, until the game hides it for play.
-  g.pc.screen.cursorVisible = true;
-  g.pc.screen.Touch();
+  p.pc.screen.cursorVisible = true;
+  p.pc.screen.Touch();
   v.initialised = true;
 }
 
@@ -77,14 +77,14 @@ uint8_t MonochromeAttribute(uint8_t a) {
   return (a & 0x07) != 0 ? 0x07 : 0x70;
 }
 
-void WriteAt(Game& g, int16_t column, int16_t row, uint8_t attribute, std::string_view text) {
+void WriteAt(Platform& p, int16_t column, int16_t row, uint8_t attribute, std::string_view text) {
   if (text.empty()) return;
-  const Writer w = g.video.writer;
+  const Writer w = p.video.writer;
   const int columns = WriterColumns(w);
   const uint8_t attr = IsMonochromeWriter(w) ? MonochromeAttribute(attribute) : attribute;
   const size_t length = std::min(text.size(), kMaxWriteLength);
   int offset = row * columns + column;
-  pc::TextScreen& s = g.pc.screen;
+  pc::TextScreen& s = p.pc.screen;
   size_t i = 0;
   // Cells before the screen's start are skipped; from the first cell on, the column and row are
   // stepped rather than divided out for every character.
@@ -109,9 +109,9 @@ void WriteAt(Game& g, int16_t column, int16_t row, uint8_t attribute, std::strin
   }
 }
 
-bool ChooseVideoMode(Game& g) {
-  if (!g.video.initialised) InitVideo(g);
-  VideoState& v = g.video;
+bool ChooseVideoMode(Platform& p) {
+  if (!p.video.initialised) InitVideo(p);
+  VideoState& v = p.video;
   const bool monochromeAdapter = v.startMode == video_mode::Monochrome;
   if (monochromeAdapter) {
     v.monochrome = true;
@@ -122,10 +122,10 @@ bool ChooseVideoMode(Game& g) {
     v.monochrome = v.presetAnswer == 'M';
     return true;
   }
-  ConsoleWriteLine(g);
-  ConsoleWrite(g, "  Video Mode:  C)olor,  M)onochrome?  ");
+  ConsoleWriteLine(p);
+  ConsoleWrite(p, "  Video Mode:  C)olor,  M)onochrome?  ");
   for (;;) {
-    const pc::Key key = ConsoleReadKey(g);
+    const pc::Key key = ConsoleReadKey(p);
     switch (UpperKey(key)) {
       case 'C': v.monochrome = false; return true;
       case 'M': v.monochrome = true; return true;
@@ -135,71 +135,71 @@ bool ChooseVideoMode(Game& g) {
   }
 }
 
-void SetBorder(Game& g, uint8_t colour) {
-  g.pc.screen.border = colour;
-  g.pc.screen.Touch();
-  g.video.border = colour;
+void SetBorder(Platform& p, uint8_t colour) {
+  p.pc.screen.border = colour;
+  p.pc.screen.Touch();
+  p.video.border = colour;
 }
 
-void ShowCursor(Game& g) {
-  g.pc.screen.cursorVisible = true;
-  g.pc.screen.Touch();
-  g.video.cursorVisible = true;
+void ShowCursor(Platform& p) {
+  p.pc.screen.cursorVisible = true;
+  p.pc.screen.Touch();
+  p.video.cursorVisible = true;
 }
 
-void HideCursor(Game& g) {
-  g.pc.screen.cursorVisible = false;
-  g.pc.screen.Touch();
-  g.video.cursorVisible = false;
+void HideCursor(Platform& p) {
+  p.pc.screen.cursorVisible = false;
+  p.pc.screen.Touch();
+  p.video.cursorVisible = false;
 }
 
-void SetVideoMode(Game& g, int16_t columns, uint8_t border) {
-  if (!g.video.initialised) InitVideo(g);
-  VideoState& v = g.video;
+void SetVideoMode(Platform& p, int16_t columns, uint8_t border) {
+  if (!p.video.initialised) InitVideo(p);
+  VideoState& v = p.video;
   // The 350-line request and the console background of a colour screen have no separate
   // effect here: the cells are always 8 x 14, and the clear below paints the background.
   v.columns = columns == 40 ? 40 : 80;
   if (v.monochrome) {
     const bool colourCard = v.startMode <= video_mode::Colour80;
     if (colourCard && v.columns == 80) {
-      SetTextMode(g, video_mode::Grey80);
+      SetTextMode(p, video_mode::Grey80);
       v.writer = Writer::Monochrome80;
     } else if (colourCard) {
-      SetTextMode(g, video_mode::Grey40);
+      SetTextMode(p, video_mode::Grey40);
       v.writer = Writer::Monochrome40;
     } else {
-      SetTextMode(g, video_mode::Monochrome);
+      SetTextMode(p, video_mode::Monochrome);
       v.writer = Writer::Monochrome80;
       v.columns = 80;
     }
   } else {
     if (v.columns == 80) {
-      SetTextMode(g, video_mode::Colour80);
+      SetTextMode(p, video_mode::Colour80);
       v.writer = Writer::Colour80;
     } else {
-      SetTextMode(g, video_mode::Colour40);
+      SetTextMode(p, video_mode::Colour40);
       v.writer = Writer::Colour40;
     }
-    ClearScreen(g, border);
+    ClearScreen(p, border);
   }
-  if (!v.cursorVisible) HideCursor(g);
-  SetBorder(g, border);
+  if (!v.cursorVisible) HideCursor(p);
+  SetBorder(p, border);
 }
 
-void RestoreVideo(Game& g) {
-  if (!g.video.initialised) InitVideo(g);
-  VideoState& v = g.video;
+void RestoreVideo(Platform& p) {
+  if (!p.video.initialised) InitVideo(p);
+  VideoState& v = p.video;
   v.columns = 80;
-  SetTextMode(g, v.monochrome ? video_mode::Grey80 : video_mode::Colour80);
-  SetBorder(g, 0);
-  ClearScreen(g, 0);
+  SetTextMode(p, v.monochrome ? video_mode::Grey80 : video_mode::Colour80);
+  SetBorder(p, 0);
+  ClearScreen(p, 0);
 }
 
-void SaveScreenRow(Game& g, int16_t column, int16_t row, int16_t count, uint8_t* buffer,
+void SaveScreenRow(Platform& p, int16_t column, int16_t row, int16_t count, uint8_t* buffer,
                    bool restore) {
   if (buffer == nullptr || count <= 0) return;
-  const int columns = g.video.columns == 40 ? 40 : 80;
-  pc::TextScreen& s = g.pc.screen;
+  const int columns = p.video.columns == 40 ? 40 : 80;
+  pc::TextScreen& s = p.pc.screen;
   int offset = row * columns + column;
   for (int i = 0; i < count; ++i, ++offset) {
     uint8_t* cell = buffer + 2 * i;

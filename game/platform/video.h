@@ -6,7 +6,7 @@
 
 namespace game {
 
-struct Game;
+struct Platform;
 
 // The text modes of the video BIOS that the game sets or finds at start.
 namespace video_mode {
@@ -34,21 +34,21 @@ struct VideoState {
 
 // Sets up the video state from the mode in force at program start (a monochrome adapter
 // reports mode 7); before anything else draws. Safe to call more than once.
-void InitVideo(Game& g);
+void InitVideo(Platform& p);
 
 // The only screen writer of the game: 0-based column and row; the text is cut to 80
 // characters and runs on into the next row.
-void WriteAt(Game& g, int16_t column, int16_t row, uint8_t attribute, std::string_view text);
+void WriteAt(Platform& p, int16_t column, int16_t row, uint8_t attribute, std::string_view text);
 // How a monochrome screen shows an attribute.
 uint8_t MonochromeAttribute(uint8_t attribute);
-bool ChooseVideoMode(Game& g);
-void SetVideoMode(Game& g, int16_t columns, uint8_t border);
-void RestoreVideo(Game& g);
-void ShowCursor(Game& g);
-void HideCursor(Game& g);
-void SetBorder(Game& g, uint8_t colour);
+bool ChooseVideoMode(Platform& p);
+void SetVideoMode(Platform& p, int16_t columns, uint8_t border);
+void RestoreVideo(Platform& p);
+void ShowCursor(Platform& p);
+void HideCursor(Platform& p);
+void SetBorder(Platform& p, uint8_t colour);
 // Copies count cells (char, attribute interleaved) from the screen into buffer, or back.
-void SaveScreenRow(Game& g, int16_t column, int16_t row, int16_t count, uint8_t* buffer,
+void SaveScreenRow(Platform& p, int16_t column, int16_t row, int16_t count, uint8_t* buffer,
                    bool restore);
 
 }  // namespace game

@@ -20,7 +20,7 @@ class HelpTexts : public ::testing::Test {
  protected:
   void SetUp() override {
     g = std::make_unique<game::Game>(*tm);
-    g->settings.resourceFileName = std::string(OVV_BINARY_DIR) + "/share/ovvek/OVV.DAT";
+    g->resources.fileName = std::string(OVV_BINARY_DIR) + "/share/ovvek/OVV.DAT";
   }
   game::TextWindow Load(const std::string& name) {
     game::TextWindow w;

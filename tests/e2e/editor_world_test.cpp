@@ -197,7 +197,7 @@ TEST(EditorWorld, MadeInTheEditorSavedAndPlayed) {
   machine.onQuit = [](int) { throw testing_support::OutOfKeys{}; };
   machine.dos.root = dir.path.string();
   Game g(machine);
-  g.settings.dataDir = dir.path.string();  // no resource file: no about window
+  g.resources.dataDir = dir.path.string();  // no resource file: no about window
 
   BuildTheWorld(script);
   PlayAndQuit(script);

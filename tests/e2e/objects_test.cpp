@@ -84,7 +84,7 @@ TEST(ObjectsEndToEnd, AGuideAKeeperAndTwoLamps) {
   machine.onQuit = [](int) { throw testing_support::OutOfKeys{}; };
   machine.dos.root = dir.path.string();
   Game g(machine);
-  g.settings.dataDir = dir.path.string();
+  g.resources.dataDir = dir.path.string();
   const auto& board = g.world.board;
 
   script.Key('k');

@@ -34,7 +34,7 @@ TEST(TitleScreen, MenuKeysFromStartToQuit) {
   machine.onQuit = [](int) { throw testing_support::OutOfKeys{}; };
   machine.dos.root = dir.path.string();
   game::Game g(machine);
-  g.settings.dataDir = dir.path.string();  // no resource file: no about window
+  g.resources.dataDir = dir.path.string();  // no resource file: no about window
 
   script.Key('k');  // keyboard
   script.Key('c');  // colour

@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "game/editor/editor.h"
-#include "game/editor/high_scores.h"
 #include "game/engine/board_ops.h"
 #include "game/engine/boards.h"
+#include "game/engine/high_scores.h"
 #include "game/engine/startup.h"
 #include "game/engine/world_file.h"
 #include "game/game.h"
@@ -347,7 +347,7 @@ TEST(UnreadableStartWorld, TheProgramRunsOnWithANewWorld) {
         return op == "read" && name.find("BROKEN") != std::string::npos ? pc::doserr::ReadFault : 0;
       };
     game::Game g(machine);
-    g.settings.dataDir = dir.string();
+    g.resources.dataDir = dir.string();
     // Keyboard, colour; the error window (if any) takes an Escape, the title screen's quit prompt
     // the next Escape and 'y'.
     for (char k : {'k', 'c', '\x1b', '\x1b', 'y', '\x1b', 'y'})

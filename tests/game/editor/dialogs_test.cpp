@@ -205,6 +205,19 @@ TEST_F(DialogTest, EditingAProgramKeepsItsTextAndAnEmptyOneLeavesNoProgram) {
   EXPECT_EQ(std::string(stat(2).program->begin(), stat(2).program->end()), "#char 3\r");
 }
 
+TEST_F(DialogTest, EditingAProgramOfNoStatOpensNothing) {
+  BoardBuilder(g)
+      .Legend('O', kObject, 0x0F, StatInit().Program("#end\r"))
+      .Picture({"O"}, 10, 10)
+      .Build();
+  for (int16_t none : {-1, 2, 151}) {
+    m.Key('\x1b');
+    EditProgram(g, none, "Edit Program");
+    EXPECT_EQ(KeysLeft(), 1u) << none << ": no editor read the key";
+    m.frontend->keys.clear();
+  }
+}
+
 TEST_F(DialogTest, AFailedSaveKeepsTheOldFileAndTheEditorOpen) {
   BoardBuilder(g).Build();
   std::ofstream(dir / "W.OVV", std::ios::binary) << "old world";

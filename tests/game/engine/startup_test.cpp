@@ -42,7 +42,7 @@ std::vector<uint8_t> ResourceBytes(const std::vector<ResourceEntry>& entries,
 
 class StartupTest : public WorldTest {
  protected:
-  StartupTest() { g.settings.dataDir = dir + "/no-installed-data"; }
+  StartupTest() { g.resources.dataDir = dir + "/no-installed-data"; }
 };
 
 TEST(ConfigurationLine, NamesTheStartWorldAndMayHideTheEditor) {
@@ -145,7 +145,7 @@ TEST_F(StartupTest, MissingResourceFileIsLookedForAgainButAShortOneNever) {
 
 TEST_F(StartupTest, ResourceFileBesideTheInstalledDataIsFoundWhenNotInTheCurrentDirectory) {
   std::filesystem::create_directories(dir + "/share");
-  g.settings.dataDir = dir + "/share";
+  g.resources.dataDir = dir + "/share";
   Write("share/OVV.DAT", ResourceBytes({{"ORDER.HLP", {"x", "@"}}}));
   EXPECT_EQ(FindResource(g, "ORDER.HLP"), 1);
   EXPECT_EQ(g.resources.path, dir + "/share/OVV.DAT");

@@ -22,7 +22,7 @@ class WorldMenuTest : public ::testing::Test {
     dir = std::filesystem::temp_directory_path() / ("ovv_engine_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     m->dos.root = dir.string();
-    g.settings.dataDir = dir.string();  // no resource file: no about window
+    g.resources.dataDir = dir.string();  // no resource file: no about window
     InstallSound(g);
     SetWindowArea(g, 5, 3, 50, 18);
     BuildElementTable(g, false);

@@ -5,9 +5,9 @@
 #include <memory>
 #include <string>
 
-#include "game/game.h"
 #include "game/platform/console.h"
 #include "game/platform/input.h"
+#include "game/platform/platform.h"
 #include "game/platform/video.h"
 #include "tests/support/test_machine.h"
 
@@ -25,7 +25,7 @@ class QuestionTest : public ::testing::Test {
   }
 
   testing_support::TestMachine tm;
-  Game g{*tm};
+  Platform g{*tm};
 };
 
 TEST_F(QuestionTest, VideoQuestionTakesColourMonochromeOrEscape) {
@@ -138,7 +138,7 @@ class CalibrationTest : public ::testing::Test {
     machine = std::make_unique<pc::Machine>(std::move(fe));
     machine->onQuit = [](int) { throw OutOfKeys{}; };
     machine->joystick.present = true;
-    g = std::make_unique<Game>(*machine);
+    g = std::make_unique<Platform>(*machine);
     ConsoleWindow(*g, 1, 8, 80, 23);
   }
   // Moves the stick to (x, y), presses the button and lets it go.
@@ -154,7 +154,7 @@ class CalibrationTest : public ::testing::Test {
 
   StickFrontend* stick;
   std::unique_ptr<pc::Machine> machine;
-  std::unique_ptr<Game> g;
+  std::unique_ptr<Platform> g;
 };
 
 TEST_F(CalibrationTest, DetectionAsksTheFrontendFirst) {

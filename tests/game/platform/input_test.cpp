@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "game/game.h"
+#include "game/platform/platform.h"
 #include "tests/support/test_machine.h"
 
 namespace game {
@@ -17,7 +17,7 @@ class InputTest : public ::testing::Test {
   void Poll() { ReadInput(g); }
 
   testing_support::TestMachine tm;
-  Game g{*tm};
+  Platform g{*tm};
   InputState& in = g.input;
 };
 

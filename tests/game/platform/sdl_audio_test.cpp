@@ -43,7 +43,7 @@ TEST(SdlAudio, CompiledTuneIsAudibleThroughTheDiskDriver) {
     std::unique_ptr<pc::Frontend> frontend = frontends::CreateSdlFrontend(error);
     if (!frontend) GTEST_SKIP() << "no SDL window here: " << error;
     pc::Machine machine(std::move(frontend));
-    Game g(machine);
+    Platform g(machine);
     InstallSound(g);
     PlaySound(g, 1, CompileTune("IC+C-G"));
     for (int i = 0; i < 400 && (g.sound.isPlaying || i < 20); ++i) machine.Idle();

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "game/game.h"
+#include "game/platform/platform.h"
 #include "tests/support/test_machine.h"
 
 namespace game {
@@ -107,7 +107,7 @@ class SoundTest : public ::testing::Test {
   uint16_t Hz() { return tm->speaker.Frequency(); }
 
   testing_support::TestMachine tm;
-  Game g{*tm};
+  Platform g{*tm};
   SoundState& s = g.sound;
 };
 
@@ -224,7 +224,7 @@ TEST_F(SoundTest, AStrayOddByteEndsTheTune) {
 }
 
 // How many timer ticks pass between successive due times of a TimerElapsed poll loop.
-std::vector<int> DueGaps(Game& g, pc::Machine& m, int16_t interval, int dues) {
+std::vector<int> DueGaps(Platform& g, pc::Machine& m, int16_t interval, int dues) {
   std::vector<int> gaps;
   int16_t stamp = 0;
   TimerElapsed(g, stamp, -1);

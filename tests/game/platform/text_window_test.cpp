@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "game/game.h"
+#include "game/platform/platform.h"
 #include "tests/support/test_machine.h"
 
 namespace {
@@ -39,7 +39,7 @@ class WindowTest : public ::testing::Test {
     fs::remove_all(dir);
     fs::create_directories(dir);
     tm.machine->dos.root = dir.string();
-    g = std::make_unique<game::Game>(*tm);
+    g = std::make_unique<game::Platform>(*tm);
     game::SetWindowArea(*g, 5, 3, 50, 18);
   }
   void TearDown() override { fs::remove_all(dir); }
@@ -79,7 +79,7 @@ class WindowTest : public ::testing::Test {
   void Down() { tm.Extended(pc::scan::Down); }
 
   testing_support::TestMachine tm;
-  std::unique_ptr<game::Game> g;
+  std::unique_ptr<game::Platform> g;
   fs::path dir;
 };
 
@@ -419,7 +419,7 @@ TEST_F(WindowTest, AnyBytesLoadAndShowSafely) {
       dat[static_cast<size_t>(1226 + i)] = static_cast<char>(offset >> (8 * i));
     WriteFile("OVV.DAT", dat + bytes);
     for (const char* name : {"*R.TXT", "E.HLP"}) {
-      g = std::make_unique<game::Game>(*tm);
+      g = std::make_unique<game::Platform>(*tm);
       game::SetWindowArea(*g, 5, 3, 50, 18);
       game::TextWindow w;
       game::LoadTextFile(*g, name, w);
@@ -668,20 +668,20 @@ TEST_F(WindowTest, PrintCommandGetsTheText) {
 }
 
 TEST_F(WindowTest, FillFromProgram) {
-  game::Board& b = g->world.board;
-  b.statCount = 1;
+  game::Stat stat;
   const std::string text = "@Sign\r#end\r\rtail";
-  b.stats[1].program = std::make_shared<std::vector<uint8_t>>(text.begin(), text.end());
-  b.stats[1].programLength = static_cast<int16_t>(text.size());
+  stat.program = std::make_shared<std::vector<uint8_t>>(text.begin(), text.end());
+  stat.programLength = static_cast<int16_t>(text.size());
   game::TextWindow w;
-  game::FillWindowFromProgram(*g, 1, w);
+  game::FillWindowFromProgram(stat, w);
   EXPECT_EQ(w.lines, (std::vector<std::string>{"@Sign", "#end", ""}));
-  b.stats[1].programLength = 500;  // longer than the block: only the block is read
-  game::FillWindowFromProgram(*g, 1, w);
+  stat.programLength = 500;  // longer than the block: only the block is read
+  game::FillWindowFromProgram(stat, w);
   EXPECT_EQ(w.lineCount, 3);
-  for (int16_t bad : {-1, 2, 151}) {
-    game::FillWindowFromProgram(*g, bad, w);
-    EXPECT_EQ(w.lineCount, 0) << bad;
+  for (int16_t none : {0, -1}) {
+    stat.programLength = none;
+    game::FillWindowFromProgram(stat, w);
+    EXPECT_EQ(w.lineCount, 0) << none;
   }
 }
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "game/game.h"
+#include "game/platform/platform.h"
 #include "tests/support/test_machine.h"
 
 namespace game {
@@ -18,7 +18,7 @@ class VideoTest : public ::testing::Test {
     SetVideoMode(g, columns, 1);
   }
   testing_support::TestMachine tm;
-  Game g{*tm};
+  Platform g{*tm};
   pc::TextScreen& screen = tm->screen;
 };
 

@@ -1,5 +1,5 @@
 // The high-score list of a world and its file.
-#include "game/editor/high_scores.h"
+#include "game/engine/high_scores.h"
 
 #include <algorithm>
 #include <string>

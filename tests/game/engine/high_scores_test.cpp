@@ -1,11 +1,11 @@
 // The high-score table, its file and the entry of a new score.
-#include "game/editor/high_scores.h"
+#include "game/engine/high_scores.h"
 
 #include <vector>
 
-#include "tests/game/editor/editor_fixture.h"
+#include "tests/game/world/world_fixture.h"
 
-namespace editor_test {
+namespace world_test {
 namespace {
 
 HighScores TableOf(std::initializer_list<int16_t> scores) {
@@ -92,7 +92,7 @@ TEST(HighScoreTable, AnyBytesGiveEitherTheirTableOrAnEmptyOne) {
   }
 }
 
-TEST_F(EditorTest, NewHighScoreIsEnteredSavedAndReadBack) {
+TEST_F(WorldTest, NewHighScoreIsEnteredSavedAndReadBack) {
   g.world.info.worldName = "TOWN";
   LoadHighScores(g);  // no file yet: an empty table
   EXPECT_EQ(g.highScores.entries[0].score, -1);
@@ -103,8 +103,8 @@ TEST_F(EditorTest, NewHighScoreIsEnteredSavedAndReadBack) {
   m.Type("\r");
   NewHighScore(g, 5);  // an empty name leaves a score the list does not show
   NewHighScore(g, 0);  // nothing happens, no key is read
-  ASSERT_TRUE(std::filesystem::exists(dir / "TOWN.OH"));
-  EXPECT_EQ(std::filesystem::file_size(dir / "TOWN.OH"), 1590u);
+  ASSERT_TRUE(Exists("TOWN.OH"));
+  EXPECT_EQ(Read("TOWN.OH").size(), 1590u);
 
   g.highScores = HighScores{};
   LoadHighScores(g);
@@ -115,7 +115,7 @@ TEST_F(EditorTest, NewHighScoreIsEnteredSavedAndReadBack) {
   EXPECT_EQ(g.highScores.entries[3].score, -1);
 }
 
-TEST_F(EditorTest, TheFullTableDropsItsLastEntry) {
+TEST_F(WorldTest, TheFullTableDropsItsLastEntry) {
   g.world.info.worldName = "FULL";
   for (int i = 0; i < 30; ++i)
     g.highScores.entries[static_cast<size_t>(i)] = {"e" + std::to_string(i + 1),
@@ -128,12 +128,12 @@ TEST_F(EditorTest, TheFullTableDropsItsLastEntry) {
   EXPECT_EQ(g.highScores.entries[28].name, "e29");
 }
 
-TEST_F(EditorTest, HighScoreFileNameIsTheBareWorldName) {
+TEST_F(WorldTest, HighScoreFileNameIsTheBareWorldName) {
   g.world.info.worldName = "../EVIL";
   m.Type("Eve\r");
   NewHighScore(g, 50);
-  EXPECT_FALSE(std::filesystem::exists(dir.parent_path() / "EVIL.OH"));
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(dir).parent_path() / "EVIL.OH"));
 }
 
 }  // namespace
-}  // namespace editor_test
+}  // namespace world_test
