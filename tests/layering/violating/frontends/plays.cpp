@@ -1,0 +1,2 @@
+// A frontend reaching the game: the layering check must refuse this tree.
+#include "game/game.h"
