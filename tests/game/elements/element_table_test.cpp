@@ -1,3 +1,5 @@
+// What the element table decides, seen where it shows: on the screen, in the object language's
+// words, in a shot's score and in the built-in editor's menus and prompts.
 #include "game/elements/element_table.h"
 
 #include <gtest/gtest.h>
@@ -5,29 +7,30 @@
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
-#include "game/elements/elements.h"
-#include "game/game.h"
+#include "game/editor/editor.h"
 #include "game/oop/oop.h"
-#include "tests/support/test_machine.h"
+#include "tests/game/elements/elements_fixture.h"
 
-namespace game {
+namespace elements_test {
 namespace {
 
-class ElementTableTest : public ::testing::Test {
+class ElementTableTest : public ElementsTest {
  protected:
-  testing_support::TestMachine tm;
-  Game g{*tm};
-};
-
-struct RowCase {
-  uint8_t id;
-  std::string name;
-  uint8_t glyph;
-  uint8_t colour;
-  std::string flags;  // letters D P V O W R
-  int16_t cycle;
-  int16_t score;
+  std::string SidebarText(int row, int column, size_t length) {
+    return testing_support::ScreenRow(m->screen, row).substr(static_cast<size_t>(column), length);
+  }
+  // An object at (10, 10) runs "#put e" and the kind's words: the tile east of it is what it put.
+  Tile& PutEastOf(const std::string& words) {
+    Board()
+        .Legend('O', kObject, 0x0F, StatInit().Program("#put e " + words + "\r").P1(2))
+        .Picture({"O"}, 10, 10)
+        .PlayerAt(40, 20)
+        .Build();
+    RunObjectTracked(g, 1, stat(1).programPos, "Test");
+    return tile(11, 10);
+  }
 };
 
 std::string FlagLetters(const ElementDef& d) {
@@ -41,51 +44,204 @@ std::string FlagLetters(const ElementDef& d) {
   return s;
 }
 
-TEST_F(ElementTableTest, RowsCarryTheirLookRulesAndCycles) {
-  const RowCase cases[] = {
-      {kEmpty, "Empty", 32, 0x70, "PW", -1, 0},  {kBoardEdge, "", 32, 255, "", -1, 0},
-      {kMessenger, "", 32, 255, "", -1, 0},      {kMonitor, "Monitor", 32, 0x07, "", 1, 0},
-      {kPlayer, "Player", 2, 0x1F, "DPV", 1, 0}, {kDoor, "Door", 10, 254, "", -1, 0},
-      {kScroll, "Scroll", 232, 0x0F, "P", 1, 0}, {kPassage, "Passage", 240, 254, "V", 0, 0},
-      {kBomb, "Bomb", 11, 255, "PR", 6, 0},      {kCounterClockwise, "Counter", 92, 255, "R", 2, 0},
-      {kBullet, "Bullet", 248, 0x0F, "D", 1, 0}, {kWater, "Water", 176, 0xF9, "O", -1, 0},
-      {kFake, "Fake", 178, 255, "OW", -1, 0},    {kInvisible, "Invisible", 32, 255, "", -1, 0},
-      {kLine, "Line", 206, 255, "R", -1, 0},     {kBlinkRayHorizontal, "", 205, 255, "", -1, 0},
-      {kBear, "Bear", 153, 0x06, "DP", 3, 1},    {kRuffian, "Ruffian", 5, 0x0D, "DP", 1, 2},
-      {kObject, "Object", 2, 255, "R", 3, 0},    {kSpinningGun, "Spinning Gun", 24, 255, "R", 2, 0},
-      {kTiger, "Tiger", 227, 0x0B, "DP", 2, 2},  {kBlinkRayVertical, "", 186, 255, "", -1, 0},
-      {kHead, "Head", 233, 255, "D", 2, 1},      {kSegment, "Segment", 79, 255, "D", 2, 3},
+TEST_F(ElementTableTest, EachElementAsTheBoardShowsIt) {
+  struct Case {
+    const char* what;
+    ElementId element;
+    uint8_t tileColour;
+    bool dark;
+    uint8_t shown, attribute;
   };
-  BuildElementTable(g, false);
-  for (const RowCase& c : cases) {
-    SCOPED_TRACE(static_cast<int>(c.id));
-    const ElementDef& d = g.elements[c.id];
-    EXPECT_EQ(d.name.str(), c.name);
-    EXPECT_EQ(d.glyph, c.glyph);
-    EXPECT_EQ(d.colour, c.colour);
-    EXPECT_EQ(FlagLetters(d), c.flags);
-    EXPECT_EQ(d.cycle, c.cycle);
-    EXPECT_EQ(d.scoreValue, c.score);
+  const Case cases[] = {
+      {"empty floor", kEmpty, 0x00, false, ' ', 0x0F},
+      {"the player", kPlayer, 0x1F, false, 2, 0x1F},
+      {"a gem in its tile's colour", kGem, 0x0D, false, 4, 0x0D},
+      {"a door", kDoor, 0x1E, false, 10, 0x1E},
+      {"a passage", kPassage, 0x4F, false, 240, 0x4F},
+      {"a scroll", kScroll, 0x0F, false, 232, 0x0F},
+      {"water", kWater, 0xF9, false, 176, 0xF9},
+      {"a fake wall looks like a normal one", kFake, 0x0E, false, 178, 0x0E},
+      {"an invisible wall shows nothing in play", kInvisible, 0x0E, false, ' ', 0x0E},
+      {"a bear", kBear, 0x06, false, 153, 0x06},
+      {"a tiger", kTiger, 0x0B, false, 227, 0x0B},
+      {"a segment", kSegment, 0x0E, false, 'O', 0x0E},
+      {"a torch shows in the dark", kTorch, 0x06, true, 157, 0x06},
+      {"so does a passage", kPassage, 0x4F, true, 240, 0x4F},
+      {"and the player", kPlayer, 0x1F, true, 2, 0x1F},
+      {"a gem does not", kGem, 0x0D, true, 176, 0x07},
+      {"nor a wall", kSolid, 0x0E, true, 176, 0x07},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Board().PlayerAt(40, 20).Build();
+    board().info.isDark = c.dark ? 1 : 0;
+    tile(10, 10) = Tile{c.element, c.tileColour};
+    DrawTile(g, 10, 10);
+    EXPECT_EQ(m->screen.Char(9, 9), c.shown);
+    EXPECT_EQ(m->screen.Attr(9, 9), c.attribute);
   }
 }
 
-TEST_F(ElementTableTest, OperationSlotsPointAtTheNamedOperations) {
-  BuildElementTable(g, false);
-  EXPECT_EQ(g.elements[kPlayer].tick, &TickPlayer);
-  EXPECT_EQ(g.elements[kPlayer].touch, &TouchNone);
-  EXPECT_EQ(g.elements[kBoardEdge].touch, &TouchBoardEdge);
-  EXPECT_EQ(g.elements[kScroll].tick, &TickScroll);
-  EXPECT_EQ(g.elements[kScroll].touch, &TouchScroll);
-  EXPECT_EQ(g.elements[kObject].tick, &TickObject);
-  EXPECT_EQ(g.elements[kObject].touch, &TouchObject);
-  EXPECT_EQ(g.elements[kObject].draw, &DrawObject);
-  EXPECT_EQ(g.elements[kStar].touch, &TouchDamaging);
-  EXPECT_EQ(g.elements[kTransporter].draw, &DrawTransporter);
-  EXPECT_EQ(g.elements[kSliderEW].touch, &TouchPushable);
-  // A row without a drawing of its own keeps the "?" default.
-  EXPECT_EQ(g.elements[kSolid].draw, &DrawUnknown);
-  EXPECT_EQ(g.elements[kSolid].tick, &TickNone);
-  EXPECT_EQ(DrawUnknown(g, 1, 1), '?');
+// An object's #PUT names the kinds by the elements' names, and what it puts has its kind's colour
+// and pace: a fixed colour or the one asked for, and a stat with that cycle, or a plain tile for
+// what never acts.
+TEST_F(ElementTableTest, TheObjectLanguagePutsEachKindByNameInItsColourAtItsPace) {
+  struct Case {
+    const char* words;
+    ElementId element;
+    uint8_t colour;
+    int16_t cycle;  // -1: no stat
+  };
+  const Case cases[] = {
+      {"empty", kEmpty, 0x70, -1},
+      {"monitor", kMonitor, 0x07, 1},
+      {"scroll", kScroll, 0x0F, 1},
+      {"passage", kPassage, 0x7F, 0},  // a chosen colour is its background: white by default
+      {"blue door", kDoor, 0x1F, -1},
+      {"gem", kGem, 0x0F, -1},  // any colour: white when neither the kind nor the cell has one
+      {"red key", kKey, 0x0C, -1},
+      {"bomb", kBomb, 0x0F, 6},
+      {"counter", kCounterClockwise, 0x0F, 2},
+      {"bullet", kBullet, 0x0F, 1},
+      {"water", kWater, 0x0F, -1},  // 0xF9 is no fixed colour: those are below 240
+      {"fake", kFake, 0x0F, -1},
+      {"invisible", kInvisible, 0x0F, -1},
+      {"line", kLine, 0x0F, -1},
+      {"bear", kBear, 0x06, 3},
+      {"ruffian", kRuffian, 0x0D, 1},
+      {"green ruffian", kRuffian, 0x0D, 1},  // a fixed colour stays
+      {"object", kObject, 0x0F, 3},
+      {"spinninggun", kSpinningGun, 0x0F, 2},
+      {"tiger", kTiger, 0x0B, 2},
+      {"lion", kLion, 0x0C, 2},
+      {"head", kHead, 0x0F, 2},
+      {"segment", kSegment, 0x0F, 2},
+      {"sliderns", kSliderNS, 0x0F, -1},
+      {"blinkwall", kBlinkWall, 0x0F, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.words);
+    EXPECT_EQ(PutEastOf(c.words), (Tile{c.element, c.colour}));
+    const int16_t placed = StatIndexAt(g, 11, 10);
+    if (c.cycle < 0) {
+      EXPECT_LT(placed, 0);
+    } else {
+      ASSERT_GE(placed, 0);
+      EXPECT_EQ(stat(placed).cycle, c.cycle);
+    }
+  }
+}
+
+// No two elements answer to one word: every named element can be put by its name.
+TEST_F(ElementTableTest, EveryNamedElementIsAKindOfItsOwn) {
+  for (int id = 0; id < kElementCount; ++id) {
+    const ElementDef& def = g.elements[static_cast<uint8_t>(id)];
+    if (def.name.empty() || id == kPlayer) continue;
+    SCOPED_TRACE(def.name.str());
+    EXPECT_EQ(PutEastOf(NormaliseName(def.name.str())).element, id);
+  }
+}
+
+TEST_F(ElementTableTest, ThePlayersShotDestroysWhatCanBeDestroyedAndScoresItsWorth) {
+  struct Case {
+    ElementId element;
+    bool destroyed;
+    int16_t points;
+  };
+  const Case cases[] = {
+      {kBear, true, 1},  {kRuffian, true, 2}, {kLion, true, 1},      {kTiger, true, 2},
+      {kHead, true, 1},  {kSegment, true, 3}, {kGem, true, 0},       {kBoulder, false, 0},
+      {kAmmo, false, 0}, {kScroll, false, 0}, {kSliderNS, false, 0}, {kForest, false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.element));
+    Board()
+        .Legend('B', kBullet, 0x0F, StatInit().Step(1, 0).P1(0).P2(100))
+        .Legend('X', c.element, 0x0F, StatInit())
+        .Picture({"BX"}, 10, 10)
+        .PlayerAt(40, 20)
+        .Build();
+    info().score = 0;
+    Tick(StatIndexAt(g, 10, 10));
+    EXPECT_EQ(tile(11, 10).element == c.element, !c.destroyed);
+    EXPECT_EQ(info().score, c.points);
+  }
+}
+
+// The built-in editor offers the elements in three menus, under their headings, each by its
+// key; a stat placed shows its parameters under their prompts.
+TEST_F(ElementTableTest, TheEditorsMenusOfferEachElementByItsKeyUnderItsHeading) {
+  struct Case {
+    int16_t category;
+    const char* heading;  // the heading above the element ("": it has none of its own)
+    char key;
+    std::string name;
+  };
+  const Case cases[] = {
+      {1, "Items:", 'Z', "Player"},        {1, "", 'S', "Scroll"},
+      {1, "Conveyors:", '1', "Clockwise"}, {3, "Terrains:", 'W', "Water"},
+      {3, "Walls:", 'S', "Solid"},         {3, "", 'L', "Blink Wall"},
+      {2, "Creatures:", 'B', "Bear"},      {2, "", 'O', "Object"},
+      {2, "Beasts:", 'L', "Lion"},         {2, "Centipedes", 'H', "Head"},
+  };
+  BuildElementTable(g, true);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Board().Build();
+    // The menu stands on the sidebar while it waits for its key.
+    std::vector<std::string> menu;
+    m.frontend->beforeKey = [&](pc::Machine& pc) {
+      for (int r = 0; r < pc::TextScreen::kRows; ++r)
+        menu.push_back(testing_support::ScreenRow(pc.screen, r).substr(60));
+    };
+    m.Key(27);  // chooses nothing
+    ElementMenu(g, c.category);
+    m.frontend->beforeKey = nullptr;
+    ASSERT_EQ(menu.size(), static_cast<size_t>(pc::TextScreen::kRows));
+    const auto text = [&](int row, int column, size_t length) {
+      return menu[static_cast<size_t>(row)].substr(static_cast<size_t>(column - 60), length);
+    };
+    int row = 3;
+    while (row <= 20 && text(row, 65, c.name.size() + 1) != c.name + " ") ++row;
+    ASSERT_LE(row, 20) << "not in the menu";
+    EXPECT_EQ(text(row, 61, 3), (std::string{' ', c.key, ' '}));
+    const std::string heading = c.heading;
+    if (!heading.empty())
+      EXPECT_EQ(text(row - 1, 65, heading.size()), heading);
+    else
+      EXPECT_NE(text(row - 1, 61, 3), "   ") << "another entry stands above";
+  }
+}
+
+TEST_F(ElementTableTest, AStatsParametersAreShownUnderTheirPrompts) {
+  struct Case {
+    ElementId element;
+    std::vector<std::string> prompts;  // on rows 9, 13 and 17 of the sidebar
+  };
+  const Case cases[] = {
+      {kBear, {"Sensitivity?"}},
+      {kRuffian, {"Intelligence?", "Resting Time?"}},
+      {kSpinningGun, {"Intelligence?", "Firing Rate?", "Firing Type?"}},
+      {kSlime, {"Movement Speed?"}},
+      {kDuplicator, {"Duplication Rate?", "Source Direction?"}},
+      {kBlinkWall, {"Starting Time", "Period", "Wall Direction"}},
+      {kPusher, {"Push direction?"}},
+      {kHead, {"Intelligence?", "Deviance?"}},
+      {kPassage, {"Room: None"}},  // shown, not asked: the board it leads to
+      {kSegment, {}},
+  };
+  BuildElementTable(g, true);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.element));
+    Board().Legend('X', c.element, 0x0F, StatInit()).Picture({"X"}, 10, 10).Build();
+    for (int16_t row = 9; row <= 20; ++row) ClearSidebarLine(g, row);
+    EditParameters(g, StatIndexAt(g, 10, 10), false);
+    for (size_t i = 0; i < 3; ++i) {
+      const std::string shown = SidebarText(9 + 4 * static_cast<int>(i), 63, 17);
+      const std::string wanted = i < c.prompts.size() ? c.prompts[i] : "";
+      EXPECT_EQ(shown, wanted + std::string(17 - wanted.size(), ' ')) << i;
+    }
+  }
 }
 
 TEST_F(ElementTableTest, UnnamedAndTextRowsKeepTheDefaults) {
@@ -102,48 +258,6 @@ TEST_F(ElementTableTest, UnnamedAndTextRowsKeepTheDefaults) {
     EXPECT_EQ(d.touch, &TouchNone);
     EXPECT_EQ(d.draw, &DrawUnknown);
     EXPECT_EQ(d.editorCategory, 0);
-  }
-}
-
-TEST_F(ElementTableTest, EditorColumns) {
-  struct EditorCase {
-    uint8_t id;
-    int16_t category;
-    char key;
-    std::string heading, param1, param2, bulletType, board, step, textLabel;
-  };
-  const EditorCase cases[] = {
-      {kPlayer, 1, 'Z', "Items:", "", "", "", "", "", ""},
-      {kScroll, 1, 'S', "", "", "", "", "", "", "Edit Text of Scroll"},
-      {kPassage, 1, 'P', "", "", "", "", "Destination Board?", "", ""},
-      {kDuplicator, 1, 'U', "", "", "Duplication Rate?;SF", "", "", "Source Direction?", ""},
-      {kClockwise, 1, '1', "Conveyors:", "", "", "", "", "", ""},
-      {kWater, 3, 'W', "Terrains:", "", "", "", "", "", ""},
-      {kSolid, 3, 'S', "Walls:", "", "", "", "", "", ""},
-      {kBlinkWall, 3, 'L', "", "Starting Time", "Period", "", "", "Wall Direction", ""},
-      {kBear, 2, 'B', "Creatures:", "Sensitivity?", "", "", "", "", ""},
-      {kObject, 2, 'O', "", "Character?", "", "", "", "", "Edit Program"},
-      {kSlime, 2, 'V', "", "", "Movement Speed?;FS", "", "", "", ""},
-      {kSpinningGun, 2, 'G', "", "Intelligence?", "Firing Rate?", "Firing Type?", "", "", ""},
-      {kPusher, 2, 'P', "", "", "", "", "", "Push direction?", ""},
-      {kLion, 2, 'L', "Beasts:", "Intelligence?", "", "", "", "", ""},
-      {kHead, 2, 'H', "Centipedes", "Intelligence?", "Deviance?", "", "", "", ""},
-      {kStar, 0, 0, "", "", "", "", "", "", ""},
-      {kBullet, 0, 0, "", "", "", "", "", "", ""},
-  };
-  BuildElementTable(g, false);
-  for (const EditorCase& c : cases) {
-    SCOPED_TRACE(static_cast<int>(c.id));
-    const ElementDef& d = g.elements[c.id];
-    EXPECT_EQ(d.editorCategory, c.category);
-    EXPECT_EQ(d.editorKey, static_cast<uint8_t>(c.key));
-    EXPECT_EQ(d.categoryHeading.str(), c.heading);
-    EXPECT_EQ(d.param1Prompt.str(), c.param1);
-    EXPECT_EQ(d.param2Prompt.str(), c.param2);
-    EXPECT_EQ(d.bulletTypePrompt.str(), c.bulletType);
-    EXPECT_EQ(d.boardPrompt.str(), c.board);
-    EXPECT_EQ(d.stepPrompt.str(), c.step);
-    EXPECT_EQ(d.textLabel.str(), c.textLabel);
   }
 }
 
@@ -185,4 +299,4 @@ TEST_F(ElementTableTest, PatternListAndRebuildRestoresChangedRows) {
 }
 
 }  // namespace
-}  // namespace game
+}  // namespace elements_test
