@@ -2,29 +2,21 @@
 // the real program. When the engine changes how a world plays, this is where it shows.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
+
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string Slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
+using testing_support::Slurp;
 
 TEST(BundledWorld, WalkthroughPlaysToTheEnding) {
-  const fs::path dir = fs::temp_directory_path() / ("ovvbell-" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
+  const testing_support::ScratchDir scratch("ovvbell");
+  const fs::path& dir = scratch.path;
   fs::copy_file(fs::path(OVV_BINARY_DIR) / "share/ovvek/BELLMOOR.OVV", dir / "BELLMOOR.OVV");
   const std::string script = std::string(OVV_SOURCE_DIR) + "/data/worlds/bellmoor.script";
   const std::string command = "cd '" + dir.string() + "' && '" + OVV_GAME_EXE +
@@ -49,7 +41,6 @@ TEST(BundledWorld, WalkthroughPlaysToTheEnding) {
                                                                       << Slurp(dir / s.screen);
   EXPECT_NE(Slurp(dir / "BELLMOOR.OH").find("Walker"), std::string::npos)
       << "the high score was saved";
-  fs::remove_all(dir);
 }
 
 }  // namespace

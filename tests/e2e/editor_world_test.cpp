@@ -1,7 +1,6 @@
 // The whole game program, headless: a two-board world made from nothing in the built-in editor,
 // saved, checked byte for byte, and played from the title menu.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <deque>
@@ -18,6 +17,7 @@
 #include "game/world/shared.h"
 #include "pc/keyboard.h"
 #include "tests/support/play_script.h"
+#include "tests/support/scratch_dir.h"
 #include "tests/support/test_machine.h"
 
 namespace {
@@ -25,17 +25,6 @@ namespace {
 using namespace game;
 
 using testing_support::PlayScript;
-
-struct TempDir {
-  TempDir() {
-    path =
-        std::filesystem::temp_directory_path() / ("ovv_editor_world_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(path);
-    std::filesystem::create_directories(path);
-  }
-  ~TempDir() { std::filesystem::remove_all(path); }
-  std::filesystem::path path;
-};
 
 int16_t Word(const std::vector<uint8_t>& b, size_t at) {
   return static_cast<int16_t>(b[at] | (b[at + 1] << 8));
@@ -190,7 +179,7 @@ void CheckSavedWorld(const std::filesystem::path& path) {
 }
 
 TEST(EditorWorld, MadeInTheEditorSavedAndPlayed) {
-  TempDir dir;
+  testing_support::ScratchDir dir("ovv_editor_world");
   auto frontend = std::make_unique<PlayScript>();
   PlayScript& script = *frontend;
   pc::Machine machine(std::move(frontend));
@@ -219,7 +208,7 @@ TEST(EditorWorld, MadeInTheEditorSavedAndPlayed) {
 
 // The same world made by the game program itself, headless, from the script file.
 TEST(EditorWorld, MadeByTheProgramFromAScript) {
-  TempDir dir;
+  testing_support::ScratchDir dir("ovv_editor_world");
   std::filesystem::copy_file(
       std::filesystem::path(OVV_SOURCE_DIR) / "tests/e2e/editor_world.script",
       dir.path / "editor_world.script");

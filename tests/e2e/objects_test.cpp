@@ -3,13 +3,9 @@
 // save, so the programs (one of them shared after #COPY) go through the file and back.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 
 #include "game/engine/boards.h"
@@ -20,20 +16,14 @@
 #include "game/world/shared.h"
 #include "tests/game/oop/oop_fixture.h"
 #include "tests/game/oop/play_script.h"
+#include "tests/support/scratch_dir.h"
 
 namespace oop_test {
 namespace {
 
-constexpr uint8_t kRight = 0x4D, kDown = 0x50;
+using testing_support::Slurp;
 
-struct TempDir {
-  TempDir() {
-    path = std::filesystem::temp_directory_path() / ("ovv_objects_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(path);
-  }
-  ~TempDir() { std::filesystem::remove_all(path); }
-  std::filesystem::path path;
-};
+constexpr uint8_t kRight = 0x4D, kDown = 0x50;
 
 // Board 1: the player, a guide who asks, a keeper who holds the flag's passage shut, two lamps
 // (the second copies the first's program) and a gem behind the keeper.
@@ -73,7 +63,7 @@ void WriteWorld(const std::filesystem::path& dir) {
 }
 
 TEST(ObjectsEndToEnd, AGuideAKeeperAndTwoLamps) {
-  TempDir dir;
+  testing_support::ScratchDir dir("ovv_objects");
   WriteWorld(dir.path);
   if (::testing::Test::HasFatalFailure()) return;
   ASSERT_TRUE(std::filesystem::exists(dir.path / "OBJTEST.OVV"));
@@ -123,16 +113,9 @@ TEST(ObjectsEndToEnd, AGuideAKeeperAndTwoLamps) {
   EXPECT_FALSE(script.tones.empty());  // the keeper's tune
 }
 
-std::string Slurp(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
 // The same world in the real program, driven by the headless script in tests/e2e.
 TEST(ObjectsEndToEnd, TheHeadlessScriptPlaysIt) {
-  TempDir dir;
+  testing_support::ScratchDir dir("ovv_objects");
   WriteWorld(dir.path);
   if (::testing::Test::HasFatalFailure()) return;
   const std::string script = std::string(OVV_SOURCE_DIR) + "/tests/e2e/objects.script";

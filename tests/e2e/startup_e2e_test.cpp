@@ -2,12 +2,10 @@
 // from ovv.cfg on the title screen, and a clean way out.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -15,24 +13,13 @@
 #include "game/engine/boards.h"
 #include "game/game.h"
 #include "game/world/file_format.h"
+#include "tests/support/scratch_dir.h"
 #include "tests/support/test_machine.h"
 
 namespace {
 
 class StartupProgram : public ::testing::Test {
  protected:
-  StartupProgram() {
-    static int counter = 0;
-    dir = (std::filesystem::temp_directory_path() /
-           ("ovve2e-" + std::to_string(::getpid()) + "-" + std::to_string(counter++)))
-              .string();
-    std::filesystem::create_directories(dir);
-  }
-  ~StartupProgram() override {
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
-  }
-
   // A new world whose first board shows word on its bottom row; worldName is the name it keeps
   // (the one a new game loads it by).
   void WriteMarkedWorld(const std::string& name, const std::string& word,
@@ -58,10 +45,7 @@ class StartupProgram : public ::testing::Test {
   void WriteText(const std::string& name, const std::string& text) {
     std::ofstream(dir + "/" + name, std::ios::binary) << text;
   }
-  std::string ReadText(const std::string& name) {
-    std::ifstream in(dir + "/" + name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
+  std::string ReadText(const std::string& name) { return testing_support::Slurp(dir + "/" + name); }
   // Runs the game in the scratch directory with the script; the exit code.
   int Run(const std::string& script, const std::string& args = "") {
     WriteText("s.txt", script);
@@ -79,7 +63,8 @@ class StartupProgram : public ::testing::Test {
     return lines;
   }
 
-  std::string dir;
+  const testing_support::ScratchDir scratch{"ovve2e"};
+  const std::string dir = scratch.str();
 };
 
 TEST_F(StartupProgram, ConfigurationScreenAsksAndEscapeEndsTheProgram) {

@@ -3,7 +3,6 @@
 
 #include <cstdlib>
 #include <deque>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,23 +10,15 @@
 #include "game/engine/startup.h"
 #include "game/game.h"
 #include "tests/support/play_script.h"
+#include "tests/support/scratch_dir.h"
 #include "tests/support/test_machine.h"
 
 namespace {
 
 using testing_support::PlayScript;
 
-struct TempDir {
-  TempDir() {
-    path = std::filesystem::temp_directory_path() / ("ovv_title_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(path);
-  }
-  ~TempDir() { std::filesystem::remove_all(path); }
-  std::filesystem::path path;
-};
-
 TEST(TitleScreen, MenuKeysFromStartToQuit) {
-  TempDir dir;
+  testing_support::ScratchDir dir("ovv_title");
   auto frontend = std::make_unique<PlayScript>();
   PlayScript& script = *frontend;
   pc::Machine machine(std::move(frontend));

@@ -1,27 +1,21 @@
 // The real game binary, headless, driven by a script: the title screen, its menu keys and a
 // short game.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
+
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
-std::string Slurp(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using testing_support::Slurp;
 
 TEST(TitleScript, HeadlessRunThroughTheTitleMenuAndAShortGame) {
-  const auto dir =
-      std::filesystem::temp_directory_path() / ("ovv_title_script_" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
+  const testing_support::ScratchDir scratch("ovv_title_script");
+  const std::filesystem::path& dir = scratch.path;
   // An empty resource file in the current directory: no about window at start.
   std::ofstream(dir / "OVV.DAT").close();
   std::ofstream(dir / "s.txt") << "key k          # keyboard\n"
@@ -62,7 +56,6 @@ TEST(TitleScript, HeadlessRunThroughTheTitleMenuAndAShortGame) {
   EXPECT_NE(paused.find(" Health:100"), std::string::npos) << paused;
   EXPECT_EQ(moved.find("Pausing..."), std::string::npos) << moved;
   EXPECT_NE(Slurp(dir / "quit.txt").find("Quit VEK? "), std::string::npos);
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

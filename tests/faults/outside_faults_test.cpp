@@ -24,6 +24,7 @@
 #include "game/platform/text_window.h"
 #include "game/world/file_format.h"
 #include "pc/keyboard.h"
+#include "tests/support/scratch_dir.h"
 #include "tests/support/test_machine.h"
 
 namespace {
@@ -66,18 +67,9 @@ class Frontend : public pc::Frontend {
 
 struct OutOfKeys {};
 
-fs::path FreshDir(const std::string& tag) {
-  static int counter = 0;
-  fs::path dir = fs::temp_directory_path() /
-                 ("ovvfault-" + std::to_string(::getpid()) + "-" + tag + std::to_string(counter++));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  return dir;
-}
-
 std::vector<uint8_t> ReadAll(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const std::string bytes = testing_support::Slurp(p);
+  return {bytes.begin(), bytes.end()};
 }
 
 void WriteAll(const fs::path& p, const std::string& text) {
@@ -86,7 +78,7 @@ void WriteAll(const fs::path& p, const std::string& text) {
 
 class OutsideFaults : public ::testing::Test {
  protected:
-  OutsideFaults() : dir(FreshDir("save")) {
+  OutsideFaults() {
     auto fe = std::make_unique<Frontend>();
     frontend = fe.get();
     machine = std::make_unique<pc::Machine>(std::move(fe));
@@ -95,11 +87,6 @@ class OutsideFaults : public ::testing::Test {
     g = std::make_unique<game::Game>(*machine);
     game::SetWindowArea(*g, 5, 3, 50, 18);
     game::NewWorld(*g);
-  }
-  ~OutsideFaults() override {
-    std::error_code ec;
-    fs::permissions(dir, fs::perms::owner_all, ec);
-    fs::remove_all(dir, ec);
   }
 
  public:
@@ -110,7 +97,8 @@ class OutsideFaults : public ::testing::Test {
   void ErrorWindow() { frontend->keys.push_back({kErrorEscape, 0}); }
   void Extended(uint8_t scan) { frontend->keys.push_back({0, scan}); }
 
-  fs::path dir;
+  const testing_support::ScratchDir scratch{"ovvfault_save"};
+  const fs::path& dir = scratch.path;
   Frontend* frontend = nullptr;
   std::unique_ptr<pc::Machine> machine;
   std::unique_ptr<game::Game> g;
@@ -311,7 +299,8 @@ TEST_F(OutsideFaults, AFileTooLargeToReadIsRefusedByEveryReader) {
 
 // The program started on a world it cannot read comes up on its title screen with a new world.
 TEST(UnreadableStartWorld, TheProgramRunsOnWithANewWorld) {
-  const fs::path dir = FreshDir("start");
+  const testing_support::ScratchDir scratch("ovvfault_start");
+  const fs::path& dir = scratch.path;
   struct Case {
     const char* name;
     std::vector<uint8_t> bytes;
@@ -359,7 +348,6 @@ TEST(UnreadableStartWorld, TheProgramRunsOnWithANewWorld) {
     EXPECT_EQ(g.world.info.worldName.str(), "");
     EXPECT_NE(g.world.board.title.str(), "") << "the new world's title board";
   }
-  fs::remove_all(dir);
 }
 
 }  // namespace

@@ -13,35 +13,25 @@
 #include <string>
 #include <thread>
 
+#include "tests/support/scratch_dir.h"
+
 namespace test_support {
 
 class TerminalPane {
  public:
   static bool Available() { return std::system("command -v tmux >/dev/null 2>&1") == 0; }
 
-  explicit TerminalPane(const std::string& name) {
+  explicit TerminalPane(const std::string& name) : scratch_(name) {
     static int counter = 0;
-    const std::string id = std::to_string(::getpid()) + "_" + std::to_string(counter++);
-    socketBase_ = "ovv_" + name + "_" + id;
+    socketBase_ =
+        "ovv_" + name + "_" + std::to_string(::getpid()) + "_" + std::to_string(counter++);
     socket_ = socketBase_;
-    dir = std::filesystem::temp_directory_path() / (name + "_" + id);
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
   }
-  ~TerminalPane() {
-    Tmux("kill-server");
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
-  }
+  ~TerminalPane() { Tmux("kill-server"); }
   TerminalPane(const TerminalPane&) = delete;
   TerminalPane& operator=(const TerminalPane&) = delete;
 
-  static std::string Slurp(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
+  static std::string Slurp(const std::filesystem::path& p) { return testing_support::Slurp(p); }
 
   // Polls until ready() holds, for at most thirty seconds (a loaded machine can be slow to start
   // a pane).
@@ -129,7 +119,11 @@ class TerminalPane {
   std::string ModesBefore() { return Slurp(dir / "before.txt"); }
   std::string ModesAfter() { return Slurp(dir / "after.txt"); }
 
-  std::filesystem::path dir;
+ private:
+  const testing_support::ScratchDir scratch_;
+
+ public:
+  const std::filesystem::path& dir = scratch_.path;
 
  private:
   static std::string Trimmed(std::string s) {

@@ -1,7 +1,6 @@
 #pragma once
 // A game with the editor's element table on a small board, driven by scripted keys.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <initializer_list>
@@ -16,6 +15,7 @@
 #include "game/world/shared.h"
 #include "pc/keyboard.h"
 #include "tests/support/board_builder.h"
+#include "tests/support/scratch_dir.h"
 #include "tests/support/test_machine.h"
 
 namespace editor_test {
@@ -31,15 +31,8 @@ class EditorTest : public ::testing::Test {
     ResetElementMemory(g);
     ResetEditorState(g);
     g.world.boardCount = 1;
-    // The process in the name too: two runs of the suite at once each have their own.
-    dir = std::filesystem::temp_directory_path() /
-          ("ovv_editor_" + std::to_string(::getpid()) + "_" +
-           std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
     m->dos.root = dir.string();
   }
-  ~EditorTest() override { std::filesystem::remove_all(dir); }
 
   // Runs the editor on the current board with the scripted keys, then leaves it without saving.
   void RunWithKeys() {
@@ -70,7 +63,8 @@ class EditorTest : public ::testing::Test {
 
   testing_support::TestMachine m;
   Game g;
-  std::filesystem::path dir;
+  const testing_support::ScratchDir scratch{"ovv_editor"};
+  const std::filesystem::path& dir = scratch.path;
   bool ranOut = false;
 };
 

@@ -1,6 +1,4 @@
 // The title menu's world commands on real world files in a scratch directory.
-#include <unistd.h>
-
 #include <filesystem>
 
 #include "game/elements/element_table.h"
@@ -12,6 +10,7 @@
 #include "game/platform/text_window.h"
 #include "game/world/file_format.h"
 #include "tests/game/engine/engine_fixture.h"
+#include "tests/support/scratch_dir.h"
 
 namespace engine_test {
 namespace {
@@ -19,8 +18,6 @@ namespace {
 class WorldMenuTest : public ::testing::Test {
  protected:
   WorldMenuTest() : g(*m) {
-    dir = std::filesystem::temp_directory_path() / ("ovv_engine_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
     m->dos.root = dir.string();
     g.resources.dataDir = dir.string();  // no resource file: no about window
     InstallSound(g);
@@ -28,7 +25,6 @@ class WorldMenuTest : public ::testing::Test {
     BuildElementTable(g, false);
     NewWorld(g);
   }
-  ~WorldMenuTest() override { std::filesystem::remove_all(dir); }
 
   void SaveAs(const std::string& name) {
     g.world.info.worldName = name;
@@ -37,7 +33,8 @@ class WorldMenuTest : public ::testing::Test {
 
   testing_support::TestMachine m;
   Game g;
-  std::filesystem::path dir;
+  const testing_support::ScratchDir scratch{"ovv_engine"};
+  const std::filesystem::path& dir = scratch.path;
 };
 
 TEST_F(WorldMenuTest, WorldListLoadsTheChosenWorldOnly) {

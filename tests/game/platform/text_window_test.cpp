@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "game/platform/platform.h"
+#include "tests/support/scratch_dir.h"
 #include "tests/support/test_machine.h"
 
 namespace {
@@ -33,25 +34,16 @@ std::string Repeat(int code, int n) {
 class WindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("ovv_window_" + std::to_string(::getpid()) + "_" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
     tm.machine->dos.root = dir.string();
     g = std::make_unique<game::Platform>(*tm);
     game::SetWindowArea(*g, 5, 3, 50, 18);
   }
-  void TearDown() override { fs::remove_all(dir); }
 
   void WriteFile(const std::string& name, const std::string& bytes) {
     std::ofstream out(dir / name, std::ios::binary);
     out << bytes;
   }
-  std::string ReadFile(const std::string& name) {
-    std::ifstream in(dir / name, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  }
+  std::string ReadFile(const std::string& name) { return testing_support::Slurp(dir / name); }
   game::TextWindow WindowOf(const std::vector<std::string>& lines) {
     game::TextWindow w;
     game::InitWindow(w);
@@ -78,9 +70,10 @@ class WindowTest : public ::testing::Test {
   void Up() { tm.Extended(pc::scan::Up); }
   void Down() { tm.Extended(pc::scan::Down); }
 
+  const testing_support::ScratchDir scratch{"ovv_window"};
+  const fs::path& dir = scratch.path;
   testing_support::TestMachine tm;
   std::unique_ptr<game::Platform> g;
-  fs::path dir;
 };
 
 TEST_F(WindowTest, AreaStringsForWidthFifty) {

@@ -15,29 +15,18 @@
 #include "game/game.h"
 #include "game/world/file_format.h"
 #include "game/world/shared.h"
+#include "tests/support/scratch_dir.h"
 #include "tests/support/test_machine.h"
 
 namespace world_test {
 
 using namespace game;
 
-inline std::string ScratchDir() {
-  static int counter = 0;
-  const auto dir = std::filesystem::temp_directory_path() /
-                   ("ovvworld-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-  std::filesystem::create_directories(dir);
-  return dir.string();
-}
-
 class WorldTest : public ::testing::Test {
  protected:
-  WorldTest() : dir(ScratchDir()), g(*m) {
+  WorldTest() : g(*m) {
     m->dos.root = dir;
     NewWorld(g);
-  }
-  ~WorldTest() override {
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
   }
 
   std::string Path(const std::string& name) const { return dir + "/" + name; }
@@ -57,7 +46,8 @@ class WorldTest : public ::testing::Test {
 
   Board& board() { return g.world.board; }
 
-  std::string dir;
+  const testing_support::ScratchDir scratch{"ovvworld"};
+  const std::string dir = scratch.str();
   testing_support::TestMachine m;
   Game g;
 };
