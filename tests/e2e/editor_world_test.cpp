@@ -18,6 +18,7 @@
 #include "pc/keyboard.h"
 #include "tests/support/play_script.h"
 #include "tests/support/scratch_dir.h"
+#include "tests/support/scripted_game.h"
 #include "tests/support/test_machine.h"
 
 namespace {
@@ -180,13 +181,9 @@ void CheckSavedWorld(const std::filesystem::path& path) {
 
 TEST(EditorWorld, MadeInTheEditorSavedAndPlayed) {
   testing_support::ScratchDir dir("ovv_editor_world");
-  auto frontend = std::make_unique<PlayScript>();
-  PlayScript& script = *frontend;
-  pc::Machine machine(std::move(frontend));
-  machine.onQuit = [](int) { throw testing_support::OutOfKeys{}; };
-  machine.dos.root = dir.path.string();
-  Game g(machine);
-  g.resources.dataDir = dir.path.string();  // no resource file: no about window
+  testing_support::ScriptedGame run(dir.path);  // no resource file: no about window
+  PlayScript& script = run.script;
+  Game& g = run.g;
 
   BuildTheWorld(script);
   PlayAndQuit(script);

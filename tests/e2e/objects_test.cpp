@@ -17,6 +17,7 @@
 #include "tests/game/oop/oop_fixture.h"
 #include "tests/game/oop/play_script.h"
 #include "tests/support/scratch_dir.h"
+#include "tests/support/scripted_game.h"
 
 namespace oop_test {
 namespace {
@@ -68,13 +69,9 @@ TEST(ObjectsEndToEnd, AGuideAKeeperAndTwoLamps) {
   if (::testing::Test::HasFatalFailure()) return;
   ASSERT_TRUE(std::filesystem::exists(dir.path / "OBJTEST.OVV"));
 
-  auto frontend = std::make_unique<PlayScript>();
-  PlayScript& script = *frontend;
-  pc::Machine machine(std::move(frontend));
-  machine.onQuit = [](int) { throw testing_support::OutOfKeys{}; };
-  machine.dos.root = dir.path.string();
-  Game g(machine);
-  g.resources.dataDir = dir.path.string();
+  testing_support::ScriptedGame run(dir.path);  // no resource file: no about window
+  PlayScript& script = run.script;
+  Game& g = run.g;
   const auto& board = g.world.board;
 
   script.Key('k');

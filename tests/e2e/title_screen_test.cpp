@@ -11,6 +11,7 @@
 #include "game/game.h"
 #include "tests/support/play_script.h"
 #include "tests/support/scratch_dir.h"
+#include "tests/support/scripted_game.h"
 #include "tests/support/test_machine.h"
 
 namespace {
@@ -19,13 +20,9 @@ using testing_support::PlayScript;
 
 TEST(TitleScreen, MenuKeysFromStartToQuit) {
   testing_support::ScratchDir dir("ovv_title");
-  auto frontend = std::make_unique<PlayScript>();
-  PlayScript& script = *frontend;
-  pc::Machine machine(std::move(frontend));
-  machine.onQuit = [](int) { throw testing_support::OutOfKeys{}; };
-  machine.dos.root = dir.path.string();
-  game::Game g(machine);
-  g.resources.dataDir = dir.path.string();  // no resource file: no about window
+  testing_support::ScriptedGame run(dir.path);  // no resource file: no about window
+  PlayScript& script = run.script;
+  game::Game& g = run.g;
 
   script.Key('k');  // keyboard
   script.Key('c');  // colour
