@@ -39,7 +39,7 @@ if [ ! -f "$host/CMakeCache.txt" ]; then
   cmake -S "$here" -B "$host" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOVV_FRONTENDS=OFF -DOVV_BENCH=OFF \
     -DOVV_TESTS=OFF >/dev/null
 fi
-cmake --build "$host" -j "$jobs" --target ovv_worlds ovv_resources >&2
+cmake --build "$host" -j "$jobs" --target ovv_worlds ovv_resources ovv_fades vekto_help >&2
 
 emcmake cmake -S "$here" -B "$web/wasm" -G Ninja -DCMAKE_BUILD_TYPE=Release -DOVV_FRONTENDS=OFF -DOVV_BENCH=OFF \
   -DOVV_TESTS=OFF "-DOVV_WEB_SHARE=$host/share/ovvek" >/dev/null

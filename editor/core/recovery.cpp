@@ -30,6 +30,13 @@ namespace {
 
 // Copies follow the world at most this often while changes keep coming.
 constexpr auto kWriteInterval = std::chrono::milliseconds(500);
+// A web page has no second thread: there each copy is written as it is handed over (into the
+// page's memory, which the page keeps in the browser's storage).
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+constexpr bool kWriterThread = false;
+#else
+constexpr bool kWriterThread = true;
+#endif
 constexpr uint64_t kNeverClean = ~uint64_t{0};
 
 std::string Env(const char *name) {
@@ -111,8 +118,11 @@ struct RecoveryKeeper {
     bool remove = false;
   };
 
-  RecoveryKeeper() : worker([this] { Run(); }) {}
+  RecoveryKeeper() {
+    if (kWriterThread) worker = std::thread([this] { Run(); });
+  }
   ~RecoveryKeeper() {
+    if (!worker.joinable()) return;
     {
       std::lock_guard<std::mutex> lock(mutex);
       stop = true;
@@ -123,6 +133,10 @@ struct RecoveryKeeper {
 
   // A newer job for a path replaces one still waiting for it.
   void Post(Job job) {
+    if (!worker.joinable()) {
+      Do(job);
+      return;
+    }
     {
       std::lock_guard<std::mutex> lock(mutex);
       for (Job &j : jobs)
@@ -137,6 +151,7 @@ struct RecoveryKeeper {
   }
 
   void Flush() {
+    if (!worker.joinable()) return;
     std::unique_lock<std::mutex> lock(mutex);
     flushing = true;
     wake.notify_all();
@@ -153,16 +168,20 @@ struct RecoveryKeeper {
       jobs.pop_front();
       busy = true;
       lock.unlock();
-      if (job.remove) {
-        ::unlink(job.path.c_str());
-      } else {
-        WriteWhole(job.path, job.bytes);
-      }
+      Do(job);
       lock.lock();
       busy = false;
       idle.notify_all();
       // Changes coming fast are gathered into the next copy.
       wake.wait_for(lock, kWriteInterval, [this] { return stop || flushing; });
+    }
+  }
+
+  static void Do(const Job &job) {
+    if (job.remove) {
+      ::unlink(job.path.c_str());
+    } else {
+      WriteWhole(job.path, job.bytes);
     }
   }
 
