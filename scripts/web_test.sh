@@ -39,4 +39,11 @@ set -e
 [ $status -eq 3 ] && skip "cannot install what the web build needs"
 [ $status -eq 0 ] || exit $status
 
-OVV_PAGE_DIR=$page OVV_CHROMIUM=$browser timeout 600 node --test --test-timeout=180000 page.test.mjs
+# The native editor that the author loop's world is compared with.
+native=""
+if [ -n "${OVV_HOST_BUILD:-}" ] && cmake --build "$OVV_HOST_BUILD" --target vekto >/dev/null 2>&1; then
+  native=$OVV_HOST_BUILD/apps/vekto
+fi
+
+OVV_PAGE_DIR=$page OVV_CHROMIUM=$browser OVV_NATIVE_VEKTO=$native timeout 900 \
+  node --test --test-concurrency=1 --test-timeout=180000 page.test.mjs editor.test.mjs

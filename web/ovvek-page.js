@@ -18,6 +18,8 @@
   // '_' and '-', so that it can never read as an option.
   const PLAIN_NAME = /^[A-Za-z0-9][A-Za-z0-9_-]{0,31}$/;
   const VIDEO_ANSWERS = { color: 'color', mono: 'mono' };
+  // The game's options that answer its opening question and start a test run straight in play.
+  const GAME_OPTIONS = { video: false, play: false };
 
   const PROGRAMS = {
     ovvek: { factory: 'createOvvek', files: 'ovvek' },
@@ -397,7 +399,7 @@
 
   function gameOptions() {
     const answer = VIDEO_ANSWERS[videoChoice.value];
-    return answer ? ['--video=' + answer] : [];
+    return answer && GAME_OPTIONS.video ? ['--video=' + answer] : [];
   }
 
   let busy = false;  // a program (or the editor's test runs) is under way
@@ -467,7 +469,7 @@
       while (status === 0 && testRequested()) {
         setStatus('Test run: playing the world as it is. Quit the game to go back to the editor.');
         const font = exists(TEST_FONT) ? ['--font', TEST_FONT] : [];
-        await run('ovvek', [...gameOptions(), '--play', ...font, TEST_WORLD]);
+        await run('ovvek', [...gameOptions(), ...(GAME_OPTIONS.play ? ['--play'] : []), ...font, TEST_WORLD]);
         setStatus('Back in the editor after the test run.');
         status = await run('vekto', ['&' + TEST_WORLD]);
       }
@@ -769,6 +771,8 @@
     runsStarted: () => runsStarted,
     runs: () => runLog.slice(),
     ticks: () => (running ? current.mod._ovv_web_ticks() : 0),
+    // Every key and pointer event given has been read by the program.
+    settled: () => !running || (!events.length && !current.mod._ovv_web_events_waiting()),
     files: () => filesInHome(),
     folder: (path) => FS().readdir(HOME + (path ? '/' + path : '')).filter((n) => n !== '.' && n !== '..'),
     read: (name) => Array.from(FS().readFile(home(name))),

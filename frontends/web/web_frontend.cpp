@@ -110,6 +110,10 @@ class WebFrontend : public pc::Frontend {
   }
   void StartAudio(int rate) { wave_.emplace(rate); }
   const pc::Machine* machine() const { return machine_; }
+  // Keys and pointer events given but not yet read by the program.
+  int Waiting() const {
+    return (havePending_ ? 1 : 0) + (machine_ ? static_cast<int>(machine_->keyboard.Pending()) : 0);
+  }
 
  private:
   void OnKeyDown(pc::Machine& m, std::string_view code, std::string_view text, int flags);
@@ -148,7 +152,6 @@ class WebFrontend : public pc::Frontend {
 void WebFrontend::Pump(pc::Machine& m) {
   if (!machine_ && !ended_) {
     machine_ = &m;
-    m.mouse.present = true;
     ovv_web_started();
   }
   for (;;) {
@@ -331,6 +334,12 @@ EMSCRIPTEN_KEEPALIVE int16_t* ovv_web_audio_fill(int samples) {
 EMSCRIPTEN_KEEPALIVE double ovv_web_ticks() {
   const pc::Machine* m = frontends::current ? frontends::current->machine() : nullptr;
   return m ? static_cast<double>(m->clock.Ticks()) : 0.0;
+}
+
+// Events the program has not read yet: a test gives the next key once the last was read, as
+// the headless script does.
+EMSCRIPTEN_KEEPALIVE int ovv_web_events_waiting() {
+  return frontends::current ? frontends::current->Waiting() : 0;
 }
 
 // The screen in the headless frontend's dump format (characters as UTF-8, then attributes).

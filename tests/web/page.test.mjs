@@ -1,84 +1,15 @@
-// The web page in a real browser: Debian's chromium, headless, driven by Playwright. The page is
-// served from a folder (OVV_PAGE_DIR, the build's page/) by a small static server of the test's
-// own on 127.0.0.1; the screen is read through the page's test hook as the headless frontend's
-// screen dump.
+// The game's web page in a real browser: Debian's chromium, headless, driven by Playwright
+// (tests/web/support.mjs serves the page and reads its screen).
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import http from 'node:http';
 import fs from 'node:fs';
-import path from 'node:path';
-import { chromium } from 'playwright-core';
+import { site, startSite, stopSite, openPage, foreign, screenOf, rowsOf, waitScreen, toTitle } from './support.mjs';
 
-const pageDir = process.env.OVV_PAGE_DIR;
-const browserPath = process.env.OVV_CHROMIUM || '/usr/bin/chromium';
-const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm' };
-
-let server, origin, browser;
-
-before(async () => {
-  assert.ok(pageDir && fs.existsSync(path.join(pageDir, 'index.html')), 'OVV_PAGE_DIR must hold the built page');
-  server = http.createServer((req, res) => {
-    const name = decodeURIComponent(new URL(req.url, 'http://x').pathname).replace(/^\/+/, '') || 'index.html';
-    const file = path.join(pageDir, path.normalize(name));
-    if (!file.startsWith(pageDir) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
-      res.writeHead(404);
-      res.end();
-      return;
-    }
-    res.writeHead(200, { 'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream' });
-    fs.createReadStream(file).pipe(res);
-  });
-  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-  origin = `http://127.0.0.1:${server.address().port}`;
-  browser = await chromium.launch({ executablePath: browserPath, args: ['--no-sandbox', '--autoplay-policy=no-user-gesture-required'] });
-});
-
-after(async () => {
-  if (browser) await browser.close();
-  if (server) server.close();
-});
-
-// A page in a fresh browser profile, with every request it makes recorded.
-async function openPage() {
-  const context = await browser.newContext({ viewport: { width: 1400, height: 800 }, acceptDownloads: true });
-  const page = await context.newPage();
-  const requests = [];
-  const errors = [];
-  page.on('request', (r) => requests.push(r.url()));
-  page.on('pageerror', (e) => errors.push(e.message));
-  await page.goto(origin + '/');
-  await page.evaluate(() => window.ovvTest.ready);
-  return { context, page, requests, errors };
-}
-
-const screenOf = (page) => page.evaluate(() => window.ovvTest.screen());
-const rowsOf = (dump) => dump.split('\n').slice(0, 25).map((line) => [...line]);
-
-// Waits until the screen satisfies check (a string it must contain, or a function of the dump).
-async function waitScreen(page, check, what, timeoutMs = 15000) {
-  const ok = typeof check === 'string' ? (d) => d.includes(check) : check;
-  const until = Date.now() + timeoutMs;
-  let dump = '';
-  while (Date.now() < until) {
-    dump = await screenOf(page);
-    if (ok(dump)) return dump;
-    await page.waitForTimeout(50);
-  }
-  assert.fail(`the screen never showed ${what || check}; it showed:\n${dump.split('\n').slice(0, 25).join('\n')}`);
-}
+before(startSite);
+after(stopSite);
 
 const PLAYER = '\u263B';  // ☻ (the elder of the square shows the same face at column 29, row 12)
 const playerAt = (x, y) => (dump) => rowsOf(dump)[y]?.[x] === PLAYER;
-
-// From the configuration screen to the title menu, the opening window closed.
-async function toTitle(page) {
-  await waitScreen(page, 'Video Mode', 'the configuration screen');
-  await page.keyboard.press('c');
-  await waitScreen(page, 'About VEK', 'the opening window');
-  await page.keyboard.press('Escape');
-  await waitScreen(page, (d) => !d.includes('About VEK...') && d.includes('Restore Game') && d.includes('BELLMOOR'),
-                   'the title menu with the world loaded');
-}
 
 test('a game saved in the page is restored after a reload, the player where it was', async (t) => {
   const { context, page, requests, errors } = await openPage();
@@ -126,8 +57,7 @@ test('a game saved in the page is restored after a reload, the player where it w
     await page.waitForFunction(() => window.ovvTest.sound().sounding > 0, null, { timeout: 10000 });
 
     assert.deepEqual(errors, []);
-    assert.deepEqual(requests.filter((u) => !u.startsWith(origin + '/') && !u.startsWith('blob:') && !u.startsWith('data:')), [],
-                     'the page asked for nothing outside its own folder');
+    assert.deepEqual(foreign(requests), [], 'the page asked for nothing outside its own folder');
   } finally {
     await context.close();
   }
@@ -165,10 +95,10 @@ test('files of one\'s own: names kept inside the game\'s folder, a hostile world
     assert.match(dump, /corrupt/);
     await page.evaluate(() => window.ovvTest.storageIdle());
     assert.deepEqual((await page.evaluate(() => window.ovvTest.files())).sort(), files, 'the refused world wrote nothing');
-    assert.deepEqual(requests.filter((u) => !u.startsWith(origin + '/') && !u.startsWith('data:')), []);
+    assert.deepEqual(foreign(requests), []);
 
     // An address naming a path instead of a world of the folder starts nothing.
-    await page.goto(origin + '/#play=..%2Fbundle%2FBELLMOOR');
+    await page.goto(site.origin + '/#play=..%2Fbundle%2FBELLMOOR');
     await page.reload();  // the address differed only after '#': the page had stayed
     await page.evaluate(() => window.ovvTest.ready);
     await page.waitForTimeout(300);

@@ -1,0 +1,119 @@
+// The world editor in the page, in a real browser: a whole author loop against the native
+// editor's bytes, the folder it shares with the game, its recovery copy, and its keys, tools
+// and pointer. OVV_NATIVE_VEKTO names the native editor for the comparison.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import {
+  startSite, stopSite, openPage, foreign, screenOf, rowText, waitScreen, waitProgram, waitIdle,
+  clickCell, dragCells, press, typeText,
+} from './support.mjs';
+
+before(startSite);
+after(stopSite);
+
+const nativeEditor = process.env.OVV_NATIVE_VEKTO;
+
+// One author's steps, as the headless script gives them to the native editor and as the page
+// gives them to its editor through the browser's keyboard and mouse.
+const AUTHOR_STEPS = [
+  ['drag', [5, 5], [15, 5]],  // a wall along the top and down the side
+  ['drag', [15, 6], [15, 9]],
+  ['click', [20, 10]],
+  ['key', 'F2'], ['key', 'o'],  // an object, its settings open
+  ['key', 'Enter'],             // its program
+  ['type', '@guard'], ['key', 'Enter'], ['type', '#end'],
+  ['key', 'Esc'],
+  ['key', 'b'], ['key', 'Down'], ['key', 'Enter'],  // a second board
+  ['drag', [30, 12], [40, 12]],
+  ['key', 's'], ...Array(12).fill(['key', 'Del']), ['type', 'ATTIC.OVV'], ['key', 'Enter'],
+];
+const PAGE_KEYS = { Esc: 'Escape', Del: 'Delete', Down: 'ArrowDown', Up: 'ArrowUp', Left: 'ArrowLeft', Right: 'ArrowRight' };
+
+function scriptOf(steps) {
+  return steps.map(([what, a, b]) => {
+    if (what === 'drag') return `drag ${a[0]} ${a[1]} ${b[0]} ${b[1]}`;
+    if (what === 'click') return `click ${a[0]} ${a[1]}`;
+    return `${what} ${a}`;
+  }).join('\n') + '\n';
+}
+
+async function perform(page, steps) {
+  for (const [what, a, b] of steps) {
+    if (what === 'drag') await dragCells(page, a, b);
+    else if (what === 'click') await clickCell(page, ...a);
+    else if (what === 'type') await typeText(page, a);
+    else await press(page, PAGE_KEYS[a] || a);
+  }
+}
+
+// The world the native editor saves after the same steps, headless, in a folder of its own.
+function nativeWorld(steps, name) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'vekto-native-'));
+  try {
+    fs.writeFileSync(path.join(dir, 'steps.script'), scriptOf(steps) + 'key q\nkey y\n');
+    const run = spawnSync(nativeEditor, ['--display=none', '--script', 'steps.script', '&'], { cwd: dir, encoding: 'utf8', timeout: 60000 });
+    assert.equal(run.status, 0, run.stderr);
+    return fs.readFileSync(path.join(dir, name));
+  } finally {
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
+}
+
+const editorShown = (d) => d.includes('world maker');
+const files = (page) => page.evaluate(() => window.ovvTest.files());
+
+test('an author loop: a new world drawn with the mouse, an object programmed, a second board, saved, tried and downloaded', async () => {
+  const { context, page, requests, errors } = await openPage();
+  try {
+    await page.click('#new-world');
+    await waitScreen(page, editorShown, 'the editor');
+    await perform(page, AUTHOR_STEPS);
+    await page.waitForFunction(() => window.ovvTest.files().includes('ATTIC.OVV'));
+    await page.evaluate(() => window.ovvTest.storageIdle());
+    // Saved in the editor is at once in the game's list.
+    await page.waitForSelector('#worlds button[data-name="ATTIC"][data-action="play"]');
+
+    // The test run: the game on the test world in the world's font, then the editor again on
+    // the board where the test began.
+    await page.keyboard.press('Alt+t');
+    await waitProgram(page, 'ovvek');
+    const runs = await page.evaluate(() => window.ovvTest.runs());
+    assert.deepEqual(runs.at(-1).slice(-3), ['--font', '~$TEST$~.COM', '~$TEST$~.OVV']);
+    await waitScreen(page, 'Video Mode', "the game's opening");
+    await page.keyboard.press('c');
+    await waitScreen(page, 'About VEK', 'the opening window');
+    await page.keyboard.press('Escape');
+    await page.keyboard.press('p');
+    // Play starts on the board the test began on: the second, its wall at row 12.
+    const played = await waitScreen(page, (d) => d.includes('Pausing') && rowText(d, 12).slice(29, 40) === '\u2588'.repeat(11), 'play on the second board');
+    assert.ok(played);
+    await page.keyboard.press('Escape');
+    await page.keyboard.press('y');
+    await waitScreen(page, 'Restore Game', 'the title again');
+    await page.keyboard.press('q');
+    await page.keyboard.press('y');
+    await waitScreen(page, 'Press any key', 'the parting screen');
+    await page.keyboard.press('Enter');
+    await waitProgram(page, 'vekto');
+    const back = await waitScreen(page, (d) => editorShown(d) && rowText(d, 12).slice(29, 40) === '\u2588'.repeat(11), 'the editor back on the second board');
+    assert.ok(back);
+    await page.evaluate(() => window.ovvTest.storageIdle());
+    assert.deepEqual((await files(page)).filter((n) => n.startsWith('~')), [], 'the hand-over files are gone');
+
+    // The world downloaded is the native editor's, byte for byte.
+    const [download] = await Promise.all([page.waitForEvent('download'),
+      page.click('#worlds button[data-name="ATTIC"][data-action="download"]')]);
+    assert.equal(download.suggestedFilename(), 'ATTIC.OVV');
+    const bytes = fs.readFileSync(await download.path());
+    if (nativeEditor) assert.ok(bytes.equals(nativeWorld(AUTHOR_STEPS, 'ATTIC.OVV')), 'the page and the native editor wrote the same world');
+
+    assert.deepEqual(errors, []);
+    assert.deepEqual(foreign(requests), []);
+  } finally {
+    await context.close();
+  }
+});
