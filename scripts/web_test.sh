@@ -40,10 +40,9 @@ set -e
 [ $status -eq 0 ] || exit $status
 
 # The native editor that the author loop's world is compared with.
-native=""
-if [ -n "${OVV_HOST_BUILD:-}" ] && cmake --build "$OVV_HOST_BUILD" --target vekto >/dev/null 2>&1; then
-  native=$OVV_HOST_BUILD/apps/vekto
-fi
+host=${OVV_HOST_BUILD:-${OVV_WEB_BUILD:-$here/build-web}/host}
+cmake --build "$host" --target vekto >/dev/null
+native=$host/apps/vekto
 
 OVV_PAGE_DIR=$page OVV_CHROMIUM=$browser OVV_NATIVE_VEKTO=$native timeout 900 \
   node --test --test-concurrency=1 --test-timeout=180000 page.test.mjs editor.test.mjs

@@ -109,7 +109,8 @@ test('an author loop: a new world drawn with the mouse, an object programmed, a 
       page.click('#worlds button[data-name="ATTIC"][data-action="download"]')]);
     assert.equal(download.suggestedFilename(), 'ATTIC.OVV');
     const bytes = fs.readFileSync(await download.path());
-    if (nativeEditor) assert.ok(bytes.equals(nativeWorld(AUTHOR_STEPS, 'ATTIC.OVV')), 'the page and the native editor wrote the same world');
+    assert.ok(nativeEditor, 'OVV_NATIVE_VEKTO names the native editor');
+    assert.ok(bytes.equals(nativeWorld(AUTHOR_STEPS, 'ATTIC.OVV')), 'the page and the native editor wrote the same world');
 
     assert.deepEqual(errors, []);
     assert.deepEqual(foreign(requests), []);
