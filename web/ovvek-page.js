@@ -335,6 +335,7 @@
     fs.mount(instance.mod.IDBFS, {}, HOME);
     const error = await new Promise((resolve) => fs.syncfs(true, resolve));
     if (error) setStatus('This browser keeps no files for the page; they last until it is closed.', true);
+    if (kind === 'vekto') copyLibrary(fs);
     return instance;
   }
 
@@ -544,7 +545,7 @@
 
   function copyBundle() {
     const fs = FS();
-    bundled = new Set();
+    bundled = new Set([LIBRARY]);
     for (const name of fs.readdir(BUNDLE)) {
       if (name === '.' || name === '..') continue;
       bundled.add(name.toUpperCase());
@@ -554,6 +555,14 @@
       if (!isResource && findInHome(name)) continue;
       fs.writeFile(home(isResource ? (findInHome(name) || name) : name), fs.readFile(BUNDLE + '/' + name));
     }
+  }
+
+  // The sample object library comes with the editor, for F5 in the folder (where the editor
+  // looks for libraries); a copy of one's own is never overwritten.
+  const LIBRARY = 'STARTER.OVL';
+  function copyLibrary(fs) {
+    const have = fs.readdir(HOME).some((n) => n.toUpperCase() === LIBRARY);
+    if (!have) fs.writeFile(home(LIBRARY), fs.readFile('/usr/share/vekto/' + LIBRARY));
   }
 
   // ---- lists ------------------------------------------------------------------------------
@@ -636,17 +645,15 @@
       if (!bundled.has(n.toUpperCase())) actions.push({ label: '\u2715', kind: 'remove', action: () => remove(n) });
       return { label: stem(n), key: stem(n), actions };
     }));
-    const files_ = (pattern) => files.filter((n) => pattern.test(n)).map((n) => ({
+    const entries = (pattern) => files.filter((n) => pattern.test(n)).map((n) => ({
       label: n,
       key: n,
-      actions: [
-        { label: '\u2193', kind: 'download', action: download },
-        { label: '\u2715', kind: 'remove', action: remove },
-      ],
+      actions: [{ label: '\u2193', kind: 'download', action: download },
+                ...(bundled.has(n.toUpperCase()) ? [] : [{ label: '\u2715', kind: 'remove', action: remove }])],
     }));
-    listInto('saves', files_(/\.OVS$/i));
-    listInto('boards', files_(/\.OVB$/i));
-    listInto('others', files_(/^[^~].*\.(COM|OVL)$/i));
+    listInto('saves', entries(/\.OVS$/i));
+    listInto('boards', entries(/\.OVB$/i));
+    listInto('others', entries(/^[^~].*\.(COM|OVL)$/i));
     for (const b of document.querySelectorAll('#panel button[data-action="download"]')) b.title = 'Download';
     for (const b of document.querySelectorAll('#panel button[data-action="remove"]')) b.title = 'Remove';
   }

@@ -118,3 +118,80 @@ test('an author loop: a new world drawn with the mouse, an object programmed, a 
     await context.close();
   }
 });
+
+test('a world saved in the editor outlives a reload, in both programs\' lists; a killed tab offers its unsaved work back', async () => {
+  const { context, page } = await openPage();
+  try {
+    await page.click('#new-world');
+    await waitScreen(page, editorShown, 'the editor');
+    await perform(page, [['drag', [5, 5], [12, 5]], ['key', 's'], ...Array(12).fill(['key', 'Del']), ['type', 'KEEP.OVV'], ['key', 'Enter']]);
+    await page.waitForFunction(() => window.ovvTest.files().includes('KEEP.OVV'));
+    // Unsaved: a wall on row 8. The copy of it goes to the browser's storage as it is made.
+    await perform(page, [['drag', [5, 8], [12, 8]]]);
+    await page.waitForFunction(() => window.ovvTest.folder('.recovery').length === 1);
+    await page.evaluate(() => window.ovvTest.storageIdle());
+    await page.close();  // the tab goes with the editor still running
+
+    const again = await openPage({ context });
+    const p = again.page;
+    await p.waitForSelector('#worlds button[data-name="KEEP"][data-action="play"]');
+    await p.click('#worlds button[data-name="KEEP"][data-action="make"]');
+    await waitScreen(p, 'Restore unsaved work from', 'the offer of the unsaved work');
+    await press(p, 'y');
+    const restored = await waitScreen(p, (d) => editorShown(d) && rowText(d, 8).slice(4, 12) === '\u2588'.repeat(8), 'the unsaved wall back');
+    assert.equal(rowText(restored, 5).slice(4, 12), '\u2588'.repeat(8));
+    // The editor's own picker lists the folder.
+    await press(p, 'l');
+    await waitScreen(p, (d) => d.includes('KEEP.OVV') && d.includes('BELLMOOR.OVV'), "the editor's picker of the folder");
+    await press(p, 'Escape');
+    assert.deepEqual(again.errors, []);
+  } finally {
+    await context.close();
+  }
+});
+
+// Worlds no editor may open, each refused with the message the native editor shows for it.
+const HOSTILE = [
+  { name: 'MANY.OVV', bytes: Buffer.concat([Buffer.from([0xff, 0xff, 200, 0]), Buffer.alloc(600, 0xff)]) },
+  { name: 'CUT.OVV', bytes: Buffer.from([0xff, 0xff, 3, 0, 0, 0]) },
+];
+
+function nativeMessage(file) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'vekto-hostile-'));
+  try {
+    fs.writeFileSync(path.join(dir, file.name), file.bytes);
+    fs.writeFileSync(path.join(dir, 'look.script'), 'wait 5\nscreen shown.txt\n');
+    const run = spawnSync(nativeEditor, ['--display=none', '--script', 'look.script', '&' + file.name], { cwd: dir, encoding: 'utf8', timeout: 60000 });
+    assert.equal(run.status, 0, run.stderr);
+    return fs.readFileSync(path.join(dir, 'shown.txt'), 'utf8');
+  } finally {
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
+}
+// The lines of a message box: the rows that hold a frame's side.
+const messageRows = (dump) => dump.split('\n').slice(0, 25).filter((r) => r.includes('\u2502')).map((r) => r.slice(0, 60).trim());
+
+test('hostile worlds opened from the computer are refused with the native editor\'s message', async () => {
+  assert.ok(nativeEditor, 'OVV_NATIVE_VEKTO names the native editor');
+  const { context, page } = await openPage();
+  try {
+    for (const file of HOSTILE) {
+      await page.setInputFiles('#file', { name: file.name, mimeType: 'application/octet-stream', buffer: file.bytes });
+      const stem = file.name.replace(/\.OVV$/, '');
+      await page.waitForSelector(`#worlds button[data-name="${stem}"][data-action="make"]`);
+      await page.click(`#worlds button[data-name="${stem}"][data-action="make"]`);
+      const expected = messageRows(nativeMessage(file));
+      assert.ok(expected.length > 0, `${file.name}: the native editor shows a message`);
+      const shown = await waitScreen(page, (d) => messageRows(d).join('\n') === expected.join('\n'), `${file.name}: ${expected.join(' / ')}`);
+      assert.ok(shown);
+      await press(page, 'Enter');
+      await waitScreen(page, editorShown, 'the editor on a new world');
+      await press(page, 'q');
+      await press(page, 'y');
+      await waitIdle(page);
+      assert.deepEqual(Buffer.from(await page.evaluate((n) => window.ovvTest.read(n), file.name)), file.bytes, `${file.name} is left as it was`);
+    }
+  } finally {
+    await context.close();
+  }
+});
