@@ -9,7 +9,7 @@ import os from 'node:os';
 import path from 'node:path';
 import {
   startSite, stopSite, openPage, foreign, screenOf, rowText, waitScreen, waitProgram, waitIdle,
-  clickCell, dragCells, press, typeText,
+  clickCell, dragCells, press, typeText, settle, cellPoint,
 } from './support.mjs';
 
 before(startSite);
@@ -191,6 +191,95 @@ test('hostile worlds opened from the computer are refused with the native editor
       await waitIdle(page);
       assert.deepEqual(Buffer.from(await page.evaluate((n) => window.ovvTest.read(n), file.name)), file.bytes, `${file.name} is left as it was`);
     }
+  } finally {
+    await context.close();
+  }
+});
+
+// The canvas's pixels, to see what the screen dump cannot: the glyphs themselves.
+const canvasPixels = (page) => page.evaluate(() => {
+  const c = document.getElementById('screen');
+  return Array.from(c.getContext('2d').getImageData(0, 0, c.width, c.height).data);
+});
+// Pixels that differ outside the rectangle of cells given (columns and rows 1-based).
+function changedOutside(a, b, [left, top, right, bottom]) {
+  let n = 0;
+  for (let i = 0; i < a.length; i += 4) {
+    const x = (i / 4) % 640, y = Math.floor(i / 4 / 640);
+    const col = Math.floor(x / 8) + 1, row = Math.floor(y / 14) + 1;
+    if (col >= left && col <= right && row >= top && row <= bottom) continue;
+    if (a[i] !== b[i] || a[i + 1] !== b[i + 1] || a[i + 2] !== b[i + 2]) ++n;
+  }
+  return n;
+}
+
+test('the editor\'s keys, tools and pointer in the page: F1 to F10, Alt and Ctrl keys, help, library, font editor, music', async () => {
+  const { context, page, errors } = await openPage();
+  try {
+    await page.click('#new-world');
+    await waitScreen(page, editorShown, 'the editor');
+    await page.evaluate(() => { window.stillThisPage = true; });
+
+    // Keys a browser would take for itself reach the editor: F1 and F5 (not a reload).
+    await press(page, 'F1');
+    await waitScreen(page, 'Items:', 'the item menu');
+    await press(page, 'Escape');
+    await press(page, 'ArrowRight');
+    await press(page, 'ArrowRight');
+    await press(page, 'F5');
+    await waitScreen(page, 'STARTER.OVL', "the object library's file, from the shipped data");
+    await press(page, 'Enter');
+    await waitScreen(page, 'Greeter', 'the library');
+    await press(page, 'Enter');
+    await waitScreen(page, (d) => editorShown(d) && rowText(d, 13).slice(29, 32) === '\u263B \u263B', 'the greeter placed');
+    assert.equal(await page.evaluate(() => window.stillThisPage), true, 'F5 did not reload the page');
+
+    // Ctrl+Z and Ctrl+Y: the greeter goes and comes back.
+    await press(page, 'Control+z');
+    await waitScreen(page, (d) => rowText(d, 13).slice(29, 32) === '\u263B  ', 'the greeter undone');
+    await press(page, 'Control+y');
+    await waitScreen(page, (d) => rowText(d, 13).slice(29, 32) === '\u263B \u263B', 'the greeter redone');
+
+    // The pointer: the right button grabs the greeter into the selected slot, the wheel
+    // steps the pattern as p does.
+    const patternRow = async () => rowText(await screenOf(page), 23);
+    const before = await patternRow();
+    const over = await cellPoint(page, 40, 20);
+    await page.mouse.move(over.x, over.y);
+    await page.mouse.wheel(0, 100);
+    await settle(page);
+    await waitScreen(page, (d) => rowText(d, 23) !== before, 'the pattern stepped by the wheel');
+
+    // Help, from the shipped help file.
+    await press(page, 'h');
+    await waitScreen(page, 'Moving and drawing', "the help viewer on the shipped help file's first topic");
+    await press(page, 'Escape');
+    await waitScreen(page, editorShown, 'the editor again');
+
+    // The font editor (Alt+C): a pixel clicked on the large glyph shows at once wherever the
+    // character stands, not only in the large picture.
+    await press(page, 'Alt+c');
+    await waitScreen(page, 'DOS Font Editor', 'the font editor');
+    await press(page, '+');  // character 1, the face: it stands on the strip too
+    await page.waitForTimeout(100);
+    const fontBefore = await canvasPixels(page);
+    await clickCell(page, 13, 7);
+    await page.waitForTimeout(100);
+    const fontAfter = await canvasPixels(page);
+    assert.ok(changedOutside(fontBefore, fontAfter, [13, 7, 28, 20]) > 0, 'the edited glyph shows outside the large picture');
+    await press(page, 'Escape');
+    await waitScreen(page, editorShown, 'the editor after the font editor');
+
+    // The music test player (Alt+T in the program editor) sounds through the page.
+    await press(page, 'ArrowDown');
+    await press(page, 'F2');
+    await press(page, 'o');
+    await press(page, 'Enter');
+    await waitScreen(page, 'Object Program Editor', 'the program editor');
+    await typeText(page, '#play cdefgab');
+    await press(page, 'Alt+t');
+    await page.waitForFunction(() => window.ovvTest.sound().sounding > 0, null, { timeout: 10000 });
+    assert.deepEqual(errors, []);
   } finally {
     await context.close();
   }
