@@ -44,5 +44,6 @@ host=${OVV_HOST_BUILD:-${OVV_WEB_BUILD:-$here/build-web}/host}
 cmake --build "$host" --target vekto >/dev/null
 native=$host/apps/vekto
 
-OVV_PAGE_DIR=$page OVV_CHROMIUM=$browser OVV_NATIVE_VEKTO=$native timeout 900 \
+# The layout test leaves its screenshots of each page size in build-web/shots.
+OVV_PAGE_DIR=$page OVV_CHROMIUM=$browser OVV_NATIVE_VEKTO=$native OVV_SHOT_DIR=${OVV_WEB_BUILD:-$here/build-web}/shots timeout 900 \
   node --test --test-concurrency=1 --test-timeout=180000 page.test.mjs editor.test.mjs

@@ -128,3 +128,125 @@ test('once loaded, the page starts without a network; Alt+Enter is full screen',
     await context.close();
   }
 });
+
+// Where the screen stands in the page: the canvas's box, the frame's, and the scale.
+const geometry = (page) => page.evaluate(() => {
+  const c = document.getElementById('screen').getBoundingClientRect();
+  const f = document.getElementById('frame').getBoundingClientRect();
+  return { canvas: { x: c.x, y: c.y, w: c.width, h: c.height }, frame: { x: f.x, y: f.y, w: f.width, h: f.height },
+           ratio: window.devicePixelRatio, view: { w: window.innerWidth, h: window.innerHeight } };
+});
+// The picture is whole inside its frame and the page, as large as fits (at least nine tenths of
+// the largest scale), and a whole number of pixels to a pixel when it is drawn so.
+function checkFit(g, what) {
+  const { canvas: c, frame: f } = g;
+  const eps = 0.5;
+  assert.ok(c.x >= f.x - eps && c.y >= f.y - eps && c.x + c.w <= f.x + f.w + eps && c.y + c.h <= f.y + f.h + eps, `${what}: the picture is inside its frame`);
+  assert.ok(c.x >= -eps && c.y >= -eps && c.x + c.w <= g.view.w + eps && c.y + c.h <= g.view.h + eps, `${what}: the picture is inside the page`);
+  const largest = Math.min(f.w / 640, f.h / 350), scale = c.w / 640;
+  assert.ok(scale >= 0.9 * largest - 0.01, `${what}: drawn at ${scale.toFixed(2)}, the frame allows ${largest.toFixed(2)}`);
+  assert.ok(Math.abs(c.h / 350 - scale) < 0.01, `${what}: square pixels`);
+  return scale;
+}
+
+test('the screen fills its space at every size, never cut off; the panel folds away; full screen is the whole screen', async () => {
+  const shots = process.env.OVV_SHOT_DIR;
+  if (shots) fs.mkdirSync(shots, { recursive: true });
+  const sizes = [
+    { name: '800x600', viewport: { width: 800, height: 600 } },
+    { name: '1280x900', viewport: { width: 1280, height: 900 } },
+    { name: '1920x1080', viewport: { width: 1920, height: 1080 } },
+    { name: 'phone', viewport: { width: 390, height: 844 }, phone: true },
+  ];
+  for (const size of sizes) {
+    const context = await site.browser.newContext({ viewport: size.viewport, deviceScaleFactor: size.phone ? 3 : 1, isMobile: !!size.phone, hasTouch: !!size.phone });
+    try {
+      const { page } = await openPage({ context });
+      await page.click('#worlds button[data-name="BELLMOOR"][data-action="play"]');
+      await waitScreen(page, 'Video Mode', 'the configuration screen');
+      await page.waitForTimeout(300);  // the frame drawn after the screen's text
+      const open = checkFit(await geometry(page), size.name);
+      if (shots) await page.screenshot({ path: `${shots}/page-${size.name}.png` });
+      if (!size.phone) {
+        await page.click('#fold');
+        const folded = await geometry(page);
+        const scale = checkFit(folded, `${size.name}, panel folded`);
+        assert.ok(scale > open, `${size.name}: folding the panel makes the picture larger`);
+        assert.ok(folded.frame.w >= size.viewport.width - 40, `${size.name}: the frame takes the page's width`);
+        if (shots) await page.screenshot({ path: `${shots}/page-${size.name}-folded.png` });
+        await page.click('#fold');
+      }
+      if (size.name === '1280x900') {
+        await page.click('#full');
+        await page.waitForFunction(() => document.fullscreenElement?.id === 'frame');
+        const full = await geometry(page);
+        assert.ok(full.frame.w >= full.view.w - 1 && full.frame.h >= full.view.h - 1, 'full screen: the frame is the whole screen');
+        checkFit(full, 'full screen');
+        await page.evaluate(() => document.exitFullscreen());
+      }
+    } finally {
+      await context.close();
+    }
+  }
+});
+
+test('the lists: a world\'s name plays it; saved games, boards and one\'s own worlds are removed only when confirmed', async () => {
+  const { context, page } = await openPage();
+  try {
+    const own = Buffer.from(await page.evaluate(() => window.ovvTest.read('BELLMOOR.OVV')));
+    for (const name of ['MINE.OVV', 'SAVED.OVS', 'ROOM.OVB']) {
+      await page.setInputFiles('#file', { name, mimeType: 'application/octet-stream', buffer: own });
+      await page.waitForFunction((n) => window.ovvTest.files().includes(n), name);
+    }
+    await page.evaluate(() => window.ovvTest.storageIdle());
+    // The bundled world offers no removal: it would come back with the next visit.
+    assert.equal(await page.locator('#worlds button[data-name="BELLMOOR"][data-action="remove"]').count(), 0);
+    const cases = [
+      { list: 'worlds', key: 'MINE', file: 'MINE.OVV' },
+      { list: 'saves', key: 'SAVED.OVS', file: 'SAVED.OVS' },
+      { list: 'boards', key: 'ROOM.OVB', file: 'ROOM.OVB' },
+    ];
+    for (const c of cases) {
+      const removeButton = `#${c.list} button[data-name="${c.key}"][data-action="remove"]`;
+      page.once('dialog', (d) => d.dismiss());
+      await page.click(removeButton);
+      assert.ok((await page.evaluate(() => window.ovvTest.files())).includes(c.file), `${c.file} kept when not confirmed`);
+      page.once('dialog', (d) => d.accept());
+      await page.click(removeButton);
+      await page.waitForFunction((n) => !window.ovvTest.files().includes(n), c.file);
+    }
+    // Gone from the browser's storage too: a reload does not bring them back.
+    await page.evaluate(() => window.ovvTest.storageIdle());
+    await page.reload();
+    await page.evaluate(() => window.ovvTest.ready);
+    const files = await page.evaluate(() => window.ovvTest.files());
+    for (const c of cases) assert.ok(!files.includes(c.file), `${c.file} stays removed`);
+
+    await page.click('#worlds button[data-name="BELLMOOR"].name');
+    await waitScreen(page, 'Video Mode', 'the game, started by a click on the name');
+    assert.deepEqual((await page.evaluate(() => window.ovvTest.runs())).at(-1), ['ovvek', 'BELLMOOR']);
+  } finally {
+    await context.close();
+  }
+});
+
+test('the address names only plain worlds of the folder, never an option or a path', async () => {
+  const { context, page } = await openPage();
+  try {
+    for (const hash of ['#play=--help', '#play=-x', '#edit=--script', '#play=..%2Fbundle%2FBELLMOOR', '#play=NOSUCH', '#play=%E0%A4%A']) {
+      await page.goto(site.origin + '/' + hash);
+      await page.reload();  // the address differed only after '#': the page had stayed
+      await page.evaluate(() => window.ovvTest.ready);
+      await page.waitForTimeout(200);
+      assert.deepEqual(await page.evaluate(() => window.ovvTest.runs()), [], `${hash} started nothing`);
+      assert.doesNotMatch(await page.textContent('#status'), /Playing|Making/, hash);
+    }
+    await page.goto(site.origin + '/#edit=BELLMOOR');
+    await page.reload();
+    await page.evaluate(() => window.ovvTest.ready);
+    await page.waitForFunction(() => window.ovvTest.program() === 'vekto');
+    assert.deepEqual((await page.evaluate(() => window.ovvTest.runs())).at(-1), ['vekto', '&BELLMOOR.OVV']);
+  } finally {
+    await context.close();
+  }
+});
