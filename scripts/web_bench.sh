@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # The board of creatures ticked in the browser beside the native benchmark of the same board:
-# builds both at the same optimisation (-O3: build-web/native-bench and build-web/wasm), runs
+# builds both at the same optimisation as the page (-Os: build-web/native-bench and build-web/wasm), runs
 # each and prints their lines.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc 2>/dev/null || echo 2)
 [ "$jobs" -gt 6 ] && jobs=6
 native="$here/build-web/native-bench"
-cmake -S "$here" -B "$native" -G Ninja -DCMAKE_BUILD_TYPE=Release -DOVV_FRONTENDS=OFF -DOVV_TESTS=OFF >/dev/null
+cmake -S "$here" -B "$native" -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel -DOVV_FRONTENDS=OFF -DOVV_TESTS=OFF >/dev/null
 cmake --build "$native" -j "$jobs" --target ovvek_bench ovv_worlds ovv_resources >/dev/null
 OVV_HOST_BUILD="$native" "$here/scripts/web_build.sh" >/dev/null
 [ -d /usr/share/nodejs ] && export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}

@@ -789,6 +789,7 @@
     sound: () => ({ buffers: audioBuffers, sounding: buffersWithSound, state: audio && audio.context ? audio.context.state : 'none' }),
     storageIdle,
     firstFrameMs: () => firstFrameMs,
+    gameOptions: () => ({ ...GAME_OPTIONS }),
   };
 
   fitScreen();

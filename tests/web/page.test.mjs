@@ -250,3 +250,23 @@ test('the address names only plain worlds of the folder, never an option or a pa
     await context.close();
   }
 });
+
+test('the video mode answered once in the page is given on every start: a reload goes straight to the title', async (t) => {
+  const { context, page } = await openPage();
+  try {
+    if (!(await page.evaluate(() => window.ovvTest.gameOptions().video))) {
+      t.skip('this build of the game has no --video');
+      return;
+    }
+    await page.selectOption('#video', 'color');
+    await page.reload();
+    await page.evaluate(() => window.ovvTest.ready);
+    assert.equal(await page.inputValue('#video'), 'color', 'the answer is kept');
+    await page.click('#worlds button[data-name="BELLMOOR"][data-action="play"]');
+    const opening = await waitScreen(page, (d) => d.includes('About VEK') || d.includes('Restore Game'), 'the title, without the question');
+    assert.doesNotMatch(opening, /Video Mode/);
+    assert.deepEqual((await page.evaluate(() => window.ovvTest.runs())).at(-1), ['ovvek', '--video=color', 'BELLMOOR']);
+  } finally {
+    await context.close();
+  }
+});
