@@ -436,6 +436,13 @@
     }
   }
   function testRequested() { return exists(TEST_WORLD) && exists(TEST_NOTES); }
+  function testWorldTime() {
+    try {
+      return FS().stat(HOME + '/' + TEST_WORLD).mtime.getTime();
+    } catch (e) {
+      return null;
+    }
+  }
 
   // What the note of a test run left behind says: the real world's name, and when.
   function describeTest() {
@@ -456,22 +463,27 @@
     await session('program', async () => {
       await takeInstance('vekto');
       let target = world ? world + '.OVV' : '';
+      let leftNote = '';
       if (testRequested()) {
         // A tab closed in the middle of a test run left its files: picked up only if asked.
         if (confirm('A test run of ' + describeTest() + ' was cut short. Pick it up where it was?')) {
           target = TEST_WORLD;
         } else {
-          setStatus('The files of the test run that was cut short are left as they were.');
+          leftNote = ' The files of the test run that was cut short are left as they were.';
         }
       }
       history.replaceState(null, '', world ? '#edit=' + encodeURIComponent(world) : location.pathname);
-      setStatus(world ? 'Making ' + world + '.' : 'Making a new world.');
+      setStatus((target === TEST_WORLD ? 'Picking up the test run.' : world ? 'Making ' + world + '.' : 'Making a new world.') + leftNote);
+      // Only a test this run of the editor asked for is played: files left from before (the
+      // user chose to leave them) are no request.
+      let before = testWorldTime();
       let status = await run('vekto', ['&' + target]);
-      while (status === 0 && testRequested()) {
+      while (status === 0 && testRequested() && testWorldTime() !== before) {
         setStatus('Test run: playing the world as it is. Quit the game to go back to the editor.');
         const font = exists(TEST_FONT) ? ['--font', TEST_FONT] : [];
         await run('ovvek', [...gameOptions(), ...(GAME_OPTIONS.play ? ['--play'] : []), ...font, TEST_WORLD]);
         setStatus('Back in the editor after the test run.');
+        before = testWorldTime();
         status = await run('vekto', ['&' + TEST_WORLD]);
       }
       setStatus('The editor has ended. Choose a world to play or to make.');

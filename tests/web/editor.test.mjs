@@ -284,3 +284,47 @@ test('the editor\'s keys, tools and pointer in the page: F1 to F10, Alt and Ctrl
     await context.close();
   }
 });
+
+test('a test run cut short by a closed tab is picked up again only when asked', async () => {
+  const { context, page } = await openPage();
+  try {
+    await page.click('#worlds button[data-name="BELLMOOR"][data-action="make"]');
+    await waitScreen(page, editorShown, 'the editor');
+    await perform(page, [['drag', [5, 5], [9, 5]]]);
+    await press(page, 'Alt+t');
+    await waitProgram(page, 'ovvek');
+    await page.evaluate(() => window.ovvTest.storageIdle());
+    await page.close();  // in the middle of the test run
+
+    for (const answer of ['dismiss', 'accept']) {
+      const again = await openPage({ context });
+      const p = again.page;
+      assert.ok((await p.evaluate(() => window.ovvTest.files())).includes('~$TEST$~.OVV'), 'the hand-over files are still there');
+      let asked = '';
+      p.once('dialog', (d) => { asked = d.message(); d[answer](); });
+      await p.click('#worlds button[data-name="BELLMOOR"][data-action="make"]');
+      await waitProgram(p, 'vekto');
+      assert.match(asked, /A test run of BELLMOOR\.OVV from .* was cut short/);
+      const runs = await p.evaluate(() => window.ovvTest.runs());
+      const dump = await waitScreen(p, editorShown, 'the editor');
+      if (answer === 'dismiss') {
+        assert.deepEqual(runs.at(-1), ['vekto', '&BELLMOOR.OVV'], 'the world named is opened');
+        assert.match(await p.textContent('#status'), /left as they were/);
+        assert.notEqual(rowText(dump, 5).slice(4, 9), '\u2588'.repeat(5), 'the world as saved, without the edits of the test');
+        await press(p, 'q');
+        await press(p, 'y');
+        await waitIdle(p);
+        assert.equal((await p.evaluate(() => window.ovvTest.runs())).length, 1, 'the files left are no request for a test');
+        assert.ok((await p.evaluate(() => window.ovvTest.files())).includes('~$TEST$~.OVV'), 'the files are left');
+      } else {
+        assert.deepEqual(runs.at(-1), ['vekto', '&~$TEST$~.OVV'], 'the test world is opened');
+        assert.equal(rowText(dump, 5).slice(4, 9), '\u2588'.repeat(5), 'the edits made before the test are back');
+        await p.evaluate(() => window.ovvTest.storageIdle());
+        assert.deepEqual((await p.evaluate(() => window.ovvTest.files())).filter((n) => n.startsWith('~')), []);
+      }
+      await p.close();
+    }
+  } finally {
+    await context.close();
+  }
+});
