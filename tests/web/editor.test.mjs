@@ -213,7 +213,7 @@ function changedOutside(a, b, [left, top, right, bottom]) {
   return n;
 }
 
-test('the editor\'s keys, tools and pointer in the page: F1 to F10, Alt and Ctrl keys, help, library, font editor, music', async () => {
+test('the editor\'s keys, tools and pointer in the page: F1 and F5, Alt and Ctrl keys, help, library, font editor, music', async () => {
   const { context, page, errors } = await openPage();
   try {
     await page.click('#new-world');
