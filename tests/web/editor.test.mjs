@@ -213,7 +213,7 @@ function changedOutside(a, b, [left, top, right, bottom]) {
   return n;
 }
 
-test('the editor\'s keys, tools and pointer in the page: F1 and F5, Alt and Ctrl keys, help, library, font editor, music', async () => {
+test('the editor\'s keys, tools and pointer in the page: F1 and F5, Alt and Ctrl keys, fades, help, library, font editor, music', async () => {
   const { context, page, errors } = await openPage();
   try {
     await page.click('#new-world');
@@ -249,6 +249,12 @@ test('the editor\'s keys, tools and pointer in the page: F1 and F5, Alt and Ctrl
     await page.mouse.wheel(0, 100);
     await settle(page);
     await waitScreen(page, (d) => rowText(d, 23) !== before, 'the pattern stepped by the wheel');
+
+    // The fades, from the shipped pictures (Alt+X fills with one).
+    await press(page, 'Alt+x');
+    await waitScreen(page, 'Wall to water', "the fade dialog with the shipped fades");
+    await press(page, 'Escape');
+    await waitScreen(page, editorShown, 'the editor after the fade dialog');
 
     // Help, from the shipped help file.
     await press(page, 'h');
