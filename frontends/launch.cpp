@@ -51,7 +51,8 @@ bool ReadText(const std::string& path, std::string& out) {
   return (x && *x) || (w && *w);
 }
 
-std::unique_ptr<pc::Frontend> CreateFrontend(const Options& o, std::string& error) {
+std::unique_ptr<pc::Frontend> CreateFrontend(const Options& o, const std::string& program,
+                                             std::string& error) {
   if (o.display == "none") {
     if (o.script.empty()) {
       error = "--display=none needs --script FILE";
@@ -81,12 +82,12 @@ std::unique_ptr<pc::Frontend> CreateFrontend(const Options& o, std::string& erro
   error = "this build has only --display=web and --display=none";
   return nullptr;
 #elif defined(OVV_HAVE_FRONTENDS)
-  if (o.display == "sdl") return CreateSdlFrontend(error);
+  if (o.display == "sdl") return CreateSdlFrontend(error, program);
   if (o.display == "terminal") return CreateTerminalFrontend(error);
   if (o.display.empty()) {
     if (DisplayAvailable()) {
       std::string sdlError;
-      if (auto fe = CreateSdlFrontend(sdlError)) return fe;
+      if (auto fe = CreateSdlFrontend(sdlError, program)) return fe;
     }
     return CreateTerminalFrontend(error);
   }
@@ -126,6 +127,9 @@ Options ParseOptions(int argc, char** argv) {
       o.version = true;
     } else if (value("--display", o.display) || value("--script", o.script) ||
                value("--font", o.font)) {
+    } else if (value("--video", o.video)) {
+      if (o.error.empty() && o.video != "color" && o.video != "mono")
+        o.error = "--video needs color or mono";
     } else if (value("--seed", v)) {
       if (!o.error.empty()) break;
       o.haveSeed = ParseSeed(v, o.seed);
@@ -179,10 +183,11 @@ bool LoadFont(const std::string& path, std::vector<uint8_t>& table, std::string&
   return false;
 }
 
-std::unique_ptr<pc::Machine> CreateMachine(const Options& options, std::string& error) {
+std::unique_ptr<pc::Machine> CreateMachine(const Options& options, std::string& error,
+                                           const std::string& program) {
   std::vector<uint8_t> font;
   if (!options.font.empty() && !LoadFont(options.font, font, error)) return nullptr;
-  std::unique_ptr<pc::Frontend> frontend = CreateFrontend(options, error);
+  std::unique_ptr<pc::Frontend> frontend = CreateFrontend(options, program, error);
   if (!frontend) return nullptr;
   auto machine = std::make_unique<pc::Machine>(std::move(frontend));
   if (!font.empty()) machine->font.Set(font.data());

@@ -14,7 +14,8 @@ struct Options {
   std::string script;   // --script FILE (headless)
   bool haveSeed = false;
   uint32_t seed = 0;
-  std::string font;  // --font FILE
+  std::string font;   // --font FILE
+  std::string video;  // --video=color|mono: the game's video question answered (empty: asked)
   bool help = false;
   bool version = false;
   std::vector<std::string> args;  // what is left for the program itself
@@ -27,7 +28,8 @@ std::string UsageText(const std::string& program, const std::string& programArgs
 // before the end of the file. False with a message on failure.
 bool LoadFont(const std::string& path, std::vector<uint8_t>& table, std::string& error);
 // The machine for the options' display (with the font and seed applied), or null with a
-// message in error.
-std::unique_ptr<pc::Machine> CreateMachine(const Options& options, std::string& error);
+// message in error. A window is titled after the program.
+std::unique_ptr<pc::Machine> CreateMachine(const Options& options, std::string& error,
+                                           const std::string& program = "ovvek");
 
 }  // namespace frontends

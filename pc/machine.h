@@ -22,6 +22,9 @@ class Frontend {
   virtual ~Frontend() = default;
   // Real-time frontends follow the wall clock; the headless one runs in virtual time.
   virtual bool RealTime() const = 0;
+  // False for a display that draws characters in a font of its own (a terminal): the machine's
+  // font is not seen there, so a program need not load one, nor tell when it cannot.
+  virtual bool ShowsFont() const { return true; }
   // Moves pending events (keys, Shift changes, mouse, joystick, window close) into the machine.
   virtual void Pump(Machine& m) = 0;
   // Shows the current screen.

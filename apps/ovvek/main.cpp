@@ -5,9 +5,18 @@
 #include "game/engine/startup.h"
 #include "game/game.h"
 
+namespace {
+
+const char kGameOptions[] =
+    "  --video=color|mono  answer the opening video question (colour or monochrome) without\n"
+    "                      asking it\n";
+
+}  // namespace
+
 int main(int argc, char** argv) {
   frontends::Options options = frontends::ParseOptions(argc, argv);
-  const std::string usage = frontends::UsageText("ovvek", "[/T] [WORLD]");
+  const std::string usage =
+      frontends::UsageText("ovvek", "[--video=color|mono] [/T] [WORLD]") + kGameOptions;
   if (options.help) {
     std::fputs(usage.c_str(), stdout);
     return 0;
@@ -27,5 +36,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   auto game = std::make_unique<game::Game>(*machine);
+  if (!options.video.empty()) game->video.presetAnswer = options.video == "mono" ? 'M' : 'C';
+  game->settings.fontFromCommandLine = !options.font.empty();
   return game::RunGameProgram(*game, options.args);
 }

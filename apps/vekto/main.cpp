@@ -38,6 +38,8 @@ std::string InstalledDataDir() {
 
 int main(int argc, char** argv) {
   frontends::Options options = frontends::ParseOptions(argc, argv);
+  if (options.error.empty() && !options.video.empty())
+    options.error = "--video is the game's option; the editor asks no video question";
   const std::string usage = frontends::UsageText("vekto", "[&][WORLD.OVV]") + kEditorHelp;
   if (options.help) {
     std::fputs(usage.c_str(), stdout);
@@ -52,7 +54,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::string error;
-  std::unique_ptr<pc::Machine> machine = frontends::CreateMachine(options, error);
+  std::unique_ptr<pc::Machine> machine = frontends::CreateMachine(options, error, "vekto");
   if (!machine) {
     std::fprintf(stderr, "vekto: %s\n", error.c_str());
     return 2;

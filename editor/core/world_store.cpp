@@ -28,7 +28,6 @@ constexpr size_t kLengthWordBytes = 2;
 constexpr int kTitleField = 50;       // the title's room in a record
 constexpr int kNameField = 20;        // world name and flags
 constexpr int kFontNameField = 12;    // font file name in the header padding
-constexpr int kFontNameRead = 13;     // characters the font name reader looks at
 constexpr int kMessageAndEntry = 61;  // message (1 + 58), entryX, entryY
 constexpr int kReservedBytes = 16;
 constexpr int kMaxRun = 255;
@@ -362,19 +361,6 @@ struct LoadedWorld {
   std::vector<std::string> titles;
 };
 
-std::string FontNameFrom(ByteReader r) {
-  std::string name;
-  for (int i = 0; i < kFontNameRead; ++i) {
-    uint8_t c = 0;
-    if (!r.U8(c)) break;
-    name += static_cast<char>((c >= 1 && c <= 31) || c >= 128 ? ' ' : c);
-    if (c == 0) break;
-  }
-  if (name.empty() || name.find(' ') != std::string::npos) return "";
-  name.pop_back();
-  return common::BareFileName(name);
-}
-
 bool ReadHeader(ByteReader &r, LoadedWorld &w, std::string &message) {
   WorldHeader &h = w.header;
   int16_t boardCount = 0;
@@ -402,7 +388,7 @@ bool ReadHeader(ByteReader &r, LoadedWorld &w, std::string &message) {
   r.Skip(2);
   r.U8(h.playedFlag);
   r.Skip(2);
-  h.fontFileName = FontNameFrom(r);
+  h.fontFileName = common::WorldFontName(r.here(), r.remaining());
   return r.ok();
 }
 

@@ -59,7 +59,7 @@ uint8_t Modifiers(Uint16 mod) {
 class SdlFrontend : public pc::Frontend {
  public:
   ~SdlFrontend() override { Shutdown(); }
-  bool Start(std::string& error);
+  bool Start(const std::string& title, std::string& error);
   bool RealTime() const override { return true; }
   void Pump(pc::Machine& m) override;
   void Present(pc::Machine& m) override;
@@ -122,7 +122,7 @@ class SdlFrontend : public pc::Frontend {
   int pointerCol_ = -1, pointerRow_ = -1;
 };
 
-bool SdlFrontend::Start(std::string& error) {
+bool SdlFrontend::Start(const std::string& title, std::string& error) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error = std::string("cannot open a window: ") + SDL_GetError();
     return false;
@@ -138,9 +138,9 @@ bool SdlFrontend::Start(std::string& error) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return false;
   }
-  window_ =
-      SDL_CreateWindow("ovvek", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kPixelWidth * 2,
-                       kPixelHeight * 2, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             kPixelWidth * 2, kPixelHeight * 2,
+                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!window_) {
     error = std::string("cannot open a window: ") + SDL_GetError();
     Shutdown();
@@ -567,9 +567,9 @@ void SdlFrontend::Draw(pc::Machine& m) {
 
 }  // namespace
 
-std::unique_ptr<pc::Frontend> CreateSdlFrontend(std::string& error) {
+std::unique_ptr<pc::Frontend> CreateSdlFrontend(std::string& error, const std::string& title) {
   auto fe = std::make_unique<SdlFrontend>();
-  if (!fe->Start(error)) return nullptr;
+  if (!fe->Start(title, error)) return nullptr;
   return fe;
 }
 

@@ -207,6 +207,7 @@ class TerminalFrontend : public pc::Frontend {
   // On other streams than the process's terminal (benchmarks): TERM names the terminal type.
   bool StartOn(FILE* out, FILE* in, std::string& error);
   bool RealTime() const override { return true; }
+  bool ShowsFont() const override { return false; }
   void Pump(pc::Machine& m) override;
   void Present(pc::Machine& m) override;
   void Wait(pc::Machine& m, double seconds) override;

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "game/elements/element_table.h"
+#include "game/engine/world_font.h"
 #include "game/game.h"
 #include "game/world/file_format.h"
 
@@ -99,6 +100,7 @@ void NewWorld(Game& g) {
   w.board.title = kTitleBoardName;
   w.fileName = "";
   info.worldName = "";
+  UseStandardFont(g);
 }
 
 void PackBoard(Game& g) {

@@ -1,6 +1,7 @@
 #pragma once
 // The program's outer shell: command line, ovv.cfg, the configuration screen, the resource file.
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,10 @@ struct Settings {
   std::string dataDir;
   ConsoleState console;
   int16_t loadProgressStep = 0;  // the load indicator's next text
+  // A font given on the command line (--font) is shown whatever a world names.
+  bool fontFromCommandLine = false;
+  // World fonts already told as missing or unusable: each is told once a run.
+  std::set<std::string> fontsTold;
 };
 
 constexpr int kResourceEntries = 24;

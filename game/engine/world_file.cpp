@@ -8,6 +8,7 @@
 #include "game/editor/high_scores.h"
 #include "game/engine/boards.h"
 #include "game/engine/sidebar.h"
+#include "game/engine/world_font.h"
 #include "game/game.h"
 #include "game/platform/input.h"
 #include "game/platform/text_window.h"
@@ -107,6 +108,7 @@ bool LoadWorld(Game& g, const std::string& name, const std::string& extension, b
   }
 
   InstallWorld(g, file, name);
+  UseWorldFont(g, name + extension, bytes);
   LoadHighScores(g);
   ClearSidebarLine(g, kStatusRow);
   return true;

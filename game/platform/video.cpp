@@ -114,6 +114,10 @@ bool ChooseVideoMode(Game& g) {
     v.writer = Writer::Monochrome80;
     return true;
   }
+  if (v.presetAnswer == 'C' || v.presetAnswer == 'M') {
+    v.monochrome = v.presetAnswer == 'M';
+    return true;
+  }
   ConsoleWriteLine(g);
   ConsoleWrite(g, "  Video Mode:  C)olor,  M)onochrome?  ");
   for (;;) {

@@ -27,6 +27,9 @@ struct VideoState {
   Writer writer = Writer::Colour80;
   uint8_t border = 0;
   bool cursorVisible = true;
+  // The answer to the video question given before it is asked ('C' colour or 'M' monochrome,
+  // from --video): the question is then not shown. 0: it is asked.
+  uint8_t presetAnswer = 0;
 };
 
 // Sets up the video state from the mode in force at program start (a monochrome adapter

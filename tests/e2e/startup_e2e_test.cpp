@@ -114,4 +114,45 @@ TEST_F(StartupProgram, CommandLineWorldThatCannotBeReadStillGivesAWorkingTitleSc
   EXPECT_EQ(ScreenLines("after.txt").size(), 25u);
 }
 
+// --video answers the video question: the first key already reaches the title screen (an Esc
+// at the question would end the program), in the colours asked for.
+TEST_F(StartupProgram, VideoOptionGoesStraightToTheTitleScreen) {
+  struct Case {
+    const char* option;
+    bool whiteOnBlue;  // the sidebar's colour, which a monochrome screen cannot show
+  };
+  for (const Case c : {Case{"--video=color", true}, Case{"--video=mono", false}}) {
+    SCOPED_TRACE(c.option);
+    ASSERT_EQ(Run("wait 20\nkey Esc\nwait 40\nscreen title.txt\n", c.option), 0)
+        << ReadText("out.txt");
+    const std::string dump = ReadText("title.txt");
+    EXPECT_NE(dump.find("Play"), std::string::npos) << dump;
+    EXPECT_EQ(dump.find("Video Mode"), std::string::npos);
+    const std::string attributes = dump.substr(dump.find("\n\n") + 2);
+    EXPECT_EQ(attributes.find("1F") != std::string::npos, c.whiteOnBlue);
+  }
+}
+
+// A world naming a font program its folder lacks is played in the standard font, and that is
+// said once, however often the world is loaded (its title, then play).
+TEST_F(StartupProgram, AWorldsMissingFontIsToldOnce) {
+  {
+    testing_support::TestMachine m;
+    game::Game g(*m);
+    game::NewWorld(g);
+    g.world.info.worldName = "LOST";
+    const std::string font = "LOST.COM";
+    std::copy(font.begin(), font.end(), g.world.info.reserved2.begin() + 2);
+    const std::vector<uint8_t> bytes = game::WorldBytes(g.world);
+    std::ofstream(dir + "/LOST.OVV", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+  }
+  ASSERT_EQ(
+      Run("wait 20\nkey Esc\nwait 20\nkey p\nwait 20\nscreen play.txt\n", "--video=color LOST"), 0);
+  EXPECT_EQ(ReadText("out.txt"),
+            "ovvek: LOST.COM, the font of LOST.OVV, is not in its folder; the standard font is "
+            "used\n");
+}
+
 }  // namespace

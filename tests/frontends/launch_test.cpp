@@ -64,6 +64,27 @@ TEST(Options, ParsesTheSharedOptions) {
   }
 }
 
+TEST(Options, VideoAnswerIsColorOrMono) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string video, error;
+  } cases[] = {
+      {{"p", "--video=color"}, "color", ""},
+      {{"p", "--video", "mono", "TOWN"}, "mono", ""},
+      {{"p"}, "", ""},
+      {{"p", "--video=colour"}, "", "--video needs color or mono"},
+      {{"p", "--video"}, "", "--video needs a value"},
+  };
+  for (auto& c : cases) {
+    auto argv = Argv(c.args);
+    auto o = frontends::ParseOptions(static_cast<int>(argv.size()), argv.data());
+    EXPECT_EQ(o.error, c.error) << c.args.back();
+    if (c.error.empty()) {
+      EXPECT_EQ(o.video, c.video) << c.args.back();
+    }
+  }
+}
+
 TEST(Options, FontFilesOfBothKinds) {
   const fs::path dir = fs::temp_directory_path() / ("font_test_" + std::to_string(::getpid()));
   fs::create_directories(dir);
@@ -136,6 +157,7 @@ TEST(Programs, RefuseBadHeadlessRuns) {
       {"--display=none --script " + (dir / "missing.txt").string(), 2, "cannot read the script"},
       {"--bogus", 2, "usage: ovvek"},
       {"--help", 0, "--display=sdl|terminal|none"},
+      {"--help", 0, "--video=color|mono  answer the opening video question"},
       {"--version", 0, "ovvek 1.0"},
   };
   for (const Case& c : cases) {
@@ -160,6 +182,11 @@ TEST(Programs, RefuseBadHeadlessRuns) {
 
   const Result editor = RunProgram(std::string(OVV_EDITOR_EXE) + " --version");
   EXPECT_EQ(editor.code, 0);
+  // The editor asks no video question: the game's answer to it is refused there.
+  const Result editorVideo = RunProgram(std::string(OVV_EDITOR_EXE) + " --video=mono </dev/null");
+  EXPECT_EQ(editorVideo.code, 2);
+  EXPECT_NE(editorVideo.output.find("--video is the game's option"), std::string::npos)
+      << editorVideo.output;
   fs::remove_all(dir);
 }
 

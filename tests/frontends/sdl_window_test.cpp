@@ -275,5 +275,22 @@ TEST(SdlWindow, TheFontGivenOnTheCommandLineIsTheOneDrawn) {
   m->frontend()->Shutdown();
 }
 
+// Each program's window is titled after it: the editor's is not the game's.
+TEST(SdlWindow, TheWindowIsTitledAfterTheProgram) {
+  ScopedEnv video("SDL_VIDEODRIVER", "offscreen"), audio("SDL_AUDIODRIVER", "dummy");
+  char arg0[] = "p", arg1[] = "--display=sdl";
+  char* argv[] = {arg0, arg1};
+  const frontends::Options options = frontends::ParseOptions(2, argv);
+  for (const char* program : {"ovvek", "vekto"}) {
+    std::string error;
+    std::unique_ptr<pc::Machine> m = frontends::CreateMachine(options, error, program);
+    if (!m) GTEST_SKIP() << "no SDL window here: " << error;
+    SDL_Window* window = OnlyWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_STREQ(SDL_GetWindowTitle(window), program);
+    m->frontend()->Shutdown();
+  }
+}
+
 }  // namespace
 #endif

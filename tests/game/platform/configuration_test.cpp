@@ -48,6 +48,18 @@ TEST_F(QuestionTest, VideoQuestionTakesColourMonochromeOrEscape) {
   EXPECT_TRUE(Shows("  Video Mode:  C)olor,  M)onochrome?  "));
 }
 
+// --video answers the question before it is asked: nothing is shown and no key is read.
+TEST_F(QuestionTest, VideoQuestionAnsweredBeforehandIsNotShown) {
+  for (const uint8_t answer : {'C', 'M'}) {
+    SCOPED_TRACE(answer);
+    InitVideo(g);
+    g.video.presetAnswer = answer;
+    EXPECT_TRUE(ChooseVideoMode(g));
+    EXPECT_EQ(g.video.monochrome, answer == 'M');
+  }
+  EXPECT_FALSE(Shows("Video Mode"));
+}
+
 TEST_F(QuestionTest, MonochromeAdapterIsNotAsked) {
   tm->screen.monochrome = true;
   InitVideo(g);
