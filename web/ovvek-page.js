@@ -18,8 +18,8 @@
   // '_' and '-', so that it can never read as an option.
   const PLAIN_NAME = /^[A-Za-z0-9][A-Za-z0-9_-]{0,31}$/;
   const VIDEO_ANSWERS = { color: 'color', mono: 'mono' };
-  // The game's options that answer its opening question and start a test run straight in play.
-  const GAME_OPTIONS = { video: false, play: false };
+  // Whether the game takes --play, which starts a test run straight in play.
+  const GAME_OPTIONS = { play: false };
 
   const PROGRAMS = {
     ovvek: { factory: 'createOvvek', files: 'ovvek' },
@@ -400,7 +400,7 @@
 
   function gameOptions() {
     const answer = VIDEO_ANSWERS[videoChoice.value];
-    return answer && GAME_OPTIONS.video ? ['--video=' + answer] : [];
+    return answer ? ['--video=' + answer] : [];
   }
 
   let busy = false;  // a program (or the editor's test runs) is under way

@@ -251,13 +251,9 @@ test('the address names only plain worlds of the folder, never an option or a pa
   }
 });
 
-test('the video mode answered once in the page is given on every start: a reload goes straight to the title', async (t) => {
+test('the video mode answered once in the page is given on every start: a reload goes straight to the title', async () => {
   const { context, page } = await openPage();
   try {
-    if (!(await page.evaluate(() => window.ovvTest.gameOptions().video))) {
-      t.skip('this build of the game has no --video');
-      return;
-    }
     await page.selectOption('#video', 'color');
     await page.reload();
     await page.evaluate(() => window.ovvTest.ready);
