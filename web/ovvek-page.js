@@ -423,8 +423,7 @@
     await session('program', async () => {
       history.replaceState(null, '', '#play=' + encodeURIComponent(world));
       setStatus('Playing ' + world + '.');
-      await run('ovvek', [...gameOptions(), world]);
-      setStatus('The game has ended. Choose a world to play or to make.');
+      if (await run('ovvek', [...gameOptions(), world]) !== -1) setStatus('The game has ended. Choose a world to play or to make.');
     });
   }
 
@@ -486,7 +485,7 @@
         before = testWorldTime();
         status = await run('vekto', ['&' + TEST_WORLD]);
       }
-      setStatus('The editor has ended. Choose a world to play or to make.');
+      if (status !== -1) setStatus('The editor has ended. Choose a world to play or to make.');
     });
   }
 
