@@ -4,29 +4,10 @@
 #
 # The game plays in its own folder ($OVVEK_HOME, by default ~/.local/share/ovvek): saved games,
 # high scores and worlds made in the editor stay there. The bundled worlds are copied in when
-# they are missing; a copy that is already there is never overwritten.
+# they are missing; a copy that is already there is never overwritten. A world or saved game
+# named by a path that exists is played in its own folder. (All this is the game's --home, which
+# its menu entry uses too.)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-home=$("$here/scripts/game_home.sh")
-
-# File names given on the command line are made absolute before the game changes folder.
-absolute() { case "$1" in /*) printf '%s' "$1" ;; *) printf '%s/%s' "$PWD" "$1" ;; esac; }
-args=()
-named_world=no
-expect_file=no
-for arg in "$@"; do
-  if [ "$expect_file" = yes ]; then
-    args+=("$(absolute "$arg")")
-    expect_file=no
-    continue
-  fi
-  case "$arg" in
-    --script|--font) args+=("$arg"); expect_file=yes ;;
-    --script=*|--font=*) args+=("${arg%%=*}=$(absolute "${arg#*=}")") ;;
-    -*|/*) args+=("$arg") ;;
-    *) args+=("$arg"); named_world=yes ;;
-  esac
-done
-[ "$named_world" = yes ] || args+=(BELLMOOR)
-cd "$home"
-exec "$here/build/apps/ovvek" "${args[@]}"
+"$here/scripts/setup.sh" "$here/build" >&2
+exec "$here/build/apps/ovvek" --home "$@"

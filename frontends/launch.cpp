@@ -125,6 +125,8 @@ Options ParseOptions(int argc, char** argv) {
       o.help = true;
     } else if (a == "--version") {
       o.version = true;
+    } else if (a == "--home") {
+      o.home = true;
     } else if (value("--display", o.display) || value("--script", o.script) ||
                value("--font", o.font)) {
     } else if (value("--video", o.video)) {
@@ -147,8 +149,8 @@ Options ParseOptions(int argc, char** argv) {
 
 std::string UsageText(const std::string& program, const std::string& programArgs) {
   return "usage: " + program +
-         " [--display=sdl|terminal|none] [--script FILE] [--seed N] [--font FILE] " + programArgs +
-         "\n       " + program +
+         " [--display=sdl|terminal|none] [--script FILE] [--seed N] [--font FILE] [--home] " +
+         programArgs + "\n       " + program +
          " --help | --version\n"
          "\n"
          "  --display=sdl       a window (the default when a graphical display is available)\n"
@@ -157,7 +159,10 @@ std::string UsageText(const std::string& program, const std::string& programArgs
          "  --script FILE       the headless script (see the README)\n"
          "  --seed N            start the random numbers from N (otherwise from the clock)\n"
          "  --font FILE         show the screen in this font (a font program or a 3584-byte "
-         "table)\n";
+         "table)\n"
+         "  --home              work in the player's folder (~/.local/share/ovvek or "
+         "$OVVEK_HOME),\n"
+         "                      or in the folder of the file named, as the desktop's menu does\n";
 }
 
 bool LoadFont(const std::string& path, std::vector<uint8_t>& table, std::string& error) {

@@ -16,6 +16,7 @@ struct Options {
   uint32_t seed = 0;
   std::string font;   // --font FILE
   std::string video;  // --video=color|mono: the game's video question answered (empty: asked)
+  bool home = false;  // --home: work in the player's folder or the opened file's (home.h)
   bool help = false;
   bool version = false;
   std::vector<std::string> args;  // what is left for the program itself

@@ -7,17 +7,7 @@ shift || true
 
 packages=(build-essential cmake ninja-build pkg-config libsdl2-dev libncurses-dev libgtest-dev
           libbenchmark-dev clang libclang-rt-14-dev python3)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "Installing: ${missing[*]}"
-  sudo=""
-  [ "$(id -u)" -eq 0 ] || sudo="sudo"
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
-fi
+"$here/scripts/install_packages.sh" "${packages[@]}"
 
 jobs=$(nproc 2>/dev/null || echo 2)
 # A build folder configured earlier with another compiler cannot switch: start it afresh.

@@ -1,11 +1,16 @@
 #include <cstdio>
 #include <memory>
 
+#include "common/version.h"
+#include "frontends/home.h"
 #include "frontends/launch.h"
 #include "game/engine/startup.h"
 #include "game/game.h"
 
 namespace {
+
+// The bundled world, started when no world is named in the player's folder.
+constexpr const char* kBundledWorld = "BELLMOOR";
 
 const char kGameOptions[] =
     "  --video=color|mono  answer the opening video question (colour or monochrome) without\n"
@@ -22,13 +27,14 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (options.version) {
-    std::puts("ovvek 1.0");
+    std::printf("ovvek %s\n", common::kVersion);
     return 0;
   }
   if (!options.error.empty()) {
     std::fprintf(stderr, "ovvek: %s\n%s", options.error.c_str(), usage.c_str());
     return 2;
   }
+  if (options.home && !frontends::StartInHome("ovvek", options, kBundledWorld)) return 2;
   std::string error;
   std::unique_ptr<pc::Machine> machine = frontends::CreateMachine(options, error);
   if (!machine) {

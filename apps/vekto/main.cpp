@@ -1,11 +1,20 @@
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <system_error>
+#include <vector>
 
+#include "common/version.h"
 #include "editor/core/commands.h"
 #include "editor/core/editor.h"
+#include "frontends/home.h"
 #include "frontends/launch.h"
+#include "pc/installed_data.h"
 
 namespace {
 
@@ -24,14 +33,31 @@ const char kEditorHelp[] =
     "Ctrl+Z undo, Ctrl+Y redo; the mouse moves the cursor, draws (left), grabs (right) and\n"
     "steps the pattern (wheel). Unsaved work is kept in ~/.local/share/vekto/recovery until\n"
     "it is saved, and offered back after a crash.\n"
-    "Files: worlds (*.OVV), boards (*.OVB) and VEKTO.CFG live in the current directory.\n";
+    "Files: worlds (*.OVV), boards (*.OVB) and VEKTO.CFG live in the current directory.\n"
+    "With --home the editor is started through its launcher, in the player's folder or in the\n"
+    "folder of the world named.\n";
 
-// The installed data beside the program: <dir of the executable>/../share/ovvek.
-std::string InstalledDataDir() {
+// --home: the editor works in the player's folder (or the named world's) through the launcher
+// installed beside it, which gives it the mark and carries out its test runs. Returns only when
+// the launcher cannot be started.
+int RunThroughLauncher(frontends::Options& options) {
+  if (!frontends::StartInHome("vekto", options, "")) return 2;
   std::error_code ec;
   const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (ec || exe.empty()) return {};
-  return (exe.parent_path().parent_path() / "share" / "ovvek").string();
+  const std::string launcher = (exe.parent_path() / "vekto-launch").string();
+  std::vector<std::string> args = {launcher};
+  if (!options.display.empty()) args.push_back("--display=" + options.display);
+  if (options.haveSeed) args.insert(args.end(), {"--seed", std::to_string(options.seed)});
+  if (!options.script.empty()) args.insert(args.end(), {"--script", options.script});
+  if (!options.font.empty()) args.insert(args.end(), {"--font", options.font});
+  args.insert(args.end(), options.args.begin(), options.args.end());
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  ::execv(launcher.c_str(), argv.data());
+  std::fprintf(stderr, "vekto: cannot start the launcher %s: %s\n", launcher.c_str(),
+               std::strerror(errno));
+  return 2;
 }
 
 }  // namespace
@@ -46,13 +72,14 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (options.version) {
-    std::puts("vekto 1.0");
+    std::printf("vekto %s\n", common::kVersion);
     return 0;
   }
   if (!options.error.empty()) {
     std::fprintf(stderr, "vekto: %s\n%s", options.error.c_str(), usage.c_str());
     return 2;
   }
+  if (options.home) return RunThroughLauncher(options);
   std::string error;
   std::unique_ptr<pc::Machine> machine = frontends::CreateMachine(options, error, "vekto");
   if (!machine) {
@@ -62,6 +89,7 @@ int main(int argc, char** argv) {
   std::string commandLine;
   for (const std::string& a : options.args) commandLine += (commandLine.empty() ? "" : " ") + a;
   auto editor = std::make_unique<editor::Editor>(*machine);
-  editor->dataDir = InstalledDataDir();
+  // The fade pictures are installed with the game's data.
+  editor->dataDir = pc::InstalledDataDir("ovvek", "FADES.DAT");
   return editor::StartEditor(*editor, commandLine);
 }

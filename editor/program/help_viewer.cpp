@@ -2,13 +2,13 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string_view>
 
 #include "editor/core/commands.h"
 #include "editor/core/mouse.h"
 #include "editor/dialogs/screen.h"
 #include "editor/dialogs/widgets.h"
+#include "pc/installed_data.h"
 #include "pc/printer.h"
 
 namespace editor {
@@ -292,12 +292,7 @@ bool ReadHelpFile(Editor &e, const std::string &installedDir, HelpText &out) {
   return true;
 }
 
-std::string InstalledHelpDir() {
-  std::error_code ec;
-  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (ec || exe.empty()) return {};
-  return (exe.parent_path().parent_path() / "share" / "vekto").string();
-}
+std::string InstalledHelpDir() { return pc::InstalledDataDir("vekto", kHelpFile); }
 
 void ShowHelp(Editor &e, const HelpText &text) {
   pc::TextScreen &screen = e.machine.screen;

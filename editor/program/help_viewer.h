@@ -27,7 +27,7 @@ HelpText ParseHelpText(const std::vector<uint8_t> &bytes);
 // VEKTO.HLP from the editor's folder, else from `installedDir` (when not
 // empty); false when neither can be read.
 bool ReadHelpFile(Editor &e, const std::string &installedDir, HelpText &out);
-// Where the help file is installed beside the program: <bin>/../share/vekto.
+// The installed data folder holding the help file (share/vekto); empty when there is none.
 std::string InstalledHelpDir();
 
 // The viewer on the help file of the editor's folder or of installedDir, or on

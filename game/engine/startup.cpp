@@ -16,6 +16,7 @@
 #include "game/platform/text_window.h"
 #include "game/platform/video.h"
 #include "game/world/shared.h"
+#include "pc/installed_data.h"
 
 namespace game {
 
@@ -24,6 +25,7 @@ namespace {
 constexpr size_t kMaxNameLength = 50;
 constexpr const char* kConfigurationFile = "ovv.cfg";
 constexpr const char* kResourceFile = "OVV.DAT";
+constexpr const char* kSavedGameExtension = ".OVS";
 constexpr size_t kMaxEntryLines = kMaxWindowLines;
 
 std::string Upper(std::string s) {
@@ -32,14 +34,6 @@ std::string Upper(std::string s) {
 }
 
 std::string Cp(int code) { return std::string(1, static_cast<char>(code)); }
-
-// The directory holding the installed data: <dir of the executable>/../share/ovvek.
-std::string InstalledDataDir() {
-  std::error_code ec;
-  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (ec || exe.empty()) return {};
-  return (exe.parent_path().parent_path() / "share" / "ovvek").string();
-}
 
 std::string AbsolutePath(const std::string& path) {
   std::error_code ec;
@@ -149,7 +143,10 @@ void ApplyCommandLine(Game& g, const std::vector<std::string>& args) {
       continue;
     }
     std::string name = arg;
-    if (name.size() > 4 && name[name.size() - 4] == '.') name.resize(name.size() - 4);
+    const bool extension = name.size() > 4 && name[name.size() - 4] == '.';
+    g.settings.startSavedGame =
+        extension && Upper(name.substr(name.size() - 4)) == kSavedGameExtension;
+    if (extension) name.resize(name.size() - 4);
     g.settings.startWorld = name.substr(0, kMaxNameLength);
   }
 }
@@ -172,7 +169,7 @@ int RunGameProgram(Game& g, const std::vector<std::string>& args) {
   g.settings.savedAttribute = ConsoleAttribute(g);
 
   g.settings.resourceFileName = kResourceFile;
-  if (g.settings.dataDir.empty()) g.settings.dataDir = InstalledDataDir();
+  if (g.settings.dataDir.empty()) g.settings.dataDir = pc::InstalledDataDir("ovvek", kResourceFile);
   g.settings.quitRequested = false;
 
   ReadConfiguration(g);

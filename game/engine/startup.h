@@ -13,6 +13,9 @@ struct Game;
 
 struct Settings {
   std::string startWorld;  // at most 50 characters
+  // The start world was named on the command line as a saved game (NAME.OVS, an opened file):
+  // it is played at once, as a game restored from the title menu is.
+  bool startSavedGame = false;
   bool editorAllowed = true;
   std::string versionText = "1.0";
   std::string resourceFileName = "OVV.DAT";
@@ -59,7 +62,7 @@ void ApplyConfigurationLine(Settings& settings, const std::string& line);
 // Reads "ovv.cfg" from the current directory; a missing file leaves the settings as they are.
 void ReadConfiguration(Game& g);
 // The command line: "/T" selects the timer-count clock, other switches are ignored, anything
-// else names the start world (a four-character extension removed).
+// else names the start world (a four-character extension removed; ".OVS" names a saved game).
 void ApplyCommandLine(Game& g, const std::vector<std::string>& args);
 // Reads the resource directory when it has not been read; true when it is available.
 bool ReadResourceDirectory(Game& g);

@@ -170,6 +170,22 @@ bool TitleCommand(Game& g, uint8_t key, bool& newPass, bool& quit) {
   }
 }
 
+// A saved game named on the command line, loaded in place of the title start-up; as a game
+// restored with R, it is then played. One that cannot be loaded (the error window has said why)
+// leaves the title screen to start as usual, with no start world.
+bool RestoreStartGame(Game& g) {
+  GameState& st = g.state;
+  if (!LoadWorld(g, g.settings.startWorld, ".OVS", false)) {
+    g.settings.startWorld.clear();
+    NewWorld(g);
+    return false;
+  }
+  st.firstEntry = false;
+  st.startBoard = g.world.info.currentBoard;
+  ChangeBoard(g, st.startBoard);
+  return true;
+}
+
 }  // namespace
 
 void TitleMenu(Game& g) {
@@ -178,6 +194,11 @@ void TitleMenu(Game& g) {
   st.firstEntry = true;
   st.startBoard = 0;
   bool transition = true;
+  if (g.settings.startSavedGame && RestoreStartGame(g)) {
+    st.playElement = kPlayer;
+    st.paused = true;
+    GameLoop(g, true);
+  }
   do {
     ChangeBoard(g, 0);
     bool newPass = false;

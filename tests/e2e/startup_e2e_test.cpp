@@ -33,6 +33,25 @@ class StartupProgram : public ::testing::Test {
     std::filesystem::remove_all(dir, ec);
   }
 
+  // A new world whose first board shows word on its bottom row.
+  void WriteMarkedWorld(const std::string& name, const std::string& word) {
+    testing_support::TestMachine m;
+    game::Game g(*m);
+    game::NewWorld(g);
+    for (size_t i = 0; i < word.size(); ++i) {
+      g.world.board.tiles[57 + i][23] = game::Tile{game::kTextWhite, static_cast<uint8_t>(word[i])};
+    }
+    game::PackBoard(g);
+    const std::vector<uint8_t> bytes = game::WorldBytes(g.world);
+    std::ofstream(dir + "/" + name, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+  }
+  bool Shows(const std::string& file, const std::string& text) {
+    for (const std::string& line : ScreenLines(file))
+      if (line.find(text) != std::string::npos) return true;
+    return false;
+  }
   void WriteText(const std::string& name, const std::string& text) {
     std::ofstream(dir + "/" + name, std::ios::binary) << text;
   }
@@ -74,20 +93,7 @@ TEST_F(StartupProgram, ConfigurationScreenAsksAndEscapeEndsTheProgram) {
 }
 
 TEST_F(StartupProgram, StartWorldOfTheConfigurationFileIsShownOnTheTitleScreen) {
-  {
-    testing_support::TestMachine m;
-    game::Game g(*m);
-    game::NewWorld(g);
-    const std::string word = "TOWN";
-    for (size_t i = 0; i < word.size(); ++i) {
-      g.world.board.tiles[57 + i][23] = game::Tile{game::kTextWhite, static_cast<uint8_t>(word[i])};
-    }
-    game::PackBoard(g);
-    const std::vector<uint8_t> bytes = game::WorldBytes(g.world);
-    std::ofstream(dir + "/TOWN.OVV", std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()),
-               static_cast<std::streamsize>(bytes.size()));
-  }
+  WriteMarkedWorld("TOWN.OVV", "TOWN");
   WriteText("ovv.cfg", "TOWN\r\n");
   // Colour, then the about window the title screen opens first.
   ASSERT_EQ(Run("key c\nwait 20\nkey Esc\nwait 40\nscreen title.txt\n"), 0) << ReadText("out.txt");
@@ -112,6 +118,31 @@ TEST_F(StartupProgram, CommandLineWorldThatCannotBeReadStillGivesAWorkingTitleSc
   EXPECT_TRUE(shows("error.txt", "Error # 13"));
   EXPECT_FALSE(shows("after.txt", "Error # 13"));
   EXPECT_EQ(ScreenLines("after.txt").size(), 25u);
+}
+
+TEST_F(StartupProgram, SavedGameNamedOnTheCommandLineIsPlayedAtOnce) {
+  WriteMarkedWorld("TOWN.OVV", "WRLD");
+  WriteMarkedWorld("TOWN.OVS", "SAVE");
+  // Colour; no about window: the game waits for the player's first move.
+  ASSERT_EQ(Run("key c\nwait 20\nscreen play.txt\n", "TOWN.OVS"), 0) << ReadText("out.txt");
+  EXPECT_TRUE(Shows("play.txt", "SAVE"));
+  EXPECT_FALSE(Shows("play.txt", "WRLD"));
+  EXPECT_TRUE(Shows("play.txt", "Health:"));
+  EXPECT_TRUE(Shows("play.txt", "Pausing..."));
+}
+
+TEST_F(StartupProgram, SavedGameThatCannotBeReadLeavesTheTitleScreenAsUsual) {
+  WriteMarkedWorld("TOWN.OVV", "WRLD");
+  WriteText("TOWN.OVS", std::string(700, '\x07'));
+  // Colour, the disk error window, then the about window of the title screen.
+  ASSERT_EQ(Run("key c\nwait 20\nscreen error.txt\nkey Esc\nwait 20\nkey Esc\nwait 20\nscreen "
+                "title.txt\n",
+                "TOWN.OVS"),
+            0)
+      << ReadText("out.txt");
+  EXPECT_TRUE(Shows("error.txt", "Error # 13"));
+  EXPECT_TRUE(Shows("title.txt", "Pick A Command:"));
+  EXPECT_FALSE(Shows("title.txt", "WRLD"));
 }
 
 // --video answers the video question: the first key already reaches the title screen (an Esc

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "common/version.h"
 #include "tools/worldsrc/world_source.h"
 
 namespace {
@@ -12,6 +13,7 @@ namespace {
 const char* kUsage =
     "usage: ovvworld decompile FILE.OVV|FILE.OVS|FILE.OVB [OUT.txt]\n"
     "       ovvworld compile SOURCE.txt OUT.OVV|OUT.OVB\n"
+    "       ovvworld --help | --version\n"
     "Decompiled text compiles back to the same bytes.\n";
 
 bool ReadAll(const std::string& path, std::string& out) {
@@ -50,6 +52,10 @@ bool EndsWithIgnoringCase(const std::string& s, const std::string& end) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 2 && std::string(argv[1]) == "--version") {
+    std::printf("ovvworld %s\n", common::kVersion);
+    return 0;
+  }
   if (argc < 3 || (std::string(argv[1]) != "compile" && std::string(argv[1]) != "decompile")) {
     std::fputs(kUsage, argc > 1 && std::string(argv[1]) == "--help" ? stdout : stderr);
     return argc > 1 && std::string(argv[1]) == "--help" ? 0 : 2;

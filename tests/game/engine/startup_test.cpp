@@ -81,6 +81,7 @@ TEST_F(StartupTest, CommandLineSwitchesAndWorldNames) {
     std::vector<std::string> args;
     std::string world;
     bool timerClock;
+    bool savedGame = false;
   };
   const std::vector<Case> cases = {
       {{"TOWN.OVV"}, "TOWN", false},
@@ -91,13 +92,18 @@ TEST_F(StartupTest, CommandLineSwitchesAndWorldNames) {
       {{"/X"}, "CFG", false},
       {{"FIRST", "SECOND.OVV"}, "SECOND", false},
       {{"games/TOWN.OVV"}, "games/TOWN", false},
+      {{"SAVED.OVS"}, "SAVED", false, true},
+      {{"saved.ovs", "/T"}, "saved", true, true},
+      {{"SAVED.OVS", "TOWN"}, "TOWN", false, false},
   };
   for (const Case& c : cases) {
     g.settings.startWorld = "CFG";
+    g.settings.startSavedGame = false;
     g.sound.useTimerClock = false;
     ApplyCommandLine(g, c.args);
     EXPECT_EQ(g.settings.startWorld, c.world) << c.args[0];
     EXPECT_EQ(g.sound.useTimerClock, c.timerClock) << c.args[0];
+    EXPECT_EQ(g.settings.startSavedGame, c.savedGame) << c.args[0];
   }
 }
 
