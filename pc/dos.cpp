@@ -334,4 +334,13 @@ std::vector<std::string> Dos::List(const std::string& pattern) const {
   return names;
 }
 
+bool Dos::ChangeDirectory(const std::string& folder) {
+  if (folder.empty()) return false;
+  const std::string path = PathFor(folder);
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+  root = path;
+  return true;
+}
+
 }  // namespace pc

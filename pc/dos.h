@@ -42,6 +42,11 @@ class Dos {
   // directory order.
   std::vector<std::string> List(const std::string& pattern) const;
 
+  // Makes a folder (named from the current one, or from the top) the current directory for the
+  // names that follow, as DOS's CHDIR does; false, and nothing changed, when there is no such
+  // folder.
+  bool ChangeDirectory(const std::string& folder);
+
   // Error of the last operation (0 when it succeeded).
   int lastError = 0;
   // What failed, in words for the error window ("SAVED.OVS is read-only"); may be empty.

@@ -366,4 +366,21 @@ void FlushRecovery(Editor &e) {
   if (e.recovery) e.recovery->Flush();
 }
 
+std::optional<uint64_t> SavedWorldVersion(Editor &e) {
+  if (!RecoveryWanted(e) || !e.recovery) return std::nullopt;
+  const RecoveryKeeper &k = *e.recovery;
+  if (!k.started) return WorldVersion(e);
+  if (k.cleanVersion == kNeverClean) return std::nullopt;
+  return k.cleanVersion;
+}
+
+void KeepUnsavedWork(Editor &e, std::optional<uint64_t> savedVersion) {
+  if (!RecoveryWanted(e)) return;
+  RecoveryKeeper &k = Keeper(e);
+  StartRecoveryCopy(e);
+  k.cleanVersion = savedVersion.value_or(kNeverClean);
+  KeepRecoveryCopy(e);
+  k.Flush();
+}
+
 }  // namespace editor

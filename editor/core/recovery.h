@@ -5,6 +5,7 @@
 // clean quit removes it; after a crash, a killed process or a closed window
 // the next start offers to bring it back.
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "editor/core/editor.h"
@@ -29,5 +30,14 @@ void StartRecoveryCopy(Editor &e);
 void KeepRecoveryCopy(Editor &e);
 // Waits until every copy handed to the writer is on disk (tests, the quit).
 void FlushRecovery(Editor &e);
+
+// The version (WorldVersion) of the world as it is on disk, for a test run to
+// carry; none when no copy is kept or the world is on disk at no version (a
+// restored copy).
+std::optional<uint64_t> SavedWorldVersion(Editor &e);
+// Back from a test run: the world on disk is the one of savedVersion (none: no
+// version of this run). When the world is not that one, its copy is written
+// now, not at the next edit.
+void KeepUnsavedWork(Editor &e, std::optional<uint64_t> savedVersion);
 
 }  // namespace editor

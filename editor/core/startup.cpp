@@ -8,6 +8,7 @@
 #include "editor/core/messages.h"
 #include "editor/core/mouse.h"
 #include "editor/core/recovery.h"
+#include "editor/core/test_run.h"
 #include "editor/core/world_store.h"
 #include "editor/dialogs/screen.h"
 #include "editor/dialogs/widgets.h"
@@ -20,7 +21,6 @@ namespace {
 const char kConfigFile[] = "VEKTO.CFG";
 constexpr long kConfigBytes = 16;
 constexpr size_t kBoardNameBytes = 12;
-const char kTestWorldFile[] = "~$TEST$~.OVV";
 
 std::string Trim(const std::string &s) {
   const size_t first = s.find_first_not_of(' ');
@@ -133,17 +133,21 @@ int StartEditor(Editor &e, const std::string &commandLine) {
   e.config = EditorConfig{};
   ReadConfig(e);
   OpenStartWorld(e, name);
-  // The launcher names the test world after a test run: its hand-over files
-  // are dealt with even when the world itself could not be read.
-  if (SameIgnoringCase(name, kTestWorldFile)) ResumeAfterTest(e);
 
   PrepareScreen(e);
   SetFontVideoMode(e);
   LoadFontToAdapter(e);
   DrawBoardView(e);
+  // The questions and messages of the start come over the whole screen.
+  DrawSidebar(e);
   ShowWorkPage(e);
+  // Back from a test run, or hand-over files found beside the world: the
+  // screen is ready for the question that may come.
+  const TestRunReturn back = TakeUpTestRun(e, name);
+  if (back.resumed) DrawBoardView(e);
   ShowPendingMessages(e);
   BeginEditingSession(e);
+  SettleAfterTest(e, back);
   e.lastPassSeconds = SecondsOfDay(e);
   while (MainLoopPass(e)) {
   }

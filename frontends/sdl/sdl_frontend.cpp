@@ -397,11 +397,7 @@ void SdlFrontend::Pump(pc::Machine& m) {
                         : e.button.button == SDL_BUTTON_RIGHT  ? 2
                         : e.button.button == SDL_BUTTON_MIDDLE ? 4
                                                                : 0;
-        if (e.type == SDL_MOUSEBUTTONDOWN) {
-          m.mouse.buttons |= bit;
-        } else {
-          m.mouse.buttons &= ~bit;
-        }
+        m.mouse.Button(bit, e.type == SDL_MOUSEBUTTONDOWN);
         OnPointer(m, e);
         break;
       }
@@ -542,7 +538,7 @@ void SdlFrontend::Draw(pc::Machine& m) {
         {0, top + kPixelHeight * scale, w, h - top - kPixelHeight * scale},
         {0, top, left, kPixelHeight * scale},
         {left + kPixelWidth * scale, top, w - left - kPixelWidth * scale, kPixelHeight * scale}};
-    SDL_FillRects(canvas_, bands, 4, palette_[m.screen.border & 15]);
+    SDL_FillRects(canvas_, bands, 4, palette_[ShownBorder(m.screen)]);
     rects[count++] = SDL_Rect{0, 0, w, h};
   }
   for (int row = 0; row < pc::TextScreen::kRows; ++row) {

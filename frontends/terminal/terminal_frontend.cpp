@@ -253,6 +253,7 @@ bool TerminalFrontend::Start(std::string& error) {
     error = "--display=terminal needs a terminal";
     return false;
   }
+  if (!TerminalCanShowTheScreen(STDOUT_FILENO, error)) return false;
   std::setlocale(LC_ALL, "");
   InstallHandlers();
   SaveModes(STDIN_FILENO, STDOUT_FILENO);
@@ -269,6 +270,7 @@ bool TerminalFrontend::Start(std::string& error) {
 }
 
 bool TerminalFrontend::StartOn(FILE* out, FILE* in, std::string& error) {
+  if (!TerminalCanShowTheScreen(fileno(out), error)) return false;
   std::setlocale(LC_ALL, "");
   InstallHandlers();
   SaveModes(fileno(in), fileno(out));

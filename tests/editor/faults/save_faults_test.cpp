@@ -101,8 +101,9 @@ const Save kSaves[] = {
      "2\nscreen m.txt\n"
      "key Esc\nkey Esc\nkey Esc\n"},
     {"the test run's font", "~$TEST$~.COM", "key Alt+T\nwait 2\nscreen m.txt\nkey Esc\n"},
-    {"the test run's note", "~$TEST$~.VKR", "key Alt+T\nwait 2\nscreen m.txt\nkey Esc\n"},
-    {"the test world", "~$TEST$~.OVV", "key Alt+T\nwait 2\nscreen m.txt\nkey Esc\n"},
+    // A hand-over file found at the start is told of first (it is no test run to take up).
+    {"the test run's note", "~$TEST$~.VKR", "key Esc\nkey Alt+T\nwait 2\nscreen m.txt\nkey Esc\n"},
+    {"the test world", "~$TEST$~.OVV", "key Esc\nkey Alt+T\nwait 2\nscreen m.txt\nkey Esc\n"},
 };
 
 // A read-only file is refused, as DOS refuses it, whoever runs the editor: the
