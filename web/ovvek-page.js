@@ -12,14 +12,14 @@
   const RECOVERY = HOME + '/.recovery';
   const UPLOADS = /\.(OVV|OVB|OVS|COM|OVL)$/i;
   const MAX_UPLOAD_BYTES = 16 << 20;
-  // The hand-over files of a test run, as the launcher knows them.
+  // The hand-over files of a test run, as the launcher knows them, and the launcher's own
+  // folder: what the editor carries across a test run waits there, and the request for one.
   const TEST_WORLD = '~$TEST$~.OVV', TEST_FONT = '~$TEST$~.COM', TEST_NOTES = '~$TEST$~.VKR';
+  const TEST_RUN_DIR = '/test-run', TEST_REQUEST = 'test-run';
   // A world named in the address or handed to a program: letters and digits first, then also
   // '_' and '-', so that it can never read as an option.
   const PLAIN_NAME = /^[A-Za-z0-9][A-Za-z0-9_-]{0,31}$/;
   const VIDEO_ANSWERS = { color: 'color', mono: 'mono' };
-  // Whether the game takes --play, which starts a test run straight in play.
-  const GAME_OPTIONS = { play: false };
 
   const PROGRAMS = {
     ovvek: { factory: 'createOvvek', files: 'ovvek' },
@@ -50,6 +50,9 @@
   let audio = null;
   let syncing = false, syncAgain = false, changePending = false, syncWaiters = [];
   let bundled = new Set();
+  // The launcher's folder of this start of the editor, carried from one of its runs to the
+  // next (each run has a memory of its own); null outside a start.
+  let carried = null;
 
   function setStatus(text, isError) {
     statusLine.textContent = text;
@@ -326,6 +329,11 @@
         // The editor finds its installed data beside its program, as on the desktop.
         mod.FS.symlink('/usr/bin/' + kind, '/proc/self/exe');
         mod.ENV.VEKTO_RECOVERY_DIR = RECOVERY;
+        if (kind === 'vekto' && carried) {
+          mod.FS.mkdir(TEST_RUN_DIR, 0o700);
+          for (const [name, bytes] of carried) mod.FS.writeFile(TEST_RUN_DIR + '/' + name, bytes);
+          mod.ENV.VEKTO_TEST_RUN_DIR = TEST_RUN_DIR;
+        }
       }],
       print: (text) => console.log(text),
       printErr: (text) => console.warn(text),
@@ -434,58 +442,46 @@
       return false;
     }
   }
-  function testRequested() { return exists(TEST_WORLD) && exists(TEST_NOTES); }
-  function testWorldTime() {
+  // What an editor's run left in the launcher's folder, to carry to its next run.
+  function takeCarried(instance) {
+    const fs = instance.mod.FS, taken = new Map();
     try {
-      return FS().stat(HOME + '/' + TEST_WORLD).mtime.getTime();
-    } catch (e) {
-      return null;
-    }
+      for (const name of fs.readdir(TEST_RUN_DIR)) {
+        const path = TEST_RUN_DIR + '/' + name;
+        if (name !== '.' && name !== '..' && fs.isFile(fs.stat(path).mode)) taken.set(name, fs.readFile(path));
+      }
+    } catch (e) { /* no folder: nothing carried */ }
+    return taken;
   }
-
-  // What the note of a test run left behind says: the real world's name, and when.
-  function describeTest() {
-    let world = 'a world';
-    try {
-      const lines = new TextDecoder().decode(FS().readFile(HOME + '/' + TEST_NOTES)).split('\r\n');
-      if (lines[2]) world = lines[2];
-    } catch (e) { /* the note is read only to name the world */ }
-    let when = '';
-    try {
-      when = new Date(FS().stat(HOME + '/' + TEST_WORLD).mtime).toLocaleString();
-    } catch (e) { /* nor is the time needed */ }
-    return world + (when ? ' from ' + when : '');
-  }
+  // A test run is carried out only when the editor asked for one in the launcher's folder:
+  // hand-over files found in the folder (planted, or left by a run cut short) are the editor's
+  // to offer, and never start the game.
+  function testRequested() { return carried.has(TEST_REQUEST) && exists(TEST_WORLD) && exists(TEST_NOTES); }
 
   // The editor as its launcher runs it: with the mark, and around every test run it asks for.
   async function edit(world) {
     await session('program', async () => {
-      await takeInstance('vekto');
-      let target = world ? world + '.OVV' : '';
-      let leftNote = '';
-      if (testRequested()) {
-        // A tab closed in the middle of a test run left its files: picked up only if asked.
-        if (confirm('A test run of ' + describeTest() + ' was cut short. Pick it up where it was?')) {
-          target = TEST_WORLD;
-        } else {
-          leftNote = ' The files of the test run that was cut short are left as they were.';
-        }
-      }
+      carried = new Map();  // made afresh for each start, as the launcher's folder is
       history.replaceState(null, '', world ? '#edit=' + encodeURIComponent(world) : location.pathname);
-      setStatus((target === TEST_WORLD ? 'Picking up the test run.' : world ? 'Making ' + world + '.' : 'Making a new world.') + leftNote);
-      // Only a test this run of the editor asked for is played: files left from before (the
-      // user chose to leave them) are no request.
-      let before = testWorldTime();
-      let status = await run('vekto', ['&' + target]);
-      while (status === 0 && testRequested() && testWorldTime() !== before) {
-        setStatus('Test run: playing the world as it is. Quit the game to go back to the editor.');
-        const font = exists(TEST_FONT) ? ['--font', TEST_FONT] : [];
-        await run('ovvek', [...gameOptions(), ...(GAME_OPTIONS.play ? ['--play'] : []), ...font, TEST_WORLD]);
-        setStatus('Back in the editor after the test run.');
-        before = testWorldTime();
-        status = await run('vekto', ['&' + TEST_WORLD]);
+      setStatus(world ? 'Making ' + world + '.' : 'Making a new world.');
+      const editor = async (target) => {
+        const status = await run('vekto', ['&' + target]);
+        carried = takeCarried(current);
+        return status;
+      };
+      try {
+        let status = await editor(world ? world + '.OVV' : '');
+        while (status === 0 && testRequested()) {
+          setStatus('Test run: playing the world as it is. Quit play to go back to the editor.');
+          const font = exists(TEST_FONT) ? ['--font', TEST_FONT] : [];
+          await run('ovvek', [...gameOptions(), '--play', ...font, '--', TEST_WORLD]);
+          setStatus('Back in the editor after the test run.');
+          status = await editor(TEST_WORLD);
+        }
+        if (status !== -1) setStatus('The editor has ended. Choose a world to play or to make.');
+      } finally {
+        carried = null;
       }
-      if (status !== -1) setStatus('The editor has ended. Choose a world to play or to make.');
     });
   }
 
@@ -800,7 +796,6 @@
     sound: () => ({ buffers: audioBuffers, sounding: buffersWithSound, state: audio && audio.context ? audio.context.state : 'none' }),
     storageIdle,
     firstFrameMs: () => firstFrameMs,
-    gameOptions: () => ({ ...GAME_OPTIONS }),
   };
 
   fitScreen();

@@ -77,32 +77,26 @@ test('an author loop: a new world drawn with the mouse, an object programmed, a 
     // Saved in the editor is at once in the game's list.
     await page.waitForSelector('#worlds button[data-name="ATTIC"][data-action="play"]');
 
-    // The test run: the game on the test world in the world's font, then the editor again on
-    // the board where the test began.
+    // The test run: the game plays the test world at once, in the world's font and on the
+    // board being edited (the second: its wall on row 12), and quitting play brings the editor
+    // back there, with its history.
     await page.keyboard.press('Alt+t');
     await waitProgram(page, 'ovvek');
     const runs = await page.evaluate(() => window.ovvTest.runs());
-    assert.deepEqual(runs.at(-1).slice(-3), ['--font', '~$TEST$~.COM', '~$TEST$~.OVV']);
-    await waitScreen(page, 'Video Mode', "the game's opening");
-    await page.keyboard.press('c');
-    await waitScreen(page, 'About VEK', 'the opening window');
-    await page.keyboard.press('Escape');
-    await page.keyboard.press('p');
-    // Play starts on the board the test began on: the second, its wall at row 12.
-    const played = await waitScreen(page, (d) => d.includes('Pausing') && rowText(d, 12).slice(29, 40) === '\u2588'.repeat(11), 'play on the second board');
-    assert.ok(played);
-    await page.keyboard.press('Escape');
-    await page.keyboard.press('y');
-    await waitScreen(page, 'Restore Game', 'the title again');
-    await page.keyboard.press('q');
-    await page.keyboard.press('y');
-    await waitScreen(page, 'Press any key', 'the parting screen');
-    await page.keyboard.press('Enter');
+    assert.deepEqual(runs.at(-1), ['ovvek', '--play', '--font', '~$TEST$~.COM', '--', '~$TEST$~.OVV']);
+    const wallOn12 = (d) => rowText(d, 12).slice(29, 40) === '\u2588'.repeat(11);
+    await waitScreen(page, (d) => !editorShown(d) && wallOn12(d), 'play on the second board');
+    await press(page, 'Escape');
+    await press(page, 'y');
     await waitProgram(page, 'vekto');
-    const back = await waitScreen(page, (d) => editorShown(d) && rowText(d, 12).slice(29, 40) === '\u2588'.repeat(11), 'the editor back on the second board');
-    assert.ok(back);
+    await waitScreen(page, (d) => editorShown(d) && wallOn12(d), 'the editor back on the second board');
     await page.evaluate(() => window.ovvTest.storageIdle());
     assert.deepEqual((await files(page)).filter((n) => n.startsWith('~')), [], 'the hand-over files are gone');
+    // The history came back: the wall drawn before the test is undone, and done again.
+    await press(page, 'Control+z');
+    await waitScreen(page, (d) => editorShown(d) && rowText(d, 12).slice(29, 40) === ' '.repeat(11), 'the wall undone');
+    await press(page, 'Control+y');
+    await waitScreen(page, (d) => editorShown(d) && wallOn12(d), 'the wall redone');
 
     // The world downloaded is the native editor's, byte for byte.
     const [download] = await Promise.all([page.waitForEvent('download'),
@@ -291,7 +285,7 @@ test('the editor\'s keys, tools and pointer in the page: F1 and F5, Alt and Ctrl
   }
 });
 
-test('a test run cut short by a closed tab is picked up again only when asked', async () => {
+test('a test run cut short by a closed tab is picked up again only when the editor is told to', async () => {
   const { context, page } = await openPage();
   try {
     await page.click('#worlds button[data-name="BELLMOOR"][data-action="make"]');
@@ -302,28 +296,22 @@ test('a test run cut short by a closed tab is picked up again only when asked', 
     await page.evaluate(() => window.ovvTest.storageIdle());
     await page.close();  // in the middle of the test run
 
-    for (const answer of ['dismiss', 'accept']) {
+    for (const answer of ['n', 'y']) {
       const again = await openPage({ context });
       const p = again.page;
       assert.ok((await p.evaluate(() => window.ovvTest.files())).includes('~$TEST$~.OVV'), 'the hand-over files are still there');
-      let asked = '';
-      p.once('dialog', (d) => { asked = d.message(); d[answer](); });
       await p.click('#worlds button[data-name="BELLMOOR"][data-action="make"]');
-      await waitProgram(p, 'vekto');
-      assert.match(asked, /A test run of BELLMOOR\.OVV from .* was cut short/);
-      const runs = await p.evaluate(() => window.ovvTest.runs());
+      await waitScreen(p, (d) => /Resume the test run of .*BELLMOOR/.test(d), "the editor's question");
+      await press(p, answer);
       const dump = await waitScreen(p, editorShown, 'the editor');
-      if (answer === 'dismiss') {
-        assert.deepEqual(runs.at(-1), ['vekto', '&BELLMOOR.OVV'], 'the world named is opened');
-        assert.match(await p.textContent('#status'), /left as they were/);
+      if (answer === 'n') {
         assert.notEqual(rowText(dump, 5).slice(4, 9), '\u2588'.repeat(5), 'the world as saved, without the edits of the test');
         await press(p, 'q');
         await press(p, 'y');
         await waitIdle(p);
-        assert.equal((await p.evaluate(() => window.ovvTest.runs())).length, 1, 'the files left are no request for a test');
+        assert.equal((await p.evaluate(() => window.ovvTest.runs())).length, 1, 'files found are no request for a test');
         assert.ok((await p.evaluate(() => window.ovvTest.files())).includes('~$TEST$~.OVV'), 'the files are left');
       } else {
-        assert.deepEqual(runs.at(-1), ['vekto', '&~$TEST$~.OVV'], 'the test world is opened');
         assert.equal(rowText(dump, 5).slice(4, 9), '\u2588'.repeat(5), 'the edits made before the test are back');
         await p.evaluate(() => window.ovvTest.storageIdle());
         assert.deepEqual((await p.evaluate(() => window.ovvTest.files())).filter((n) => n.startsWith('~')), []);
