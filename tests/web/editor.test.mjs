@@ -236,6 +236,9 @@ test('the editor\'s keys, tools and pointer in the page: F1 and F5, Alt and Ctrl
 
     // The pointer: the right button grabs the greeter into the selected slot, the wheel
     // steps the pattern as p does.
+    await press(page, '1');  // the first buffer slot
+    await clickCell(page, 32, 13, { button: 'right' });
+    await waitScreen(page, (d) => rowText(d, 24).slice(60).includes('\u263B'), 'the greeter grabbed into a slot');
     const patternRow = async () => rowText(await screenOf(page), 23);
     const before = await patternRow();
     const over = await cellPoint(page, 40, 20);
