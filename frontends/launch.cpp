@@ -185,15 +185,8 @@ bool LoadFont(const std::string& path, std::vector<uint8_t>& table, std::string&
   }
   std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
                              std::istreambuf_iterator<char>());
-  if (bytes.size() == static_cast<size_t>(pc::Font::kBytes)) {
-    table = std::move(bytes);
-    return true;
-  }
-  if (bytes.size() == pc::Font::kProgramBytes) {
-    const uint8_t* glyphs = pc::Font::ProgramTable(bytes);
-    table.assign(glyphs, glyphs + pc::Font::kBytes);
-    return true;
-  }
+  table = pc::Font::TableOfFile(bytes);
+  if (!table.empty()) return true;
   error = path + " is not a font: it must be a font program of " +
           std::to_string(pc::Font::kProgramBytes) + " bytes or a table of " +
           std::to_string(pc::Font::kBytes) + " bytes";

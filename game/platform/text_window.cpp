@@ -79,13 +79,6 @@ std::string AfterSemicolon(const std::string& line) {
   return semi == std::string::npos ? line : line.substr(semi + 1);
 }
 
-std::string LinkLabel(const std::string& line) {
-  const size_t semi = line.find(';');
-  std::string label = semi == std::string::npos ? line.substr(1) : line.substr(1, semi - 1);
-  if (label.size() > kMaxLinkLabelLength) label.resize(kMaxLinkLabelLength);
-  return label;
-}
-
 bool StartsWithLabel(const std::string& line, const std::string& label) {
   if (line.empty() || line[0] != ':' || line.size() < label.size() + 1) return false;
   return Upper(line.substr(1, label.size())) == Upper(label);
@@ -225,6 +218,13 @@ std::string PrintedLine(const std::string& line) {
 }
 
 }  // namespace
+
+std::string LinkLabel(const std::string& line) {
+  const size_t semi = line.find(';');
+  std::string label = semi == std::string::npos ? line.substr(1) : line.substr(1, semi - 1);
+  if (label.size() > kMaxLinkLabelLength) label.resize(kMaxLinkLabelLength);
+  return label;
+}
 
 void SetWindowArea(Game& g, int16_t x, int16_t y, int16_t w, int16_t h) {
   WindowState& ws = g.windows;

@@ -39,6 +39,9 @@ struct WindowState {
   std::string printResult;
 };
 
+// The label a "!" line links to: what stands between the "!" and the first ";", at most
+// kMaxLinkLabelLength characters (a "-" before it names a help file instead).
+std::string LinkLabel(const std::string& line);
 void SetWindowArea(Game& g, int16_t x, int16_t y, int16_t w, int16_t h);
 void InitWindow(TextWindow& window);
 void AddLine(TextWindow& window, const std::string& text);

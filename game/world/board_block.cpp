@@ -355,6 +355,11 @@ bool ValidateBoardBlock(const uint8_t* data, size_t size) {
   return data != nullptr && CheckBlock<false>(data, size, parts, nullptr);
 }
 
+size_t BoardBlockStatsOffset(const uint8_t* data, size_t size) {
+  BlockParts parts;
+  return data != nullptr && CheckBlock<false>(data, size, parts, nullptr) ? parts.stats : 0;
+}
+
 bool ReadBoardBlock(const uint8_t* data, size_t size, Board& board) {
   // The cells are expanded while the block is checked, and put on the board only once the
   // whole block has proved valid.

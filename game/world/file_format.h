@@ -48,6 +48,9 @@ bool ReadStat(ByteReader& r, Stat& stat);
 // text inside the block, each negative programLength naming an earlier stat. Bytes after the
 // last stat are allowed (and ignored).
 bool ValidateBoardBlock(const uint8_t* data, size_t size);
+// Where the first stat record of a valid block begins, after its tile runs, BoardInfo and
+// statCount: the records stand there as stored (ReadStat reads them); 0 for an invalid block.
+size_t BoardBlockStatsOffset(const uint8_t* data, size_t size);
 
 // Expands a block into board: title, playfield tiles, info, statCount and stats 0..statCount
 // with fresh program blocks (shared where the block says so). The border ring is not touched.
