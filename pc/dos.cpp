@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <time.h>
@@ -38,6 +39,17 @@ bool IsRegularFile(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+// The folder a path lies in ("." for a bare name).
+std::string FolderOf(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+}
+
+std::string BaseName(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
 int ErrnoToDos(int e) {
   switch (e) {
     case ENOENT: return doserr::FileNotFound;
@@ -46,7 +58,8 @@ int ErrnoToDos(int e) {
     case EPERM:
     case EROFS: return doserr::AccessDenied;
     case ENOSPC:
-    case EDQUOT: return doserr::DiskFull;
+    case EDQUOT:
+    case EFBIG: return doserr::DiskFull;  // a file-size limit is a disk that is full for us
     default: return doserr::WriteFault;
   }
 }
@@ -168,12 +181,17 @@ bool Dos::ReadFile(const std::string& name, std::vector<uint8_t>& out) {
 namespace {
 
 constexpr mode_t kNewFileMode = 0666;  // less the umask, as for any new file
+constexpr mode_t kPrivateFileMode = 0600;
 constexpr int kNameAttempts = 100;
+
+// A temporary is the target's name, this mark and kSuffixLength of these digits.
+constexpr char kTemporaryMark[] = ".~";
+constexpr size_t kSuffixLength = 8;
+constexpr char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
 
 // A name beside the target that no one can guess: what is planted in advance cannot be hit.
 std::string TemporaryName(const std::string& target, int attempt) {
   static std::atomic<unsigned> counter{0};
-  static const char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
   uint64_t bits = 0;
 #ifdef __EMSCRIPTEN__
   // The browser's libc declares getrandom without having it; getentropy asks the page's crypto.
@@ -185,12 +203,72 @@ std::string TemporaryName(const std::string& target, int attempt) {
   bits ^= (static_cast<uint64_t>(::getpid()) << 24) ^
           (static_cast<uint64_t>(counter.fetch_add(1)) << 8) ^ static_cast<uint64_t>(attempt);
   std::string suffix;
-  for (int i = 0; i < 8; ++i, bits /= 36) suffix += kDigits[bits % 36];
-  return target + ".~" + suffix;
+  for (size_t i = 0; i < kSuffixLength; ++i, bits /= 36) suffix += kDigits[bits % 36];
+  return target + kTemporaryMark + suffix;
 }
 
-// Test hook: OVV_TEST_STALL_SAVE_MS holds every save this long with its temporary file written,
-// so that a test can end the program in the middle of it.
+bool IsTemporaryOf(const std::string& base, const std::string& name) {
+  const std::string head = base + kTemporaryMark;
+  if (name.size() != head.size() + kSuffixLength || name.compare(0, head.size(), head) != 0)
+    return false;
+  return name.find_first_not_of(kDigits, head.size()) == std::string::npos;
+}
+
+bool SameFile(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// A writer holds a lock on its temporary from just after creating it until the rename, so a
+// temporary whose lock can be taken belongs to a save that ended without finishing (a killed
+// program). Where the file system has no locks, nothing is taken for stale.
+void RemoveIfStale(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return;
+  struct stat held {};
+  struct stat named {};
+  if (::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+      ::lstat(path.c_str(), &named) == 0 && SameFile(held, named))
+    ::unlink(path.c_str());
+  ::close(fd);
+}
+
+void RemoveStaleTemporaries(const std::string& target) {
+  const std::string dir = FolderOf(target), base = BaseName(target);
+  DIR* d = ::opendir(dir.c_str());
+  if (!d) return;
+  std::vector<std::string> stale;
+  while (dirent* e = ::readdir(d))
+    if (IsTemporaryOf(base, e->d_name)) stale.push_back(dir + "/" + e->d_name);
+  ::closedir(d);
+  for (const std::string& path : stale) RemoveIfStale(path);
+}
+
+// Takes the writer's lock on a temporary just created. False when a cleaner took the file for
+// stale in the moment before (its name is gone): the caller tries another name.
+bool HoldAsWriter(int fd, const std::string& path) {
+  while (::flock(fd, LOCK_EX) != 0) {
+    if (errno == EINTR) continue;
+    return true;  // no locks here: nothing is cleaned either
+  }
+  struct stat held {};
+  struct stat named {};
+  return ::fstat(fd, &held) == 0 && held.st_nlink > 0 && ::lstat(path.c_str(), &named) == 0 &&
+         SameFile(held, named);
+}
+
+// A write past the process's file-size limit fails with EFBIG, as a full disk fails, instead of
+// ending the program.
+void KeepFileSizeLimitAnError() {
+  static const bool done = [] {
+    IgnoreFileSizeSignal();
+    return true;
+  }();
+  (void)done;
+}
+
+// Test hook: OVV_TEST_STALL_SAVE_MS holds every save of the program's own files (not the private
+// ones kept beside them) this long with its temporary file written, so that a test can end the
+// program in the middle of it.
 void StallForTests() {
   const char* v = std::getenv("OVV_TEST_STALL_SAVE_MS");
   const long ms = v ? std::atol(v) : 0L;
@@ -222,18 +300,10 @@ void KeepOwner(int fd, const struct stat& old) {
 
 // The rename itself reaches the disk only with its folder; a failure here loses nothing.
 void SyncFolderOf(const std::string& path) {
-  const size_t slash = path.find_last_of('/');
-  const std::string dir =
-      slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
-  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int fd = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
   ::fsync(fd);
   ::close(fd);
-}
-
-std::string BaseName(const std::string& path) {
-  const size_t slash = path.find_last_of('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 }  // namespace
@@ -246,41 +316,53 @@ bool Dos::Fail(int error, const std::string& what) {
 
 bool Dos::ReplaceFile(const std::string& name, const std::vector<uint8_t>& bytes) {
   lastErrorText.clear();
+  KeepFileSizeLimitAnError();
   if ((lastError = Inject("write", name)) != 0)
     return Fail(lastError, "Cannot write " + BaseName(name));
   if (diskFreeBytes >= 0 && static_cast<long>(bytes.size()) > diskFreeBytes)
     return Fail(doserr::DiskFull, "No room on disk for " + BaseName(name));
   // Keep the name the file already has on disk, whatever case the caller used.
-  std::string target = Find(name);
+  std::string target = privateFiles ? std::string() : Find(name);
   if (target.empty()) target = PathFor(name);
   const std::string shown = BaseName(target);
 
   struct stat old {};
-  const bool exists = ::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+  const bool exists = !privateFiles && ::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
   // A file nobody may write is read-only, to the superuser too, as a read-only file is on DOS.
   if (exists &&
       ((old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(target.c_str(), W_OK) != 0))
     return Fail(doserr::AccessDenied, shown + " is read-only");
 
+  RemoveStaleTemporaries(target);
   // The temporary is created new (never an existing file, never through a link) beside the
   // target, so the rename stays in one folder and no other save shares it.
   std::string temp;
   std::optional<TrackedTemporary> tracked;
   int fd = -1;
+  int openError = EEXIST;
   for (int attempt = 0; attempt < kNameAttempts && fd < 0; ++attempt) {
     temp = temporaryNames ? temporaryNames(target, attempt) : TemporaryName(target, attempt);
     tracked.emplace(temp.c_str());
-    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kNewFileMode);
-    if (fd < 0 && errno != EEXIST && errno != ELOOP) break;
+    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                privateFiles ? kPrivateFileMode : kNewFileMode);
+    if (fd < 0) {
+      openError = errno;
+      if (openError != EEXIST && openError != ELOOP) break;
+      continue;
+    }
+    if (!HoldAsWriter(fd, temp)) {
+      ::close(fd);
+      fd = -1;
+    }
   }
   if (fd < 0) {
-    const int e = errno;
     tracked.reset();
-    return Fail(ErrnoToDos(e), "Cannot create a file beside " + shown);
+    return Fail(ErrnoToDos(openError), "Cannot create a file beside " + shown);
   }
+  // The name goes before the lock does, so no cleaner meets a temporary nobody holds.
   auto abandon = [&](int e, const std::string& what) {
-    if (fd >= 0) ::close(fd);
     ::unlink(temp.c_str());
+    if (fd >= 0) ::close(fd);
     tracked.reset();
     return Fail(ErrnoToDos(e), what);
   };
@@ -291,13 +373,12 @@ bool Dos::ReplaceFile(const std::string& name, const std::vector<uint8_t>& bytes
       return abandon(errno, "Cannot keep the permissions of " + shown);
   }
   if (!WriteAll(fd, bytes)) return abandon(errno, "Cannot write " + shown);
-  StallForTests();
+  if (!privateFiles) StallForTests();
   if (::fsync(fd) != 0) return abandon(errno, "Cannot flush " + shown + " to disk");
-  const int closed = ::close(fd);
-  fd = -1;
-  if (closed != 0) return abandon(errno, "Cannot write " + shown);
+  // Renamed while still held; the data is on disk already, so closing can lose nothing.
   if (std::rename(temp.c_str(), target.c_str()) != 0)
     return abandon(errno, "Cannot replace " + shown);
+  ::close(fd);
   tracked.reset();
   SyncFolderOf(target);
   lastError = 0;

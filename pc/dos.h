@@ -32,9 +32,12 @@ class Dos {
   // rather than being read into memory.
   static constexpr long kMaxReadBytes = 64L << 20;
   bool ReadFile(const std::string& name, std::vector<uint8_t>& out);
-  // Writes bytes to a new temporary file beside the target, flushes it to disk and renames it
-  // into place; the file keeps its permissions. A file nobody may write is refused with
-  // AccessDenied and left as it is. On any failure the temporary is gone and the old file intact.
+  // Writes bytes to a new temporary file beside the target (a random name, created exclusively,
+  // never through a link, locked by its writer until it is renamed), flushes it to disk and
+  // renames it into place; the file keeps its permissions. A file nobody may write is refused
+  // with AccessDenied and left as it is. On any failure, a file-size limit included, the
+  // temporary is gone and the old file intact. Temporaries of the target left by a writer that
+  // is gone (a program killed in the middle of a save) are removed first.
   bool ReplaceFile(const std::string& name, const std::vector<uint8_t>& bytes);
   bool Delete(const std::string& name);
 
@@ -59,6 +62,10 @@ class Dos {
   // Tests inject faults here: given the operation ("read", "write", "delete") and the name,
   // return a DOS error number to fail with, or 0 to go ahead.
   std::function<int(const std::string& op, const std::string& name)> fault;
+
+  // Files only their owner may read (the editor's recovery copies): written mode 0600 whatever
+  // the name held before, and the name is taken as given, without a lookup ignoring case.
+  bool privateFiles = false;
 
   // Writes shorter than this many bytes fail with DiskFull when set (a full disk in tests).
   long diskFreeBytes = -1;

@@ -75,12 +75,10 @@ void LoadCommand(Editor &e) {
   while (!name.empty() && name.back() == ' ') name.pop_back();
   if (name.empty()) return;
   std::string message;
-  if (LoadWorldFile(e, name, message)) {
-    e.worldFileName = name;
-  } else if (!message.empty()) {
-    ShowMessage(e, message);
-  }
+  // A world that loads may still bring a message (its font could not be read).
+  if (LoadWorldFile(e, name, message)) e.worldFileName = name;
   DrawBoardView(e);
+  if (!message.empty()) ShowMessage(e, message);
 }
 
 bool ExtendedCommand(Editor &e, uint8_t code) {

@@ -88,6 +88,8 @@ void OpenStartWorld(Editor &e, const std::string &name) {
     const std::string fileName = e.worldFileName;
     if (LoadWorldFile(e, fileName, message)) {
       e.worldFileName = fileName;
+      // Loaded, with what could not be (its font).
+      if (!message.empty()) PendingMessage(e, message);
       return;
     }
     const bool missing = !e.machine.dos.Exists(fileName);

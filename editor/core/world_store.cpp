@@ -486,7 +486,7 @@ void InstallWorldFont(Editor &e, std::string &message) {
     if (ReadFontProgram(e, e.header.fontFileName, font, why))
       e.font = font;
     else
-      message = "Font " + e.header.fontFileName + " could not be read; the standard font is used";
+      message = "Font " + e.header.fontFileName + " could not be read; the standard font is used.";
   }
   LoadFontToAdapter(e);
 }
@@ -693,6 +693,12 @@ bool LoadWorldFile(Editor &e, const std::string &fileName, std::string &message)
     message = ReadFailure(e.machine.dos, fileName);
     return false;
   }
+  return LoadWorldBytes(e, bytes, fileName, message);
+}
+
+bool LoadWorldBytes(Editor &e, const std::vector<uint8_t> &bytes, const std::string &fileName,
+                    std::string &message) {
+  message.clear();
   // Not a world: no message, nothing changes.
   if (bytes.size() <= kHeaderBytes || bytes[0] != 255 || bytes[1] != 255) return false;
   LoadedWorld world;

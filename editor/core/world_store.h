@@ -16,6 +16,9 @@ namespace editor {
 // for "not a world", which gets no message). A loaded world whose font program
 // could not be read gets the standard font and a message saying so.
 bool LoadWorldFile(Editor &e, const std::string &fileName, std::string &message);
+// The same for the bytes of a world file read already (a recovery copy).
+bool LoadWorldBytes(Editor &e, const std::vector<uint8_t> &bytes, const std::string &fileName,
+                    std::string &message);
 // Writes the world (after storing the current board). False with message on
 // failure; the old file is then untouched.
 bool SaveWorldFile(Editor &e, const std::string &fileName, std::string &message);
