@@ -78,7 +78,11 @@ bool MakeFolders(const std::string &folder, int &error) {
   std::string path;
   for (const fs::path &part : fs::path(folder)) {
     path = path.empty() || path == "/" ? path + part.string() : path + "/" + part.string();
-    if (part.empty() || ::mkdir(path.c_str(), kFolderMode) == 0 || errno == EEXIST) continue;
+    // A folder already there is not made again: some systems answer a mkdir of the root
+    // with another error than EEXIST (a web page's file system does).
+    struct stat st {};
+    if (part.empty() || (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode))) continue;
+    if (::mkdir(path.c_str(), kFolderMode) == 0 || errno == EEXIST) continue;
     error = errno;
     return false;
   }
