@@ -8,6 +8,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cctype>
 #include <cerrno>
@@ -128,8 +129,12 @@ long Dos::Size(const std::string& name) const {
   return static_cast<long>(st.st_size);
 }
 
-bool Dos::ReadFile(const std::string& name, std::vector<uint8_t>& out) {
-  out.clear();
+bool Dos::Open(const std::string& name, DosReader& reader, size_t readAhead) {
+  reader.dos_ = this;
+  reader.position_ = 0;
+  reader.size = 0;
+  if (reader.in_.is_open()) reader.in_.close();
+  reader.in_.clear();
   lastErrorText.clear();
   if ((lastError = Inject("read", name)) != 0) return false;
   const std::string path = Find(name);
@@ -137,45 +142,76 @@ bool Dos::ReadFile(const std::string& name, std::vector<uint8_t>& out) {
     lastError = doserr::FileNotFound;
     return false;
   }
-  struct stat info {};
-  if (::stat(path.c_str(), &info) == 0 && info.st_size > kMaxReadBytes) {
-    lastError = doserr::InsufficientMemory;
-    return false;
+  if (readAhead > 0) {
+    reader.buffer_.reset(new char[readAhead]);
+    reader.in_.rdbuf()->pubsetbuf(reader.buffer_.get(), static_cast<std::streamsize>(readAhead));
   }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  reader.in_.open(path, std::ios::binary);
+  if (!reader.in_) {
     lastError = doserr::AccessDenied;
     return false;
   }
-  // Read in blocks: a character at a time is slow for a world of a few hundred kilobytes. A
-  // file far larger than any the programs use (or one that keeps growing) is not taken into
-  // memory: it is refused as DOS refuses what does not fit.
-  char block[1 << 16];
-  try {
-    // Room for the whole file at once, so that a world of a megabyte is not copied as it grows.
-    if (info.st_size > 0) out.reserve(static_cast<size_t>(info.st_size));
-    while (in) {
-      in.read(block, sizeof block);
-      if (static_cast<long>(out.size()) + in.gcount() > kMaxReadBytes) {
-        out.clear();
-        out.shrink_to_fit();
-        lastError = doserr::InsufficientMemory;
-        return false;
-      }
-      out.insert(out.end(), block, block + in.gcount());
+  struct stat info {};
+  if (::stat(path.c_str(), &info) == 0) reader.size = static_cast<long>(info.st_size);
+  lastError = 0;
+  return true;
+}
+
+bool DosReader::Read(size_t count, std::vector<uint8_t>& out) {
+  // Straight into out, a block at a time: a file that ends early or keeps growing never makes
+  // it larger than what was read.
+  constexpr size_t kBlock = 1 << 16;
+  while (count > 0 && in_) {
+    const size_t at = out.size(), want = std::min(count, kBlock);
+    try {
+      out.resize(at + want);
+    } catch (const std::bad_alloc&) {
+      out.resize(at);
+      if (dos_) dos_->lastError = doserr::InsufficientMemory;
+      return false;
     }
-  } catch (const std::bad_alloc&) {
-    out.clear();
-    out.shrink_to_fit();
+    in_.read(reinterpret_cast<char*>(out.data() + at), static_cast<std::streamsize>(want));
+    const auto got = static_cast<size_t>(in_.gcount());
+    out.resize(at + got);
+    position_ += got;
+    count -= got;
+  }
+  if (in_.bad()) {
+    if (dos_) dos_->lastError = doserr::ReadFault;
+    return false;
+  }
+  return true;
+}
+
+bool Dos::ReadFile(const std::string& name, std::vector<uint8_t>& out) {
+  out.clear();
+  DosReader reader;
+  if (!Open(name, reader)) return false;
+  // A file far larger than any the programs use (or one that keeps growing) is not taken into
+  // memory: it is refused as DOS refuses what does not fit.
+  if (reader.size > kMaxReadBytes) {
     lastError = doserr::InsufficientMemory;
     return false;
   }
-  if (in.bad()) {
-    lastError = doserr::ReadFault;
+  // Room for the whole file at once, so that a world of a megabyte is not copied as it grows.
+  try {
+    if (reader.size > 0) out.reserve(static_cast<size_t>(reader.size));
+  } catch (const std::bad_alloc&) {
+    lastError = doserr::InsufficientMemory;
     return false;
   }
-  lastError = 0;
-  return true;
+  const bool read = reader.Read(static_cast<size_t>(kMaxReadBytes) + 1, out);
+  if (read && static_cast<long>(out.size()) <= kMaxReadBytes) return true;
+  if (read) lastError = doserr::InsufficientMemory;
+  out.clear();
+  out.shrink_to_fit();
+  return false;
+}
+
+bool Dos::ReadStart(const std::string& name, size_t count, std::vector<uint8_t>& out) {
+  out.clear();
+  DosReader reader;
+  return Open(name, reader, 0) && reader.Read(count, out);
 }
 
 namespace {

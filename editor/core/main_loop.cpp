@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "editor/core/board_limit.h"
 #include "editor/core/commands.h"
 #include "editor/core/messages.h"
 #include "editor/core/undo.h"
@@ -43,8 +44,7 @@ void FollowShift(Editor &e) {
 
 void NameWorldAfterFile(Editor &e) {
   if (e.config.worldNameIsFileName != 1) return;
-  const std::string &f = e.worldFileName;
-  e.header.worldName = f.size() > 4 ? f.substr(0, f.size() - 4) : std::string();
+  e.header.worldName = WorldNameOf(e.worldFileName);
 }
 
 // The last key of 25 polls: keys that piled up while a pass was busy are
@@ -188,6 +188,8 @@ bool MainLoopPass(Editor &e) {
     WaitForKeyOrBlink(e);
     return !e.quit;
   }
+  // A command that would leave the board too large to save is not made.
+  BoardSizeGuard guard(e);
   const pc::Key command = BeginCommand(e, *key);
   if (command.ascii == 0)
     ExtendedCommand(e, command.scan);
@@ -197,6 +199,7 @@ bool MainLoopPass(Editor &e) {
     ClampCursor(e);
     if (e.drawMode) PlotAtCursor(e);
   }
+  guard.Refused();
   EndCommand(e);
   return !e.quit;
 }

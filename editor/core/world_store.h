@@ -27,6 +27,19 @@ bool SaveWorldFile(Editor &e, const std::string &fileName, std::string &message)
 // showing anything (the recovery copy).
 std::vector<uint8_t> WorldFileBytes(Editor &e);
 
+// A board record holds at most this many bytes after its length word (a
+// signed 16-bit count).
+constexpr int kMaxBoardRecordBytes = 32767;
+// The length of the current board's record as EncodeBoardRecord would make it
+// (length word included), without making it.
+size_t BoardRecordBytes(const Editor &e);
+// A record of that length can be saved.
+bool BoardFits(size_t recordBytes);
+
+// The world name a file name gives (while the configuration names worlds
+// after their files): the name without its extension.
+std::string WorldNameOf(const std::string &fileName);
+
 // The current board as a board record (length word first); sets its size.
 std::vector<uint8_t> EncodeBoardRecord(Editor &e);
 // Replaces the current board by a record; sets its title and size. False with
