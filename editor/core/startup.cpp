@@ -128,6 +128,14 @@ void OpenStartWorld(Editor &e, const std::string &name) {
   StoreCurrentBoard(e);
 }
 
+// A world named without an extension is the .OVV of that name, as the game
+// takes it, unless a file of that very name is there: a new world under the
+// bare name would be saved over the world it hides.
+std::string StartWorldName(Editor &e, const std::string &name) {
+  if (name.empty() || e.machine.dos.Exists(name)) return name;
+  return NameWithExtension(name, ".OVV");
+}
+
 }  // namespace
 
 int StartEditor(Editor &e, const std::string &commandLine) {
@@ -145,6 +153,7 @@ int StartEditor(Editor &e, const std::string &commandLine) {
     }
     e.launcherStarted = false;
   }
+  name = StartWorldName(e, name);
   ReadStandardFont(e);
   e.font = e.standardFont;
   e.config = EditorConfig{};

@@ -325,15 +325,28 @@ struct StartCase {
   const char *fileName;
   const char *worldName;
   bool launcherStarted;
+  int boardTotal = 1;  // 2: the two-board world of the folder was opened
 };
 
 // The launcher's mark, the world named after it, and the warning without it;
-// each run is quit at once.
+// each run is quit at once. A world named without an extension is its .OVV,
+// as the game takes it, unless a file of that very name is there: a new world
+// under the bare name would later be saved over the world it hides.
 TEST_F(EditorTest, StartUpTakesTheMarkAndTheWorldName) {
+  editor::NewEditorWorld(e);
+  e.boardTotal = 2;
+  e.boardStore[1] = e.boardStore[0];
+  std::string message;
+  ASSERT_TRUE(editor::SaveWorldFile(e, "CASTLE.OVV", message)) << message;
+  ASSERT_TRUE(editor::SaveWorldFile(e, "PLAIN", message)) << message;
   const StartCase cases[] = {
       {"&", "qy", "UNTITLED.OVV", "UNTITLED", true},
       {"&NEW.OVV", "qy", "NEW.OVV", "NEW", true},
       {"NEW.OVV", "yqy", "NEW.OVV", "NEW", false},
+      {"&CASTLE", "qy", "CASTLE.OVV", "CASTLE", true, 2},
+      {"&castle", "qy", "castle.ovv", "castle", true, 2},
+      {"&NEWONE", "qy", "NEWONE.OVV", "NEWONE", true},
+      {"&PLAIN", "qy", "PLAIN", "PLAIN", true, 2},
   };
   for (const StartCase &c : cases) {
     SCOPED_TRACE(c.commandLine);
@@ -343,6 +356,7 @@ TEST_F(EditorTest, StartUpTakesTheMarkAndTheWorldName) {
     EXPECT_EQ(fresh.worldFileName, c.fileName);
     EXPECT_EQ(fresh.header.worldName, c.worldName);
     EXPECT_EQ(fresh.launcherStarted, c.launcherStarted);
+    EXPECT_EQ(fresh.boardTotal, c.boardTotal);
     EXPECT_TRUE(fresh.quit);
   }
 }
