@@ -134,7 +134,8 @@ void SaveLeaveSequence() {
 }
 
 // Ctrl+\ is a key to the program, not the terminal's quit: the game must not die of a keystroke.
-// Ctrl+C still stops it (as a request to quit) and Ctrl+Z still suspends it.
+// Ctrl+C still stops it (as a request to quit) and Ctrl+Z still suspends it, unless the program
+// takes those as keys too (FollowControlKeys).
 void TakeQuitCharacterAsKey(int fd) {
   termios t{};
   if (::tcgetattr(fd, &t) != 0) return;
@@ -253,6 +254,8 @@ class TerminalFrontend : public pc::Frontend {
   void FollowPointer(pc::Machine& m);
   // Copies go to the terminal, and pastes come whole once the program takes them.
   void FollowClipboard(pc::Machine& m);
+  // Ctrl+C and Ctrl+Z are keys once the program takes them so.
+  void FollowControlKeys(pc::Machine& m);
   // True when the key read belongs to a paste (its marks included).
   bool Pasting(pc::Machine& m, int kind, wint_t c);
   void OnPointer(pc::Machine& m);
@@ -276,6 +279,7 @@ class TerminalFrontend : public pc::Frontend {
   uint8_t held_ = 0;
   bool pointerOn_ = false;
   bool pasteOn_ = false, pasting_ = false;
+  bool controlKeysOn_ = false;
   std::string pasted_;  // UTF-8
   int pointerButtons_ = 0;
   int pointerCol_ = -1, pointerRow_ = -1;
@@ -508,6 +512,19 @@ void TerminalFrontend::FollowClipboard(pc::Machine& m) {
   gBracketedPaste = true;
 }
 
+// The terminal then neither interrupts nor suspends on them; the modes it had come back however
+// the program ends.
+void TerminalFrontend::FollowControlKeys(pc::Machine& m) {
+  if (controlKeysOn_ || !m.keyboard.controlKeysAreKeys) return;
+  controlKeysOn_ = true;
+  termios t{};
+  if (::tcgetattr(gSaved.inFd, &t) != 0) return;
+  t.c_cc[VINTR] = _POSIX_VDISABLE;
+  t.c_cc[VSUSP] = _POSIX_VDISABLE;
+  ::tcsetattr(gSaved.inFd, TCSANOW, &t);
+  def_prog_mode();
+}
+
 // Inside the paste's marks every character is text, line ends and tabs included.
 bool TerminalFrontend::Pasting(pc::Machine& m, int kind, wint_t c) {
   if (kind == KEY_CODE_YES && c == kPasteStartCode) {
@@ -580,6 +597,7 @@ void TerminalFrontend::OnPointerReport(pc::Machine& m, const MEVENT& me) {
 void TerminalFrontend::Pump(pc::Machine& m) {
   FollowPointer(m);
   FollowClipboard(m);
+  FollowControlKeys(m);
   if (held_ && !m.keyboard.Available()) ReleaseHeld(m);
   for (;;) {
     wint_t c = 0;

@@ -68,6 +68,20 @@ class TerminalPane {
     }
     return out;
   }
+  // What the pane shows now, its lines joined.
+  std::string Screen() { return Tmux("capture-pane -p -t t"); }
+  // Waits until the pane shows what shows() looks for: a key's effect is seen before the next key
+  // is sent, however slow the machine.
+  template <class Shows>
+  bool WaitForScreen(Shows shows) {
+    return WaitFor([&] { return shows(Screen()); });
+  }
+  bool WaitForText(const std::string& text) {
+    return WaitForScreen([&](const std::string& s) { return s.find(text) != std::string::npos; });
+  }
+  bool WaitForNoText(const std::string& text) {
+    return WaitForScreen([&](const std::string& s) { return s.find(text) == std::string::npos; });
+  }
   std::string Pane(const std::string& format) {
     return Trimmed(Tmux("display-message -p -t t '" + format + "'"));
   }

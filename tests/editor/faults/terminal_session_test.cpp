@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <string>
 #include <thread>
 
 #include "tests/support/terminal_pane.h"
@@ -50,6 +51,44 @@ TEST(EditorTerminalSession, CtrlBackslashIsAKeyAndEveryEndingRestoresTheTerminal
     EXPECT_EQ(pane.Pane("#{alternate_on}"), "0") << "still in the full screen";
     EXPECT_EQ(pane.Pane("#{cursor_flag}"), "1") << "the cursor is hidden";
   }
+}
+
+// In a terminal Ctrl+Z and Ctrl+C are the editor's undo and replace, as in the window: the
+// terminal neither suspends nor interrupts it on them (Q quits). Each key's effect is on the
+// screen before the next key is sent.
+TEST(EditorTerminalSession, CtrlZUndoesAndCtrlCReplacesAsInTheWindow) {
+  if (!TerminalPane::Available()) GTEST_SKIP() << "tmux is not installed";
+  TerminalPane pane("editor_control_keys");
+  ASSERT_TRUE(pane.Start("VEKTO_RECOVERY_DIR='" + pane.dir.string() +
+                         "' '" OVV_EDITOR_EXE "' --display=terminal '&'"))
+      << "the editor did not start";
+  const std::string typed = "\u263Bab";  // the player, then what text entry typed east of it
+  pane.Tmux("send-keys -t t F4");
+  ASSERT_TRUE(pane.WaitForText("Enter text")) << pane.Screen();
+  // Nothing is typed over the player: the two letters go east of it.
+  pane.Tmux("send-keys -t t -l xab");
+  pane.Tmux("send-keys -t t Escape");
+  ASSERT_TRUE(pane.WaitForScreen([&](const std::string &s) {
+    return s.find(typed) != std::string::npos && s.find("Enter text") == std::string::npos;
+  })) << pane.Screen();
+
+  pane.Tmux("send-keys -t t C-z");
+  ASSERT_TRUE(pane.WaitForNoText(typed)) << "Ctrl+Z did not undo:\n" << pane.Screen();
+  pane.Tmux("send-keys -t t C-y");
+  ASSERT_TRUE(pane.WaitForText(typed)) << pane.Screen();
+  // Every empty cell, like the one under the cursor, becomes a solid wall.
+  pane.Tmux("send-keys -t t C-c");
+  std::string walls;
+  for (int i = 0; i < 60; ++i) walls += "\u2588";
+  ASSERT_TRUE(pane.WaitForText(walls)) << "Ctrl+C did not replace:\n" << pane.Screen();
+  EXPECT_FALSE(pane.ProgramEnded()) << pane.ExitCode();
+
+  pane.Tmux("send-keys -t t q");
+  ASSERT_TRUE(pane.WaitForText("Are you sure")) << pane.Screen();
+  pane.Tmux("send-keys -t t y");
+  ASSERT_TRUE(TerminalPane::WaitFor([&] { return pane.Ended(); })) << "the editor did not end";
+  EXPECT_EQ(pane.ExitCode(), "0");
+  EXPECT_EQ(pane.ModesAfter(), pane.ModesBefore());
 }
 
 }  // namespace
