@@ -131,7 +131,16 @@ TEST_F(TestRunTest, ARunThatCannotBeWrittenLeavesNoHandOverAndGoesOnEditing) {
       return op == "write" && file == name ? 29 : 0;
     };
     m.Key(' ');  // the message waits for a key
+    // Under the message (its two lines end at row 14) the board shows, as it
+    // is there: empty, with nothing left of the save's progress display.
+    std::string below;
+    m.frontend->beforeKey = [&](pc::Machine &) {
+      below =
+          Row(15, editor::kVisiblePage).substr(0, 60) + Row(16, editor::kVisiblePage).substr(0, 60);
+    };
     editor::TestRun(ed);
+    m.frontend->beforeKey = nullptr;
+    EXPECT_EQ(below.find_first_not_of(std::string(1, '\0') + " "), std::string::npos) << below;
     m->dos.fault = nullptr;
     EXPECT_FALSE(ed.quit);
     EXPECT_TRUE(NoHandOverFiles());
