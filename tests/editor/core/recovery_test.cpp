@@ -255,10 +255,11 @@ TEST(RecoveryRun, AKilledEditorComesBackWithItsWork) {
             static_cast<char *>(nullptr));
     ::_exit(127);
   }
-  // The copy of the world, once it holds all three edits.
+  // The copy of the world, once it holds all three edits (for at most thirty
+  // seconds: a loaded machine, or a sanitizer's build, starts the editor slowly).
   const std::string folder = editor::RecoveryFolder();
   bool found = false;
-  for (int i = 0; i < 200 && !found; ++i) {
+  for (int i = 0; i < 600 && !found; ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     std::error_code ec;
     for (const auto &f : fs::directory_iterator(folder, ec)) {
