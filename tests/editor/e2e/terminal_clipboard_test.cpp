@@ -22,44 +22,31 @@ TEST(EditorTerminalClipboard, APasteGoesInWholeAndACopyReachesTheTerminal) {
                          "' TERM=tmux-256color '" OVV_EDITOR_EXE "' --display=terminal '&'"))
       << "the editor did not start";
   pane.Tmux("set -g set-clipboard on");
-  // Each step's keys go once the screen shows what the step before did: the editor's main loop
-  // acts on the last of the keys that come together, however slow the machine is.
-  const auto send = [&](const std::string &keys) { pane.Tmux("send-keys -t t " + keys); };
   // Two cells east of the player (text entry takes every key in turn), an object there, its
   // program open.
-  send("F4");
-  ASSERT_TRUE(pane.WaitForText("Enter text")) << pane.Screen();
-  send("Right Right Escape");
-  ASSERT_TRUE(pane.WaitForNoText("Enter text")) << pane.Screen();
-  send("F2");
-  ASSERT_TRUE(pane.WaitForText("Beasts:")) << pane.Screen();
-  send("o");
-  ASSERT_TRUE(pane.WaitForText("Edit Program")) << pane.Screen();
-  send("Enter");
-  ASSERT_TRUE(pane.WaitForText("Object Program Editor")) << pane.Screen();
+  ASSERT_EQ(pane.Steps({{"F4", "Enter text"},
+                        {"Right Right Escape", "Enter text", false},
+                        {"F2", "Beasts:"},
+                        {"o", "Edit Program"},
+                        {"Enter", "Object Program Editor"}}),
+            "");
   const std::string program =
       "@singer\n#play cdefgab+cdefgab+cdefgab\n' a line longer than the key queue\n#end";
   pane.Tmux("set-buffer -- \"" + program + "\"");
   pane.Tmux("paste-buffer -p -t t");
   ASSERT_TRUE(pane.WaitForText("Line: 4/4")) << pane.Screen();
   // The last two lines marked and copied.
-  send("Up");
-  ASSERT_TRUE(pane.WaitForText("Line: 3/4")) << pane.Screen();
-  send("F7 Down");
-  ASSERT_TRUE(pane.WaitForText("Line: 4/4")) << pane.Screen();
-  send("F8 C-IC");
+  ASSERT_EQ(pane.Steps({{"Up", "Line: 3/4"}, {"F7 Down", "Line: 4/4"}}), "");
+  pane.Tmux("send-keys -t t F8 C-IC");
   const std::string copied = "' a line longer than the key queue\n#end\n";
   EXPECT_TRUE(TerminalPane::WaitFor([&] { return pane.Tmux("show-buffer") == copied; }))
       << pane.Tmux("show-buffer");
-  send("F9 Escape");
-  ASSERT_TRUE(pane.WaitForNoText("Object Program Editor")) << pane.Screen();
-  send("s");
-  ASSERT_TRUE(pane.WaitForText("Type Filename")) << pane.Screen();
-  send("Enter");
-  ASSERT_TRUE(pane.WaitForNoText("Type Filename")) << pane.Screen();
-  send("q");
-  ASSERT_TRUE(pane.WaitForText("Are you sure")) << pane.Screen();
-  send("y");
+  ASSERT_EQ(pane.Steps({{"F9 Escape", "Object Program Editor", false},
+                        {"s", "Type Filename"},
+                        {"Enter", "Type Filename", false},
+                        {"q", "Are you sure"}}),
+            "");
+  pane.Tmux("send-keys -t t y");
   ASSERT_TRUE(TerminalPane::WaitFor([&] { return pane.Ended(); })) << "the editor did not end";
   EXPECT_EQ(pane.ModesAfter(), pane.ModesBefore());
 

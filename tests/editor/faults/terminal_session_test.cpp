@@ -63,28 +63,19 @@ TEST(EditorTerminalSession, CtrlZUndoesAndCtrlCReplacesAsInTheWindow) {
                          "' '" OVV_EDITOR_EXE "' --display=terminal '&'"))
       << "the editor did not start";
   const std::string typed = "\u263Bab";  // the player, then what text entry typed east of it
-  pane.Tmux("send-keys -t t F4");
-  ASSERT_TRUE(pane.WaitForText("Enter text")) << pane.Screen();
-  // Nothing is typed over the player: the two letters go east of it.
-  pane.Tmux("send-keys -t t -l xab");
-  pane.Tmux("send-keys -t t Escape");
-  ASSERT_TRUE(pane.WaitForScreen([&](const std::string &s) {
-    return s.find(typed) != std::string::npos && s.find("Enter text") == std::string::npos;
-  })) << pane.Screen();
-
-  pane.Tmux("send-keys -t t C-z");
-  ASSERT_TRUE(pane.WaitForNoText(typed)) << "Ctrl+Z did not undo:\n" << pane.Screen();
-  pane.Tmux("send-keys -t t C-y");
-  ASSERT_TRUE(pane.WaitForText(typed)) << pane.Screen();
-  // Every empty cell, like the one under the cursor, becomes a solid wall.
-  pane.Tmux("send-keys -t t C-c");
   std::string walls;
   for (int i = 0; i < 60; ++i) walls += "\u2588";
-  ASSERT_TRUE(pane.WaitForText(walls)) << "Ctrl+C did not replace:\n" << pane.Screen();
+  // Nothing is typed over the player: the two letters go east of it. Then every empty cell,
+  // like the one under the cursor, becomes a solid wall.
+  ASSERT_EQ(pane.Steps({{"F4", "Enter text"},
+                        {"-l xab", typed},
+                        {"Escape", "Enter text", false},
+                        {"C-z", typed, false},
+                        {"C-y", typed},
+                        {"C-c", walls}}),
+            "");
   EXPECT_FALSE(pane.ProgramEnded()) << pane.ExitCode();
-
-  pane.Tmux("send-keys -t t q");
-  ASSERT_TRUE(pane.WaitForText("Are you sure")) << pane.Screen();
+  ASSERT_EQ(pane.Steps({{"q", "Are you sure"}}), "");
   pane.Tmux("send-keys -t t y");
   ASSERT_TRUE(TerminalPane::WaitFor([&] { return pane.Ended(); })) << "the editor did not end";
   EXPECT_EQ(pane.ExitCode(), "0");
