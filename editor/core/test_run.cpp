@@ -36,6 +36,8 @@ namespace {
 const char kTestWorld[] = "~$TEST$~.OVV";
 const char kTestFont[] = "~$TEST$~.COM";
 const char kTestNotes[] = "~$TEST$~.VKR";
+// The high scores the game keeps for the test world when a test ends in one.
+const char kTestScores[] = "~$TEST$~.OH";
 const char kTestWorldName[] = "~$TEST$~";
 constexpr size_t kWorldNameLength = 20;
 constexpr size_t kNotesLines = 3;
@@ -522,7 +524,10 @@ bool ResumeAfterTest(Editor &e) {
   e.header.startBoard = notes.startBoard;
   e.header.worldName = notes.worldName;
   e.worldFileName = notes.worldFileName;
-  if (!SameIgnoringCase(notes.worldFileName, kTestWorld)) Forget(e, kTestWorld);
+  if (!SameIgnoringCase(notes.worldFileName, kTestWorld)) {
+    Forget(e, kTestWorld);
+    Forget(e, kTestScores);
+  }
   Forget(e, kTestNotes);
   Forget(e, kTestFont);
   return true;

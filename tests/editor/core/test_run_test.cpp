@@ -29,6 +29,8 @@ using editor_test::EditorTest;
 const char kWorld[] = "~$TEST$~.OVV";
 const char kFont[] = "~$TEST$~.COM";
 const char kNotes[] = "~$TEST$~.VKR";
+// The high scores of a test world, which a game ended in a test run writes.
+const char kScores[] = "~$TEST$~.OH";
 
 std::vector<uint8_t> Bytes(const std::string &s) { return {s.begin(), s.end()}; }
 
@@ -80,8 +82,10 @@ TEST_F(TestRunTest, HandsTheWorldOverAndComesBackOnTheBoardOfTheTest) {
   EXPECT_EQ(Word(test, kStartBoardOffset), 4);  // the test starts where it began
   EXPECT_EQ(m->screen.visiblePage, editor::kWorkPage);
 
+  Write(kScores, std::vector<uint8_t>(1590, 0));  // the test ended in a high score
   editor::Editor again(*m);
   ComeBack(again);
+  EXPECT_FALSE(Exists(kScores));
   EXPECT_EQ(again.currentBoardIndex, 4);
   EXPECT_EQ(again.header.startBoard, 0);
   EXPECT_EQ(again.header.worldName, "Real world");
@@ -255,8 +259,10 @@ TEST_F(TestRunTest, ATestWorldThatIsTheRealWorldIsNotDeleted) {
   e.worldFileName = kWorld;
   Write(kWorld, Bytes("the test world"));
   Write(kNotes, Bytes(std::string("2\r\nW\r\n") + "~$test$~.ovv\r\n"));
+  Write(kScores, Bytes("its high scores"));
   editor::ResumeAfterTest(e);
   EXPECT_TRUE(Exists(kWorld));
+  EXPECT_TRUE(Exists(kScores));
   EXPECT_FALSE(Exists(kNotes));
 }
 
