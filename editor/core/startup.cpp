@@ -284,10 +284,16 @@ void InfoScreen(Editor &e) {
   CopyPage(e, kWorkPage, kSavedPage);
   DrawBox(e, 5, 10, 21, 51, 9, 8, 0, 1);
   const uint8_t text = ComposeColour(11, 1);
+  // A long file name of the folder (or a world named after one) is cut with
+  // the mark inside the box.
+  constexpr size_t kInside = 40;
+  const auto fitted = [](const std::string &line) {
+    return line.size() > kInside ? ShownName(line, static_cast<int>(kInside)) : line;
+  };
   CentreText(e, 6, "VEK Tolvane world editor, version 1.0", ComposeColour(15, 1));
   CentreText(e, 8, "Free Conventional Memory:" + NumberText(FreeKilobytes(e)) + " kb", text);
-  CentreText(e, 10, "Current World File: " + e.worldFileName, text);
-  CentreText(e, 11, "Current World Name: " + e.header.worldName, text);
+  CentreText(e, 10, fitted("Current World File: " + e.worldFileName), text);
+  CentreText(e, 11, fitted("Current World Name: " + e.header.worldName), text);
   CentreText(e, 12, "Current Board Title: ", text);
   CentreText(e, 13, e.boardTitles[e.currentBoardIndex], text);
   CentreText(e, 14, "Boards:" + NumberText(e.boardTotal), text);

@@ -319,6 +319,23 @@ TEST_F(EditorTest, LauncherWarningIsShown) {
   EXPECT_EQ(rows[3].substr(13, 30), "Press any other key to exit...");
 }
 
+// A name longer than the box has room for (a long file name of the folder) is
+// cut with the mark, inside the box.
+TEST_F(EditorTest, InfoScreenKeepsLongNamesInsideItsBox) {
+  e.worldFileName = "a_very_long_world_name_indeed_really.OVV";
+  e.header.worldName = "a_very_long_world_name_indeed_really";
+  std::vector<std::string> rows;
+  m.frontend->beforeKey = [&](pc::Machine &) {
+    for (int r = 1; r <= 25; ++r) rows.push_back(Row(r, editor::kVisiblePage));
+  };
+  m.Key(' ');
+  editor::InfoScreen(e);
+  ASSERT_EQ(rows.size(), 25u);
+  // (The frame's sides and the mark, characters 179 and 175, in octal.)
+  EXPECT_EQ(rows[9].substr(9, 42), "\263Current World File: a_very_long_world_n\257\263");
+  EXPECT_EQ(rows[10].substr(9, 42), "\263Current World Name: a_very_long_world_n\257\263");
+}
+
 struct StartCase {
   const char *commandLine;
   const char *keys;  // given in turn whenever the editor waits
