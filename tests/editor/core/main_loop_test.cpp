@@ -296,6 +296,18 @@ TEST_F(EditorTest, InfoScreenShowsTheWorldBoardAndCursor) {
   // The key put the board view back.
   EXPECT_EQ(CharAt(10, 20), '#');
   EXPECT_EQ(AttrAt(10, 20), 0x4E);
+
+  // A name longer than the box has room for (a long file name of the folder)
+  // is cut with the mark, inside the box: the frame's sides and the mark are
+  // characters 179 and 175, in octal.
+  e.worldFileName = "a_very_long_world_name_indeed_really.OVV";
+  e.header.worldName = "a_very_long_world_name_indeed_really";
+  rows.clear();
+  m.Key(' ');
+  editor::InfoScreen(e);
+  ASSERT_EQ(rows.size(), 25u);
+  EXPECT_EQ(rows[9].substr(9, 42), "\263Current World File: a_very_long_world_n\257\263");
+  EXPECT_EQ(rows[10].substr(9, 42), "\263Current World Name: a_very_long_world_n\257\263");
 }
 
 TEST_F(EditorTest, WithoutTheLauncherMarkOnlyYGoesOn) {
@@ -317,23 +329,6 @@ TEST_F(EditorTest, LauncherWarningIsShown) {
   EXPECT_EQ(rows[1].substr(13, 53), "If you have Windows XP or 2000 press [Y] to continue,");
   EXPECT_EQ(rows[2].substr(13, 53), "otherwise please run VEKTO.BAT to start the editor...");
   EXPECT_EQ(rows[3].substr(13, 30), "Press any other key to exit...");
-}
-
-// A name longer than the box has room for (a long file name of the folder) is
-// cut with the mark, inside the box.
-TEST_F(EditorTest, InfoScreenKeepsLongNamesInsideItsBox) {
-  e.worldFileName = "a_very_long_world_name_indeed_really.OVV";
-  e.header.worldName = "a_very_long_world_name_indeed_really";
-  std::vector<std::string> rows;
-  m.frontend->beforeKey = [&](pc::Machine &) {
-    for (int r = 1; r <= 25; ++r) rows.push_back(Row(r, editor::kVisiblePage));
-  };
-  m.Key(' ');
-  editor::InfoScreen(e);
-  ASSERT_EQ(rows.size(), 25u);
-  // (The frame's sides and the mark, characters 179 and 175, in octal.)
-  EXPECT_EQ(rows[9].substr(9, 42), "\263Current World File: a_very_long_world_n\257\263");
-  EXPECT_EQ(rows[10].substr(9, 42), "\263Current World Name: a_very_long_world_n\257\263");
 }
 
 struct StartCase {
