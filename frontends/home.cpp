@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "common/file_names.h"
 #include "pc/dos.h"
 #include "pc/installed_data.h"
 
@@ -66,7 +67,7 @@ HomePlan PlanHome(const Options& options, const std::string& playerFolder,
       namedWorld = true;
       continue;
     }
-    namedWorld |= arg.empty() || arg[0] != '/';
+    namedWorld |= !common::IsSwitchArgument(arg, false);
     plan.args.push_back(arg);
   }
   if (!plan.folder.empty()) return plan;

@@ -24,7 +24,8 @@ struct HomePlan {
 
 // A world named by the path of a file that is there (an opened file) is used in that file's
 // folder under its own name; otherwise the player's folder is used, and defaultWorld (when not
-// empty) is named when no world is. An argument starting with "/" that is no file is a switch.
+// empty) is named when no world is. An argument starting with "/" that is no file and holds no
+// second "/" is a switch.
 HomePlan PlanHome(const Options& options, const std::string& playerFolder,
                   const std::string& defaultWorld);
 // The plan for this process: the player's folder from the environment.

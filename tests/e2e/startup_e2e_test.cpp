@@ -122,6 +122,19 @@ TEST_F(StartupProgram, AWorldNamedByItsFullPathIsPlayedInItsFolder) {
   EXPECT_TRUE(std::filesystem::exists(dir + "/worlds/SAVED.OVS"));
 }
 
+void WritePlayWorld(const std::string& path);
+
+// --play takes such a path as well: it names the world, it is no switch.
+TEST_F(StartupProgram, PlayTakesAWorldNamedByItsFullPath) {
+  std::filesystem::create_directories(dir + "/worlds");
+  WritePlayWorld(dir + "/worlds/TOWN.OVV");
+  ASSERT_EQ(
+      Run("wait 5\nscreen play.txt\nkey Esc\nkey y\n", "--play '" + dir + "/worlds/TOWN.OVV'"), 0)
+      << ReadText("out.txt");
+  EXPECT_TRUE(Shows("play.txt", "PLAY"));
+  EXPECT_TRUE(Shows("play.txt", "Pausing..."));
+}
+
 TEST_F(StartupProgram, CommandLineWorldThatCannotBeReadStillGivesAWorkingTitleScreen) {
   WriteText("BROKEN.OVV", std::string(700, '\x07'));
   // Colour, the about window, then the disk error window for the broken world.

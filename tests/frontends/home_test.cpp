@@ -83,6 +83,8 @@ TEST_F(Home, AnOpenedFileIsUsedInItsFolderAndAnythingElseInThePlayersFolder) {
       {"the menu", {}, "BELLMOOR", player, {"BELLMOOR"}},
       {"a switch is no world", {"/T"}, "BELLMOOR", player, {"/T", "BELLMOOR"}},
       {"a world of the player's folder", {"TOWN"}, "BELLMOOR", player, {"TOWN"}},
+      // The game tries it and says it cannot be read, rather than playing another world.
+      {"a full path to no file", {"/gone/TOWN.OVV"}, "BELLMOOR", player, {"/gone/TOWN.OVV"}},
       {"the editor names none", {}, "", player, {}},
       {"an opened world", {(maps / "TOWN.OVV").string()}, "BELLMOOR", maps.string(), {"TOWN.OVV"}},
       {"an opened saved game",
