@@ -83,13 +83,16 @@ std::unique_ptr<pc::Frontend> CreateFrontend(const Options& o, const std::string
   return nullptr;
 #elif defined(OVV_HAVE_FRONTENDS)
   if (o.display == "sdl") return CreateSdlFrontend(error, program);
-  if (o.display == "terminal") return CreateTerminalFrontend(error);
+  // Ctrl+C and Ctrl+Z are the world editor's replace-all and undo; the game ends and is
+  // suspended by them as any terminal program is.
+  const bool controlKeysAreKeys = program == "vekto";
+  if (o.display == "terminal") return CreateTerminalFrontend(error, controlKeysAreKeys);
   if (o.display.empty()) {
     if (DisplayAvailable()) {
       std::string sdlError;
       if (auto fe = CreateSdlFrontend(sdlError, program)) return fe;
     }
-    return CreateTerminalFrontend(error);
+    return CreateTerminalFrontend(error, controlKeysAreKeys);
   }
 #else
   if (o.display.empty() || o.display == "sdl" || o.display == "terminal") {
