@@ -400,6 +400,8 @@ TEST_F(CarriedTestRunTest, AStateThatIsNotThisRunsIsNotTrusted) {
     ::chmod(folder.c_str(), 0700);
     std::filesystem::remove(Carried());
     std::filesystem::remove(Path("kept"));
+    // Files left behind would be asked about by the next case's test run.
+    for (const char *f : {kWorld, kNotes, kFont}) std::filesystem::remove(Path(f));
   }
 }
 
