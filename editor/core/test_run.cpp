@@ -37,6 +37,8 @@ const char kTestWorld[] = "~$TEST$~.OVV";
 const char kTestFont[] = "~$TEST$~.COM";
 const char kTestNotes[] = "~$TEST$~.VKR";
 const char kTestWorldName[] = "~$TEST$~";
+// The high scores the game keeps for a world of the test world's name: a test run's own.
+const char kTestHighScores[] = "~$TEST$~.OH";
 constexpr size_t kWorldNameLength = 20;
 constexpr size_t kNotesLines = 3;
 // Far more than a history of 64 MB and its pattern slots take.
@@ -536,7 +538,10 @@ bool ResumeAfterTest(Editor &e) {
   e.header.startBoard = notes.startBoard;
   e.header.worldName = notes.worldName;
   e.worldFileName = notes.worldFileName;
-  if (!SameIgnoringCase(notes.worldFileName, kTestWorld)) Forget(e, kTestWorld);
+  if (!SameIgnoringCase(notes.worldFileName, kTestWorld)) {
+    Forget(e, kTestWorld);
+    Forget(e, kTestHighScores);
+  }
   Forget(e, kTestNotes);
   Forget(e, kTestFont);
   return true;
