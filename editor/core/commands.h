@@ -72,8 +72,8 @@ bool PlaceLibraryObject(Editor &e, const StatBytes &statText);
 
 // Program editor, help, font editor, music.
 // Edits a stat text (33-byte record then program) in place; true when it was
-// changed.
-bool EditProgram(Editor &e, StatBytes &statText);
+// changed. The program may grow to `room` bytes (what its board has left).
+bool EditProgram(Editor &e, StatBytes &statText, long room = kMaxProgramBytes);
 void HelpViewer(Editor &e);
 void FontEditor(Editor &e);
 void TestMusic(Editor &e, const std::vector<std::string> &lines);

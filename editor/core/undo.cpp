@@ -148,6 +148,17 @@ std::string TitleOf(const Bytes &record) {
 
 }  // namespace
 
+// A board's record in the form it came in, with the editor's own form of it
+// once figured (empty until needed). A world from another tool lays a board
+// out otherwise than the editor writes it (a message, an entry, its reserved
+// bytes): a step that brings the board back gives back the bytes it came with.
+struct KnownForm {
+  Bytes record;
+  Bytes canonical;
+};
+// Forms kept per board: the one loaded, and a few more should loads come and go.
+constexpr size_t kKnownForms = 4;
+
 struct UndoHistory {
   explicit UndoHistory(pc::Machine &m) : scratch(m) {}
 
@@ -170,6 +181,12 @@ struct UndoHistory {
   bool replayed = false;  // an undo or redo: the pass records nothing
   int stroke = 0;
 
+  // The records each board's store entry has held (the last kKnownForms).
+  std::vector<std::deque<KnownForm>> forms = std::vector<std::deque<KnownForm>>(kBoardTables);
+  // The store entry of the current board as last looked at.
+  Bytes currentStored;
+  int currentStoredBoard = -1;
+
   // Boards are brought to the form the editor writes through this one.
   Editor scratch;
 };
@@ -187,7 +204,49 @@ Bytes RecordOf(Editor &e, int k) {
   return {};
 }
 
+// The editor's own form of a record (empty when it is no board).
+Bytes EditorsForm(UndoHistory &h, const Bytes &record) {
+  std::string why;
+  h.scratch.currentBoardIndex = 0;
+  if (!DecodeBoardRecord(h.scratch, record, why)) return {};
+  return EncodeBoardRecord(h.scratch);
+}
+
+// A store entry seen for the first time may be a board in the form a file
+// gave it.
+void NoteForm(UndoHistory &h, int k, const Bytes &stored) {
+  auto &forms = h.forms[static_cast<size_t>(k)];
+  if (stored.empty()) return;
+  for (const KnownForm &f : forms)
+    if (f.record == stored) return;
+  forms.push_back({stored, {}});
+  if (forms.size() > kKnownForms) forms.pop_front();
+}
+
+// The form a board came in whose editor's form is record, or nullptr when
+// record is the only form known for it.
+const Bytes *CameAs(UndoHistory &h, int k, const Bytes &record) {
+  for (KnownForm &f : h.forms[static_cast<size_t>(k)]) {
+    if (f.record == record) return nullptr;
+    if (f.canonical.empty()) f.canonical = EditorsForm(h, f.record);
+    if (f.canonical == record) return &f.record;
+  }
+  return nullptr;
+}
+
+// The record the current board was opened from, when it is new to the history.
+void NoteOpenedForm(Editor &e, UndoHistory &h) {
+  const int k = e.currentBoardIndex;
+  const Bytes &opened = e.openedFromStore ? e.boardStore[static_cast<size_t>(k)] : e.openedRecord;
+  if (k == h.currentStoredBoard && opened == h.currentStored) return;
+  NoteForm(h, k, opened);
+  h.currentStored = opened;
+  h.currentStoredBoard = k;
+}
+
 void TakeShadow(Editor &e, UndoHistory &h) {
+  for (int k = 0; k < e.boardTotal; ++k) NoteForm(h, k, e.boardStore[static_cast<size_t>(k)]);
+  NoteOpenedForm(e, h);
   for (int k = 0; k < kBoardTables; ++k) h.shadow[static_cast<size_t>(k)] = RecordOf(e, k);
   h.shadowBoard = e.currentBoardIndex;
   h.shadowHeader = CurrentHeader(e);
@@ -205,10 +264,7 @@ void Start(Editor &e, UndoHistory &h) {
 // may be laid out otherwise (a message, runs cut differently) and still be
 // the same board.
 bool SameBoard(UndoHistory &h, const Bytes &stored, const Bytes &encoded) {
-  std::string why;
-  h.scratch.currentBoardIndex = 0;
-  if (!DecodeBoardRecord(h.scratch, stored, why)) return false;
-  return EncodeBoardRecord(h.scratch) == encoded;
+  return EditorsForm(h, stored) == encoded;
 }
 
 void DropOldest(UndoHistory &h) {
@@ -245,6 +301,9 @@ bool JoinStroke(UndoHistory &h, Step &s) {
   last.boardAfter = s.boardAfter;
   last.cursorXAfter = s.cursorXAfter;
   last.cursorYAfter = s.cursorYAfter;
+  // The world after the step is another one now: whoever follows the world's version (the
+  // recovery copy) must see it.
+  last.id = h.nextId++;
   last.bytes = StepBytes(last);
   h.bytes += last.bytes;
   return true;
@@ -306,11 +365,13 @@ bool Observe(Editor &e, UndoHistory &h, Step &s) {
     Bytes &was = h.shadow[static_cast<size_t>(k)];
     Bytes now;
     if (k == current) {
+      NoteOpenedForm(e, h);
       now = EncodeBoardRecord(e);
     } else {
       // Most boards are as they were: compared where they lie.
       const Bytes &stored = k < e.boardTotal ? e.boardStore[static_cast<size_t>(k)] : kNoBoard;
       if (stored == was) continue;
+      NoteForm(h, k, stored);
       now = stored;
     }
     if (now == was) continue;
@@ -365,10 +426,17 @@ void Replay(Editor &e, UndoHistory &h, const Step &s, bool back) {
     const auto k = static_cast<size_t>(c.board);
     Bytes record = ApplyDelta(back ? c.back : c.forward, h.shadow[k]);
     e.boardTitles[k] = TitleOf(record);
-    e.boardSizes[k] = static_cast<int32_t>(record.size());
-    h.shadow[k] = record;
-    e.boardStore[k] = std::move(record);
     e.storeCanonical[k].clear();
+    h.shadow[k] = record;
+    // Back to a board as a file gave it: the store gets those bytes again.
+    if (const Bytes *came = CameAs(h, c.board, record)) {
+      Rebase(h, c.board, record, *came);
+      e.storeCanonical[k] = std::move(record);
+      record = *came;
+      h.shadow[k] = record;
+    }
+    e.boardSizes[k] = static_cast<int32_t>(record.size());
+    e.boardStore[k] = std::move(record);
   }
   for (size_t k = static_cast<size_t>(e.boardTotal); k < e.boardStore.size(); ++k) {
     e.boardStore[k].clear();

@@ -36,10 +36,13 @@ namespace frontends {
 
 namespace {
 
-// What ovv_web_next_event returns: the kind in the low bits, then the modifiers and key state.
+// What ovv_web_next_event returns: the kind in the low bits, then the modifiers and key state;
+// for the pointer, the button and the canvas pixel under it.
 namespace event {
-constexpr int None = 0, KeyDown = 1, KeyUp = 2, FocusLost = 3, KindMask = 15;
+constexpr int None = 0, KeyDown = 1, KeyUp = 2, FocusLost = 3, PointerDown = 4, PointerUp = 5,
+              PointerMove = 6, WheelUp = 7, WheelDown = 8, KindMask = 15;
 constexpr int ModShift = 16, Repeat = 8, NumLock = 9;
+constexpr int ButtonShift = 4, ButtonMask = 7, XShift = 8, YShift = 18, CoordMask = 1023;
 }  // namespace event
 
 constexpr int kCodeBytes = 32, kTextBytes = 16;
@@ -107,10 +110,15 @@ class WebFrontend : public pc::Frontend {
   }
   void StartAudio(int rate) { wave_.emplace(rate); }
   const pc::Machine* machine() const { return machine_; }
+  // Keys and pointer events given but not yet read by the program.
+  int Waiting() const {
+    return (havePending_ ? 1 : 0) + (machine_ ? static_cast<int>(machine_->keyboard.Pending()) : 0);
+  }
 
  private:
   void OnKeyDown(pc::Machine& m, std::string_view code, std::string_view text, int flags);
   void OnKeyUp(pc::Machine& m, std::string_view code);
+  void OnPointer(pc::Machine& m, int flags);
   void ReleaseModifiers(pc::Machine& m);
   void Draw(pc::Machine& m);
   bool BlinkOn() const {
@@ -133,6 +141,7 @@ class WebFrontend : public pc::Frontend {
   double start_ = 0;
   bool shownBlink_ = true, shownCursor_ = true;
   bool ended_ = false;
+  int pointerCol_ = -1, pointerRow_ = -1;  // the cell of the last press or drag
   // The next event from the page, taken but not yet handed to the machine.
   bool havePending_ = false;
   int pendingFlags_ = 0;
@@ -163,6 +172,11 @@ void WebFrontend::Pump(pc::Machine& m) {
       case event::KeyDown: OnKeyDown(m, pendingCode_, pendingText_, pendingFlags_); break;
       case event::KeyUp: OnKeyUp(m, pendingCode_); break;
       case event::FocusLost: ReleaseModifiers(m); break;
+      case event::PointerDown:
+      case event::PointerUp:
+      case event::PointerMove:
+      case event::WheelUp:
+      case event::WheelDown: OnPointer(m, pendingFlags_); break;
       default: break;
     }
   }
@@ -218,6 +232,42 @@ void WebFrontend::OnKeyUp(pc::Machine& m, std::string_view code) {
   } else if (code == "AltLeft" || code == "AltRight") {
     m.keyboard.shiftFlags &= static_cast<uint8_t>(~pc::shift::Alt);
   }
+}
+
+// The page gives the pointer in the canvas's own pixels (640x350 or 320x350); only drags that
+// reach another cell count as moves.
+void WebFrontend::OnPointer(pc::Machine& m, int flags) {
+  using Kind = pc::MouseEvent::Kind;
+  const int kind = flags & event::KindMask;
+  const int button = (flags >> event::ButtonShift) & event::ButtonMask;
+  pc::MouseEvent ev;
+  if (kind == event::WheelUp || kind == event::WheelDown) {
+    ev.kind = Kind::Wheel;
+    ev.wheel = kind == event::WheelUp ? -1 : 1;
+    m.PointerEvent(ev);
+    return;
+  }
+  const int x = (flags >> event::XShift) & event::CoordMask;
+  const int y = (flags >> event::YShift) & event::CoordMask;
+  const int cellW = ShownCellWidth(m.screen);
+  ev.col = std::min(x / cellW, kPixelWidth / cellW - 1);
+  ev.row = std::min(y / kCellHeight, pc::TextScreen::kRows - 1);
+  ev.button = button == 2 ? 2 : button == 4 ? 4 : 1;
+  if (kind == event::PointerMove) {
+    if (ev.col == pointerCol_ && ev.row == pointerRow_) return;
+    ev.kind = Kind::Move;
+  } else {
+    ev.kind = kind == event::PointerDown ? Kind::Press : Kind::Release;
+    const int bit = ev.button == 1 ? 1 : ev.button == 2 ? 2 : 4;
+    if (ev.kind == Kind::Press) {
+      m.mouse.buttons |= bit;
+    } else {
+      m.mouse.buttons &= ~bit;
+    }
+  }
+  pointerCol_ = ev.col;
+  pointerRow_ = ev.row;
+  m.PointerEvent(ev);
 }
 
 void WebFrontend::ReleaseModifiers(pc::Machine& m) {
@@ -284,6 +334,12 @@ EMSCRIPTEN_KEEPALIVE int16_t* ovv_web_audio_fill(int samples) {
 EMSCRIPTEN_KEEPALIVE double ovv_web_ticks() {
   const pc::Machine* m = frontends::current ? frontends::current->machine() : nullptr;
   return m ? static_cast<double>(m->clock.Ticks()) : 0.0;
+}
+
+// Events the program has not read yet: a test gives the next key once the last was read, as
+// the headless script does.
+EMSCRIPTEN_KEEPALIVE int ovv_web_events_waiting() {
+  return frontends::current ? frontends::current->Waiting() : 0;
 }
 
 // The screen in the headless frontend's dump format (characters as UTF-8, then attributes).

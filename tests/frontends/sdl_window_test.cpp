@@ -305,6 +305,41 @@ TEST_F(SdlWindow, AClickBetweenTwoPollsFiresOnceInTheGame) {
   EXPECT_FALSE(g.input.inputFire);
 }
 
+// Ctrl+V hands the clipboard to a program that takes pastes, whole; a copy goes to the
+// clipboard at the next look at the window's events.
+TEST_F(SdlWindow, TheClipboardIsPastedWholeAndTakesCopies) {
+  Open();
+  if (IsSkipped() || HasFatalFailure()) return;
+  pc::Machine& m = *machine;
+  auto ctrlV = [&] {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.windowID = SDL_GetWindowID(window);
+    e.key.keysym.sym = SDLK_v;
+    e.key.keysym.scancode = SDL_SCANCODE_V;
+    e.key.keysym.mod = KMOD_LCTRL;
+    SDL_PushEvent(&e);
+    fe->Pump(m);
+  };
+  const std::string text = "#play cdefgab+cdefgab\n#end \xe2\x96\x88";
+  ASSERT_EQ(SDL_SetClipboardText(text.c_str()), 0) << SDL_GetError();
+  ctrlV();
+  EXPECT_TRUE(m.clipboard.pasted.empty()) << "a program that does not take pastes gets the key";
+  EXPECT_EQ(m.keyboard.Read()->ascii, 22);
+
+  m.clipboard.takesPastes = true;
+  ctrlV();
+  EXPECT_EQ(m.clipboard.pasted, "#play cdefgab+cdefgab\r#end \xDB");
+  EXPECT_EQ(m.keyboard.Read()->scan, pc::scan::Paste);
+
+  m.Copy("two\rlines\x82\r");
+  fe->Pump(m);
+  EXPECT_FALSE(m.clipboard.copyWaiting);
+  char* copied = SDL_GetClipboardText();
+  EXPECT_STREQ(copied, "two\nlines\xc3\xa9\n");
+  SDL_free(copied);
+}
+
 // --font as the launcher passes it after a test run: the window draws the font program's glyphs.
 TEST_F(SdlWindow, TheFontGivenOnTheCommandLineIsTheOneDrawn) {
   const std::string path =

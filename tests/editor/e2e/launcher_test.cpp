@@ -333,8 +333,10 @@ TEST(Launcher, WorldNamesThatLookLikeOptionsAreWorlds) {
     std::string args;
     const char *file;  // in the run's folder
   } cases[] = {
-      {"-dash.OVV", "-dash.OVV"},       {"--x.OVV", "--x.OVV"},
-      {"--seed 3 -- --help", "--help"}, {"-- -dash.OVV", "-dash.OVV"},
+      // A new world named without an extension is saved with the world's one (in small
+      // letters, as the name is).
+      {"-dash.OVV", "-dash.OVV"},           {"--x.OVV", "--x.OVV"},
+      {"--seed 3 -- --help", "--help.ovv"}, {"-- -dash.OVV", "-dash.OVV"},
       {"sub/-in.OVV", "sub/-in.OVV"},
   };
   for (const Case &c : cases) {
@@ -352,9 +354,9 @@ TEST(Launcher, WorldNamesThatLookLikeOptionsAreWorlds) {
     const fs::path file(c.file);
     const std::string folder = file.has_parent_path() ? file.parent_path().string() + "/" : "";
     EXPECT_EQ(Screen(run, folder + "first.txt").find("VEKTO.BAT"), std::string::npos);
-    EXPECT_NE(run.DumpRow(folder + "info.txt", 10)
-                  .find("Current World File: " + file.filename().string()),
-              std::string::npos)
+    EXPECT_NE(
+        run.DumpRow(folder + "info.txt", 10).find("Current World File: " + file.stem().string()),
+        std::string::npos)
         << run.DumpRow(folder + "info.txt", 10);
     EXPECT_EQ(Count(run, "game"), "1\n");
     EXPECT_GT(run.Read(c.file).size(), 512u);
