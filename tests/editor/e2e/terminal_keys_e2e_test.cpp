@@ -59,5 +59,24 @@ TEST(EditorTerminalKeys, CtrlZUndoesAndCtrlCReplacesAll) {
   EXPECT_NE(filled[15].find("\u2588\u2588\u2588\u2588"), std::string::npos) << filled[15];
 }
 
+// In the program editor Ctrl+C copies the marked block, to the terminal's clipboard (here tmux's
+// buffer), as Ctrl+Ins does.
+TEST(EditorTerminalKeys, CtrlCCopiesInTheProgramEditor) {
+  if (!TerminalPane::Available()) GTEST_SKIP() << "tmux is not installed";
+  TerminalPane pane("editor_copy");
+  ASSERT_TRUE(pane.Start("VEKTO_RECOVERY_DIR=\"$PWD\" TERM=tmux-256color '" OVV_EDITOR_EXE
+                         "' --display=terminal '&'"))
+      << "the editor did not start";
+  pane.Tmux("set -g set-clipboard on");
+  // One key at a time: the editor's main loop acts on the last of the keys that come together.
+  for (const char *key : {"Right", "Right", "F2", "o", "Enter", "@", "x", "Enter", "'#end'", "Up",
+                          "F7", "Down", "F8", "C-c"}) {
+    pane.Tmux(std::string("send-keys -t t ") + key);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  }
+  EXPECT_FALSE(pane.ProgramEnded()) << "Ctrl+C ended the editor: " << pane.ExitCode();
+  EXPECT_EQ(pane.Tmux("show-buffer"), "@x\n#end\n");
+}
+
 }  // namespace
 #endif
