@@ -93,11 +93,14 @@ std::unique_ptr<pc::Frontend> CreateFrontend(const Options& o,
   const bool controlKeysAreKeys = program == "vekto";
   if (o.display == "terminal") return CreateTerminalFrontend(error, controlKeysAreKeys);
   if (o.display.empty()) {
+    std::string sdlError;
     if (DisplayAvailable()) {
-      std::string sdlError;
       if (auto fe = CreateSdlFrontend(sdlError, program)) return fe;
     }
-    return CreateTerminalFrontend(error, controlKeysAreKeys);
+    auto fe = CreateTerminalFrontend(error, controlKeysAreKeys);
+    // Neither could be had: why the window could not be opened is said first.
+    if (!fe && !sdlError.empty()) error = sdlError + "; and " + error;
+    return fe;
   }
 #else
   if (o.display.empty() || o.display == "sdl" || o.display == "terminal") {

@@ -198,6 +198,17 @@ TEST(Programs, RefuseBadHeadlessRuns) {
     EXPECT_EQ(r.code, c.code) << c.args << "\n" << r.output;
     EXPECT_NE(r.output.find(c.says), std::string::npos) << c.args << "\n" << r.output;
   }
+  // A display named that cannot be reached is said to be so (not to be missing); without a
+  // terminal to fall back on, both are told.
+  for (const char* display : {"--display=sdl", ""}) {
+    const Result r = RunProgram("env -u WAYLAND_DISPLAY DISPLAY=:9999 timeout 20 " + exe + " " +
+                                display + " </dev/null");
+    EXPECT_EQ(r.code, 2) << display << "\n" << r.output;
+    EXPECT_NE(r.output.find("cannot open a window: the display DISPLAY=:9999 cannot be reached"),
+              std::string::npos)
+        << display << "\n"
+        << r.output;
+  }
   // A real headless run: answer the configuration questions, look at the title screen.
   std::ofstream(dir / "title.txt")
       << "key c\nkey k\nwait 40\nscreen " << (dir / "title.dump").string() << "\n";
