@@ -199,10 +199,13 @@ TEST(Programs, RefuseBadHeadlessRuns) {
     EXPECT_NE(r.output.find(c.says), std::string::npos) << c.args << "\n" << r.output;
   }
   // A display named that cannot be reached is said to be so (not to be missing); without a
-  // terminal to fall back on, both are told.
+  // terminal to fall back on, both are told. (The system's message-bus library, which the
+  // window's library starts, keeps memory a sanitizer build would count as lost at the end.)
   for (const char* display : {"--display=sdl", ""}) {
-    const Result r = RunProgram("env -u WAYLAND_DISPLAY DISPLAY=:9999 timeout 20 " + exe + " " +
-                                display + " </dev/null");
+    const Result r = RunProgram(
+        "env -u WAYLAND_DISPLAY DISPLAY=:9999 ASAN_OPTIONS=detect_leaks=0 "
+        "timeout 20 " +
+        exe + " " + display + " </dev/null");
     EXPECT_EQ(r.code, 2) << display << "\n" << r.output;
     EXPECT_NE(r.output.find("cannot open a window: the display DISPLAY=:9999 cannot be reached"),
               std::string::npos)
