@@ -136,7 +136,7 @@ void SaveLeaveSequence() {
 // Ctrl+\ is a key to the program, not the terminal's quit: the game must not die of a keystroke.
 // Ctrl+C still stops it (as a request to quit) and Ctrl+Z suspends it, unless they are keys of
 // the program's own (the world editor's replace-all and undo).
-void TakeQuitCharacterAsKey(int fd, bool controlKeysAreKeys) {
+void TakeControlCharactersAsKeys(int fd, bool controlKeysAreKeys) {
   termios t{};
   if (::tcgetattr(fd, &t) != 0) return;
   t.c_cc[VQUIT] = _POSIX_VDISABLE;
@@ -305,7 +305,7 @@ bool TerminalFrontend::Start(std::string& error) {
   SaveLeaveSequence();
   gActive = true;
   Configure();
-  TakeQuitCharacterAsKey(STDIN_FILENO, controlKeysAreKeys_);
+  TakeControlCharactersAsKeys(STDIN_FILENO, controlKeysAreKeys_);
   return true;
 }
 
@@ -324,7 +324,7 @@ bool TerminalFrontend::StartOn(FILE* out, FILE* in, std::string& error) {
   SaveLeaveSequence();
   gActive = true;
   Configure();
-  TakeQuitCharacterAsKey(fileno(in), controlKeysAreKeys_);
+  TakeControlCharactersAsKeys(fileno(in), controlKeysAreKeys_);
   return true;
 }
 
