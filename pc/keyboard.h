@@ -54,9 +54,6 @@ class Keyboard {
   }
 
   uint8_t shiftFlags = 0;
-  // Ctrl+C and Ctrl+Z reach the program as keys (the world editor's replace and undo), not as a
-  // terminal's interrupt and suspend.
-  bool controlKeysAreKeys = false;
 
   // Port 60h: the last scan code the controller delivered. Frontends call ShiftEvent on every
   // Shift press and release so that a program reading the port sees make and break codes.

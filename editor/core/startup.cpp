@@ -139,9 +139,6 @@ std::string StartWorldName(Editor &e, const std::string &name) {
 }  // namespace
 
 int StartEditor(Editor &e, const std::string &commandLine) {
-  // Replace (Ctrl+C) and undo (Ctrl+Z) are keys in a terminal too; Q and Esc
-  // quit.
-  e.machine.keyboard.controlKeysAreKeys = true;
   std::string name;
   if (!commandLine.empty() && commandLine[0] == '&') {
     name = Trim(commandLine.substr(1));

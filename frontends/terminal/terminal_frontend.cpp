@@ -134,12 +134,16 @@ void SaveLeaveSequence() {
 }
 
 // Ctrl+\ is a key to the program, not the terminal's quit: the game must not die of a keystroke.
-// Ctrl+C still stops it (as a request to quit) and Ctrl+Z still suspends it, unless the program
-// takes those as keys too (FollowControlKeys).
-void TakeQuitCharacterAsKey(int fd) {
+// Ctrl+C still stops it (as a request to quit) and Ctrl+Z suspends it, unless they are keys of
+// the program's own (the world editor's replace-all and undo).
+void TakeControlCharactersAsKeys(int fd, bool controlKeysAreKeys) {
   termios t{};
   if (::tcgetattr(fd, &t) != 0) return;
   t.c_cc[VQUIT] = _POSIX_VDISABLE;
+  if (controlKeysAreKeys) {
+    t.c_cc[VINTR] = _POSIX_VDISABLE;
+    t.c_cc[VSUSP] = _POSIX_VDISABLE;
+  }
   ::tcsetattr(fd, TCSANOW, &t);
   def_prog_mode();  // what ncurses puts back after a suspend or a shell escape
 }
@@ -231,6 +235,7 @@ namespace {
 
 class TerminalFrontend : public pc::Frontend {
  public:
+  explicit TerminalFrontend(bool controlKeysAreKeys) : controlKeysAreKeys_(controlKeysAreKeys) {}
   bool Start(std::string& error);
   // On other streams than the process's terminal (benchmarks): TERM names the terminal type.
   bool StartOn(FILE* out, FILE* in, std::string& error);
@@ -254,8 +259,6 @@ class TerminalFrontend : public pc::Frontend {
   void FollowPointer(pc::Machine& m);
   // Copies go to the terminal, and pastes come whole once the program takes them.
   void FollowClipboard(pc::Machine& m);
-  // Ctrl+C and Ctrl+Z are keys once the program takes them so.
-  void FollowControlKeys(pc::Machine& m);
   // True when the key read belongs to a paste (its marks included).
   bool Pasting(pc::Machine& m, int kind, wint_t c);
   void OnPointer(pc::Machine& m);
@@ -276,10 +279,10 @@ class TerminalFrontend : public pc::Frontend {
   int bgColours_ = 8;
   int shownColumns_ = 80;
   bool tooSmall_ = false;
+  bool controlKeysAreKeys_ = false;
   uint8_t held_ = 0;
   bool pointerOn_ = false;
   bool pasteOn_ = false, pasting_ = false;
-  bool controlKeysOn_ = false;
   std::string pasted_;  // UTF-8
   int pointerButtons_ = 0;
   int pointerCol_ = -1, pointerRow_ = -1;
@@ -302,7 +305,7 @@ bool TerminalFrontend::Start(std::string& error) {
   SaveLeaveSequence();
   gActive = true;
   Configure();
-  TakeQuitCharacterAsKey(STDIN_FILENO);
+  TakeControlCharactersAsKeys(STDIN_FILENO, controlKeysAreKeys_);
   return true;
 }
 
@@ -321,7 +324,7 @@ bool TerminalFrontend::StartOn(FILE* out, FILE* in, std::string& error) {
   SaveLeaveSequence();
   gActive = true;
   Configure();
-  TakeQuitCharacterAsKey(fileno(in));
+  TakeControlCharactersAsKeys(fileno(in), controlKeysAreKeys_);
   return true;
 }
 
@@ -512,19 +515,6 @@ void TerminalFrontend::FollowClipboard(pc::Machine& m) {
   gBracketedPaste = true;
 }
 
-// The terminal then neither interrupts nor suspends on them; the modes it had come back however
-// the program ends.
-void TerminalFrontend::FollowControlKeys(pc::Machine& m) {
-  if (controlKeysOn_ || !m.keyboard.controlKeysAreKeys) return;
-  controlKeysOn_ = true;
-  termios t{};
-  if (::tcgetattr(gSaved.inFd, &t) != 0) return;
-  t.c_cc[VINTR] = _POSIX_VDISABLE;
-  t.c_cc[VSUSP] = _POSIX_VDISABLE;
-  ::tcsetattr(gSaved.inFd, TCSANOW, &t);
-  def_prog_mode();
-}
-
 // Inside the paste's marks every character is text, line ends and tabs included.
 bool TerminalFrontend::Pasting(pc::Machine& m, int kind, wint_t c) {
   if (kind == KEY_CODE_YES && c == kPasteStartCode) {
@@ -597,7 +587,6 @@ void TerminalFrontend::OnPointerReport(pc::Machine& m, const MEVENT& me) {
 void TerminalFrontend::Pump(pc::Machine& m) {
   FollowPointer(m);
   FollowClipboard(m);
-  FollowControlKeys(m);
   if (held_ && !m.keyboard.Available()) ReleaseHeld(m);
   for (;;) {
     wint_t c = 0;
@@ -652,13 +641,13 @@ void TerminalFrontend::Wait(pc::Machine&, double seconds) {
 }  // namespace
 
 std::unique_ptr<pc::Frontend> CreateTerminalFrontendOn(FILE* out, FILE* in, std::string& error) {
-  auto fe = std::make_unique<TerminalFrontend>();
+  auto fe = std::make_unique<TerminalFrontend>(false);
   if (!fe->StartOn(out, in, error)) return nullptr;
   return fe;
 }
 
-std::unique_ptr<pc::Frontend> CreateTerminalFrontend(std::string& error) {
-  auto fe = std::make_unique<TerminalFrontend>();
+std::unique_ptr<pc::Frontend> CreateTerminalFrontend(std::string& error, bool controlKeysAreKeys) {
+  auto fe = std::make_unique<TerminalFrontend>(controlKeysAreKeys);
   if (!fe->Start(error)) return nullptr;
   return fe;
 }

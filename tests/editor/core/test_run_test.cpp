@@ -29,7 +29,7 @@ using editor_test::EditorTest;
 const char kWorld[] = "~$TEST$~.OVV";
 const char kFont[] = "~$TEST$~.COM";
 const char kNotes[] = "~$TEST$~.VKR";
-// The high scores of a test world, which a game ended in a test run writes.
+// The high scores of a world named after the test world.
 const char kScores[] = "~$TEST$~.OH";
 
 std::vector<uint8_t> Bytes(const std::string &s) { return {s.begin(), s.end()}; }
@@ -82,10 +82,8 @@ TEST_F(TestRunTest, HandsTheWorldOverAndComesBackOnTheBoardOfTheTest) {
   EXPECT_EQ(Word(test, kStartBoardOffset), 4);  // the test starts where it began
   EXPECT_EQ(m->screen.visiblePage, editor::kWorkPage);
 
-  Write(kScores, std::vector<uint8_t>(1590, 0));  // the test ended in a high score
   editor::Editor again(*m);
   ComeBack(again);
-  EXPECT_FALSE(Exists(kScores));
   EXPECT_EQ(again.currentBoardIndex, 4);
   EXPECT_EQ(again.header.startBoard, 0);
   EXPECT_EQ(again.header.worldName, "Real world");
@@ -99,6 +97,21 @@ TEST_F(TestRunTest, HandsTheWorldOverAndComesBackOnTheBoardOfTheTest) {
   std::string message;
   ASSERT_TRUE(editor::SaveWorldFile(again, again.worldFileName, message));
   EXPECT_EQ(Word(Read("REAL.OVV"), kStartBoardOffset), 0);
+}
+
+// A test world named ~$TEST$~ (world name option off) has its high scores in ~$TEST$~.OH when
+// the player dies with a score in the test: that goes with the test run, the world's own
+// list stays.
+TEST_F(TestRunTest, TheTestRunsHighScoresGoWithIt) {
+  FiveBoards(e);
+  editor::TestRun(e);
+  Write("~$TEST$~.OH", std::vector<uint8_t>(1590, 0));
+  Write("REAL.OH", std::vector<uint8_t>(1590, 1));
+  editor::Editor again(*m);
+  ComeBack(again);
+  EXPECT_FALSE(Exists("~$TEST$~.OH"));
+  EXPECT_TRUE(Exists("REAL.OH"));
+  EXPECT_TRUE(NoHandOverFiles());
 }
 
 TEST_F(TestRunTest, TheWorldKeepsItsNameWhateverTheNameOption) {
@@ -415,6 +428,8 @@ TEST_F(CarriedTestRunTest, AStateThatIsNotThisRunsIsNotTrusted) {
     ::chmod(folder.c_str(), 0700);
     std::filesystem::remove(Carried());
     std::filesystem::remove(Path("kept"));
+    // Files left behind would be asked about by the next case's test run.
+    for (const char *f : {kWorld, kNotes, kFont}) std::filesystem::remove(Path(f));
   }
 }
 

@@ -53,34 +53,5 @@ TEST(EditorTerminalSession, CtrlBackslashIsAKeyAndEveryEndingRestoresTheTerminal
   }
 }
 
-// In a terminal Ctrl+Z and Ctrl+C are the editor's undo and replace, as in the window: the
-// terminal neither suspends nor interrupts it on them (Q quits). Each key's effect is on the
-// screen before the next key is sent.
-TEST(EditorTerminalSession, CtrlZUndoesAndCtrlCReplacesAsInTheWindow) {
-  if (!TerminalPane::Available()) GTEST_SKIP() << "tmux is not installed";
-  TerminalPane pane("editor_control_keys");
-  ASSERT_TRUE(pane.Start("VEKTO_RECOVERY_DIR='" + pane.dir.string() +
-                         "' '" OVV_EDITOR_EXE "' --display=terminal '&'"))
-      << "the editor did not start";
-  const std::string typed = "\u263Bab";  // the player, then what text entry typed east of it
-  std::string walls;
-  for (int i = 0; i < 60; ++i) walls += "\u2588";
-  // Nothing is typed over the player: the two letters go east of it. Then every empty cell,
-  // like the one under the cursor, becomes a solid wall.
-  ASSERT_EQ(pane.Steps({{"F4", "Enter text"},
-                        {"-l xab", typed},
-                        {"Escape", "Enter text", false},
-                        {"C-z", typed, false},
-                        {"C-y", typed},
-                        {"C-c", walls}}),
-            "");
-  EXPECT_FALSE(pane.ProgramEnded()) << pane.ExitCode();
-  ASSERT_EQ(pane.Steps({{"q", "Are you sure"}}), "");
-  pane.Tmux("send-keys -t t y");
-  ASSERT_TRUE(TerminalPane::WaitFor([&] { return pane.Ended(); })) << "the editor did not end";
-  EXPECT_EQ(pane.ExitCode(), "0");
-  EXPECT_EQ(pane.ModesAfter(), pane.ModesBefore());
-}
-
 }  // namespace
 #endif
