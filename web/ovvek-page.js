@@ -48,7 +48,10 @@
   const runLog = [];  // the programs run, with their arguments, for the tests
   let buffersWithSound = 0, audioBuffers = 0;
   let audio = null;
-  let syncing = false, syncAgain = false, changePending = false, syncWaiters = [];
+  let syncing = false, syncAgain = false, syncWaiters = [];
+  // Another tab of the page changed the folder while this one was busy: read it again after.
+  let folderChangedElsewhere = false;
+  let pageStarted = false;  // the folder is read and the bundled files are in it
   let bundled = new Set();
   // The launcher's folder of this start of the editor, carried from one of its runs to the
   // next (each run has a memory of its own); null outside a start.
@@ -341,8 +344,8 @@
     const fs = instance.mod.FS;
     fs.mkdir(HOME);
     fs.mount(instance.mod.IDBFS, {}, HOME);
-    const error = await new Promise((resolve) => fs.syncfs(true, resolve));
-    if (error) setStatus('This browser keeps no files for the page; they last until it is closed.', true);
+    watchFolder(instance);
+    if (!await readFolder(instance)) setStatus('This browser keeps no files for the page; they last until it is closed.', true);
     if (kind === 'vekto') copyLibrary(fs);
     return instance;
   }
@@ -351,7 +354,6 @@
   // may read it.
   async function handOver() {
     if (!current) return;
-    changePending = true;
     syncStorage();
     await storageIdle();
   }
@@ -361,7 +363,6 @@
     await handOver();
     const instance = await newInstance(kind);
     current = instance;
-    watchFolder(instance);
     return instance;
   }
 
@@ -400,7 +401,6 @@
     running = false;
     frame.classList.remove('running');
     instance.state = 'ended';
-    changePending = true;
     syncStorage();
     await storageIdle();
     return status;
@@ -423,6 +423,7 @@
     } finally {
       busy = false;
       history.replaceState(null, '', location.pathname + location.search);
+      if (folderChangedElsewhere) readFolderAgain();
       refreshLists();
     }
   }
@@ -435,13 +436,7 @@
     });
   }
 
-  function exists(name) {
-    try {
-      return FS().isFile(FS().stat(HOME + '/' + name).mode);
-    } catch (e) {
-      return false;
-    }
-  }
+  function exists(name) { return listed(FS(), home(name)); }
   // What an editor's run left in the launcher's folder, to carry to its next run.
   function takeCarried(instance) {
     const fs = instance.mod.FS, taken = new Map();
@@ -498,18 +493,59 @@
     return filesInHome().find((n) => n.toUpperCase() === upper);
   }
 
+  // Only the files this page changed go to the browser's storage, one by one: another tab of
+  // the page works in the same folder, and what it saved is never taken away or overwritten
+  // by this one's older view of it.
+  function pushChanges(instance, done) {
+    const paths = [...instance.dirty].sort();
+    instance.dirty.clear();
+    if (!paths.length) return done(null);
+    const { FS: fs, IDBFS: idb } = instance.mod;
+    let finished = false;
+    const finish = (err) => {
+      if (finished) return;
+      finished = true;
+      if (err) paths.forEach((p) => instance.dirty.add(p));  // tried again with the next change
+      done(err);
+    };
+    idb.getDB(HOME, (err, db) => {
+      if (err) return finish(err);
+      let tx;
+      try {
+        tx = db.transaction([idb.DB_STORE_NAME], 'readwrite');
+      } catch (e) {
+        return finish(e);
+      }
+      const store = tx.objectStore(idb.DB_STORE_NAME);
+      let failed = null;
+      const step = (e) => { failed = failed || e; };
+      tx.oncomplete = () => finish(failed);
+      tx.onabort = () => finish(failed || tx.error || new Error('the storage refused the change'));
+      for (const path of paths) {
+        if (listed(fs, path)) {
+          idb.loadLocalEntry(path, (e, entry) => (e ? step(e) : idb.storeRemoteEntry(store, path, entry, step)));
+        } else {
+          idb.removeRemoteEntry(store, path, step);
+        }
+      }
+    });
+  }
+
   function syncStorage() {
+    if (!current) return;
     if (syncing) {
       syncAgain = true;
       return;
     }
     syncing = true;
-    changePending = false;
-    FS().syncfs(false, (err) => {
+    const instance = current;
+    pushChanges(instance, (err) => {
       syncing = false;
       if (err) setStatus('Could not keep the files in this browser: ' + err, true);
-      if (syncAgain) {
-        syncAgain = false;
+      else if (folderChannel) folderChannel.postMessage('changed');
+      const again = syncAgain || instance.dirty.size > 0;
+      syncAgain = false;
+      if (again && !err) {
         syncStorage();
         return;
       }
@@ -520,34 +556,86 @@
     });
   }
   function storageIdle() {
-    if (!syncing && !syncAgain && !changePending) return Promise.resolve();
-    return new Promise((resolve) => syncWaiters.push(resolve));
+    if (!syncing && !syncAgain && !(current && current.dirty.size)) return Promise.resolve();
+    return new Promise((resolve) => {
+      syncWaiters.push(resolve);
+      if (!syncing) syncStorage();
+    });
   }
 
-  // Every file a program writes, renames or removes in its folder goes to the browser's
-  // storage as soon as the program lets the page run again.
+  // The folder as the browser keeps it, into an instance (one that runs nothing).
+  function readFolder(instance) {
+    instance.reading = true;
+    return new Promise((resolve) => instance.mod.FS.syncfs(true, (err) => {
+      instance.reading = false;
+      resolve(!err);
+    }));
+  }
+  // Another tab changed the folder: the lists show it, once nothing runs here.
+  async function readFolderAgain() {
+    folderChangedElsewhere = false;
+    await storageIdle();
+    if (busy || !current || current.state === 'running') {
+      folderChangedElsewhere = true;
+      return;
+    }
+    await readFolder(current);
+    refreshLists();
+  }
+  const folderChannel = window.BroadcastChannel ? new BroadcastChannel('ovvek-folder') : null;
+  if (folderChannel) folderChannel.onmessage = () => { if (pageStarted) readFolderAgain(); };
+
+  // Whether the folder lists the file. Its list, not a look-up by name: this file system
+  // keeps a file that was renamed over in its table of names, and a look-up finds that one
+  // again once the file that replaced it is removed.
+  function listed(fs, path) {
+    const at = path.lastIndexOf('/');
+    try {
+      return fs.readdir(path.slice(0, at) || '/').includes(path.slice(at + 1));
+    } catch (e) {
+      return false;
+    }
+  }
+
+  // Every file a program (or the page) writes, renames or removes in the folder goes to the
+  // browser's storage as soon as the program lets the page run again.
   function watchFolder(instance) {
     const fs = instance.mod.FS;
-    const absolute = (p) => (String(p).startsWith('/') ? String(p) : fs.cwd() + '/' + p);
-    const inHome = (p) => typeof p === 'string' && (absolute(p) === HOME || absolute(p).startsWith(HOME + '/'));
-    const changed = () => {
-      if (changePending || current !== instance) return;
-      changePending = true;
+    instance.dirty = new Set();
+    const absolute = (p) => {
+      const parts = [];
+      for (const part of (p.startsWith('/') ? p : fs.cwd() + '/' + p).split('/')) {
+        if (part === '..') parts.pop();
+        else if (part && part !== '.') parts.push(part);
+      }
+      return '/' + parts.join('/');
+    };
+    const mark = (p) => {
+      if (typeof p !== 'string' || instance.reading) return;
+      const path = absolute(p);
+      if (!path.startsWith(HOME + '/')) return;
+      // A folder inside it goes with its first file.
+      for (let at = path; at.length > HOME.length; at = at.slice(0, at.lastIndexOf('/'))) instance.dirty.add(at);
+      if (current !== instance || instance.scheduled) return;
+      instance.scheduled = true;
       setTimeout(() => {
+        instance.scheduled = false;
         if (current === instance) syncStorage();
       }, 0);
     };
-    const wrap = (name, touches) => {
+    const wrap = (name, touched) => {
       const original = fs[name];
       fs[name] = function () {
         const result = original.apply(this, arguments);
-        if (touches.apply(null, arguments)) changed();
+        touched.apply(null, arguments);
         return result;
       };
     };
-    wrap('rename', (from, to) => inHome(from) || inHome(to));
-    wrap('unlink', (p) => inHome(p));
-    wrap('close', (stream) => stream && (stream.flags & 3) !== 0 && inHome(stream.path));
+    wrap('rename', (from, to) => { mark(from); mark(to); });
+    wrap('unlink', mark);
+    wrap('rmdir', mark);
+    wrap('mkdir', mark);
+    wrap('close', (stream) => { if (stream && (stream.flags & 3) !== 0) mark(stream.path); });
   }
 
   function copyBundle() {
@@ -595,7 +683,6 @@
     if (!confirm('Remove ' + name + ' from this browser? It cannot be brought back.')) return;
     FS().unlink(home(name));
     setStatus('Removed ' + name + '.');
-    changePending = true;
     syncStorage();
     refreshLists();
   }
@@ -698,7 +785,6 @@
     }
     filesOpened += files.length;
     if (taken.length) {
-      changePending = true;
       syncStorage();
       setStatus('Kept in this browser: ' + taken.join(', ') +
                 (running ? '. The program that runs sees it at once.' : '. Play it or make it from the list.'));
@@ -749,14 +835,13 @@
       setStatus('The page could not load its programs: ' + e, true);
       return;
     }
-    watchFolder(current);
     copyBundle();
     try {
       FS().mkdir(RECOVERY, 0o700);
     } catch (e) { /* there already */ }
-    changePending = true;
     syncStorage();
     refreshLists();
+    pageStarted = true;
     openButton.disabled = newButton.disabled = false;
     setStatus('Choose a world to play or to make.');
     fitScreen();

@@ -325,3 +325,22 @@ test('a test run cut short by a closed tab is picked up again only when the edit
     await context.close();
   }
 });
+
+test('a save takes the recovery copy away for good: nothing is offered after a reload', async () => {
+  const { context, page } = await openPage();
+  try {
+    await page.click('#new-world');
+    await waitScreen(page, editorShown, 'the editor');
+    // Each stroke replaces the copy with a newer one; the save then removes it.
+    await perform(page, [['drag', [5, 5], [9, 5]], ['drag', [5, 7], [9, 7]], ['drag', [5, 9], [9, 9]]]);
+    await page.waitForFunction(() => window.ovvTest.folder('.recovery').length === 1);
+    await perform(page, [['key', 's'], ...Array(12).fill(['key', 'Del']), ['type', 'DONE.OVV'], ['key', 'Enter']]);
+    await page.waitForFunction(() => window.ovvTest.folder('.recovery').length === 0);
+    await page.evaluate(() => window.ovvTest.storageIdle());
+    await page.reload();
+    await page.evaluate(() => window.ovvTest.ready);
+    assert.deepEqual(await page.evaluate(() => window.ovvTest.folder('.recovery')), [], 'no copy is kept');
+  } finally {
+    await context.close();
+  }
+});

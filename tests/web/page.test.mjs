@@ -266,3 +266,34 @@ test('the video mode answered once in the page is given on every start: a reload
     await context.close();
   }
 });
+
+test('two tabs of the page share its folder: what one keeps, the other never takes away', async () => {
+  const { context, page: first } = await openPage();
+  try {
+    const { page: second } = await openPage({ context });
+    const files = (p) => p.evaluate(() => window.ovvTest.files());
+    const open = async (p, name) => {
+      await p.setInputFiles('#file', { name, mimeType: 'application/octet-stream', buffer: Buffer.from(name) });
+      await p.waitForFunction((n) => window.ovvTest.files().includes(n), name);
+      await p.evaluate(() => window.ovvTest.storageIdle());
+    };
+    // Each tab keeps a file while the other is open on its older view of the folder.
+    await open(first, 'ONE.OVB');
+    await open(second, 'TWO.OVB');
+    // The other tab's lists follow.
+    await first.waitForSelector('#boards button[data-name="TWO.OVB"]');
+    await second.waitForSelector('#boards button[data-name="ONE.OVB"]');
+    // A removal in one is a removal in both, and brings nothing back.
+    first.once('dialog', (d) => d.accept());
+    await first.click('#boards button[data-name="ONE.OVB"][data-action="remove"]');
+    await first.evaluate(() => window.ovvTest.storageIdle());
+    await open(second, 'THREE.OVB');
+
+    const { page: third } = await openPage({ context });
+    const kept = (await files(third)).filter((n) => n.endsWith('.OVB'));
+    assert.deepEqual(kept, ['THREE.OVB', 'TWO.OVB']);
+    await second.waitForFunction(() => !window.ovvTest.files().includes('ONE.OVB'));
+  } finally {
+    await context.close();
+  }
+});
