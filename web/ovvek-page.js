@@ -12,6 +12,7 @@
   const RECOVERY = HOME + '/.recovery';
   const UPLOADS = /\.(OVV|OVB|OVS|COM|OVL)$/i;
   const MAX_UPLOAD_BYTES = 16 << 20;
+  const MAX_PASTE = 1 << 20;  // characters: far more than a program of 1024 lines holds
   // The hand-over files of a test run, as the launcher knows them, and the launcher's own
   // folder: what the editor carries across a test run waits there, and the request for one.
   const TEST_WORLD = '~$TEST$~.OVV', TEST_FONT = '~$TEST$~.COM', TEST_NOTES = '~$TEST$~.VKR';
@@ -162,10 +163,24 @@
     wake();
   }
 
-  frame.addEventListener('keydown', (e) => {
-    if (!running || BROWSER_KEYS.has(e.code)) return;
-    e.preventDefault();
+  // While a program runs, the keys are its own wherever they are typed, but in the panel's
+  // buttons and settings (a click on the panel's text leaves no key to the browser).
+  function forProgram(e) {
+    if (!running) return false;
+    const t = e.target;
+    return t === frame || t === document.body || t === document.documentElement || !(t instanceof Element) ||
+           !t.closest('button, input, select, textarea, a');
+  }
+  // Ctrl+V is the browser's: it gives the clipboard's text as a paste, which goes to the
+  // program whole.
+  const isPasteKey = (e) => modifiers(e) === 2 && (e.code === 'KeyV' || e.key === 'v' || e.key === 'V');
+
+  document.addEventListener('keydown', (e) => {
+    if (!forProgram(e) || BROWSER_KEYS.has(e.code)) return;
+    if (document.activeElement !== frame) frame.focus();
     startAudio();
+    if (isPasteKey(e)) return;
+    e.preventDefault();
     if ((e.code === 'Enter' || e.code === 'NumpadEnter') && (modifiers(e) & 4)) {
       if (!e.repeat) toggleFullscreen();
       return;
@@ -174,11 +189,44 @@
     const numLock = e.getModifierState && e.getModifierState('NumLock');
     post(1, e.code, text, modifiers(e) * 16 | (e.repeat ? 256 : 0) | (numLock ? 512 : 0));
   });
-  frame.addEventListener('keyup', (e) => {
-    if (!running) return;
+  document.addEventListener('keyup', (e) => {
+    if (!forProgram(e)) return;
     e.preventDefault();
     post(2, e.code, '', 0);
   });
+  document.addEventListener('paste', (e) => {
+    if (!forProgram(e)) return;
+    e.preventDefault();
+    const text = e.clipboardData ? e.clipboardData.getData('text/plain') : '';
+    if (text.length > MAX_PASTE) {
+      setStatus('The clipboard holds more text than a program takes at once.', true);
+      return;
+    }
+    post(9, '', text, 0);
+  });
+
+  // What a program copies goes to the system's clipboard; where the page may not write it
+  // directly (an address that is not https or this computer's), through the browser's copy.
+  let lastCopied = null;
+  function copyToClipboard(text) {
+    lastCopied = text;
+    const throughCopyEvent = () => {
+      const give = (e) => {
+        e.preventDefault();
+        e.clipboardData.setData('text/plain', text);
+      };
+      document.addEventListener('copy', give, { once: true, capture: true });
+      try {
+        document.execCommand('copy');
+      } catch (err) { /* no clipboard to be had */ }
+      document.removeEventListener('copy', give, { capture: true });
+    };
+    if (navigator.clipboard && navigator.clipboard.writeText) {
+      navigator.clipboard.writeText(text).catch(throughCopyEvent);
+    } else {
+      throughCopyEvent();
+    }
+  }
   frame.addEventListener('blur', () => {
     if (running) post(3, '', '', 0);
   });
@@ -239,8 +287,19 @@
         if (!e) return 0;
         instance.mod.stringToUTF8(e.code, codePtr, codeSize);
         instance.mod.stringToUTF8(e.text, textPtr, textSize);
+        instance.pasted = e.kind === 9 ? e.text : '';
         return e.kind | e.flags;
       },
+      // The text of the paste just given, in a block of the program's own (it frees it).
+      pastedText() {
+        const bytes = new TextEncoder().encode(instance.pasted || '');
+        instance.pasted = '';
+        const p = instance.mod._malloc(bytes.length + 1);
+        instance.mod.HEAPU8.set(bytes, p);
+        instance.mod.HEAPU8[p + bytes.length] = 0;
+        return p;
+      },
+      copied(ptr) { copyToClipboard(instance.mod.UTF8ToString(ptr)); },
       show(ptr, width, height, x, y, w, h, border) {
         if (canvas.width !== width || canvas.height !== height) {
           canvas.width = width;

@@ -326,6 +326,60 @@ test('a test run cut short by a closed tab is picked up again only when the edit
   }
 });
 
+test('the program editor pastes the page\'s clipboard whole and copies the marked block to it', async () => {
+  const { context, page, errors } = await openPage();
+  try {
+    await context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: new URL(page.url()).origin });
+    await page.click('#new-world');
+    await waitScreen(page, editorShown, 'the editor');
+    await perform(page, [['key', 'Left'], ['key', 'F2'], ['key', 'o'], ['key', 'Enter']]);
+    await waitScreen(page, 'Object Program Editor', 'the program editor');
+    // Far more than the key queue holds, in two lines: it goes in whole, line ends as Enter.
+    const long = '#say ' + 'x'.repeat(30);
+    await page.evaluate((text) => navigator.clipboard.writeText(text), `@guard\r\n${long}`);
+    await press(page, 'Control+v');
+    const pasted = await waitScreen(page, (d) => d.includes(long), 'the pasted text');
+    assert.match(pasted, /@guard/);
+    assert.match(rowText(pasted, 22), /Line: 2\/2/);
+
+    // The two lines marked and copied, by Ctrl+C and by Ctrl+Ins.
+    for (const copyKey of ['Control+c', 'Control+Insert']) {
+      await page.evaluate(() => navigator.clipboard.writeText(''));
+      await perform(page, [['key', 'Up'], ['key', 'F7'], ['key', 'Down'], ['key', 'F8']]);
+      await press(page, copyKey);
+      await page.waitForFunction(() => navigator.clipboard.readText().then((t) => t !== ''), null, { polling: 50 });
+      assert.equal(await page.evaluate(() => navigator.clipboard.readText()), `@guard\n${long}\n`, copyKey);
+      await press(page, 'F9');
+    }
+    assert.deepEqual(errors, []);
+  } finally {
+    await context.close();
+  }
+});
+
+test('keys typed after a click on the panel\'s text still reach the program; its settings keep theirs', async () => {
+  const { context, page } = await openPage();
+  try {
+    await page.click('#new-world');
+    await waitScreen(page, editorShown, 'the editor');
+    await page.evaluate(() => { window.stillThisPage = true; });
+    await press(page, 'ArrowRight');  // off the player, where an object may go
+    await page.click('#panel h1');
+    await press(page, 'F5');
+    await waitScreen(page, 'STARTER.OVL', 'the object library, not a reload');
+    await press(page, 'Escape');
+    await waitScreen(page, editorShown, 'the editor again');
+    assert.equal(await page.evaluate(() => window.stillThisPage), true);
+    // In the panel's own controls the keys are theirs.
+    await page.focus('#video');
+    await page.keyboard.press('ArrowDown');
+    assert.equal(await page.inputValue('#video'), 'color');
+    assert.ok(editorShown(await screenOf(page)));
+  } finally {
+    await context.close();
+  }
+});
+
 test('a save takes the recovery copy away for good: nothing is offered after a reload', async () => {
   const { context, page } = await openPage();
   try {
