@@ -264,10 +264,28 @@
     if (!running || !pointerButtons) return;
     post(6, '', '', pointerFlags(6, e, pointerButtons & 1 ? 1 : pointerButtons & 2 ? 2 : 4));
   });
+  // A mouse's wheel gives a large step a notch (53 to 120 pixels as browsers count); a touch
+  // pad or a fine wheel gives many small ones, which count as a notch for every 100 pixels.
+  const WHEEL_NOTCH = 100, WHEEL_COARSE = 40, WHEEL_STROKE_MS = 500;
+  let wheelRest = 0, wheelLast = 0;
   frame.addEventListener('wheel', (e) => {
     if (!running) return;
     e.preventDefault();
-    if (e.deltaY) post(e.deltaY < 0 ? 7 : 8, '', '', 0);
+    const pixels = e.deltaY * (e.deltaMode === 1 ? 16 : e.deltaMode === 2 ? WHEEL_NOTCH : 1);
+    if (!pixels) return;
+    if (Math.abs(pixels) >= WHEEL_COARSE) {
+      wheelRest = 0;
+      post(pixels < 0 ? 7 : 8, '', '', 0);
+      return;
+    }
+    // What is left of a stroke that turned back or ended a while ago counts for nothing.
+    if (Math.sign(wheelRest) !== Math.sign(pixels) || e.timeStamp - wheelLast > WHEEL_STROKE_MS) wheelRest = 0;
+    wheelLast = e.timeStamp;
+    wheelRest += pixels;
+    while (Math.abs(wheelRest) >= WHEEL_NOTCH) {
+      post(wheelRest < 0 ? 7 : 8, '', '', 0);
+      wheelRest -= Math.sign(wheelRest) * WHEEL_NOTCH;
+    }
   }, { passive: false });
   frame.addEventListener('contextmenu', (e) => {
     if (running) e.preventDefault();

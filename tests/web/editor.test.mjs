@@ -326,6 +326,42 @@ test('a test run cut short by a closed tab is picked up again only when the edit
   }
 });
 
+// Where the selected pattern stands among the patterns, from the arrow over it (row 23).
+const PATTERNS = [0, 1, 2, 3, 4, 5, 7, 8, 9, 10, 11, 12, 13, 14, 15];
+const patternIndex = (dump) => PATTERNS.indexOf([...rowText(dump, 23)].indexOf('\u2193') - 61);
+
+test('the wheel: a mouse\'s notch is one step, a touch pad\'s many small steps add up to one', async () => {
+  const { context, page } = await openPage();
+  try {
+    await page.click('#new-world');
+    await waitScreen(page, editorShown, 'the editor');
+    const cases = [
+      { what: 'a notch as chromium counts it on Linux', deltas: [53], steps: 1 },
+      { what: 'a notch as it counts it elsewhere', deltas: [100], steps: 1 },
+      { what: 'three notches up', deltas: [-120, -120, -120], steps: -3 },
+      { what: 'a touch pad\'s stroke of 100 pixels', deltas: Array(20).fill(5), steps: 1 },
+      { what: 'a touch pad\'s stroke of 300 pixels', deltas: Array(30).fill(10), steps: 3 },
+      { what: 'a touch pad that turns back', deltas: [30, 30, -30, -30, -30], steps: 0 },
+      { what: 'three lines, as a wheel counted in lines gives a notch', deltas: [3], mode: 1, steps: 1 },
+    ];
+    for (const c of cases) {
+      await press(page, '5');  // a buffer slot in the middle, so that both ways have room
+      const before = patternIndex(await screenOf(page));
+      await page.evaluate(({ deltas, mode }) => {
+        const canvas = document.getElementById('screen');
+        for (const deltaY of deltas) {
+          canvas.dispatchEvent(new WheelEvent('wheel', { deltaY, deltaMode: mode || 0, bubbles: true, cancelable: true }));
+        }
+      }, c);
+      await settle(page);
+      const after = patternIndex(await screenOf(page));
+      assert.equal(after - before, c.steps, c.what);
+    }
+  } finally {
+    await context.close();
+  }
+});
+
 test('the program editor pastes the page\'s clipboard whole and copies the marked block to it', async () => {
   const { context, page, errors } = await openPage();
   try {
