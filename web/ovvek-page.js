@@ -10,7 +10,7 @@
   const BUNDLE = '/bundle';   // OVV.DAT and the bundled worlds, shipped with the game
   // The editor's recovery copies: browser storage too, beside the folder but not in its lists.
   const RECOVERY = HOME + '/.recovery';
-  const UPLOADS = /\.(OVV|OVB|OVS|COM|OVL)$/i;
+  const UPLOADS = /\.(OVV|OVB|OVS|COM|OVL|TXT)$/i;
   const MAX_UPLOAD_BYTES = 16 << 20;
   const MAX_PASTE = 1 << 20;  // characters: far more than a program of 1024 lines holds
   // The hand-over files of a test run, as the launcher knows them, and the launcher's own
@@ -824,7 +824,7 @@
     }));
     listInto('saves', entries(/\.OVS$/i));
     listInto('boards', entries(/\.OVB$/i));
-    listInto('others', entries(/^[^~].*\.(COM|OVL)$/i));
+    listInto('others', entries(/^[^~].*\.(COM|OVL|TXT)$/i));
     for (const b of document.querySelectorAll('#panel button[data-action="download"]')) b.title = 'Download';
     for (const b of document.querySelectorAll('#panel button[data-action="remove"]')) b.title = 'Remove';
   }
@@ -835,7 +835,7 @@
   // '-' and '_' only, beginning with a letter or digit, with one of the extensions read here.
   function safeName(name) {
     const base = String(name).split(/[\\/]/).pop();
-    const m = /^(.*)\.(ovv|ovb|ovs|com|ovl)$/i.exec(base);
+    const m = /^(.*)\.(ovv|ovb|ovs|com|ovl|txt)$/i.exec(base);
     if (!m) return null;
     const stem = m[1].replace(/[^A-Za-z0-9_-]/g, '_').replace(/^[_-]+/, '').slice(0, 32);
     if (!stem) return null;
@@ -847,7 +847,7 @@
     for (const file of files) {
       const name = safeName(file.name);
       if (!name || !UPLOADS.test(name)) {
-        setStatus(file.name + ' is not a world, board, saved game, font program or object library (.OVV, .OVB, .OVS, .COM, .OVL).', true);
+        setStatus(file.name + ' is not a world, board, saved game, font program, object library or program text (.OVV, .OVB, .OVS, .COM, .OVL, .TXT).', true);
         continue;
       }
       if (file.size > MAX_UPLOAD_BYTES) {

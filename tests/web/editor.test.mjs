@@ -393,6 +393,44 @@ test('the program editor pastes the page\'s clipboard whole and copies the marke
   }
 });
 
+test('what the editor writes can be downloaded: a board, a font program, a program text; a text of one\'s own is imported', async () => {
+  const { context, page } = await openPage();
+  try {
+    await page.setInputFiles('#file', { name: 'lines.txt', mimeType: 'text/plain', buffer: Buffer.from('#say from my computer\r\n#end\r\n') });
+    await page.waitForFunction(() => window.ovvTest.files().includes('lines.TXT'));
+    await page.click('#new-world');
+    await waitScreen(page, editorShown, 'the editor');
+    // A board exported (T, Export), the font saved from the font editor (Alt+C, S).
+    await perform(page, [['drag', [5, 5], [9, 5]], ['key', 't'], ['key', 'Down'], ['key', 'Enter'], ['key', 'Enter']]);
+    await perform(page, [['key', 'Alt+c'], ['key', 's'], ['key', 'Enter'], ['key', 'Esc']]);
+    // An object whose program is imported from the text (F2) and exported again (F3).
+    await perform(page, [['key', 'Left'], ['key', 'F2'], ['key', 'o'], ['key', 'Enter'], ['key', 'F2']]);
+    await waitScreen(page, 'lines.TXT', "the text in the program editor's picker");
+    await press(page, 'Enter');
+    await waitScreen(page, '#say from my computer', 'the text imported');
+    await perform(page, [['key', 'F3'], ['key', 'Enter'], ['key', 'Esc'], ['key', 'Esc']]);
+    await page.evaluate(() => window.ovvTest.storageIdle());
+
+    const cases = [
+      { list: 'boards', file: 'EXPORT.OVB' },
+      { list: 'others', file: 'FONT.COM', size: 5027 },
+      // The text's two lines went in before the program's one empty line.
+      { list: 'others', file: 'EXPORT.TXT', text: '#say from my computer\r\n#end\r\n\r\n' },
+    ];
+    for (const c of cases) {
+      const [download] = await Promise.all([page.waitForEvent('download'),
+        page.click(`#${c.list} button[data-name="${c.file}"][data-action="download"]`)]);
+      assert.equal(download.suggestedFilename(), c.file);
+      const bytes = fs.readFileSync(await download.path());
+      assert.ok(bytes.equals(Buffer.from(await page.evaluate((n) => window.ovvTest.read(n), c.file))), `${c.file}: the folder's bytes`);
+      if (c.size) assert.equal(bytes.length, c.size, c.file);
+      if (c.text) assert.equal(bytes.toString('latin1'), c.text, c.file);
+    }
+  } finally {
+    await context.close();
+  }
+});
+
 test('keys typed after a click on the panel\'s text still reach the program; its settings keep theirs', async () => {
   const { context, page } = await openPage();
   try {

@@ -72,7 +72,8 @@ test('files of one\'s own: names kept inside the game\'s folder, a hostile world
     const cases = [
       { name: '../../EVIL.ovv', stored: 'EVIL.OVV' },
       { name: 'my world!.ovb', stored: 'my_world_.OVB' },
-      { name: 'notes.txt', stored: null },
+      { name: 'notes.txt', stored: 'notes.TXT' },
+      { name: 'notes.doc', stored: null },
       { name: '.ovs', stored: null },
       { name: '..\\x.exe', stored: null },
     ];
@@ -85,7 +86,7 @@ test('files of one\'s own: names kept inside the game\'s folder, a hostile world
     }
     await page.evaluate(() => window.ovvTest.storageIdle());
     const files = await page.evaluate(() => window.ovvTest.files());
-    assert.deepEqual(files.sort(), [...before, 'EVIL.OVV', 'my_world_.OVB'].sort());
+    assert.deepEqual(files.sort(), [...before, 'EVIL.OVV', 'my_world_.OVB', 'notes.TXT'].sort());
 
     await page.click('#worlds button[data-name="EVIL"]');
     await waitScreen(page, 'Video Mode', 'the configuration screen');
