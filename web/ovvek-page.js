@@ -923,16 +923,22 @@
     setStatus('Choose a world to play or to make.');
     fitScreen();
     readyResolve();
+    followAddress();
+    // The editor's code is fetched while the user chooses.
+    loadProgram('vekto').catch(() => {});
+  }
+
+  // The address starts the world it names, at the start and when it is changed afterwards.
+  function followAddress() {
     const wanted = worldInHash();
     if (wanted) {
       (wanted.action === 'play' ? play : edit)(wanted.name);
     } else if (location.hash) {
-      history.replaceState(null, '', location.pathname + location.search);
+      if (!busy) history.replaceState(null, '', location.pathname + location.search);
       setStatus('The address names no world of this browser\'s folder. Choose one.');
     }
-    // The editor's code is fetched while the user chooses.
-    loadProgram('vekto').catch(() => {});
   }
+  window.addEventListener('hashchange', () => { if (pageStarted) followAddress(); });
 
   let readyResolve;
   const readyPromise = new Promise((r) => { readyResolve = r; });

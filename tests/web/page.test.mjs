@@ -247,6 +247,17 @@ test('the address names only plain worlds of the folder, never an option or a pa
     await page.evaluate(() => window.ovvTest.ready);
     await page.waitForFunction(() => window.ovvTest.program() === 'vekto');
     assert.deepEqual((await page.evaluate(() => window.ovvTest.runs())).at(-1), ['vekto', '&BELLMOOR.OVV']);
+
+    // An address changed while the page is open is taken as at the start.
+    await page.keyboard.press('q');
+    await page.keyboard.press('y');
+    await page.waitForFunction(() => !window.ovvTest.busy());
+    await page.evaluate(() => { location.hash = '#play=--help'; });
+    await page.waitForFunction(() => /names no world/.test(document.getElementById('status').textContent));
+    assert.equal((await page.evaluate(() => window.ovvTest.runs())).length, 1, '#play=--help started nothing');
+    await page.evaluate(() => { location.hash = '#play=BELLMOOR'; });
+    await page.waitForFunction(() => window.ovvTest.program() === 'ovvek');
+    assert.deepEqual((await page.evaluate(() => window.ovvTest.runs())).at(-1), ['ovvek', 'BELLMOOR']);
   } finally {
     await context.close();
   }
