@@ -64,13 +64,18 @@ function nativeWorld(steps, name) {
 }
 
 const editorShown = (d) => d.includes('world maker');
+// A fresh page (in a fresh browser profile) with the editor started on a new world.
+async function editorOnNewWorld() {
+  const opened = await openPage();
+  await opened.page.click('#new-world');
+  await waitScreen(opened.page, editorShown, 'the editor');
+  return opened;
+}
 const files = (page) => page.evaluate(() => window.ovvTest.files());
 
 test('an author loop: a new world drawn with the mouse, an object programmed, a second board, saved, tried and downloaded', async () => {
-  const { context, page, requests, errors } = await openPage();
+  const { context, page, requests, errors } = await editorOnNewWorld();
   try {
-    await page.click('#new-world');
-    await waitScreen(page, editorShown, 'the editor');
     await perform(page, AUTHOR_STEPS);
     await page.waitForFunction(() => window.ovvTest.files().includes('ATTIC.OVV'));
     await page.evaluate(() => window.ovvTest.storageIdle());
@@ -114,10 +119,8 @@ test('an author loop: a new world drawn with the mouse, an object programmed, a 
 });
 
 test('a world saved in the editor outlives a reload, in both programs\' lists; a killed tab offers its unsaved work back', async () => {
-  const { context, page } = await openPage();
+  const { context, page } = await editorOnNewWorld();
   try {
-    await page.click('#new-world');
-    await waitScreen(page, editorShown, 'the editor');
     await perform(page, [['drag', [5, 5], [12, 5]], ['key', 's'], ...Array(12).fill(['key', 'Del']), ['type', 'KEEP.OVV'], ['key', 'Enter']]);
     await page.waitForFunction(() => window.ovvTest.files().includes('KEEP.OVV'));
     // Unsaved: a wall on row 8. The copy of it goes to the browser's storage as it is made.
@@ -208,10 +211,8 @@ function changedOutside(a, b, [left, top, right, bottom]) {
 }
 
 test('the editor\'s keys, tools and pointer in the page: F1 and F5, Alt and Ctrl keys, fades, help, library, font editor, music', async () => {
-  const { context, page, errors } = await openPage();
+  const { context, page, errors } = await editorOnNewWorld();
   try {
-    await page.click('#new-world');
-    await waitScreen(page, editorShown, 'the editor');
     await page.evaluate(() => { window.stillThisPage = true; });
 
     // Keys a browser would take for itself reach the editor: F1 and F5 (not a reload).
@@ -331,10 +332,8 @@ const PATTERNS = [0, 1, 2, 3, 4, 5, 7, 8, 9, 10, 11, 12, 13, 14, 15];
 const patternIndex = (dump) => PATTERNS.indexOf([...rowText(dump, 23)].indexOf('\u2193') - 61);
 
 test('the wheel: a mouse\'s notch is one step, a touch pad\'s many small steps add up to one', async () => {
-  const { context, page } = await openPage();
+  const { context, page } = await editorOnNewWorld();
   try {
-    await page.click('#new-world');
-    await waitScreen(page, editorShown, 'the editor');
     const cases = [
       { what: 'a notch as chromium counts it on Linux', deltas: [53], steps: 1 },
       { what: 'a notch as it counts it elsewhere', deltas: [100], steps: 1 },
@@ -363,11 +362,9 @@ test('the wheel: a mouse\'s notch is one step, a touch pad\'s many small steps a
 });
 
 test('the program editor pastes the page\'s clipboard whole and copies the marked block to it', async () => {
-  const { context, page, errors } = await openPage();
+  const { context, page, errors } = await editorOnNewWorld();
   try {
     await context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: new URL(page.url()).origin });
-    await page.click('#new-world');
-    await waitScreen(page, editorShown, 'the editor');
     await perform(page, [['key', 'Left'], ['key', 'F2'], ['key', 'o'], ['key', 'Enter']]);
     await waitScreen(page, 'Object Program Editor', 'the program editor');
     // Far more than the key queue holds, in two lines: it goes in whole, line ends as Enter.
@@ -432,10 +429,8 @@ test('what the editor writes can be downloaded: a board, a font program, a progr
 });
 
 test('keys typed after a click on the panel\'s text still reach the program; its settings keep theirs', async () => {
-  const { context, page } = await openPage();
+  const { context, page } = await editorOnNewWorld();
   try {
-    await page.click('#new-world');
-    await waitScreen(page, editorShown, 'the editor');
     await page.evaluate(() => { window.stillThisPage = true; });
     await press(page, 'ArrowRight');  // off the player, where an object may go
     await page.click('#panel h1');
@@ -455,10 +450,8 @@ test('keys typed after a click on the panel\'s text still reach the program; its
 });
 
 test('a save takes the recovery copy away for good: nothing is offered after a reload', async () => {
-  const { context, page } = await openPage();
+  const { context, page } = await editorOnNewWorld();
   try {
-    await page.click('#new-world');
-    await waitScreen(page, editorShown, 'the editor');
     // Each stroke replaces the copy with a newer one; the save then removes it.
     await perform(page, [['drag', [5, 5], [9, 5]], ['drag', [5, 7], [9, 7]], ['drag', [5, 9], [9, 9]]]);
     await page.waitForFunction(() => window.ovvTest.folder('.recovery').length === 1);
