@@ -153,11 +153,14 @@ function checkFit(g, what) {
 test('the screen fills its space at every size, never cut off; the panel folds away; full screen is the whole screen', async () => {
   const shots = process.env.OVV_SHOT_DIR;
   if (shots) fs.mkdirSync(shots, { recursive: true });
+  // Where the screen at its own size (640 pixels) does not fit beside the panel, the panel is
+  // below it, so that no pixel of the font is dropped.
   const sizes = [
-    { name: '800x600', viewport: { width: 800, height: 600 } },
+    { name: '800x600', viewport: { width: 800, height: 600 }, below: true },
     { name: '1280x900', viewport: { width: 1280, height: 900 } },
     { name: '1920x1080', viewport: { width: 1920, height: 1080 } },
-    { name: 'phone', viewport: { width: 390, height: 844 }, phone: true },
+    { name: 'phone', viewport: { width: 390, height: 844 }, phone: true, below: true },
+    { name: 'phone-landscape', viewport: { width: 844, height: 390 }, phone: true, below: true },
   ];
   for (const size of sizes) {
     const context = await site.browser.newContext({ viewport: size.viewport, deviceScaleFactor: size.phone ? 3 : 1, isMobile: !!size.phone, hasTouch: !!size.phone });
@@ -166,9 +169,13 @@ test('the screen fills its space at every size, never cut off; the panel folds a
       await page.click('#worlds button[data-name="BELLMOOR"][data-action="play"]');
       await waitScreen(page, 'Video Mode', 'the configuration screen');
       await page.waitForTimeout(300);  // the frame drawn after the screen's text
-      const open = checkFit(await geometry(page), size.name);
+      const shown = await geometry(page);
+      const open = checkFit(shown, size.name);
+      assert.ok(open * shown.ratio >= 1, `${size.name}: drawn at ${open.toFixed(2)}, at least a device pixel to a pixel`);
+      const panel = await page.locator('#panel').boundingBox();
+      assert.equal(panel.y >= shown.canvas.y + shown.canvas.h - 0.5, !!size.below, `${size.name}: the panel ${size.below ? 'below' : 'beside'} the screen`);
       if (shots) await page.screenshot({ path: `${shots}/page-${size.name}.png` });
-      if (!size.phone) {
+      if (!size.below) {
         await page.click('#fold');
         const folded = await geometry(page);
         const scale = checkFit(folded, `${size.name}, panel folded`);
@@ -180,6 +187,7 @@ test('the screen fills its space at every size, never cut off; the panel folds a
       if (size.name === '1280x900') {
         await page.click('#full');
         await page.waitForFunction(() => document.fullscreenElement?.id === 'frame');
+        await page.waitForTimeout(300);  // the picture fitted to the new size of its frame
         const full = await geometry(page);
         assert.ok(full.frame.w >= full.view.w - 1 && full.frame.h >= full.view.h - 1, 'full screen: the frame is the whole screen');
         checkFit(full, 'full screen');
