@@ -8,7 +8,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import {
-  startSite, stopSite, openPage, foreign, screenOf, rowText, waitScreen, waitProgram, waitIdle,
+  site, startSite, stopSite, openPage, foreign, screenOf, rowText, waitScreen, waitProgram, waitIdle,
   clickCell, dragCells, press, typeText, settle, cellPoint,
 } from './support.mjs';
 
@@ -361,6 +361,16 @@ test('the wheel: a mouse\'s notch is one step, a touch pad\'s many small steps a
   }
 });
 
+// The clipboard's text once it is what is expected, or what it is after a few seconds.
+async function clipboardSoon(page, expected) {
+  let text = '';
+  for (const until = Date.now() + 5000; Date.now() < until; await page.waitForTimeout(50)) {
+    text = await page.evaluate(() => navigator.clipboard.readText());
+    if (text === expected) break;
+  }
+  return text;
+}
+
 test('the program editor pastes the page\'s clipboard whole and copies the marked block to it', async () => {
   const { context, page, errors } = await editorOnNewWorld();
   try {
@@ -380,11 +390,32 @@ test('the program editor pastes the page\'s clipboard whole and copies the marke
       await page.evaluate(() => navigator.clipboard.writeText(''));
       await perform(page, [['key', 'Up'], ['key', 'F7'], ['key', 'Down'], ['key', 'F8']]);
       await press(page, copyKey);
-      await page.waitForFunction(() => navigator.clipboard.readText().then((t) => t !== ''), null, { polling: 50 });
-      assert.equal(await page.evaluate(() => navigator.clipboard.readText()), `@guard\n${long}\n`, copyKey);
+      assert.equal(await clipboardSoon(page, `@guard\n${long}\n`), `@guard\n${long}\n`, copyKey);
       await press(page, 'F9');
     }
     assert.deepEqual(errors, []);
+  } finally {
+    await context.close();
+  }
+});
+
+test('where the page may not write the clipboard itself (no https), a copy goes through the browser\'s own', async () => {
+  const context = await site.browser.newContext({ viewport: { width: 1400, height: 800 } });
+  try {
+    // Such an address has no navigator.clipboard (the page opened with #plain stands for it).
+    await context.addInitScript(() => {
+      if (location.hash === '#plain') Object.defineProperty(Navigator.prototype, 'clipboard', { get: () => undefined });
+    });
+    const { page } = await openPage({ context, hash: '#plain' });
+    await context.grantPermissions(['clipboard-read'], { origin: new URL(page.url()).origin });
+    await page.click('#new-world');
+    await waitScreen(page, editorShown, 'the editor');
+    await perform(page, [['key', 'Left'], ['key', 'F2'], ['key', 'o'], ['key', 'Enter'], ['type', '#end'], ['key', 'F7']]);
+    await press(page, 'Control+c');
+    // Read back in a page of the same site that has the clipboard.
+    const reader = await context.newPage();
+    await reader.goto(new URL('sw.js', page.url()).href);
+    assert.equal(await clipboardSoon(reader, '#end\n'), '#end\n');
   } finally {
     await context.close();
   }
