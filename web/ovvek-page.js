@@ -652,7 +652,8 @@
   async function readFolderAgain() {
     folderChangedElsewhere = false;
     await storageIdle();
-    if (busy || !current || current.state === 'running') {
+    // Reading the folder takes away what this tab could not keep yet: not while it has some.
+    if (busy || !current || current.state === 'running' || current.dirty.size) {
       folderChangedElsewhere = true;
       return;
     }
