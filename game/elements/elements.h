@@ -48,14 +48,16 @@ void ResetHints(Game& g);
 
 // creatures.cpp
 OVV_TICK(TickLion); OVV_TICK(TickTiger); OVV_TICK(TickRuffian); OVV_TICK(TickBear);
-OVV_TICK(TickHead); OVV_TICK(TickSegment); OVV_TICK(TickSlime); OVV_TICK(TickShark); OVV_TICK(TickSpinningGun);
+OVV_TICK(TickHead); OVV_TICK(TickSegment); OVV_TICK(TickSlime); OVV_TICK(TickShark);
+OVV_TICK(TickSpinningGun);
 OVV_TOUCH(TouchSlime); OVV_TOUCH(TouchDamaging); OVV_DRAW(DrawSpinningGun);
 
 // items.cpp
 OVV_TOUCH(TouchAmmo); OVV_TOUCH(TouchTorch); OVV_TOUCH(TouchGem); OVV_TOUCH(TouchKey);
 OVV_TOUCH(TouchDoor); OVV_TICK(TickScroll); OVV_TOUCH(TouchScroll); OVV_TOUCH(TouchPassage);
 OVV_TOUCH(TouchEnergizer); OVV_TOUCH(TouchWater); OVV_TOUCH(TouchForest);
-OVV_TOUCH(TouchPushable); OVV_TOUCH(TouchFake); OVV_TOUCH(TouchInvisible); OVV_TOUCH(TouchBoardEdge); OVV_DRAW(DrawLine);
+OVV_TOUCH(TouchPushable); OVV_TOUCH(TouchFake); OVV_TOUCH(TouchInvisible);
+OVV_TOUCH(TouchBoardEdge); OVV_DRAW(DrawLine);
 
 // projectiles.cpp and mechanisms.cpp
 OVV_TICK(TickBullet); OVV_TICK(TickStar); OVV_DRAW(DrawStar);
