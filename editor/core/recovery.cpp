@@ -34,6 +34,13 @@ namespace {
 
 // Copies follow the world at most this often while changes keep coming.
 constexpr auto kWriteInterval = std::chrono::milliseconds(500);
+// A web page has no second thread: there each copy is written as it is handed over (into the
+// page's memory, which the page keeps in the browser's storage).
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+constexpr bool kWriterThread = false;
+#else
+constexpr bool kWriterThread = true;
+#endif
 constexpr uint64_t kNeverClean = ~uint64_t{0};
 constexpr mode_t kFolderMode = 0700;
 
@@ -55,6 +62,8 @@ std::string Env(const char *name) {
   return v ? std::string(v) : std::string();
 }
 
+bool IsAbsolute(const std::string &path) { return !path.empty() && path[0] == '/'; }
+
 uint64_t Fnv1a(const std::string &s) {
   uint64_t h = 1469598103934665603ULL;
   for (unsigned char c : s) {
@@ -71,7 +80,11 @@ bool MakeFolders(const std::string &folder, int &error) {
   std::string path;
   for (const fs::path &part : fs::path(folder)) {
     path = path.empty() || path == "/" ? path + part.string() : path + "/" + part.string();
-    if (part.empty() || ::mkdir(path.c_str(), kFolderMode) == 0 || errno == EEXIST) continue;
+    // A folder already there is not made again: some systems answer a mkdir of the root
+    // with another error than EEXIST (a web page's file system does).
+    struct stat st {};
+    if (part.empty() || (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode))) continue;
+    if (::mkdir(path.c_str(), kFolderMode) == 0 || errno == EEXIST) continue;
     error = errno;
     return false;
   }
@@ -214,13 +227,16 @@ struct RecoveryKeeper {
     bool remove = false;
   };
 
-  RecoveryKeeper() : writer(PrivateWriter()), worker([this] { Run(); }) {}
+  RecoveryKeeper() : writer(PrivateWriter()) {
+    if (kWriterThread) worker = std::thread([this] { Run(); });
+  }
   static pc::Dos PrivateWriter() {
     pc::Dos dos;
     dos.privateFiles = true;
     return dos;
   }
   ~RecoveryKeeper() {
+    if (!worker.joinable()) return;
     {
       std::lock_guard<std::mutex> lock(mutex);
       stop = true;
@@ -231,6 +247,12 @@ struct RecoveryKeeper {
 
   // A newer job for a path replaces one still waiting for it.
   void Post(Job job) {
+    if (!worker.joinable()) {
+      std::string failed = Do(job);
+      std::lock_guard<std::mutex> lock(mutex);
+      if (!failed.empty()) failure = std::move(failed);
+      return;
+    }
     {
       std::lock_guard<std::mutex> lock(mutex);
       for (Job &j : jobs)
@@ -251,6 +273,7 @@ struct RecoveryKeeper {
   }
 
   void Flush() {
+    if (!worker.joinable()) return;
     std::unique_lock<std::mutex> lock(mutex);
     flushing = true;
     wake.notify_all();
@@ -267,12 +290,7 @@ struct RecoveryKeeper {
       jobs.pop_front();
       busy = true;
       lock.unlock();
-      std::string failed;
-      if (job.remove) {
-        ::unlink(job.path.c_str());
-      } else if (!writer.ReplaceFile(job.path, job.bytes)) {
-        failed = WriteFailure(writer, BaseName(job.path));
-      }
+      std::string failed = Do(job);
       lock.lock();
       if (!failed.empty()) failure = std::move(failed);
       busy = false;
@@ -280,6 +298,16 @@ struct RecoveryKeeper {
       // Changes coming fast are gathered into the next copy.
       wake.wait_for(lock, kWriteInterval, [this] { return stop || flushing; });
     }
+  }
+
+  // Writes or removes one copy; why a copy could not be written.
+  std::string Do(const Job &job) {
+    if (job.remove) {
+      ::unlink(job.path.c_str());
+      return {};
+    }
+    if (!writer.ReplaceFile(job.path, job.bytes)) return WriteFailure(writer, BaseName(job.path));
+    return {};
   }
 
   // Of the main thread.
@@ -420,10 +448,12 @@ std::string LookAtCopies(Editor &e, RecoveryKeeper &k, const std::string &worldP
 std::string RecoveryFolder() {
   const std::string forced = Env("VEKTO_RECOVERY_DIR");
   if (!forced.empty()) return forced;
+  // A relative name would be found from the folder the editor works in, the
+  // world's own: it is passed over, as for any data folder of the desktop.
   const std::string data = Env("XDG_DATA_HOME");
-  if (!data.empty()) return data + "/vekto/recovery";
+  if (IsAbsolute(data)) return data + "/vekto/recovery";
   const std::string home = Env("HOME");
-  if (home.empty()) return {};
+  if (!IsAbsolute(home)) return {};
   return home + "/.local/share/vekto/recovery";
 }
 
@@ -431,7 +461,12 @@ std::string UsableRecoveryFolder(std::string &why) {
   const std::string folder = RecoveryFolder();
   if (folder.empty()) {
     why = std::string(kNotKept) +
-          "HOME is not set (VEKTO_RECOVERY_DIR or XDG_DATA_HOME can name a folder for it).";
+          "HOME is not set to an absolute path (VEKTO_RECOVERY_DIR or XDG_DATA_HOME can name a "
+          "folder for it).";
+    return {};
+  }
+  if (!IsAbsolute(folder)) {
+    why = kNotKept + folder + " (VEKTO_RECOVERY_DIR) is not an absolute path.";
     return {};
   }
   int error = 0;

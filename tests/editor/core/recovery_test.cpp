@@ -131,6 +131,29 @@ TEST_F(RecoveryTest, TheCopyFollowsTheUnsavedWork) {
   EXPECT_FALSE(HasCopy());
 }
 
+// A stroke of the pointer comes over many passes as one step of the history: the copy still
+// follows every cell of it, so a crash in the middle of a drag loses nothing drawn.
+TEST_F(RecoveryTest, TheCopyFollowsAStrokeCellByCell) {
+  m->mouse.reportEvents = true;
+  auto pointer = [&](pc::MouseEvent::Kind kind, int col) {
+    pc::MouseEvent ev;
+    ev.kind = kind;
+    ev.col = col - 1;
+    ev.row = 4;
+    m->PointerEvent(ev);
+    editor::MainLoopPass(e);
+    editor::FlushRecovery(e);
+  };
+  pointer(pc::MouseEvent::Kind::Press, 3);
+  for (int col = 4; col <= 8; ++col) {
+    pointer(pc::MouseEvent::Kind::Move, col);
+    ASSERT_TRUE(HasCopy());
+    EXPECT_EQ(Copied(e), editor::WorldFileBytes(e)) << "up to column " << col;
+  }
+  pointer(pc::MouseEvent::Kind::Release, 8);
+  EXPECT_EQ(Copied(e), editor::WorldFileBytes(e));
+}
+
 // The file on disk is town.ovv; the editor calls it Town.Ovv.
 TEST_F(RecoveryTest, ASaveIsSeenWhateverTheCaseOfTheName) {
   fs::rename(Path("TOWN.OVV"), Path("town.ovv"));
@@ -232,10 +255,11 @@ TEST(RecoveryRun, AKilledEditorComesBackWithItsWork) {
             static_cast<char *>(nullptr));
     ::_exit(127);
   }
-  // The copy of the world, once it holds all three edits.
+  // The copy of the world, once it holds all three edits (for at most thirty
+  // seconds: a loaded machine, or a sanitizer's build, starts the editor slowly).
   const std::string folder = editor::RecoveryFolder();
   bool found = false;
-  for (int i = 0; i < 200 && !found; ++i) {
+  for (int i = 0; i < 600 && !found; ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     std::error_code ec;
     for (const auto &f : fs::directory_iterator(folder, ec)) {
@@ -488,6 +512,12 @@ TEST_F(EditorTest, RecoveryCopiesGoOnlyToAFolderOfTheUsersOwn) {
        "", false},
       {"VEKTO_RECOVERY_DIR before both", mine.c_str(), data.c_str(), home.c_str(), mine, "", false},
       {"no folder named and HOME unset", nullptr, nullptr, nullptr, "", "HOME is not set", false},
+      // A relative name would be taken from the folder the editor works in:
+      // the world's, where a copy must never be.
+      {"a relative XDG_DATA_HOME, passed over", nullptr, "data", home.c_str(),
+       home + "/.local/share/vekto/recovery", "", false},
+      {"a relative HOME", nullptr, nullptr, "home", "", "HOME is not set", false},
+      {"a relative folder named", "mine", nullptr, home.c_str(), "", "not an absolute path", false},
       {"a folder all may write in", open.c_str(), nullptr, home.c_str(), "", "others may write in",
        false},
       {"a folder its group may write in", group.c_str(), nullptr, home.c_str(), "",

@@ -29,6 +29,8 @@ using editor_test::EditorTest;
 const char kWorld[] = "~$TEST$~.OVV";
 const char kFont[] = "~$TEST$~.COM";
 const char kNotes[] = "~$TEST$~.VKR";
+// The high scores of a world named after the test world.
+const char kScores[] = "~$TEST$~.OH";
 
 std::vector<uint8_t> Bytes(const std::string &s) { return {s.begin(), s.end()}; }
 
@@ -97,6 +99,21 @@ TEST_F(TestRunTest, HandsTheWorldOverAndComesBackOnTheBoardOfTheTest) {
   EXPECT_EQ(Word(Read("REAL.OVV"), kStartBoardOffset), 0);
 }
 
+// A test world named ~$TEST$~ (world name option off) has its high scores in ~$TEST$~.OH when
+// the player dies with a score in the test: that goes with the test run, the world's own
+// list stays.
+TEST_F(TestRunTest, TheTestRunsHighScoresGoWithIt) {
+  FiveBoards(e);
+  editor::TestRun(e);
+  Write("~$TEST$~.OH", std::vector<uint8_t>(1590, 0));
+  Write("REAL.OH", std::vector<uint8_t>(1590, 1));
+  editor::Editor again(*m);
+  ComeBack(again);
+  EXPECT_FALSE(Exists("~$TEST$~.OH"));
+  EXPECT_TRUE(Exists("REAL.OH"));
+  EXPECT_TRUE(NoHandOverFiles());
+}
+
 TEST_F(TestRunTest, TheWorldKeepsItsNameWhateverTheNameOption) {
   struct Case {
     uint8_t worldNameIsFileName;
@@ -131,7 +148,16 @@ TEST_F(TestRunTest, ARunThatCannotBeWrittenLeavesNoHandOverAndGoesOnEditing) {
       return op == "write" && file == name ? 29 : 0;
     };
     m.Key(' ');  // the message waits for a key
+    // Under the message (its two lines end at row 14) the board shows, as it
+    // is there: empty, with nothing left of the save's progress display.
+    std::string below;
+    m.frontend->beforeKey = [&](pc::Machine &) {
+      below =
+          Row(15, editor::kVisiblePage).substr(0, 60) + Row(16, editor::kVisiblePage).substr(0, 60);
+    };
     editor::TestRun(ed);
+    m.frontend->beforeKey = nullptr;
+    EXPECT_EQ(below.find_first_not_of(std::string(1, '\0') + " "), std::string::npos) << below;
     m->dos.fault = nullptr;
     EXPECT_FALSE(ed.quit);
     EXPECT_TRUE(NoHandOverFiles());
@@ -246,8 +272,10 @@ TEST_F(TestRunTest, ATestWorldThatIsTheRealWorldIsNotDeleted) {
   e.worldFileName = kWorld;
   Write(kWorld, Bytes("the test world"));
   Write(kNotes, Bytes(std::string("2\r\nW\r\n") + "~$test$~.ovv\r\n"));
+  Write(kScores, Bytes("its high scores"));
   editor::ResumeAfterTest(e);
   EXPECT_TRUE(Exists(kWorld));
+  EXPECT_TRUE(Exists(kScores));
   EXPECT_FALSE(Exists(kNotes));
 }
 
@@ -400,6 +428,8 @@ TEST_F(CarriedTestRunTest, AStateThatIsNotThisRunsIsNotTrusted) {
     ::chmod(folder.c_str(), 0700);
     std::filesystem::remove(Carried());
     std::filesystem::remove(Path("kept"));
+    // Files left behind would be asked about by the next case's test run.
+    for (const char *f : {kWorld, kNotes, kFont}) std::filesystem::remove(Path(f));
   }
 }
 
