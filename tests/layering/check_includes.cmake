@@ -6,7 +6,8 @@
 # optionally the headers under those prefixes that they may name all the same.
 #
 # The layers, lowest first:
-#   frontends/ (below them pc/'s interface only), pc/, common/;
+#   the frontends (frontends/*/, on pc/'s interface alone), pc/, common/; frontends/ itself, the
+#   launcher and the player's folder, starts the programs and may use common/'s names;
 #   game:   world < platform < engine, elements, oop (one layer: the element table's operations,
 #           the board operations and the object language call each other) < editor < game.h
 #           (the whole game; the engine reaches the built-in editor only through
@@ -35,12 +36,12 @@ set(RULES
   "editor|game/,frontends/,${WINDOW_LIBRARIES}"
   "common|game/,editor/,pc/,frontends/,${WINDOW_LIBRARIES}"
   "pc|game/,editor/,frontends/,${WINDOW_LIBRARIES}"
-  "frontends/common|frontends/sdl/,frontends/terminal/,frontends/none/,frontends/web/,frontends/launch.h,frontends/home.h"
-  "frontends/sdl|frontends/terminal/,frontends/none/,frontends/web/,frontends/launch.h,frontends/home.h"
-  "frontends/terminal|frontends/sdl/,frontends/none/,frontends/web/,frontends/launch.h,frontends/home.h"
-  "frontends/none|frontends/sdl/,frontends/terminal/,frontends/web/,frontends/launch.h,frontends/home.h"
-  "frontends/web|frontends/sdl/,frontends/terminal/,frontends/none/,frontends/launch.h,frontends/home.h"
-  "frontends|game/,editor/,common/,apps/,tools/"
+  "frontends/common|common/,frontends/sdl/,frontends/terminal/,frontends/none/,frontends/web/,frontends/launch.h,frontends/home.h"
+  "frontends/sdl|common/,frontends/terminal/,frontends/none/,frontends/web/,frontends/launch.h,frontends/home.h"
+  "frontends/terminal|common/,frontends/sdl/,frontends/none/,frontends/web/,frontends/launch.h,frontends/home.h"
+  "frontends/none|common/,frontends/sdl/,frontends/terminal/,frontends/web/,frontends/launch.h,frontends/home.h"
+  "frontends/web|common/,frontends/sdl/,frontends/terminal/,frontends/none/,frontends/launch.h,frontends/home.h"
+  "frontends|game/,editor/,apps/,tools/"
   "apps/ovvek|editor/,${WINDOW_LIBRARIES}"
   "apps/vekto|game/,${WINDOW_LIBRARIES}")
 
