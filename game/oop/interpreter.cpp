@@ -110,7 +110,8 @@ struct Runner {
         y(game.world.board.stats[statId].y),
         program(game.world.board.stats[statId].program) {}
 
-  // Steps 1 to 5; gives true when a chosen link made the object jump, so the caller runs again.
+  // The command loop, then the text it gathered; gives true when a chosen link made the object
+  // jump, so the caller runs again.
   bool Pass(const std::string& defaultTitle);
   void Become();
   // Finds the object again after anything that may have removed stats.
