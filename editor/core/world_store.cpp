@@ -9,12 +9,12 @@
 #include <string_view>
 
 #include "common/bytes.h"
-#include "common/file_names.h"
 #include "editor/core/messages.h"
 #include "editor/dialogs/page_keeper.h"
 #include "editor/dialogs/screen.h"
 #include "editor/dialogs/widgets.h"
 #include "editor/font/font_file.h"
+#include "format/world_format.h"
 
 namespace editor {
 
@@ -388,7 +388,6 @@ bool ReadHeader(ByteReader &r, LoadedWorld &w, std::string &message) {
   r.Skip(2);
   r.U8(h.playedFlag);
   r.Skip(2);
-  h.fontFileName = common::WorldFontName(r.here(), r.remaining());
   return r.ok();
 }
 
@@ -698,6 +697,7 @@ bool LoadWorldFile(Editor &e, const std::string &fileName, std::string &message)
   LoadedWorld world;
   ByteReader r(bytes);
   if (!ReadHeader(r, world, message) || !ReadBoards(e, bytes, world, message)) return false;
+  world.header.fontFileName = format::FontNameOf(bytes.data(), bytes.size());
   TakeOver(e, world, fileName);
   InstallWorldFont(e, message);
   return true;
