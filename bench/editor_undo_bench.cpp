@@ -20,10 +20,18 @@ namespace {
 
 constexpr int kBoards = 20;
 
+// The machine of an editor at the keyboard: in real time, so that its
+// recovery copies are written in the background as they are for a user (a
+// headless run waits for each).
+class KeyboardFrontend : public bench_support::QuietFrontend {
+ public:
+  bool RealTime() const override { return true; }
+};
+
 // A world of kBoards boards, each with 1500 runs (no two cells alike in a row)
 // and 150 stats with programs.
 struct FullWorld {
-  FullWorld() : machine(std::make_unique<bench_support::QuietFrontend>()), e(machine) {
+  FullWorld() : machine(std::make_unique<KeyboardFrontend>()), e(machine) {
     static const std::string folder = [] {
       const std::string base = std::filesystem::exists("/dev/shm") ? "/dev/shm" : "/tmp";
       return base + "/vekto-bench-recovery-" + std::to_string(::getpid());

@@ -105,8 +105,13 @@ std::unique_ptr<pc::Frontend> CreateFrontend(const Options& o, const std::string
 
 Options ParseOptions(int argc, char** argv) {
   Options o;
+  bool optionsEnded = false;
   for (int i = 1; i < argc && o.error.empty(); ++i) {
     const std::string a = argv[i];
+    if (optionsEnded) {
+      o.args.push_back(a);
+      continue;
+    }
     auto value = [&](const std::string& flag, std::string& out) {
       if (a.rfind(flag + "=", 0) == 0) {
         out = a.substr(flag.size() + 1);
@@ -121,10 +126,14 @@ Options ParseOptions(int argc, char** argv) {
       return true;
     };
     std::string v;
-    if (a == "--help" || a == "-h") {
+    if (a == "--") {
+      optionsEnded = true;
+    } else if (a == "--help" || a == "-h") {
       o.help = true;
     } else if (a == "--version") {
       o.version = true;
+    } else if (a == "--play") {
+      o.play = true;
     } else if (a == "--home") {
       o.home = true;
     } else if (value("--display", o.display) || value("--script", o.script) ||
@@ -147,7 +156,8 @@ Options ParseOptions(int argc, char** argv) {
   return o;
 }
 
-std::string UsageText(const std::string& program, const std::string& programArgs) {
+std::string UsageText(const std::string& program, const std::string& programArgs,
+                      const std::string& programOptions) {
   return "usage: " + program +
          " [--display=sdl|terminal|none] [--script FILE] [--seed N] [--font FILE] [--home] " +
          programArgs + "\n       " + program +
@@ -162,7 +172,9 @@ std::string UsageText(const std::string& program, const std::string& programArgs
          "table)\n"
          "  --home              work in the player's folder (~/.local/share/ovvek or "
          "$OVVEK_HOME),\n"
-         "                      or in the folder of the file named, as the desktop's menu does\n";
+         "                      or in the folder of the file named, as the desktop's menu does\n" +
+         programOptions +
+         "  --                  ends the options (a name beginning with \"-\" may follow)\n";
 }
 
 bool LoadFont(const std::string& path, std::vector<uint8_t>& table, std::string& error) {
@@ -173,15 +185,8 @@ bool LoadFont(const std::string& path, std::vector<uint8_t>& table, std::string&
   }
   std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
                              std::istreambuf_iterator<char>());
-  if (bytes.size() == static_cast<size_t>(pc::Font::kBytes)) {
-    table = std::move(bytes);
-    return true;
-  }
-  if (bytes.size() == pc::Font::kProgramBytes) {
-    const uint8_t* glyphs = pc::Font::ProgramTable(bytes);
-    table.assign(glyphs, glyphs + pc::Font::kBytes);
-    return true;
-  }
+  table = pc::Font::TableOfFile(bytes);
+  if (!table.empty()) return true;
   error = path + " is not a font: it must be a font program of " +
           std::to_string(pc::Font::kProgramBytes) + " bytes or a table of " +
           std::to_string(pc::Font::kBytes) + " bytes";

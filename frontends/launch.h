@@ -17,14 +17,18 @@ struct Options {
   std::string font;   // --font FILE
   std::string video;  // --video=color|mono: the game's video question answered (empty: asked)
   bool home = false;  // --home: work in the player's folder or the opened file's (home.h)
+  bool play = false;  // --play: the game goes straight into play of its world (the game only)
   bool help = false;
   bool version = false;
   std::vector<std::string> args;  // what is left for the program itself
   std::string error;              // set when the options cannot be used
 };
 
+// "--" ends the options: what follows is the program's own, a name beginning with "-" included.
 Options ParseOptions(int argc, char** argv);
-std::string UsageText(const std::string& program, const std::string& programArgs);
+// The usage lines and the shared options; programOptions adds lines of the program's own.
+std::string UsageText(const std::string& program, const std::string& programArgs,
+                      const std::string& programOptions = "");
 // Reads a font for --font: a 3584-byte table, or a font program whose table ends one byte
 // before the end of the file. False with a message on failure.
 bool LoadFont(const std::string& path, std::vector<uint8_t>& table, std::string& error);

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <deque>
 
@@ -18,9 +19,35 @@ struct MouseEvent {
 // What the mouse driver reports: presence, position in mickeys moved since the last read,
 // and the buttons.
 struct Mouse {
+  static constexpr int kButtons = 3;
+  static constexpr int kMaxPresses = 0x7FFF;
+
   bool present = false;
   int dx = 0, dy = 0;  // motion since last read (the driver's "read motion counters")
   int buttons = 0;     // bit 0 left, bit 1 right, bit 2 middle
+  // The driver's press counters, one a button: presses since the program last asked, so that a
+  // click that came and went between two reads of the buttons is not lost.
+  std::array<int, kButtons> presses{};
+
+  // A button (its bit in buttons) went down or up: what a frontend reports.
+  void Button(int bit, bool down) {
+    for (int i = 0; i < kButtons; ++i) {
+      if (bit != 1 << i) continue;
+      if (down && !(buttons & bit) && presses[i] < kMaxPresses) ++presses[i];
+      buttons = down ? buttons | bit : buttons & ~bit;
+    }
+  }
+  // The presses of a button (its bit) since the last call, and its count restarted, as the
+  // driver's "button press information" gives them.
+  int TakePresses(int bit) {
+    for (int i = 0; i < kButtons; ++i) {
+      if (bit != 1 << i) continue;
+      const int n = presses[i];
+      presses[i] = 0;
+      return n;
+    }
+    return 0;
+  }
 
   // Pointer events in text cells, for a program that follows the pointer (the world editor
   // sets reportEvents; the game never does, so its input stays as it was). Each event is also

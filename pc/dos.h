@@ -1,10 +1,35 @@
 #pragma once
 #include <cstdint>
+#include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace pc {
+
+class Dos;
+
+// A file opened for reading a piece at a time from its start: a world is read board by board
+// under its progress bar, and a listing reads only the first bytes of each file.
+class DosReader {
+ public:
+  // The file's size when it was opened.
+  long size = 0;
+  // Appends up to count more bytes to out (fewer at the end of the file); false when the file
+  // could not be read (the Dos's lastError says why).
+  bool Read(size_t count, std::vector<uint8_t>& out);
+  size_t position() const { return position_; }
+
+ private:
+  friend class Dos;
+  Dos* dos_ = nullptr;
+  // The stream reads ahead in large blocks: a world read board by board costs no more than one
+  // read whole.
+  std::unique_ptr<char[]> buffer_;
+  std::ifstream in_;
+  size_t position_ = 0;
+};
 
 // DOS error numbers the programs show ("Error # N").
 namespace doserr {
@@ -32,15 +57,29 @@ class Dos {
   // rather than being read into memory.
   static constexpr long kMaxReadBytes = 64L << 20;
   bool ReadFile(const std::string& name, std::vector<uint8_t>& out);
-  // Writes bytes to a new temporary file beside the target, flushes it to disk and renames it
-  // into place; the file keeps its permissions. A file nobody may write is refused with
-  // AccessDenied and left as it is. On any failure the temporary is gone and the old file intact.
+  // Opens a file for reading in pieces; fails as ReadFile fails. The reader reads ahead in
+  // blocks of readAhead bytes (0: the stream's own small ones, for a read of a few bytes).
+  static constexpr size_t kReadAhead = 1 << 16;
+  bool Open(const std::string& name, DosReader& reader, size_t readAhead = kReadAhead);
+  // The first count bytes of a file (all of it when it is shorter).
+  bool ReadStart(const std::string& name, size_t count, std::vector<uint8_t>& out);
+  // Writes bytes to a new temporary file beside the target (a random name, created exclusively,
+  // never through a link, locked by its writer until it is renamed), flushes it to disk and
+  // renames it into place; the file keeps its permissions. A file nobody may write is refused
+  // with AccessDenied and left as it is. On any failure, a file-size limit included, the
+  // temporary is gone and the old file intact. Temporaries of the target left by a writer that
+  // is gone (a program killed in the middle of a save) are removed first.
   bool ReplaceFile(const std::string& name, const std::vector<uint8_t>& bytes);
   bool Delete(const std::string& name);
 
   // Names (as stored on disk) of the files matching a DOS pattern such as "*.OVV", in
   // directory order.
   std::vector<std::string> List(const std::string& pattern) const;
+
+  // Makes a folder (named from the current one, or from the top) the current directory for the
+  // names that follow, as DOS's CHDIR does; false, and nothing changed, when there is no such
+  // folder.
+  bool ChangeDirectory(const std::string& folder);
 
   // Error of the last operation (0 when it succeeded).
   int lastError = 0;
@@ -55,10 +94,15 @@ class Dos {
   // return a DOS error number to fail with, or 0 to go ahead.
   std::function<int(const std::string& op, const std::string& name)> fault;
 
+  // Files only their owner may read (the editor's recovery copies): written mode 0600 whatever
+  // the name held before, and the name is taken as given, without a lookup ignoring case.
+  bool privateFiles = false;
+
   // Writes shorter than this many bytes fail with DiskFull when set (a full disk in tests).
   long diskFreeBytes = -1;
 
  private:
+  friend class DosReader;
   std::string PathFor(const std::string& name) const;
   int Inject(const char* op, const std::string& name) const;
   bool Fail(int error, const std::string& what);

@@ -25,9 +25,10 @@ Slot gSlots[kSlots];
 static_assert(std::atomic<int>::is_always_lock_free, "the handlers read the slots");
 
 constexpr int kStopSignals[] = {SIGTERM, SIGINT, SIGHUP};
-// Everything else whose default action ends the program, crashes included.
-constexpr int kEndSignals[] = {SIGQUIT, SIGPIPE, SIGALRM, SIGUSR1, SIGUSR2, SIGXCPU, SIGXFSZ,
-                               SIGSEGV, SIGABRT, SIGBUS,  SIGFPE,  SIGILL,  SIGTRAP, SIGSYS};
+// Everything else whose default action ends the program, crashes included. (SIGXFSZ is not one
+// of them: it is ignored, so that a write past a file-size limit is an error the save reports.)
+constexpr int kEndSignals[] = {SIGQUIT, SIGPIPE, SIGALRM, SIGUSR1, SIGUSR2, SIGXCPU, SIGSEGV,
+                               SIGABRT, SIGBUS,  SIGFPE,  SIGILL,  SIGTRAP, SIGSYS};
 constexpr int kMaxSignal = 65;
 
 std::atomic<int> gMode{static_cast<int>(StopSignals::EndAtOnce)};
@@ -97,8 +98,20 @@ void InstallExitHandlers(StopSignals mode) {
   for (int sig : kEndSignals) sigaddset(&mask, sig);
   for (int sig : kStopSignals) Install(sig, mask);
   for (int sig : kEndSignals) Install(sig, mask);
+  IgnoreFileSizeSignal();
   static const bool atExit = std::atexit(RemoveTrackedTemporaries) == 0;
   (void)atExit;
+}
+
+void IgnoreFileSizeSignal() {
+  struct sigaction now {};
+  if (sigaction(SIGXFSZ, nullptr, &now) != 0) return;
+  // A handler of the program's own is left to do its work.
+  if ((now.sa_flags & SA_SIGINFO) || now.sa_handler != SIG_DFL) return;
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  sigaction(SIGXFSZ, &ignore, nullptr);
 }
 
 bool StopRequested() { return gStopCount.load() > 0; }

@@ -17,6 +17,11 @@ enum class StopSignals {
 // ignored. A later call sets the mode and takes back any of the signals handled elsewhere since.
 void InstallExitHandlers(StopSignals mode);
 
+// A write past the process's file-size limit (ulimit -f) fails with EFBIG, as a full disk does,
+// instead of ending the program with SIGXFSZ: the save says so and the old file stays. Leaves a
+// handler the program set alone. Done by InstallExitHandlers and by every save.
+void IgnoreFileSizeSignal();
+
 // True once a stop signal has asked the program to quit (AskToQuit only).
 bool StopRequested();
 

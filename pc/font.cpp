@@ -31,4 +31,11 @@ std::vector<uint8_t> Font::ReadFontFile(const std::string& path) {
   return std::vector<uint8_t>(table, table + kBytes);
 }
 
+std::vector<uint8_t> Font::TableOfFile(const std::vector<uint8_t>& bytes) {
+  if (bytes.size() == static_cast<size_t>(kBytes)) return bytes;
+  if (bytes.size() != kProgramBytes) return {};
+  const uint8_t* table = ProgramTable(bytes);
+  return std::vector<uint8_t>(table, table + kBytes);
+}
+
 }  // namespace pc

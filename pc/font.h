@@ -26,6 +26,9 @@ class Font {
   // Reads a font file: a 3584-byte table, or a font program (the table ends one byte before
   // the end of the file). Empty on failure.
   static std::vector<uint8_t> ReadFontFile(const std::string& path);
+  // The glyph table in the bytes of a font file as --font and a world's font take it: a plain
+  // kBytes table, or a font program of kProgramBytes. Empty for any other file.
+  static std::vector<uint8_t> TableOfFile(const std::vector<uint8_t>& bytes);
   // The glyph table of a font program of any length: the kBytes ending one byte before its end.
   // Null when the bytes are too few to hold one.
   static const uint8_t* ProgramTable(const std::vector<uint8_t>& program) {

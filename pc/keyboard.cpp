@@ -7,6 +7,11 @@ void Keyboard::Push(Key key) {
   queue_.push_back(key);
 }
 
+void Keyboard::Announce(Key key) {
+  if (!queue_.empty() && queue_.back().ascii == key.ascii && queue_.back().scan == key.scan) return;
+  queue_.push_back(key);
+}
+
 std::optional<Key> Keyboard::Read() {
   if (queue_.empty()) return std::nullopt;
   Key k = queue_.front();

@@ -19,6 +19,8 @@ constexpr uint8_t Home = 0x47, Up = 0x48, PgUp = 0x49, Left = 0x4B, Right = 0x4D
                   Down = 0x50, PgDn = 0x51, Ins = 0x52, Del = 0x53;
 // Not a key: the announcement of a pointer event waiting in Mouse::events.
 constexpr uint8_t Mouse = 0xFE;
+// Not a key either: text pasted whole is waiting in Clipboard::pasted.
+constexpr uint8_t Paste = 0xFD;
 constexpr uint8_t LeftShiftMake = 0x2A, RightShiftMake = 0x36, LeftShiftBreak = 0xAA,
                   RightShiftBreak = 0xB6;
 }  // namespace scan
@@ -37,6 +39,9 @@ class Keyboard {
 
   // Frontends (and the script runner) add keys here; a full queue drops the key, as the BIOS does.
   void Push(Key key);
+  // Adds a key that stands for something waiting elsewhere (pointer events, a paste), unless the
+  // last key is already that one; it is no key press, so it is kept even in a full queue.
+  void Announce(Key key);
   bool Available() const { return !queue_.empty(); }
   // Removes and returns the next key, or nothing when the queue is empty (never waits).
   std::optional<Key> Read();

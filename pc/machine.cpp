@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdlib>
 
+#include "pc/bios_keys.h"
 #include "pc/exit_cleanup.h"
 
 namespace pc {
@@ -50,13 +51,13 @@ bool Machine::ScreenChanged() const {
          shownSettings_ != screen.Settings();
 }
 
-void Machine::PresentIfChanged(bool force) {
+void Machine::PresentIfChanged(bool force, bool now) {
   if (!frontend_) return;
   if (!ScreenChanged() && !force) return;
   if (clock.RealTime()) {
-    const double now = Seconds();
-    if (!force && now - lastPresent_ < kFrameSeconds) return;
-    lastPresent_ = now;
+    const double t = Seconds();
+    if (!force && !now && t - lastPresent_ < kFrameSeconds) return;
+    lastPresent_ = t;
   }
   shownScreen_ = screen.version;
   shownFont_ = font.version;
@@ -117,8 +118,31 @@ void Machine::PointerEvent(const MouseEvent& event) {
   if (mouse.events.size() >= kMaxEvents) mouse.events.pop_front();
   mouse.events.push_back(event);
   // One announcement stands for every event queued behind it, so a drag cannot fill the queue.
-  const std::optional<Key> last = keyboard.Last();
-  if (!last || last->ascii != 0 || last->scan != scan::Mouse) keyboard.Push(Key{0, scan::Mouse});
+  keyboard.Announce(Key{0, scan::Mouse});
 }
+
+void Machine::Paste(std::string_view utf8) {
+  const std::string text = PastedText(utf8);
+  if (text.empty()) return;
+  if (clipboard.takesPastes) {
+    clipboard.pasted += text;
+    keyboard.Announce(Key{0, scan::Paste});
+    return;
+  }
+  for (const char c : text) {
+    const auto ch = static_cast<uint8_t>(c);
+    const std::optional<Key> key = ch == '\r'   ? BiosKey(NamedKey::Enter, 0)
+                                   : ch == '\t' ? BiosKey(NamedKey::Tab, 0)
+                                                : BiosCharKey(ch, 0);
+    if (key) keyboard.Push(*key);
+  }
+}
+
+void Machine::Copy(std::string cp437) {
+  clipboard.copied = std::move(cp437);
+  clipboard.copyWaiting = true;
+}
+
+void Machine::PresentNow() { PresentIfChanged(false, true); }
 
 }  // namespace pc

@@ -3,6 +3,10 @@
 #include <functional>
 #include <memory>
 
+#include <string>
+#include <string_view>
+
+#include "pc/clipboard.h"
 #include "pc/clock.h"
 #include "pc/devices.h"
 #include "pc/dos.h"
@@ -52,6 +56,7 @@ class Machine {
   Font font;
   Mouse mouse;
   Joystick joystick;
+  Clipboard clipboard;
 
   // One look at the outside world without waiting: events in, due timer ticks run, the screen
   // shown when it has changed. Every input check of the programs goes through here.
@@ -66,6 +71,14 @@ class Machine {
   // A frontend's pointer event: kept (and announced in the key queue) only while the program
   // asks for them through mouse.reportEvents.
   void PointerEvent(const MouseEvent& event);
+  // A frontend's paste (UTF-8): kept whole for a program that takes pastes, otherwise typed key
+  // by key (what does not fit the key queue is lost, as on the PC).
+  void Paste(std::string_view utf8);
+  // The program's copy (code page 437, lines ended by CR), for the frontend to hand on.
+  void Copy(std::string cp437);
+  // Shows the screen now when it has changed, however short the time since the last frame: for
+  // a display that must be seen before long work begins (a load, a save).
+  void PresentNow();
 
   // The window was closed or the script ended: the program ends at once, as a DOS program does
   // when its machine is switched off. onQuit runs (by default: shut the frontend down and exit
@@ -77,7 +90,7 @@ class Machine {
   Frontend* frontend() { return frontend_.get(); }
 
  private:
-  void PresentIfChanged(bool force);
+  void PresentIfChanged(bool force, bool now = false);
   void CheckQuit();
   std::unique_ptr<Frontend> frontend_;
   uint64_t shownScreen_ = ~0ULL, shownFont_ = ~0ULL, shownSettings_ = ~0ULL;

@@ -13,7 +13,7 @@ host=${OVV_HOST_BUILD:-$web/host}
 jobs=$(nproc 2>/dev/null || echo 2)
 [ "$jobs" -gt 6 ] && jobs=6
 
-packages=(emscripten build-essential cmake ninja-build python3)
+packages=(emscripten build-essential cmake ninja-build python3 libpng-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "pc/dos.h"
 #include "tools/cp437.h"
 
 namespace {
@@ -79,14 +80,9 @@ int main(int argc, char** argv) {
   std::vector<Line> lines;
   std::string out;
   if (!ReadSource(argv[1], lines) || !Build(lines, out)) return 1;
-  const std::string target = argv[2];
-  const std::string temporary = target + ".tmp";
-  {
-    std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-    file.write(out.data(), static_cast<std::streamsize>(out.size()));
-    if (!file) return Fail(temporary, "cannot be written") ? 0 : 1;
-  }
-  if (std::rename(temporary.c_str(), target.c_str()) != 0)
-    return Fail(target, "cannot be written") ? 0 : 1;
+  // Written whole beside the target and put in place, as the programs write their files.
+  pc::Dos dos;
+  if (!dos.ReplaceFile(argv[2], std::vector<uint8_t>(out.begin(), out.end())))
+    return Fail(argv[2], "cannot be written") ? 0 : 1;
   return 0;
 }

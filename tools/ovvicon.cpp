@@ -11,11 +11,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "frontends/common/cell_render.h"
+#include "pc/dos.h"
 #include "pc/font.h"
 
 namespace {
@@ -185,9 +185,9 @@ int main(int argc, char** argv) {
   }
   const Picture picture = Draw(cells);
   const std::string bytes = svg ? Svg(picture) : Png(picture, size);
-  std::ofstream out(args[0], std::ios::binary);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (!out.flush()) {
+  // Written whole beside the target and put in place, as the programs write their files.
+  pc::Dos dos;
+  if (!dos.ReplaceFile(args[0], std::vector<uint8_t>(bytes.begin(), bytes.end()))) {
     std::fprintf(stderr, "ovvicon: cannot write %s\n", args[0].c_str());
     return 1;
   }

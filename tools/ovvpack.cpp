@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "pc/dos.h"
 #include "tools/cp437.h"
 
 namespace {
@@ -84,14 +85,8 @@ int main(int argc, char** argv) {
           static_cast<uint32_t>(out.size()));
     if (!AddEntry(path, out)) return 1;
   }
-  const std::string target = argv[1];
-  const std::string temporary = target + ".tmp";
-  {
-    std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-    file.write(reinterpret_cast<const char*>(out.data()), static_cast<std::streamsize>(out.size()));
-    if (!file) return Fail(temporary, "cannot be written") ? 0 : 1;
-  }
-  if (std::rename(temporary.c_str(), target.c_str()) != 0)
-    return Fail(target, "cannot be written") ? 0 : 1;
+  // Written whole beside the target and put in place, as the programs write their files.
+  pc::Dos dos;
+  if (!dos.ReplaceFile(argv[1], out)) return Fail(argv[1], "cannot be written") ? 0 : 1;
   return 0;
 }

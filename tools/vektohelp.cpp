@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "pc/cp437.h"
+#include "pc/dos.h"
 
 namespace {
 
@@ -146,10 +147,9 @@ int main(int argc, char **argv) {
   for (int i = 2; i < argc; ++i) b.Section(argv[i]);
   b.Check();
   if (b.failed) return 1;
-  std::ofstream out(argv[1], std::ios::binary | std::ios::trunc);
-  out.write(b.out.data(), static_cast<std::streamsize>(b.out.size()));
-  out.close();
-  if (!out) {
+  // Written whole beside the target and put in place, as the programs write their files.
+  pc::Dos dos;
+  if (!dos.ReplaceFile(argv[1], std::vector<uint8_t>(b.out.begin(), b.out.end()))) {
     std::fprintf(stderr, "%s: cannot be written\n", argv[1]);
     return 1;
   }

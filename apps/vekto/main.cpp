@@ -22,7 +22,10 @@ const char kEditorHelp[] =
     "\n"
     "Starts the world editor on WORLD.OVV (or a new world). Its launcher vekto-launch (which\n"
     "./edit.sh starts) passes the mark \"&\" that lets the editor hand test runs (Alt+T) to\n"
-    "the game; without it the editor warns first and goes on when you press Y.\n"
+    "the game; without it the editor warns first and goes on when you press Y. A test run\n"
+    "plays the board being edited at once; quitting play comes back to the editor as it was,\n"
+    "Ctrl+Z undoing the edits made before the test. Test-run files (~$TEST$~.*) found beside\n"
+    "a world are offered with a question, never taken up unasked.\n"
     "\n"
     "Keys: arrows move (Shift+arrow draws), Space plots, Tab draw mode, G grab, 1-9 buffer\n"
     "slots, p/P patterns, C colour, D default colours, F1 items, F2 creatures, F3 terrains,\n"
@@ -50,6 +53,8 @@ int RunThroughLauncher(frontends::Options& options) {
   if (options.haveSeed) args.insert(args.end(), {"--seed", std::to_string(options.seed)});
   if (!options.script.empty()) args.insert(args.end(), {"--script", options.script});
   if (!options.font.empty()) args.insert(args.end(), {"--font", options.font});
+  // Whatever the world is called, the launcher takes it as the world.
+  args.push_back("--");
   args.insert(args.end(), options.args.begin(), options.args.end());
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
@@ -75,6 +80,8 @@ int main(int argc, char** argv) {
     std::printf("vekto %s\n", common::kVersion);
     return 0;
   }
+  if (options.error.empty() && options.play)
+    options.error = "--play is an option of the game (ovvek), not of the editor";
   if (!options.error.empty()) {
     std::fprintf(stderr, "vekto: %s\n%s", options.error.c_str(), usage.c_str());
     return 2;

@@ -53,9 +53,12 @@ void FadeTool(Editor &e);
 // Fills exactly these cells (column, row) with a chosen fade or speckle.
 void FadeCells(Editor &e, const std::vector<std::pair<int, int>> &cells);
 
-// Test run.
+// Test run (and coming back from one: test_run.h).
 void TestRun(Editor &e);
-void ResumeAfterTest(Editor &e);
+// With the test world loaded: takes back the real world's names from the note
+// (only a file of this folder) and removes the hand-over files. False when the
+// test world stays under its own name.
+bool ResumeAfterTest(Editor &e);
 
 // Dialogs and transfer.
 void WorldInfoDialog(Editor &e);
@@ -69,8 +72,8 @@ bool PlaceLibraryObject(Editor &e, const StatBytes &statText);
 
 // Program editor, help, font editor, music.
 // Edits a stat text (33-byte record then program) in place; true when it was
-// changed.
-bool EditProgram(Editor &e, StatBytes &statText);
+// changed. The program may grow to `room` bytes (what its board has left).
+bool EditProgram(Editor &e, StatBytes &statText, long room = kMaxProgramBytes);
 void HelpViewer(Editor &e);
 void FontEditor(Editor &e);
 void TestMusic(Editor &e, const std::vector<std::string> &lines);

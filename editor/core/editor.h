@@ -26,6 +26,7 @@ constexpr int kStatTables = 152;                    // slots 0..151
 constexpr int kMaxBoards = 101;                     // the board switcher adds boards up to this
 constexpr int kBoardTables = 201;                   // room of the title and size tables
 constexpr int kStatRecordBytes = 33;
+constexpr long kMaxProgramBytes = 32767;      // a stat's program length is a signed 16-bit count
 constexpr int kTitleKept = 34;                // title characters the editor keeps
 constexpr int kFontBytes = pc::Font::kBytes;  // 3584: the font string
 
@@ -155,6 +156,9 @@ struct Editor {
   std::vector<uint8_t> openedRecord;
   std::vector<uint8_t> openedCanonical;
   std::array<std::vector<uint8_t>, kBoardTables> storeCanonical;
+  // Counts the boards put into `board` whole (opened, loaded, new, cleared):
+  // while it stands, `board` is the same board edited in place.
+  uint64_t boardOpenings = 0;
 
   // The current font string and the standard font read at start-up.
   std::array<uint8_t, kFontBytes> font{};
@@ -193,6 +197,8 @@ struct Editor {
   // The pointer events the last key read stands for (when it was the
   // pointer's key, pc::scan::Mouse).
   std::vector<pc::MouseEvent> pointerEvents;
+  // The text the last key read stands for (when it was the paste's key, pc::scan::Paste).
+  std::string pastedText;
 };
 
 }  // namespace editor

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "editor/core/board_limit.h"
 #include "editor/core/commands.h"
 #include "editor/core/messages.h"
 #include "editor/core/undo.h"
@@ -43,8 +44,7 @@ void FollowShift(Editor &e) {
 
 void NameWorldAfterFile(Editor &e) {
   if (e.config.worldNameIsFileName != 1) return;
-  const std::string &f = e.worldFileName;
-  e.header.worldName = f.size() > 4 ? f.substr(0, f.size() - 4) : std::string();
+  e.header.worldName = WorldNameOf(e.worldFileName);
 }
 
 // The last key of 25 polls: keys that piled up while a pass was busy are
@@ -75,12 +75,10 @@ void LoadCommand(Editor &e) {
   while (!name.empty() && name.back() == ' ') name.pop_back();
   if (name.empty()) return;
   std::string message;
-  if (LoadWorldFile(e, name, message)) {
-    e.worldFileName = name;
-  } else if (!message.empty()) {
-    ShowMessage(e, message);
-  }
+  // A world that loads may still bring a message (its font could not be read).
+  if (LoadWorldFile(e, name, message)) e.worldFileName = name;
   DrawBoardView(e);
+  if (!message.empty()) ShowMessage(e, message);
 }
 
 bool ExtendedCommand(Editor &e, uint8_t code) {
@@ -190,6 +188,8 @@ bool MainLoopPass(Editor &e) {
     WaitForKeyOrBlink(e);
     return !e.quit;
   }
+  // A command that would leave the board too large to save is not made.
+  BoardSizeGuard guard(e);
   const pc::Key command = BeginCommand(e, *key);
   if (command.ascii == 0)
     ExtendedCommand(e, command.scan);
@@ -199,6 +199,7 @@ bool MainLoopPass(Editor &e) {
     ClampCursor(e);
     if (e.drawMode) PlotAtCursor(e);
   }
+  guard.Refused();
   EndCommand(e);
   return !e.quit;
 }

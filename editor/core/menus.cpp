@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "common/element_ids.h"
+#include "editor/core/board_limit.h"
 #include "editor/core/board_view.h"
 #include "editor/core/commands.h"
 #include "editor/core/mouse.h"
@@ -211,12 +212,14 @@ void Place(Editor &e, const PlacementEntry &entry) {
   }
   const bool hadStat = StatOfCell(b, cell) != nullptr;
   if (entry.stat && b.statTotal >= kMaxStats && !hadStat) return;
+  // Refused before its settings are asked for, not after.
+  BoardSizeGuard guard(e);
   b.elementMap[cell] = entry.element;
   b.colourMap[cell] = PlacedColour(e, entry);
   RemoveStatAt(e, cell);
   if (!entry.stat) return;
   const Template &t = *entry.stat;
-  if (!AddStatAt(e, cell, StatTemplate(t.cycle, t.p1, t.p2, t.p3))) return;
+  if (!AddStatAt(e, cell, StatTemplate(t.cycle, t.p1, t.p2, t.p3)) || guard.Refused()) return;
   if (entry.element != kEmpty) StatEditor(e, e.cursorX, e.cursorY);
 }
 

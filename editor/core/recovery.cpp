@@ -4,15 +4,19 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <deque>
 #include <filesystem>
 #include <mutex>
 #include <thread>
 #include <vector>
+
+#include "pc/dos.h"
 
 #include "editor/core/commands.h"
 #include "editor/core/messages.h"
@@ -31,6 +35,20 @@ namespace {
 // Copies follow the world at most this often while changes keep coming.
 constexpr auto kWriteInterval = std::chrono::milliseconds(500);
 constexpr uint64_t kNeverClean = ~uint64_t{0};
+constexpr mode_t kFolderMode = 0700;
+
+// A copy ends with the absolute path of its world, the path's length (4 bytes, little-endian)
+// and this mark: a world reader stops after the boards and never sees them.
+constexpr char kCopyMark[] = "VEKTOREC";
+constexpr size_t kMarkBytes = sizeof kCopyMark - 1, kLengthBytes = 4;
+constexpr size_t kTailBytes = kLengthBytes + kMarkBytes;
+constexpr size_t kMaxPathBytes = 4096;
+// The names one world's copy may take: a copy of another world at the first (a world whose path
+// has the same hash) keeps its name.
+constexpr int kCopyNames = 8;
+// Larger than any world: what is larger is not a copy.
+constexpr long kMaxCopyBytes = pc::Dos::kMaxReadBytes;
+const char kNotKept[] = "Unsaved work is not kept: ";
 
 std::string Env(const char *name) {
   const char *v = std::getenv(name);
@@ -46,25 +64,108 @@ uint64_t Fnv1a(const std::string &s) {
   return h;
 }
 
-// Writes through a temporary file and a rename: a copy is whole or absent.
-bool WriteWhole(const std::string &path, const std::vector<uint8_t> &bytes) {
-  std::error_code ec;
-  fs::create_directories(fs::path(path).parent_path(), ec);
-  const std::string temp = path + ".~tmp";
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  if (fd < 0) return false;
-  size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n <= 0) break;
-    done += static_cast<size_t>(n);
-  }
-  const bool ok = done == bytes.size() && ::fsync(fd) == 0;
-  if (::close(fd) != 0 || !ok || std::rename(temp.c_str(), path.c_str()) != 0) {
-    ::unlink(temp.c_str());
+std::string BaseName(const std::string &path) { return fs::path(path).filename().string(); }
+
+// Every missing folder on the way is made for this user alone.
+bool MakeFolders(const std::string &folder, int &error) {
+  std::string path;
+  for (const fs::path &part : fs::path(folder)) {
+    path = path.empty() || path == "/" ? path + part.string() : path + "/" + part.string();
+    if (part.empty() || ::mkdir(path.c_str(), kFolderMode) == 0 || errno == EEXIST) continue;
+    error = errno;
     return false;
   }
   return true;
+}
+
+// The open copy, never through a link; -1 when it cannot be opened as a file.
+int OpenCopy(const std::string &path, struct stat &st) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return -1;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kMaxCopyBytes) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+bool ReadAt(int fd, uint8_t *to, size_t n, off_t at) {
+  while (n > 0) {
+    const ssize_t got = ::pread(fd, to, n, at);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return false;
+    to += got;
+    n -= static_cast<size_t>(got);
+    at += got;
+  }
+  return true;
+}
+
+// The length of the world path that ends a copy of size bytes, given its last kTailBytes; 0
+// when it ends with none.
+size_t RecordedLength(const uint8_t *tail, uint64_t size) {
+  if (size < kTailBytes || std::memcmp(tail + kLengthBytes, kCopyMark, kMarkBytes) != 0) return 0;
+  const size_t length = tail[0] | tail[1] << 8 | tail[2] << 16 | static_cast<size_t>(tail[3]) << 24;
+  return length <= kMaxPathBytes && length <= size - kTailBytes ? length : 0;
+}
+
+// The world path a copy records, read from its end alone; false when it records none.
+bool CopyOwner(int fd, off_t size, std::string &worldPath) {
+  uint8_t tail[kTailBytes];
+  if (size < static_cast<off_t>(kTailBytes) || !ReadAt(fd, tail, kTailBytes, size - kTailBytes))
+    return false;
+  const size_t length = RecordedLength(tail, static_cast<uint64_t>(size));
+  if (length == 0) return false;
+  worldPath.resize(length);
+  return ReadAt(fd, reinterpret_cast<uint8_t *>(worldPath.data()), length,
+                size - static_cast<off_t>(kTailBytes + length));
+}
+
+// What lies at one of a world's copy names.
+enum class Found { Nothing, ThisWorlds, AnotherWorlds, Unreadable, NotAFile };
+
+Found Examine(const std::string &path, const std::string &worldPath) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0) return errno == ENOENT ? Found::Nothing : Found::Unreadable;
+  if (!S_ISREG(st.st_mode)) return Found::NotAFile;
+  const int fd = OpenCopy(path, st);
+  if (fd < 0) return Found::Unreadable;
+  std::string owner;
+  const bool recorded = CopyOwner(fd, st.st_size, owner);
+  ::close(fd);
+  if (!recorded) return Found::Unreadable;
+  return owner == worldPath ? Found::ThisWorlds : Found::AnotherWorlds;
+}
+
+bool ReadCopy(const std::string &path, std::vector<uint8_t> &bytes) {
+  struct stat st {};
+  const int fd = OpenCopy(path, st);
+  if (fd < 0) return false;
+  bytes.resize(static_cast<size_t>(st.st_size));
+  const bool read = ReadAt(fd, bytes.data(), bytes.size(), 0);
+  ::close(fd);
+  return read;
+}
+
+std::string CopyName(const std::string &worldPath, int k) {
+  char name[40];
+  const auto hash = static_cast<unsigned long long>(Fnv1a(worldPath));
+  if (k == 0)
+    std::snprintf(name, sizeof name, "%016llx.OVV", hash);
+  else
+    std::snprintf(name, sizeof name, "%016llx-%d.OVV", hash, k);
+  return name;
+}
+
+// A name beside the copy that says it could not be read, and that no copy name takes.
+std::string AsideName(const std::string &path) {
+  const std::string stem = path.substr(0, path.size() - 4);  // less ".OVV"
+  struct stat st {};
+  for (int n = 1;; ++n) {
+    const std::string aside =
+        stem + ".unreadable" + (n == 1 ? std::string() : "-" + std::to_string(n)) + ".OVV";
+    if (::lstat(aside.c_str(), &st) != 0) return aside;
+  }
 }
 
 // A world file's identity on disk: changes when it is saved.
@@ -86,7 +187,9 @@ std::string FindAbsoluteWorldPath(Editor &e) {
   std::error_code ec;
   fs::path p = fs::weakly_canonical(fs::absolute(path, ec), ec);
   if (p.empty()) p = fs::path(path);
-  // DOS names: TOWN.OVV and town.ovv are one world.
+  if (!found.empty()) return p.string();
+  // DOS names: a world not on disk yet is one world whatever the case it is
+  // given in. (On disk, TOWN.OVV and town.ovv may be two.)
   std::string name = p.filename().string();
   for (char &c : name) c = static_cast<char>(UpperCase(static_cast<uint8_t>(c)));
   return (p.parent_path() / name).string();
@@ -111,7 +214,12 @@ struct RecoveryKeeper {
     bool remove = false;
   };
 
-  RecoveryKeeper() : worker([this] { Run(); }) {}
+  RecoveryKeeper() : writer(PrivateWriter()), worker([this] { Run(); }) {}
+  static pc::Dos PrivateWriter() {
+    pc::Dos dos;
+    dos.privateFiles = true;
+    return dos;
+  }
   ~RecoveryKeeper() {
     {
       std::lock_guard<std::mutex> lock(mutex);
@@ -136,6 +244,12 @@ struct RecoveryKeeper {
     wake.notify_all();
   }
 
+  // Why a copy was not written, once.
+  std::string TakeFailure() {
+    std::lock_guard<std::mutex> lock(mutex);
+    return std::exchange(failure, {});
+  }
+
   void Flush() {
     std::unique_lock<std::mutex> lock(mutex);
     flushing = true;
@@ -153,12 +267,14 @@ struct RecoveryKeeper {
       jobs.pop_front();
       busy = true;
       lock.unlock();
+      std::string failed;
       if (job.remove) {
         ::unlink(job.path.c_str());
-      } else {
-        WriteWhole(job.path, job.bytes);
+      } else if (!writer.ReplaceFile(job.path, job.bytes)) {
+        failed = WriteFailure(writer, BaseName(job.path));
       }
       lock.lock();
+      if (!failed.empty()) failure = std::move(failed);
       busy = false;
       idle.notify_all();
       // Changes coming fast are gathered into the next copy.
@@ -167,7 +283,11 @@ struct RecoveryKeeper {
   }
 
   // Of the main thread.
+  bool prepared = false;
+  bool off = false;  // no copies this run (the folder was refused)
+  std::string folder;
   bool started = false;
+  bool failureShown = false;
   std::string path;       // the copy of the world now edited
   std::string worldFile;  // that world's file, for its stamp
   std::string stamp;
@@ -177,6 +297,10 @@ struct RecoveryKeeper {
   bool restored = false;
   // The world's absolute path for its name in its folder (found once).
   std::string pathOfName, pathOfRoot, absolutePath;
+
+  // Of the writer: copies go through the one safe save path, for this user's eyes only.
+  pc::Dos writer;
+  std::string failure;  // why the last copy was not written (under the mutex)
 
   std::mutex mutex;
   std::condition_variable wake, idle;
@@ -207,7 +331,7 @@ std::string AbsoluteWorldPath(Editor &e) {
 std::string WorldStamp(Editor &e) { return Stamp(e.machine.dos.Find(e.worldFileName)); }
 
 void Remove(RecoveryKeeper &k) {
-  if (k.written || k.restored) k.Post({k.path, {}, true});
+  if ((k.written || k.restored) && !k.path.empty()) k.Post({k.path, {}, true});
   k.written = false;
   k.restored = false;
 }
@@ -218,6 +342,23 @@ void Follow(Editor &e, RecoveryKeeper &k, const std::string &world) {
   k.worldFile = world;
   k.stamp = WorldStamp(e);
   k.cleanVersion = WorldVersion(e);
+}
+
+// A headless run is a script's: it has no window to close and no one whose
+// work could be lost, and a copy it left would stop the next run at the
+// question. It keeps one only where a folder for it is given.
+bool RecoveryWanted(const Editor &e) {
+  return e.machine.clock.RealTime() || !Env("VEKTO_RECOVERY_DIR").empty();
+}
+
+// Once a run: the folder is made ready, or copies are off. why says what was refused.
+bool Prepare(RecoveryKeeper &k, std::string &why) {
+  if (!k.prepared) {
+    k.prepared = true;
+    k.folder = UsableRecoveryFolder(why);
+    k.off = k.folder.empty();
+  }
+  return !k.off;
 }
 
 bool AskRestore(Editor &e, const std::string &when) {
@@ -242,6 +383,38 @@ bool AskRestore(Editor &e, const std::string &when) {
   }
 }
 
+// A copy that cannot be read back is renamed, kept for the user and never offered again.
+void PutAside(Editor &e, const std::string &path, const std::string &why) {
+  const std::string aside = AsideName(path);
+  std::string text = "The unsaved work in " + BaseName(path) + " cannot be read back (" + why + ")";
+  if (std::rename(path.c_str(), aside.c_str()) == 0)
+    text += "; it is kept as " + BaseName(aside) + " in " + fs::path(path).parent_path().string();
+  else
+    text += "; it could not be put aside (" + std::string(std::strerror(errno)) + ")";
+  ShowMessage(e, text + ".");
+}
+
+// Looks at every name the world's copy may take: what cannot be read is put aside, what is not
+// a file is said. Returns this world's copy, or empty.
+std::string LookAtCopies(Editor &e, RecoveryKeeper &k, const std::string &worldPath) {
+  std::string offered;
+  for (int n = 0; n < kCopyNames; ++n) {
+    const std::string path = k.folder + "/" + CopyName(worldPath, n);
+    switch (Examine(path, worldPath)) {
+      case Found::ThisWorlds:
+        if (offered.empty()) offered = path;
+        break;
+      case Found::Unreadable: PutAside(e, path, "it does not say whose world it holds"); break;
+      case Found::NotAFile:
+        ShowMessage(e, path + " is not a file: it is left alone, and no copy is kept there.");
+        break;
+      case Found::Nothing:
+      case Found::AnotherWorlds: break;
+    }
+  }
+  return offered;
+}
+
 }  // namespace
 
 std::string RecoveryFolder() {
@@ -250,21 +423,71 @@ std::string RecoveryFolder() {
   const std::string data = Env("XDG_DATA_HOME");
   if (!data.empty()) return data + "/vekto/recovery";
   const std::string home = Env("HOME");
-  return (home.empty() ? std::string("/tmp") : home) + "/.local/share/vekto/recovery";
+  if (home.empty()) return {};
+  return home + "/.local/share/vekto/recovery";
+}
+
+std::string UsableRecoveryFolder(std::string &why) {
+  const std::string folder = RecoveryFolder();
+  if (folder.empty()) {
+    why = std::string(kNotKept) +
+          "HOME is not set (VEKTO_RECOVERY_DIR or XDG_DATA_HOME can name a folder for it).";
+    return {};
+  }
+  int error = 0;
+  struct stat st {};
+  if (!MakeFolders(folder, error) || ::stat(folder.c_str(), &st) != 0) {
+    why = kNotKept + folder + " cannot be made (" + std::strerror(error ? error : errno) + ").";
+    return {};
+  }
+  if (!S_ISDIR(st.st_mode)) {
+    why = kNotKept + folder + " is not a folder.";
+    return {};
+  }
+  // Another user could read the copies there, or plant files under their names.
+  if (st.st_uid != ::geteuid()) {
+    why = kNotKept + folder + " belongs to another user.";
+    return {};
+  }
+  if (st.st_mode & (S_IWGRP | S_IWOTH)) {
+    why = std::string(kNotKept) + "others may write in " + folder + ".";
+    return {};
+  }
+  return folder;
 }
 
 std::string RecoveryPath(Editor &e) {
-  char name[32];
-  std::snprintf(name, sizeof name, "%016llx.OVV",
-                static_cast<unsigned long long>(Fnv1a(AbsoluteWorldPath(e))));
-  return RecoveryFolder() + "/" + name;
+  const std::string folder = RecoveryFolder();
+  if (folder.empty()) return {};
+  const std::string worldPath = AbsoluteWorldPath(e);
+  std::string free;
+  for (int n = 0; n < kCopyNames; ++n) {
+    const std::string path = folder + "/" + CopyName(worldPath, n);
+    const Found found = Examine(path, worldPath);
+    if (found == Found::ThisWorlds) return path;
+    if (found == Found::Nothing && free.empty()) free = path;
+  }
+  return free;
 }
 
-// A headless run is a script's: it has no window to close and no one whose
-// work could be lost, and a copy it left would stop the next run at the
-// question. It keeps one only where a folder for it is given.
-bool RecoveryWanted(const Editor &e) {
-  return e.machine.clock.RealTime() || !Env("VEKTO_RECOVERY_DIR").empty();
+std::vector<uint8_t> RecoveryCopyBytes(std::vector<uint8_t> world, const std::string &worldPath) {
+  const size_t length = std::min(worldPath.size(), kMaxPathBytes);
+  world.insert(world.end(), worldPath.begin(), worldPath.begin() + static_cast<long>(length));
+  for (size_t i = 0; i < kLengthBytes; ++i)
+    world.push_back(static_cast<uint8_t>(length >> (8 * i)));
+  world.insert(world.end(), kCopyMark, kCopyMark + kMarkBytes);
+  return world;
+}
+
+bool SplitRecoveryCopy(const std::vector<uint8_t> &copy, std::vector<uint8_t> &world,
+                       std::string &worldPath) {
+  if (copy.size() < kTailBytes) return false;
+  const size_t length = RecordedLength(copy.data() + copy.size() - kTailBytes, copy.size());
+  if (length == 0) return false;
+  const auto worldEnd = copy.end() - static_cast<long>(kTailBytes + length);
+  worldPath.assign(worldEnd, worldEnd + static_cast<long>(length));
+  world.assign(copy.begin(), worldEnd);
+  return true;
 }
 
 void BeginEditingSession(Editor &e) {
@@ -280,30 +503,46 @@ void BeginEditingSession(Editor &e) {
     if (const auto k = keeper.lock()) k->Flush();
     if (quit) quit(code);
   };
-  const std::string path = RecoveryPath(e);
-  std::error_code ec;
-  if (!fs::is_regular_file(path, ec)) return;
-  if (!AskRestore(e, WhenText(path))) {
-    ::unlink(path.c_str());
+  std::string why;
+  if (!Prepare(k, why)) {
+    ShowMessage(e, why);
+    return;
+  }
+  const std::string worldPath = AbsoluteWorldPath(e);
+  const std::string copy = LookAtCopies(e, k, worldPath);
+  if (copy.empty()) {
+    if (RecoveryPath(e).empty())
+      ShowMessage(e, kNotKept + std::string("every name for this world's copy in ") + k.folder +
+                         " is taken.");
+    return;
+  }
+  if (!AskRestore(e, WhenText(copy))) {
+    ::unlink(copy.c_str());
     CopyPage(e, kSavedPage, kWorkPage);
     return;
   }
+  CopyPage(e, kSavedPage, kWorkPage);
+  std::vector<uint8_t> bytes, world;
+  std::string owner, message;
   const std::string name = e.worldFileName;
-  std::string message;
-  if (LoadWorldFile(e, path, message)) {
-    e.worldFileName = name;
-    k.restored = true;
+  if (!ReadCopy(copy, bytes) || !SplitRecoveryCopy(bytes, world, owner) || owner != worldPath) {
+    PutAside(e, copy, "it cannot be read");
+  } else if (!LoadWorldBytes(e, world, name, message)) {
+    PutAside(e, copy, message.empty() ? "it holds no world" : message);
   } else {
-    ShowMessage(e, "The unsaved work could not be read back: " +
-                       (message.empty() ? "it is not a world" : message));
+    k.restored = true;
+    // The world's font may not be there: said as a load says it.
+    if (!message.empty()) ShowMessage(e, message);
   }
+  e.worldFileName = name;
   DrawBoardView(e);
 }
 
 void StartRecoveryCopy(Editor &e) {
   if (!RecoveryWanted(e)) return;
   RecoveryKeeper &k = Keeper(e);
-  if (k.started) return;
+  std::string why;
+  if (k.started || !Prepare(k, why)) return;
   k.started = true;
   Follow(e, k, AbsoluteWorldPath(e));
   if (k.restored) {
@@ -315,10 +554,19 @@ void StartRecoveryCopy(Editor &e) {
   }
 }
 
+// A copy that could not be written is said once a run: the world itself is still saved as ever.
+void SayWhyNotWritten(Editor &e, RecoveryKeeper &k) {
+  const std::string failed = k.TakeFailure();
+  if (failed.empty() || k.failureShown) return;
+  k.failureShown = true;
+  ShowMessage(e, "The copy of unsaved work could not be written: " + failed + ".");
+}
+
 void KeepRecoveryCopy(Editor &e) {
   if (!RecoveryWanted(e)) return;
   RecoveryKeeper &k = Keeper(e);
   StartRecoveryCopy(e);
+  if (!k.started) return;
   const std::string world = AbsoluteWorldPath(e);
   if (world != k.worldFile) {
     Remove(k);
@@ -337,14 +585,34 @@ void KeepRecoveryCopy(Editor &e) {
     Remove(k);
     return;
   }
-  if (k.written && version == k.writtenVersion) return;
-  k.Post({k.path, WorldFileBytes(e), false});
+  if (k.path.empty() || (k.written && version == k.writtenVersion)) return;
+  k.Post({k.path, RecoveryCopyBytes(WorldFileBytes(e), world), false});
   k.writtenVersion = version;
   k.written = true;
+  // A script's run sees the copy's fate at the edit that made it, not whenever the disk is done.
+  if (!e.machine.clock.RealTime()) k.Flush();
+  SayWhyNotWritten(e, k);
 }
 
 void FlushRecovery(Editor &e) {
   if (e.recovery) e.recovery->Flush();
+}
+
+std::optional<uint64_t> SavedWorldVersion(Editor &e) {
+  if (!RecoveryWanted(e) || !e.recovery) return std::nullopt;
+  const RecoveryKeeper &k = *e.recovery;
+  if (!k.started) return WorldVersion(e);
+  if (k.cleanVersion == kNeverClean) return std::nullopt;
+  return k.cleanVersion;
+}
+
+void KeepUnsavedWork(Editor &e, std::optional<uint64_t> savedVersion) {
+  if (!RecoveryWanted(e)) return;
+  RecoveryKeeper &k = Keeper(e);
+  StartRecoveryCopy(e);
+  k.cleanVersion = savedVersion.value_or(kNeverClean);
+  KeepRecoveryCopy(e);
+  k.Flush();
 }
 
 }  // namespace editor

@@ -4,10 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "common/file_names.h"
 #include "editor/core/commands.h"
 #include "editor/core/messages.h"
 #include "editor/core/mouse.h"
 #include "editor/core/recovery.h"
+#include "editor/core/test_run.h"
 #include "editor/core/world_store.h"
 #include "editor/dialogs/screen.h"
 #include "editor/dialogs/widgets.h"
@@ -20,7 +22,6 @@ namespace {
 const char kConfigFile[] = "VEKTO.CFG";
 constexpr long kConfigBytes = 16;
 constexpr size_t kBoardNameBytes = 12;
-const char kTestWorldFile[] = "~$TEST$~.OVV";
 
 std::string Trim(const std::string &s) {
   const size_t first = s.find_first_not_of(' ');
@@ -48,13 +49,27 @@ bool LauncherWarning(Editor &e) {
   return UpperCase(WaitForKey(e).ascii) == 'Y';
 }
 
+// A standard board whose name is longer than its 12-character field follows
+// the four settings whole, so the file grows past its 16 bytes only then.
+constexpr size_t kLongestBoardName = 255;
+constexpr std::string_view kBoardExtension = ".OVB";
+
 std::vector<uint8_t> ConfigBytes(const EditorConfig &c) {
   std::vector<uint8_t> bytes = {c.worldNameIsFileName, c.enterGrabs, c.charForEmpty,
                                 c.charForInvisible};
-  std::string name = c.standardBoard.substr(0, kBoardNameBytes);
-  name.resize(kBoardNameBytes, ' ');
+  std::string name = c.standardBoard.substr(0, kLongestBoardName);
+  if (name.size() < kBoardNameBytes) name.resize(kBoardNameBytes, ' ');
   bytes.insert(bytes.end(), name.begin(), name.end());
   return bytes;
+}
+
+// The long form: a bare name of a board file, longer than the field, with
+// nothing a name of the folder would not have.
+bool LongBoardName(const std::string &name) {
+  if (name.size() <= kBoardNameBytes || name.size() > kLongestBoardName) return false;
+  if (common::BareFileName(name) != name || name.find(' ') != std::string::npos) return false;
+  return SameIgnoringCase(std::string_view(name).substr(name.size() - kBoardExtension.size()),
+                          kBoardExtension);
 }
 
 // The conventional memory the editor's machine has left, in kilobytes: what a
@@ -88,6 +103,8 @@ void OpenStartWorld(Editor &e, const std::string &name) {
     const std::string fileName = e.worldFileName;
     if (LoadWorldFile(e, fileName, message)) {
       e.worldFileName = fileName;
+      // Loaded, with what could not be (its font).
+      if (!message.empty()) PendingMessage(e, message);
       return;
     }
     const bool missing = !e.machine.dos.Exists(fileName);
@@ -133,17 +150,23 @@ int StartEditor(Editor &e, const std::string &commandLine) {
   e.config = EditorConfig{};
   ReadConfig(e);
   OpenStartWorld(e, name);
-  // The launcher names the test world after a test run: its hand-over files
-  // are dealt with even when the world itself could not be read.
-  if (SameIgnoringCase(name, kTestWorldFile)) ResumeAfterTest(e);
 
   PrepareScreen(e);
   SetFontVideoMode(e);
   LoadFontToAdapter(e);
   DrawBoardView(e);
+  // The questions and messages of the start come over the whole screen.
+  DrawSidebar(e);
   ShowWorkPage(e);
+  // Back from a test run, or hand-over files found beside the world: the
+  // screen is ready for the question that may come.
+  const TestRunReturn back = TakeUpTestRun(e, name);
+  if (back.resumed) DrawBoardView(e);
   ShowPendingMessages(e);
   BeginEditingSession(e);
+  SettleAfterTest(e, back);
+  // The program editor takes a paste whole.
+  e.machine.clipboard.takesPastes = true;
   e.lastPassSeconds = SecondsOfDay(e);
   while (MainLoopPass(e)) {
   }
@@ -154,8 +177,13 @@ int StartEditor(Editor &e, const std::string &commandLine) {
 void ReadConfig(Editor &e) {
   pc::Dos &dos = e.machine.dos;
   std::vector<uint8_t> bytes;
-  if (dos.Size(kConfigFile) != kConfigBytes || !dos.ReadFile(kConfigFile, bytes) ||
-      bytes.size() != static_cast<size_t>(kConfigBytes)) {
+  const long size = dos.Size(kConfigFile);
+  const bool longForm = size > kConfigBytes && size <= static_cast<long>(4 + kLongestBoardName) &&
+                        dos.ReadFile(kConfigFile, bytes) &&
+                        bytes.size() == static_cast<size_t>(size) &&
+                        LongBoardName(std::string(bytes.begin() + 4, bytes.end()));
+  if (!longForm && (size != kConfigBytes || !dos.ReadFile(kConfigFile, bytes) ||
+                    bytes.size() != static_cast<size_t>(kConfigBytes))) {
     e.config = EditorConfig{};
     dos.ReplaceFile(kConfigFile, ConfigBytes(e.config));
     return;
@@ -199,8 +227,9 @@ void ConfigDialog(Editor &e) {
     bool redraw = false;
     while (!redraw) {
       const std::string &board = e.config.standardBoard;
+      const int shown = static_cast<int>(std::min(board.size(), kBoardNameBytes));
       PutText(e, 11, 37, std::string(kBoardNameBytes, ' '), valueAttr);
-      PutText(e, 11, 49 - static_cast<int>(board.size()), board, valueAttr);
+      PutText(e, 11, 49 - shown, ShownName(board, shown), valueAttr);
       for (int r : kRows) PutChar(e, r, 13, ' ', valueAttr);
       PutChar(e, kRows[selected], 13, 16, 27);
       pc::Key k = WaitForKey(e);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/element_ids.h"
+#include "editor/core/board_limit.h"
 #include "editor/core/board_view.h"
 #include "editor/core/commands.h"
 #include "editor/core/mouse.h"
@@ -140,8 +141,12 @@ long ReadNumber(std::string_view text) {
 
 class StatDialog {
  public:
-  StatDialog(Editor &e, uint8_t element, StatBytes copy)
-      : e_(e), element_(element), layout_(LayoutOf(element)), s_(std::move(copy)) {
+  StatDialog(Editor &e, uint8_t element, StatBytes copy, long programRoom)
+      : e_(e),
+        element_(element),
+        layout_(LayoutOf(element)),
+        s_(std::move(copy)),
+        programRoom_(programRoom) {
     if (s_.size() < kStatRecordBytes) s_.resize(kStatRecordBytes, 0);
     hasProgram_ = element == kObject || element == kScroll || s_.size() > kStatRecordBytes;
     if (HasFiringBit(element_) && s_[stat::P2] >= 128) {
@@ -159,7 +164,7 @@ class StatDialog {
       if (IsChar(k, 27)) break;
       if (IsChar(k, 13)) {
         if (rows_[selected_] == kRowProgram) {
-          EditProgram(e_, s_);
+          EditProgram(e_, s_, programRoom_);
           break;
         }
         Act(rows_[selected_]);
@@ -347,6 +352,7 @@ class StatDialog {
   uint8_t element_;
   StatLayout layout_;
   StatBytes s_;
+  long programRoom_;
   bool hasProgram_ = false;
   std::vector<int> rows_;
   int selected_ = 0;
@@ -359,7 +365,7 @@ void StatEditor(Editor &e, int x, int y) {
   const int cell = CellIndex(x, y);
   const int slot = e.board.statMap[cell];
   if (!StatOfCell(e.board, cell)) return;
-  StatDialog dialog(e, e.board.elementMap[cell], e.board.statSlots[slot]);
+  StatDialog dialog(e, e.board.elementMap[cell], e.board.statSlots[slot], ProgramRoom(e, slot));
   e.board.statSlots[slot] = dialog.Run();
   DrawBoardView(e);
 }

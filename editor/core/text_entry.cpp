@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "common/element_ids.h"
+#include "editor/core/board_limit.h"
 #include "editor/core/board_view.h"
 #include "editor/core/commands.h"
 #include "editor/core/editing.h"
@@ -103,8 +104,12 @@ void TextEntryMode(Editor &e) {
       AwaitKeyOrBlink(e);
       continue;
     }
+    // Each key is an edit of its own: one that would leave the board too
+    // large to save is not made.
+    BoardSizeGuard guard(e);
     if (key->ascii == 0) {
       if (!ExtendedKey(e, key->scan)) break;
+      guard.Refused();
       continue;
     }
     switch (key->ascii) {
@@ -116,6 +121,7 @@ void TextEntryMode(Editor &e) {
         break;
       default: TypeCharacter(e, key->ascii); break;
     }
+    guard.Refused();
   }
   DrawBlock(e, e.cursorX, e.cursorY);
 }

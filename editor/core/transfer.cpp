@@ -20,10 +20,6 @@ constexpr uint8_t kFrameText = 0x1F, kItemText = 0x1B, kArrowAttr = 27;
 constexpr uint8_t kArrow = 16;
 constexpr int kMenuTop = 10, kMenuLeft = 21, kMenuBottom = 15, kMenuRight = 40;
 constexpr int kFirstItemRow = 13, kItemColumn = 25, kArrowColumn = 23;
-constexpr int kNameLength = 12;
-constexpr std::string_view kFileNameCharacters =
-    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789.\\~!@#$%^&"
-    "{}-_";
 
 void DrawMenu(Editor &e, int selected) {
   DrawBox(e, kMenuTop, kMenuLeft, kMenuBottom, kMenuRight, 9, 8, 0, 1);
@@ -54,12 +50,8 @@ bool Import(Editor &e) {
 
 // True when the board was written (the menu then closes).
 bool Export(Editor &e) {
-  DrawBox(e, kMenuTop, kMenuLeft, kMenuBottom, kMenuRight, 9, 8, 0, 1);
-  DrawBox(e, 12, 23, 14, 38, 0, 8, 9, 1);
-  CentreText(e, 11, "Type Filename:", kFrameText);
-  const std::string name =
-      TextField(e, 13, kItemColumn, kNameLength, "EXPORT.OVB", kFileNameCharacters, kItemText);
-  if (name.empty() || name == "\x1b") return false;
+  const std::string name = AskFileName(e, "Type Filename:", "EXPORT.OVB", ".OVB");
+  if (name.empty()) return false;
   std::string message;
   if (!WriteBoardFile(e, name, message)) {
     ShowMessage(e, message);

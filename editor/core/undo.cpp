@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "common/bytes.h"
+#include "common/file_names.h"
 #include "editor/core/commands.h"
 #include "editor/core/mouse.h"
 #include "editor/core/recovery.h"
@@ -145,6 +148,17 @@ std::string TitleOf(const Bytes &record) {
 
 }  // namespace
 
+// A board's record in the form it came in, with the editor's own form of it
+// once figured (empty until needed). A world from another tool lays a board
+// out otherwise than the editor writes it (a message, an entry, its reserved
+// bytes): a step that brings the board back gives back the bytes it came with.
+struct KnownForm {
+  Bytes record;
+  Bytes canonical;
+};
+// Forms kept per board: the one loaded, and a few more should loads come and go.
+constexpr size_t kKnownForms = 4;
+
 struct UndoHistory {
   explicit UndoHistory(pc::Machine &m) : scratch(m) {}
 
@@ -167,6 +181,12 @@ struct UndoHistory {
   bool replayed = false;  // an undo or redo: the pass records nothing
   int stroke = 0;
 
+  // The records each board's store entry has held (the last kKnownForms).
+  std::vector<std::deque<KnownForm>> forms = std::vector<std::deque<KnownForm>>(kBoardTables);
+  // The store entry of the current board as last looked at.
+  Bytes currentStored;
+  int currentStoredBoard = -1;
+
   // Boards are brought to the form the editor writes through this one.
   Editor scratch;
 };
@@ -184,7 +204,49 @@ Bytes RecordOf(Editor &e, int k) {
   return {};
 }
 
+// The editor's own form of a record (empty when it is no board).
+Bytes EditorsForm(UndoHistory &h, const Bytes &record) {
+  std::string why;
+  h.scratch.currentBoardIndex = 0;
+  if (!DecodeBoardRecord(h.scratch, record, why)) return {};
+  return EncodeBoardRecord(h.scratch);
+}
+
+// A store entry seen for the first time may be a board in the form a file
+// gave it.
+void NoteForm(UndoHistory &h, int k, const Bytes &stored) {
+  auto &forms = h.forms[static_cast<size_t>(k)];
+  if (stored.empty()) return;
+  for (const KnownForm &f : forms)
+    if (f.record == stored) return;
+  forms.push_back({stored, {}});
+  if (forms.size() > kKnownForms) forms.pop_front();
+}
+
+// The form a board came in whose editor's form is record, or nullptr when
+// record is the only form known for it.
+const Bytes *CameAs(UndoHistory &h, int k, const Bytes &record) {
+  for (KnownForm &f : h.forms[static_cast<size_t>(k)]) {
+    if (f.record == record) return nullptr;
+    if (f.canonical.empty()) f.canonical = EditorsForm(h, f.record);
+    if (f.canonical == record) return &f.record;
+  }
+  return nullptr;
+}
+
+// The record the current board was opened from, when it is new to the history.
+void NoteOpenedForm(Editor &e, UndoHistory &h) {
+  const int k = e.currentBoardIndex;
+  const Bytes &opened = e.openedFromStore ? e.boardStore[static_cast<size_t>(k)] : e.openedRecord;
+  if (k == h.currentStoredBoard && opened == h.currentStored) return;
+  NoteForm(h, k, opened);
+  h.currentStored = opened;
+  h.currentStoredBoard = k;
+}
+
 void TakeShadow(Editor &e, UndoHistory &h) {
+  for (int k = 0; k < e.boardTotal; ++k) NoteForm(h, k, e.boardStore[static_cast<size_t>(k)]);
+  NoteOpenedForm(e, h);
   for (int k = 0; k < kBoardTables; ++k) h.shadow[static_cast<size_t>(k)] = RecordOf(e, k);
   h.shadowBoard = e.currentBoardIndex;
   h.shadowHeader = CurrentHeader(e);
@@ -202,10 +264,7 @@ void Start(Editor &e, UndoHistory &h) {
 // may be laid out otherwise (a message, runs cut differently) and still be
 // the same board.
 bool SameBoard(UndoHistory &h, const Bytes &stored, const Bytes &encoded) {
-  std::string why;
-  h.scratch.currentBoardIndex = 0;
-  if (!DecodeBoardRecord(h.scratch, stored, why)) return false;
-  return EncodeBoardRecord(h.scratch) == encoded;
+  return EditorsForm(h, stored) == encoded;
 }
 
 void DropOldest(UndoHistory &h) {
@@ -303,11 +362,13 @@ bool Observe(Editor &e, UndoHistory &h, Step &s) {
     Bytes &was = h.shadow[static_cast<size_t>(k)];
     Bytes now;
     if (k == current) {
+      NoteOpenedForm(e, h);
       now = EncodeBoardRecord(e);
     } else {
       // Most boards are as they were: compared where they lie.
       const Bytes &stored = k < e.boardTotal ? e.boardStore[static_cast<size_t>(k)] : kNoBoard;
       if (stored == was) continue;
+      NoteForm(h, k, stored);
       now = stored;
     }
     if (now == was) continue;
@@ -362,10 +423,17 @@ void Replay(Editor &e, UndoHistory &h, const Step &s, bool back) {
     const auto k = static_cast<size_t>(c.board);
     Bytes record = ApplyDelta(back ? c.back : c.forward, h.shadow[k]);
     e.boardTitles[k] = TitleOf(record);
-    e.boardSizes[k] = static_cast<int32_t>(record.size());
-    h.shadow[k] = record;
-    e.boardStore[k] = std::move(record);
     e.storeCanonical[k].clear();
+    h.shadow[k] = record;
+    // Back to a board as a file gave it: the store gets those bytes again.
+    if (const Bytes *came = CameAs(h, c.board, record)) {
+      Rebase(h, c.board, record, *came);
+      e.storeCanonical[k] = std::move(record);
+      record = *came;
+      h.shadow[k] = record;
+    }
+    e.boardSizes[k] = static_cast<int32_t>(record.size());
+    e.boardStore[k] = std::move(record);
   }
   for (size_t k = static_cast<size_t>(e.boardTotal); k < e.boardStore.size(); ++k) {
     e.boardStore[k].clear();
@@ -493,6 +561,271 @@ UndoFigures UndoState(Editor &e) {
 uint64_t WorldVersion(Editor &e) {
   UndoHistory &h = History(e);
   return h.position == 0 ? h.baseId : h.steps[h.position - 1].id;
+}
+
+// The history's bytes (carried across a test run). Every number is
+// little-endian; a text is a 16-bit length and its bytes.
+namespace {
+
+using common::ByteReader;
+using common::ByteWriter;
+
+constexpr uint8_t kHistoryMagic[4] = {'U', 'N', 'D', 'O'};
+constexpr uint8_t kHistoryFormat = 1;
+
+void PutU32(ByteWriter &w, uint32_t v) { w.I32(static_cast<int32_t>(v)); }
+void PutU64(ByteWriter &w, uint64_t v) {
+  PutU32(w, static_cast<uint32_t>(v));
+  PutU32(w, static_cast<uint32_t>(v >> 32));
+}
+void PutText(ByteWriter &w, const std::string &s) {
+  w.U16(static_cast<uint16_t>(s.size()));
+  w.Bytes(reinterpret_cast<const uint8_t *>(s.data()), s.size());
+}
+void PutBytes(ByteWriter &w, const Bytes &b) {
+  PutU32(w, static_cast<uint32_t>(b.size()));
+  w.Bytes(b.data(), b.size());
+}
+
+bool GetU32(ByteReader &r, uint32_t &v) {
+  int32_t i = 0;
+  if (!r.I32(i)) return false;
+  v = static_cast<uint32_t>(i);
+  return true;
+}
+bool GetU64(ByteReader &r, uint64_t &v) {
+  uint32_t low = 0, high = 0;
+  if (!GetU32(r, low) || !GetU32(r, high)) return false;
+  v = uint64_t{high} << 32 | low;
+  return true;
+}
+bool GetText(ByteReader &r, std::string &s) {
+  uint16_t n = 0;
+  Bytes b;
+  if (!r.U16(n) || !r.Bytes(b, n)) return false;
+  s.assign(b.begin(), b.end());
+  return true;
+}
+bool GetBytes(ByteReader &r, Bytes &b) {
+  uint32_t n = 0;
+  return GetU32(r, n) && n <= r.remaining() && r.Bytes(b, n);
+}
+
+void PutDelta(ByteWriter &w, const Delta &d) {
+  w.U8(static_cast<uint8_t>(d.word.size()));
+  w.Bytes(d.word.data(), d.word.size());
+  PutU32(w, d.head);
+  PutU32(w, d.tail);
+  PutBytes(w, d.middle);
+}
+
+bool GetDelta(ByteReader &r, Delta &d) {
+  uint8_t word = 0;
+  return r.U8(word) && word <= kLengthWord && r.Bytes(d.word, word) && GetU32(r, d.head) &&
+         GetU32(r, d.tail) && GetBytes(r, d.middle);
+}
+
+void PutHeader(ByteWriter &w, const HeaderState &h) {
+  const WorldHeader &x = h.header;
+  for (int16_t v : {x.ammo, x.gems}) w.I16(v);
+  w.Bytes(x.keys);
+  for (int16_t v : {x.health, x.startBoard, x.torches, x.torchTicks, x.energizerTicks, x.score})
+    w.I16(v);
+  PutText(w, x.worldName);
+  for (const std::string &f : x.flags) PutText(w, f);
+  w.I16(x.boardTime);
+  w.U8(x.playedFlag);
+  PutText(w, x.fontFileName);
+  w.I16(static_cast<int16_t>(h.boardTotal));
+  PutText(w, h.fileName);
+}
+
+// A file name the history may give the world again: one of this folder.
+bool NameOfThisFolder(const std::string &name, bool emptyAllowed) {
+  return name.empty() ? emptyAllowed : common::BareFileName(name) == name;
+}
+
+bool GetHeader(ByteReader &r, HeaderState &h) {
+  WorldHeader &x = h.header;
+  int16_t boardTotal = 0;
+  bool ok = r.I16(x.ammo) && r.I16(x.gems) && r.Bytes(x.keys) && r.I16(x.health) &&
+            r.I16(x.startBoard) && r.I16(x.torches) && r.I16(x.torchTicks) &&
+            r.I16(x.energizerTicks) && r.I16(x.score) && GetText(r, x.worldName);
+  for (std::string &f : x.flags) ok = ok && GetText(r, f);
+  ok = ok && r.I16(x.boardTime) && r.U8(x.playedFlag) && GetText(r, x.fontFileName) &&
+       r.I16(boardTotal) && GetText(r, h.fileName);
+  h.boardTotal = boardTotal;
+  return ok && boardTotal >= 1 && boardTotal <= kMaxBoards &&
+         NameOfThisFolder(x.fontFileName, true) && NameOfThisFolder(h.fileName, false);
+}
+
+uint64_t Mix(uint64_t hash, const uint8_t *data, size_t n) {
+  for (size_t i = 0; i < n; ++i) {
+    hash ^= data[i];
+    hash *= 1099511628211ULL;
+  }
+  return hash;
+}
+uint64_t Mix(uint64_t hash, const std::string &s) {
+  const uint32_t n = static_cast<uint32_t>(s.size());
+  hash = Mix(hash, reinterpret_cast<const uint8_t *>(&n), sizeof n);
+  return Mix(hash, reinterpret_cast<const uint8_t *>(s.data()), s.size());
+}
+
+// The world the history stands on, as one number.
+uint64_t Fingerprint(const UndoHistory &h) {
+  uint64_t hash = 1469598103934665603ULL;
+  for (const Bytes &record : h.shadow) hash = Mix(hash, std::string(record.begin(), record.end()));
+  hash = Mix(hash, std::to_string(h.shadowBoard));
+  hash = Mix(hash, h.shadowHeaderKey);
+  return Mix(hash, h.shadowHeader.fileName);
+}
+
+bool SoundCursor(int x, int y) { return x >= 1 && x <= kBoardWidth && y >= 1 && y <= kBoardHeight; }
+
+bool GetStep(ByteReader &r, Step &s) {
+  int16_t before = 0, after = 0;
+  uint8_t cursor[4] = {};
+  uint16_t boards = 0;
+  if (!GetU64(r, s.id) || !r.I16(before) || !r.I16(after) || !r.Bytes(cursor, 4) || !r.U16(boards))
+    return false;
+  s.boardBefore = before;
+  s.boardAfter = after;
+  s.cursorXBefore = cursor[0];
+  s.cursorYBefore = cursor[1];
+  s.cursorXAfter = cursor[2];
+  s.cursorYAfter = cursor[3];
+  if (before < 0 || before >= kMaxBoards || after < 0 || after >= kMaxBoards ||
+      !SoundCursor(s.cursorXBefore, s.cursorYBefore) ||
+      !SoundCursor(s.cursorXAfter, s.cursorYAfter))
+    return false;
+  for (uint16_t i = 0; i < boards; ++i) {
+    BoardChange c;
+    uint16_t board = 0;
+    if (!r.U16(board) || board >= kBoardTables || !GetDelta(r, c.back) || !GetDelta(r, c.forward))
+      return false;
+    c.board = board;
+    for (const BoardChange &other : s.boards)
+      if (other.board == c.board) return false;
+    s.boards.push_back(std::move(c));
+  }
+  uint8_t header = 0;
+  if (!r.U8(header) || header > 1) return false;
+  s.headerChanged = header == 1;
+  return !s.headerChanged || (GetHeader(r, s.headerBefore) && GetHeader(r, s.headerAfter));
+}
+
+// A delta taken against a record of this length stays inside it; the length
+// it gives, or nothing.
+std::optional<size_t> Applied(const Delta &d, size_t length) {
+  const size_t word = std::min(kLengthWord, length);
+  if (uint64_t{d.head} + d.tail > length - word) return std::nullopt;
+  return d.word.size() + d.head + d.middle.size() + d.tail;
+}
+
+// A change taken one way and then the other comes back to the length it
+// started from: from `from` by `there`, back by `back`. The length reached.
+std::optional<size_t> RoundTrip(const Delta &there, const Delta &back, size_t from) {
+  const std::optional<size_t> to = Applied(there, from);
+  if (!to || Applied(back, *to) != from) return std::nullopt;
+  return to;
+}
+
+// Every undo and redo the steps allow, in any order, reads only inside the
+// records it works on: followed by length from the records as they are, back
+// and forth.
+bool StepsFitTheWorld(const UndoHistory &h) {
+  std::vector<size_t> lengths;
+  for (const Bytes &record : h.shadow) lengths.push_back(record.size());
+  std::vector<size_t> back = lengths;
+  for (size_t i = h.position; i-- > 0;)
+    for (const BoardChange &c : h.steps[i].boards) {
+      size_t &length = back[static_cast<size_t>(c.board)];
+      const std::optional<size_t> before = RoundTrip(c.back, c.forward, length);
+      if (!before) return false;
+      length = *before;
+    }
+  for (size_t i = h.position; i < h.steps.size(); ++i)
+    for (const BoardChange &c : h.steps[i].boards) {
+      size_t &length = lengths[static_cast<size_t>(c.board)];
+      const std::optional<size_t> after = RoundTrip(c.forward, c.back, length);
+      if (!after) return false;
+      length = *after;
+    }
+  return true;
+}
+
+}  // namespace
+
+std::vector<uint8_t> UndoHistoryBytes(Editor &e) {
+  UndoHistory &h = History(e);
+  Start(e, h);
+  Bytes out;
+  ByteWriter w(out);
+  w.Bytes(kHistoryMagic, sizeof kHistoryMagic);
+  w.U8(kHistoryFormat);
+  PutU64(w, Fingerprint(h));
+  PutU64(w, h.nextId);
+  PutU64(w, h.baseId);
+  PutU32(w, static_cast<uint32_t>(h.position));
+  PutU32(w, static_cast<uint32_t>(h.steps.size()));
+  for (const Step &s : h.steps) {
+    // A mouse stroke does not go on across a test run: no stroke is kept.
+    PutU64(w, s.id);
+    w.I16(static_cast<int16_t>(s.boardBefore));
+    w.I16(static_cast<int16_t>(s.boardAfter));
+    for (int v : {s.cursorXBefore, s.cursorYBefore, s.cursorXAfter, s.cursorYAfter})
+      w.U8(static_cast<uint8_t>(v));
+    w.U16(static_cast<uint16_t>(s.boards.size()));
+    for (const BoardChange &c : s.boards) {
+      w.U16(static_cast<uint16_t>(c.board));
+      PutDelta(w, c.back);
+      PutDelta(w, c.forward);
+    }
+    w.U8(s.headerChanged ? 1 : 0);
+    if (s.headerChanged) {
+      PutHeader(w, s.headerBefore);
+      PutHeader(w, s.headerAfter);
+    }
+  }
+  return out;
+}
+
+bool RestoreUndoHistory(Editor &e, const std::vector<uint8_t> &bytes) {
+  auto fresh = std::make_shared<UndoHistory>(e.machine);
+  UndoHistory &h = *fresh;
+  TakeShadow(e, h);
+  h.started = true;
+  if (e.undo) h.limit = e.undo->limit;
+  ByteReader r(bytes);
+  uint8_t magic[sizeof kHistoryMagic] = {}, format = 0;
+  uint64_t fingerprint = 0;
+  uint32_t position = 0, count = 0;
+  if (!r.Bytes(magic, sizeof magic) ||
+      !std::equal(std::begin(magic), std::end(magic), kHistoryMagic) || !r.U8(format) ||
+      format != kHistoryFormat || !GetU64(r, fingerprint) || fingerprint != Fingerprint(h) ||
+      !GetU64(r, h.nextId) || !GetU64(r, h.baseId) || !GetU32(r, position) || !GetU32(r, count) ||
+      position > count)
+    return false;
+  uint64_t lastId = h.baseId;
+  for (uint32_t i = 0; i < count; ++i) {
+    Step s;
+    if (!GetStep(r, s) || s.id <= lastId || s.id >= h.nextId) return false;
+    lastId = s.id;
+    s.bytes = StepBytes(s);
+    h.bytes += s.bytes;
+    h.steps.push_back(std::move(s));
+  }
+  h.position = position;
+  if (r.remaining() != 0 || !StepsFitTheWorld(h)) return false;
+  while (h.bytes > h.limit && !h.steps.empty()) {
+    if (h.position == 0)
+      DropRedo(h);
+    else
+      DropOldest(h);
+  }
+  e.undo = std::move(fresh);
+  return true;
 }
 
 }  // namespace editor

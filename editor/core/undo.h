@@ -7,6 +7,7 @@
 // dozen bytes and a fill at most two records.
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "editor/core/editor.h"
 #include "pc/keyboard.h"
@@ -46,5 +47,14 @@ UndoFigures UndoState(Editor &e);
 // A number for the world as it is: the same after an undo brings it back to a
 // state, different after any change.
 uint64_t WorldVersion(Editor &e);
+
+// The history as bytes, to be carried across a test run: its steps, where it
+// stands and the world's version numbers, with a fingerprint of the world it
+// stands on (which is not in it).
+std::vector<uint8_t> UndoHistoryBytes(Editor &e);
+// Takes such bytes back onto the world as it is now. False, with the history
+// left as it was, unless every byte is sound and the world is the one the
+// history was taken on.
+bool RestoreUndoHistory(Editor &e, const std::vector<uint8_t> &bytes);
 
 }  // namespace editor

@@ -31,7 +31,10 @@ constexpr int kFontNameField = 12;    // font file name in the header padding
 constexpr int kMessageAndEntry = 61;  // message (1 + 58), entryX, entryY
 constexpr int kReservedBytes = 16;
 constexpr int kMaxRun = 255;
-constexpr int kMaxRecordLength = 32767;  // the length word is signed 16-bit
+constexpr int kMaxRecordLength = kMaxBoardRecordBytes;
+// After the tiles: maxShots, isDark, four exits, reenterWhenZapped, the
+// message and the entry, timeLimit, the reserved bytes and the stat count.
+constexpr size_t kBoardSettingsBytes = 7 + kMessageAndEntry + 2 + kReservedBytes + 2;
 constexpr int kMaxProgram = 32767;
 constexpr int16_t kOversizeMark = -1;  // length word of a record past 32767
 constexpr uint8_t kPlayerColour = 31;
@@ -44,9 +47,6 @@ constexpr uint8_t kGlyphDone = 178, kGlyphToDo = 176;
 constexpr std::string_view kIdentification =
     "VEK Tolvane world editor (vekto 1.0). Boards, stats and programs "
     "edited here; play them in ovvek.";
-constexpr std::string_view kFileNameCharacters =
-    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789.\\~!@#$%^&"
-    "{}-_";
 
 std::string Cut(const std::string &s, size_t n) { return s.size() > n ? s.substr(0, n) : s; }
 
@@ -247,6 +247,7 @@ bool InstallRecord(Editor &e, const std::vector<uint8_t> &record, std::string &w
   size_t extent = 0;
   if (!fromStore && !DecodeRecord(record, nullptr, title, why, extent)) return false;
   if (!DecodeRecord(record, &e.board, title, why, extent)) return false;
+  ++e.boardOpenings;
   const auto k = static_cast<size_t>(e.currentBoardIndex);
   e.boardTitles[k] = std::move(title);
   e.openedFromStore = fromStore;
@@ -398,7 +399,8 @@ int BarCellsDone(double fraction) {
 
 // The progress display of one load or save: drawn whole at the first step,
 // then only the bar's cells that change, so that a board's step costs next to
-// nothing and the screen is shown only when it has something new.
+// nothing and the screen is shown only when it has something new. What it
+// shows is on screen before the file work it stands for goes on.
 class Progress {
  public:
   Progress(Editor &e, std::string_view message) : e_(e), message_(message) {}
@@ -409,7 +411,7 @@ class Progress {
     } else if (done != done_) {
       for (int i = std::min(done, done_); i < std::max(done, done_); ++i)
         PutChar(e_, kBarRow, kBarColumn + i, i < done ? kGlyphDone : kGlyphToDo, kBarColour);
-      ShowWorkPage(e_);
+      ShowWorkPageNow(e_);
     }
     done_ = done;
   }
@@ -422,31 +424,62 @@ class Progress {
 
 std::string BoardName(int k) { return "Board " + std::to_string(k); }
 
-bool ReadBoards(Editor &e, const std::vector<uint8_t> &bytes, LoadedWorld &w,
-                std::string &message) {
-  ByteReader r(bytes);
-  r.Seek(kHeaderBytes);
-  Progress progress(e, "Please wait, loading file...");
+// Where a world's bytes come from: a file read as the boards are taken (so
+// that the progress display moves while a slow disk reads), or bytes read
+// already (a recovery copy).
+class WorldSource {
+ public:
+  WorldSource(pc::DosReader &file) : file_(&file) {}
+  WorldSource(const std::vector<uint8_t> &bytes) : bytes_(&bytes) {}
+  size_t Position() const { return file_ ? file_->position() : at_; }
+  double Size() const {
+    return static_cast<double>(
+        std::max<size_t>(file_ ? size_t(std::max(file_->size, 0L)) : bytes_->size(), 1));
+  }
+  // Up to n more bytes appended to out; false when the file could not be read.
+  bool Read(size_t n, std::vector<uint8_t> &out) {
+    if (file_) return file_->Read(n, out);
+    const size_t take = std::min(n, bytes_->size() - at_);
+    out.insert(out.end(), bytes_->begin() + long(at_), bytes_->begin() + long(at_ + take));
+    at_ += take;
+    return true;
+  }
+
+ private:
+  pc::DosReader *file_ = nullptr;
+  const std::vector<uint8_t> *bytes_ = nullptr;
+  size_t at_ = 0;
+};
+
+// The boards one by one, each after its step of the progress display.
+bool ReadBoards(Editor &e, WorldSource &in, const std::string &fileName, LoadedWorld &w,
+                Progress &progress, std::string &message) {
   w.records.reserve(static_cast<size_t>(w.boardTotal));
   w.titles.reserve(static_cast<size_t>(w.boardTotal));
   for (int k = 0; k < w.boardTotal; ++k) {
-    progress.Step(static_cast<double>(r.position()) / static_cast<double>(bytes.size()));
-    const size_t start = r.position();
-    int16_t length = 0;
-    if (!r.I16(length)) {
+    progress.Step(static_cast<double>(in.Position()) / in.Size());
+    std::vector<uint8_t> record;
+    if (!in.Read(kLengthWordBytes, record)) {
+      message = ReadFailure(e.machine.dos, fileName);
+      return false;
+    }
+    if (record.size() < kLengthWordBytes) {
       message = "The file ends before board " + std::to_string(k);
       return false;
     }
+    const auto length = static_cast<int16_t>(record[0] | record[1] << 8);
     if (length < 0) {
       message = BoardName(k) + ": its length is negative";
       return false;
     }
-    if (!r.Skip(static_cast<size_t>(length))) {
+    if (!in.Read(static_cast<size_t>(length), record)) {
+      message = ReadFailure(e.machine.dos, fileName);
+      return false;
+    }
+    if (record.size() < kLengthWordBytes + static_cast<size_t>(length)) {
       message = BoardName(k) + ": the file ends inside it";
       return false;
     }
-    std::vector<uint8_t> record(bytes.begin() + static_cast<long>(start),
-                                bytes.begin() + static_cast<long>(r.position()));
     std::string title, why;
     size_t extent = 0;
     if (!DecodeRecord(record, nullptr, title, why, extent)) {
@@ -485,7 +518,7 @@ void InstallWorldFont(Editor &e, std::string &message) {
     if (ReadFontProgram(e, e.header.fontFileName, font, why))
       e.font = font;
     else
-      message = "Font " + e.header.fontFileName + " could not be read; the standard font is used";
+      message = "Font " + e.header.fontFileName + " could not be read; the standard font is used.";
   }
   LoadFontToAdapter(e);
 }
@@ -513,8 +546,7 @@ std::vector<uint8_t> HeaderBytes(const Editor &e, const std::string &fileName) {
   w.U8(')');
   w.I16(h.score);
   std::string name = h.worldName;
-  if (e.config.worldNameIsFileName == 1)
-    name = fileName.size() > 4 ? fileName.substr(0, fileName.size() - 4) : std::string();
+  if (e.config.worldNameIsFileName == 1) name = WorldNameOf(fileName);
   PutName(w, name, kNameField);
   for (const auto &flag : h.flags) PutName(w, flag, kNameField);
   w.I16(h.boardTime);
@@ -546,6 +578,40 @@ bool CheckRecordFits(const std::vector<uint8_t> &record, const std::string &what
 }
 
 }  // namespace
+
+std::string WorldNameOf(const std::string &fileName) {
+  const size_t folder = fileName.find_last_of("/\\");
+  const size_t dot = fileName.rfind('.');
+  if (dot == std::string::npos || (folder != std::string::npos && dot < folder)) return fileName;
+  return fileName.substr(0, dot);
+}
+
+size_t BoardRecordBytes(const Editor &e) {
+  const EditBoard &b = e.board;
+  size_t runs = 1;
+  int count = 1;
+  for (size_t cell = 1; cell < static_cast<size_t>(kCells); ++cell) {
+    if (b.elementMap[cell] != b.elementMap[cell - 1] ||
+        b.colourMap[cell] != b.colourMap[cell - 1] || count == kMaxRun) {
+      ++runs;
+      count = 0;
+    }
+    ++count;
+  }
+  size_t stats = 0;
+  for (size_t q = 1; q < static_cast<size_t>(kStatTables); ++q) {
+    const StatBytes &s = b.statSlots[q];
+    if (s.empty()) continue;
+    stats += kStatRecordBytes;
+    if (s.size() > kStatRecordBytes)
+      stats += std::min<size_t>(s.size() - kStatRecordBytes, kMaxProgram);
+  }
+  return kLengthWordBytes + 1 + kTitleField + 3 * runs + kBoardSettingsBytes + stats;
+}
+
+bool BoardFits(size_t recordBytes) {
+  return recordBytes - kLengthWordBytes <= static_cast<size_t>(kMaxBoardRecordBytes);
+}
 
 std::vector<uint8_t> EncodeRuns(const EditBoard &b) {
   std::vector<uint8_t> out;
@@ -685,22 +751,58 @@ bool OpenBoard(Editor &e, int k) {
   return true;
 }
 
-bool LoadWorldFile(Editor &e, const std::string &fileName, std::string &message) {
-  message.clear();
-  std::vector<uint8_t> bytes;
-  if (!e.machine.dos.ReadFile(fileName, bytes)) {
+namespace {
+
+// A world from its source, the progress display on the screen already.
+bool LoadWorld(Editor &e, WorldSource &in, const std::string &fileName, Progress &progress,
+               std::string &message) {
+  std::vector<uint8_t> head;
+  if (!in.Read(kHeaderBytes, head)) {
     message = ReadFailure(e.machine.dos, fileName);
     return false;
   }
   // Not a world: no message, nothing changes.
-  if (bytes.size() <= kHeaderBytes || bytes[0] != 255 || bytes[1] != 255) return false;
+  if (head.size() < kHeaderBytes || in.Size() <= double(kHeaderBytes) || head[0] != 255 ||
+      head[1] != 255)
+    return false;
   LoadedWorld world;
-  ByteReader r(bytes);
-  if (!ReadHeader(r, world, message) || !ReadBoards(e, bytes, world, message)) return false;
-  world.header.fontFileName = format::FontNameOf(bytes.data(), bytes.size());
+  ByteReader r(head);
+  if (!ReadHeader(r, world, message) || !ReadBoards(e, in, fileName, world, progress, message))
+    return false;
+  world.header.fontFileName = format::FontNameOf(head.data(), head.size());
   TakeOver(e, world, fileName);
   InstallWorldFont(e, message);
   return true;
+}
+
+}  // namespace
+
+bool LoadWorldFile(Editor &e, const std::string &fileName, std::string &message) {
+  message.clear();
+  pc::Dos &dos = e.machine.dos;
+  if (!dos.Exists(fileName)) {
+    dos.lastError = pc::doserr::FileNotFound;
+    message = ReadFailure(dos, fileName);
+    return false;
+  }
+  // On screen before the file is read, however slow the disk.
+  Progress progress(e, "Please wait, loading file...");
+  progress.Step(0);
+  pc::DosReader file;
+  if (!dos.Open(fileName, file)) {
+    message = ReadFailure(dos, fileName);
+    return false;
+  }
+  WorldSource in(file);
+  return LoadWorld(e, in, fileName, progress, message);
+}
+
+bool LoadWorldBytes(Editor &e, const std::vector<uint8_t> &bytes, const std::string &fileName,
+                    std::string &message) {
+  message.clear();
+  Progress progress(e, "Please wait, loading file...");
+  WorldSource in(bytes);
+  return LoadWorld(e, in, fileName, progress, message);
 }
 
 bool SaveWorldFile(Editor &e, const std::string &fileName, std::string &message) {
@@ -739,6 +841,7 @@ std::vector<uint8_t> WorldFileBytes(Editor &e) {
 void NewEditorWorld(Editor &e) {
   e.currentBoardIndex = 0;
   ResetBoard(e.board);
+  ++e.boardOpenings;
   e.openedFromStore = false;
   e.openedRecord.clear();
   e.boardTotal = 1;
@@ -757,6 +860,7 @@ void NewEditorWorld(Editor &e) {
 
 void ClearCurrentBoard(Editor &e) {
   ResetBoard(e.board);
+  ++e.boardOpenings;
   e.openedFromStore = false;
   e.openedRecord.clear();
   e.boardTitles[static_cast<size_t>(e.currentBoardIndex)] =
@@ -765,11 +869,8 @@ void ClearCurrentBoard(Editor &e) {
 
 void SaveDialog(Editor &e) {
   WorkPageKeeper keep(e);
-  DrawBox(e, 10, 21, 15, 40, 9, 8, 0, 1);
-  DrawBox(e, 12, 23, 14, 38, 0, 8, 9, 1);
-  CentreText(e, 11, "Type Filename:", 0x1F);
-  const std::string name = TextField(e, 13, 25, 12, e.worldFileName, kFileNameCharacters, 0x1B);
-  if (!name.empty() && name != "\x1b") {
+  const std::string name = AskFileName(e, "Type Filename:", e.worldFileName, ".OVV");
+  if (!name.empty()) {
     const std::string previous = e.worldFileName;
     e.worldFileName = name;
     std::string message;
@@ -829,7 +930,7 @@ void DrawProgress(Editor &e, const std::string &message, double fraction) {
   const int done = BarCellsDone(fraction);
   for (int i = 0; i < kBarCells; ++i)
     PutChar(e, kBarRow, kBarColumn + i, i < done ? kGlyphDone : kGlyphToDo, kBarColour);
-  ShowWorkPage(e);
+  ShowWorkPageNow(e);
 }
 
 }  // namespace editor

@@ -16,6 +16,9 @@ namespace editor {
 // for "not a world", which gets no message). A loaded world whose font program
 // could not be read gets the standard font and a message saying so.
 bool LoadWorldFile(Editor &e, const std::string &fileName, std::string &message);
+// The same for the bytes of a world file read already (a recovery copy).
+bool LoadWorldBytes(Editor &e, const std::vector<uint8_t> &bytes, const std::string &fileName,
+                    std::string &message);
 // Writes the world (after storing the current board). False with message on
 // failure; the old file is then untouched.
 bool SaveWorldFile(Editor &e, const std::string &fileName, std::string &message);
@@ -23,6 +26,19 @@ bool SaveWorldFile(Editor &e, const std::string &fileName, std::string &message)
 // The bytes SaveWorldFile would write, without storing the current board or
 // showing anything (the recovery copy).
 std::vector<uint8_t> WorldFileBytes(Editor &e);
+
+// A board record holds at most this many bytes after its length word (a
+// signed 16-bit count).
+constexpr int kMaxBoardRecordBytes = 32767;
+// The length of the current board's record as EncodeBoardRecord would make it
+// (length word included), without making it.
+size_t BoardRecordBytes(const Editor &e);
+// A record of that length can be saved.
+bool BoardFits(size_t recordBytes);
+
+// The world name a file name gives (while the configuration names worlds
+// after their files): the name without its extension.
+std::string WorldNameOf(const std::string &fileName);
 
 // The current board as a board record (length word first); sets its size.
 std::vector<uint8_t> EncodeBoardRecord(Editor &e);

@@ -221,6 +221,9 @@ void DrawWorldInfo(Editor &e, int g, int keyCursor) {
   PutChar(e, kWorldFirstRow + g, kWorldArrowCol, kArrow, kArrowAttr);
 }
 
+// The room for the font program's name in a world file.
+constexpr size_t kFontNameRoom = 12;
+
 // The world's font program, or the standard font when none is chosen. A font
 // program that cannot be read leaves the font and its name as they were.
 void ChooseFont(Editor &e) {
@@ -228,6 +231,10 @@ void ChooseFont(Editor &e) {
   while (!name.empty() && name.back() == ' ') name.pop_back();
   if (name.empty()) {
     e.font = e.standardFont;
+  } else if (name.size() > kFontNameRoom) {
+    ShowMessage(e, "A world names its font in at most " + std::to_string(kFontNameRoom) +
+                       " characters: rename " + name + " to use it.");
+    return;
   } else {
     FontString font{};
     std::string message;

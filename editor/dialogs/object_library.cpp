@@ -18,7 +18,6 @@ namespace editor {
 namespace {
 
 constexpr int kDataFields = 7;
-constexpr long kMaxProgramBytes = 32767;  // the record's length is 16-bit
 
 // The list window (1-based rows and columns).
 constexpr int kSelectedRow = 13, kRowsAround = 7;

@@ -28,18 +28,26 @@ void ShowWorkPage(Editor &e) {
   e.machine.Poll();
 }
 
+void ShowWorkPageNow(Editor &e) {
+  ShowWorkPage(e);
+  e.machine.PresentNow();
+}
+
 namespace {
 
-// A key read: the pointer's key takes the events it stands for with it, any
-// other key drops those of an earlier one that nobody used.
+// A key read: the pointer's key takes the events it stands for with it, the
+// paste's key its text; any other key drops those of an earlier one that
+// nobody used.
 std::optional<pc::Key> Noted(Editor &e, std::optional<pc::Key> k) {
   if (!k) return k;
   e.pointerEvents.clear();
+  e.pastedText.clear();
   if (k->ascii == 0 && k->scan == pc::scan::Mouse) {
     auto &events = e.machine.mouse.events;
     e.pointerEvents.assign(events.begin(), events.end());
     events.clear();
   }
+  if (k->ascii == 0 && k->scan == pc::scan::Paste) e.pastedText.swap(e.machine.clipboard.pasted);
   return k;
 }
 

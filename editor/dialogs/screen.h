@@ -21,6 +21,9 @@ void CopyPage(Editor &e, int from, int to);
 // The visible page becomes what the work page holds, and the frontend is given
 // a look.
 void ShowWorkPage(Editor &e);
+// The same, put on screen at once: what is shown before long work (a load, a
+// save) must be seen while it goes on.
+void ShowWorkPageNow(Editor &e);
 // Polls once; a key if one was waiting. Never waits.
 std::optional<pc::Key> ReadKeyNoWait(Editor &e);
 // Shows the work page, then waits (without spinning) until a key comes.

@@ -17,6 +17,7 @@ namespace {
 constexpr uint8_t kTopLeft = 218, kTopRight = 191, kBottomLeft = 192, kBottomRight = 217,
                   kHorizontal = 196, kVertical = 179;
 constexpr uint8_t kMarkRight = 16, kMarkLeft = 17, kColourCell = 254;
+constexpr uint8_t kCutMark = 175;  // the end of a name too long to show whole
 constexpr uint8_t kEnter = 13, kEsc = 27, kBackspace = 8, kSpace = 32;
 
 constexpr uint8_t kBlue = 1;
@@ -159,7 +160,8 @@ void DrawBoardRow(Editor &e, int row, int k, int mode, bool addRow) {
 // ---- file picker ----
 
 struct FileEntry {
-  std::string slot;  // the name padded to 12 characters
+  std::string name;  // as it is on disk
+  std::string slot;  // as it is shown: 12 characters
   std::string description;
 };
 
@@ -182,24 +184,24 @@ std::string FirstLine(const std::vector<uint8_t> &bytes) {
   return line;
 }
 
+// Only the bytes the description is taken from are read: a folder of large
+// files lists as fast as one of small ones.
 std::string DescriptionOf(Editor &e, std::string_view pattern, const std::string &name) {
   const bool world = SameIgnoringCase(pattern, "*.OVV");
   const bool board = SameIgnoringCase(pattern, "*.OVB");
   const bool library = SameIgnoringCase(pattern, "*.OVL");
   if (!world && !board && !library) return {};
+  const size_t offset = world ? kWorldNameOffset : board ? kBoardTitleOffset : 0;
+  const size_t wanted = offset + (library ? 0 : 1) + kDescriptionWidth;
   std::vector<uint8_t> bytes;
-  if (!e.machine.dos.ReadFile(name, bytes)) return {};
-  if (world) return CountedText(bytes, kWorldNameOffset);
-  if (board) return CountedText(bytes, kBoardTitleOffset);
-  return FirstLine(bytes);
+  if (!e.machine.dos.ReadStart(name, wanted, bytes)) return {};
+  if (library) return FirstLine(bytes);
+  return CountedText(bytes, offset);
 }
 
-// Only names that fit the 12-character slot, and that come back the same once
-// the caller strips the padding, are offered: anything else could not be opened
-// by the name shown.
-bool Offerable(const std::string &name) {
-  return !name.empty() && static_cast<int>(name.size()) <= kSlotWidth && name.back() != ' ';
-}
+// Names that come back the same once the caller strips the padding are
+// offered: a name ending in a blank could not be opened by the name returned.
+bool Offerable(const std::string &name) { return !name.empty() && name.back() != ' '; }
 
 std::vector<FileEntry> ListFiles(Editor &e, std::string_view pattern) {
   const bool fontPrograms = SameIgnoringCase(pattern, "*.COM");
@@ -207,23 +209,29 @@ std::vector<FileEntry> ListFiles(Editor &e, std::string_view pattern) {
   for (const std::string &name : e.machine.dos.List(std::string(pattern))) {
     if (!Offerable(name)) continue;
     if (fontPrograms && e.machine.dos.Size(name) != kFontProgramBytes) continue;
-    std::string slot = name;
-    slot.resize(kSlotWidth, ' ');
-    entries.push_back({slot, DescriptionOf(e, pattern, name)});
+    entries.push_back({name, ShownName(name, kSlotWidth), DescriptionOf(e, pattern, name)});
   }
   std::sort(entries.begin(), entries.end(), [](const FileEntry &a, const FileEntry &b) {
     return std::lexicographical_compare(
-        a.slot.begin(), a.slot.end(), b.slot.begin(), b.slot.end(),
+        a.name.begin(), a.name.end(), b.name.begin(), b.name.end(),
         [](char x, char y) { return static_cast<uint8_t>(x) < static_cast<uint8_t>(y); });
   });
   return entries;
+}
+
+// What the picker returns for an entry: the name padded to the slot, or the
+// whole of a longer one.
+std::string Chosen(const FileEntry &entry) {
+  std::string name = entry.name;
+  if (name.size() < static_cast<size_t>(kSlotWidth)) name.resize(kSlotWidth, ' ');
+  return name;
 }
 
 // The first entry whose name begins with the character, as DOS names compare.
 int FirstStartingWith(const std::vector<FileEntry> &entries, uint8_t ch) {
   const uint8_t wanted = UpperCase(ch);
   for (size_t i = 0; i < entries.size(); ++i)
-    if (UpperCase(static_cast<uint8_t>(entries[i].slot[0])) == wanted) return static_cast<int>(i);
+    if (UpperCase(static_cast<uint8_t>(entries[i].name[0])) == wanted) return static_cast<int>(i);
   return -1;
 }
 
@@ -281,6 +289,17 @@ void EditKey(FieldState &f, pc::Key k, int maxLength) {
 
 }  // namespace
 
+std::string ShownName(std::string_view name, int width) {
+  std::string shown(name);
+  if (width <= 0) return {};
+  if (static_cast<int>(shown.size()) > width) {
+    shown.resize(static_cast<size_t>(width) - 1);
+    shown += static_cast<char>(kCutMark);
+  }
+  shown.resize(static_cast<size_t>(width), ' ');
+  return shown;
+}
+
 uint8_t ComposeColour(int foreground, int background) {
   if (foreground > 15) return static_cast<uint8_t>(16 * (background + 8) + (foreground - 16));
   return static_cast<uint8_t>(16 * background + foreground);
@@ -325,11 +344,15 @@ void DrawPlainBox(Editor &e, int top, int left, int bottom, int right, uint8_t a
   }
 }
 
-void CentreText(Editor &e, int row, std::string_view text, uint8_t attr) {
+int CentredColumn(size_t length) {
   // 31 - len/2 taken to the nearest column as the editor turns every number
   // into a screen position: an odd length's half column goes to the even one.
-  const double start = 31.0 - static_cast<double>(text.size()) / 2.0;
-  PutText(e, row, static_cast<int>(std::nearbyint(start)), text, attr);
+  const double start = 31.0 - static_cast<double>(length) / 2.0;
+  return static_cast<int>(std::nearbyint(start));
+}
+
+void CentreText(Editor &e, int row, std::string_view text, uint8_t attr) {
+  PutText(e, row, CentredColumn(text.size()), text, attr);
 }
 
 void MenuEntry(Editor &e, int row, std::string_view key, std::string_view label) {
@@ -373,11 +396,55 @@ std::string TextField(Editor &e, int row, int col, int maxLength, std::string_vi
     const pc::Key k = WaitForKey(e);
     if (IsChar(k, kEnter)) return leave(f.text);
     if (IsChar(k, kEsc)) return leave(std::string(1, static_cast<char>(kEsc)));
-    if (k.ascii >= 32 && Allowed(k.ascii, allowed))
+    if (IsScan(k, pc::scan::Paste)) {
+      // Typed as far as the field takes it.
+      for (const char c : e.pastedText)
+        if (Allowed(static_cast<uint8_t>(c), allowed))
+          TypeInto(f, static_cast<uint8_t>(c), maxLength);
+    } else if (k.ascii >= 32 && Allowed(k.ascii, allowed)) {
       TypeInto(f, k.ascii, maxLength);
-    else
+    } else {
       EditKey(f, k, maxLength);
+    }
   }
+}
+
+std::string NameWithExtension(std::string_view name, std::string_view extension) {
+  std::string out(name);
+  while (!out.empty() && out.back() == ' ') out.pop_back();
+  // A name ending in a dot has no extension either, as DOS reads it.
+  if (!out.empty() && out.back() == '.') out.pop_back();
+  const size_t folder = out.find_last_of("/\\");
+  const size_t base = folder == std::string::npos ? 0 : folder + 1;
+  if (out.size() == base || out.find('.', base) != std::string::npos) return out;
+  const bool small = std::any_of(out.begin() + long(base), out.end(),
+                                 [](char c) { return c >= 'a' && c <= 'z'; }) &&
+                     std::none_of(out.begin() + long(base), out.end(),
+                                  [](char c) { return c >= 'A' && c <= 'Z'; });
+  for (const char c : extension) out += small && c >= 'A' && c <= 'Z' ? char(c + 32) : c;
+  return out;
+}
+
+std::string AskFileName(Editor &e, std::string_view title, std::string_view preset,
+                        std::string_view extension) {
+  DrawBox(e, 10, 21, 15, 40, 9, 8, 0, kBlue);
+  DrawBox(e, 12, 23, 14, 38, 0, 8, 9, kBlue);
+  CentreText(e, 11, title, On(15, kBlue));
+  const std::string typed =
+      TextField(e, 13, 25, kSlotWidth, preset, kFileNameCharacters, kTitleAttr);
+  if (typed == std::string(1, char(kEsc))) return {};
+  // The name offered, when it is a file that is there, is saved over as it is
+  // (a world opened from a file named without an extension goes back there).
+  if (typed == preset && !typed.empty() && e.machine.dos.Exists(typed)) return typed;
+  return NameWithExtension(typed, extension);
+}
+
+void ErrorBox(Editor &e, std::string_view message, std::string_view advice) {
+  DrawBox(e, 11, 7, 15, 54, 12, 6, 0, 4);
+  CentreText(e, 12, "ERROR:", On(12, 4));
+  CentreText(e, 13, message, On(14, 4));
+  CentreText(e, 14, advice, On(12, 4));
+  WaitForKey(e);
 }
 
 char AskYesNo(Editor &e) {
@@ -451,11 +518,11 @@ std::string FilePicker(Editor &e, std::string_view pattern) {
     if (const auto click = TakeClick(e, key)) {
       const ListClick c = ClickInList(*click, 3, 6, 22, 55, kMidRow, s, count - 1);
       if (c == ListClick::Left) return {};
-      if (c == ListClick::Chosen) return entries[s].slot;
+      if (c == ListClick::Chosen) return Chosen(entries[s]);
       continue;
     }
     if (IsChar(key, kEsc)) return {};
-    if (IsChar(key, kEnter)) return count == 0 ? std::string() : entries[s].slot;
+    if (IsChar(key, kEnter)) return count == 0 ? std::string() : Chosen(entries[s]);
     if (key.ascii >= '!' && key.ascii <= '~') {
       const int found = FirstStartingWith(entries, key.ascii);
       if (found >= 0) s = found;
@@ -466,7 +533,7 @@ std::string FilePicker(Editor &e, std::string_view pattern) {
   }
 }
 
-uint8_t CharacterPicker(Editor &e, uint8_t start) {
+std::optional<uint8_t> PickCharacter(Editor &e, uint8_t start) {
   WorkPageKeeper keep(e);
   DrawGridFrame(e);
   PutText(e, 8, 14, "Select a character:", kTitleAttr);
@@ -484,7 +551,7 @@ uint8_t CharacterPicker(Editor &e, uint8_t start) {
     if (const auto click = TakeClick(e, key)) {
       const GridClick c =
           ClickInGrid(*click, col, row, kGridFirstRow, kGridFirstCol, kGridRows, kGridCols);
-      if (c == GridClick::Left) return start;
+      if (c == GridClick::Left) return std::nullopt;
       if (c == GridClick::Chosen) return static_cast<uint8_t>(row * kGridCols + col);
       continue;
     }
@@ -496,11 +563,15 @@ uint8_t CharacterPicker(Editor &e, uint8_t start) {
         col = kGridCols - 1, row = kGridRows - 1;
       continue;
     }
-    if (IsChar(key, kEsc)) return start;
+    if (IsChar(key, kEsc)) return std::nullopt;
     if (IsChoose(key)) return static_cast<uint8_t>(code);
     col = key.ascii % kGridCols;
     row = key.ascii / kGridCols;
   }
+}
+
+uint8_t CharacterPicker(Editor &e, uint8_t start) {
+  return PickCharacter(e, start).value_or(start);
 }
 
 uint8_t ColourPicker(Editor &e, uint8_t start) {

@@ -139,7 +139,7 @@ void Commit(Editor &e, FontEditorState &s) {
 }
 
 void SaveFont(Editor &e) {
-  const std::string name = PromptFileName(e, e.fontEditorFileName);
+  const std::string name = PromptFileName(e, e.fontEditorFileName, ".COM");
   if (name.empty()) return;
   e.fontEditorFileName = name;
   std::string message;

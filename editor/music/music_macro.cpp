@@ -82,7 +82,9 @@ void MusicMacro::AddNote(int octave, int semitone, int length, int dots) {
 
 void MusicMacro::AddRest(int length, int dots) { Add({0, 0, NoteSeconds(length, dots)}, false); }
 
-void MusicMacro::Add(const Sound &s, bool toneService) { queue_.push_back({s, toneService}); }
+void MusicMacro::Add(const Sound &s, bool toneService) {
+  if (!stopped_) queue_.push_back({s, toneService});
+}
 
 void MusicMacro::Play(std::string_view commands) {
   const size_t before = queue_.size();
@@ -165,11 +167,21 @@ void MusicMacro::Stop() {
   if (m_.speaker.Frequency() != 0) m_.speaker.Off();
 }
 
+// Waited in short steps, so that a stop is heard within one of them.
 void MusicMacro::Wait(double seconds) {
+  constexpr int kStepMs = 10;
   owedMs_ += seconds * 1000.0;
-  const int ms = static_cast<int>(owedMs_);
+  int ms = static_cast<int>(owedMs_);
   owedMs_ -= ms;
-  m_.Delay(ms);
+  while (ms > 0 && !stopped_) {
+    const int step = std::min(ms, kStepMs);
+    m_.Delay(step);
+    ms -= step;
+    if (interrupted && interrupted()) {
+      Stop();
+      stopped_ = true;
+    }
+  }
 }
 
 // Tones of the tone service shorter than a tick (a drum's steps) are handed to
@@ -190,7 +202,7 @@ void MusicMacro::PlaySweep(size_t count) {
 
 void MusicMacro::Drain() {
   const double tick = 1.0 / pc::Clock::kTickHz;
-  while (!queue_.empty()) {
+  while (!queue_.empty() && !stopped_) {
     const Entry q = queue_.front();
     if (q.toneService && q.sound.seconds < tick) {
       size_t run = 1;
@@ -205,7 +217,7 @@ void MusicMacro::Drain() {
     if (q.sound.seconds > 0) {
       if (q.sound.hz >= pc::Speaker::kLowestHz) m_.speaker.Tone(q.sound.hz);
       Wait(q.sound.seconds);
-      m_.speaker.Off();
+      if (m_.speaker.Frequency() != 0) m_.speaker.Off();
     }
     Wait(q.sound.gapSeconds);
   }

@@ -51,6 +51,11 @@ class MusicMacro {
 
   // Told of every sound as it starts (the player's tests listen here).
   std::function<void(const Sound &)> onSound;
+  // Asked while sounds play: true stops them at once (the queue is dropped,
+  // the speaker silenced) and nothing more sounds until Resume.
+  std::function<bool()> interrupted;
+  bool Stopped() const { return stopped_; }
+  void Resume() { stopped_ = false; }
 
   // Pitch of a semitone 0..11 of octave 0..6; octave 0 of the service is the
   // object language's lowest octave as the game plays it.
@@ -77,6 +82,7 @@ class MusicMacro {
   int tempo_ = 120;
   double articulation_ = 7.0 / 8.0;
   double owedMs_ = 0;  // fractions of a millisecond not yet waited
+  bool stopped_ = false;
 };
 
 }  // namespace editor

@@ -104,6 +104,14 @@ void DrawLevels(Editor &e) {
   }
 }
 
+// The style's name and the levels in it.
+void DrawStyle(Editor &e) {
+  constexpr int kStyleRow = 7;
+  for (int col = kPanelLeft; col <= kPanelRight; ++col) PutChar(e, kStyleRow, col, ' ', kPanelAttr);
+  PutText(e, kStyleRow, kTextColumn, std::string("VUs (V): ") + CurrentStyle(e).name, kLabelAttr);
+  DrawLevels(e);
+}
+
 void DrawPanel(Editor &e, std::string_view notation, size_t here, int offset, int octave,
                int length) {
   for (int row = kPanelTop; row <= kPanelBottom; ++row)
@@ -116,9 +124,8 @@ void DrawPanel(Editor &e, std::string_view notation, size_t here, int offset, in
   }
   PutText(e, 5, kTextColumn, "Octave:" + NumberText(octave), kLabelAttr);
   PutText(e, 6, kTextColumn, "Length:" + NumberText(length), kLabelAttr);
-  PutText(e, 7, kTextColumn, std::string("VUs (V): ") + CurrentStyle(e).name, kLabelAttr);
   PutText(e, 21, kTextColumn, "ABCDEFG012456789", kLabelAttr);
-  DrawLevels(e);
+  DrawStyle(e);
 }
 
 void Decay(Editor &e) {
@@ -148,17 +155,20 @@ size_t PlayNote(Editor &e, MusicMacro &music, std::string_view notation, size_t 
     ++i;
   }
   // The game reads one sign after a note, so a sharp wins over a flat written
-  // after it; a flat C and a sharp B fall outside the game's octave and stay
-  // silent there, and so they do here.
+  // after it; a flat C and a sharp B fall outside the game's octave and are
+  // silent there, and so they are here.
   const bool silent = (letter == 'C' && flat && !sharp) || (letter == 'B' && sharp);
-  if (!silent) {
-    std::string note(1, static_cast<char>(letter));
-    if (sharp)
-      note += '+';
-    else if (flat)
-      note += '-';
-    music.Play(note);
+  if (silent) {
+    // The game rests for them: they take their time.
+    music.Play("N0");
+    return i;
   }
+  std::string note(1, static_cast<char>(letter));
+  if (sharp)
+    note += '+';
+  else if (flat)
+    note += '-';
+  music.Play(note);
   return i;
 }
 
@@ -187,6 +197,17 @@ bool IsOneOf(const std::string &word, std::initializer_list<std::string_view> wo
 }  // namespace
 
 void PlayTune(Editor &e, MusicMacro &music, std::string_view notation, int offset) {
+  // Escape is read while the notes play too, and stops them at once.
+  music.Resume();
+  music.interrupted = [&e] {
+    const int style = e.vuMode;
+    CheckKey(e);
+    if (e.vuMode > 0 && e.vuMode != style) {
+      DrawStyle(e);
+      ShowWorkPage(e);
+    }
+    return e.vuMode < 0;
+  };
   music.Play("MF");
   music.Play("MN");
   if (e.vuMode < 0) e.vuMode = -e.vuMode;
@@ -234,7 +255,7 @@ void PlayTune(Editor &e, MusicMacro &music, std::string_view notation, int offse
         break;
     }
 
-    CheckKey(e);
+    if (!music.Stopped()) CheckKey(e);
     if (e.vuMode < 0) return;
   }
 }

@@ -25,7 +25,7 @@ constexpr int kCursorRow = 13;
 constexpr int kRowsAbove = 7;  // text rows above the cursor row: rows 6..12
 constexpr int kTextRows = 15;  // rows 6..20
 constexpr int kInsideLeft = 9, kInsideRight = 52;
-constexpr int kTextColumn = 10, kCaptionColumn = 12, kCentreColumn = 31;
+constexpr int kTextColumn = 10, kCaptionColumn = 12;
 constexpr int kPageStep = 14;
 constexpr int kWheelStep = 3;
 constexpr size_t kPaperWidth = 80;
@@ -212,8 +212,7 @@ class Viewer {
     } else if (!line.empty() && line[0] == '$') {
       const std::string_view text = std::string_view(line).substr(1);
       // Centred as CentreText centres, but clipped to the window.
-      const long start = kCentreColumn - static_cast<long>(text.size() / 2);
-      PutClipped(e_, row, start, text, kHeadingAttr);
+      PutClipped(e_, row, CentredColumn(text.size()), text, kHeadingAttr);
     } else {
       PutClipped(e_, row, kTextColumn, line, kPlainAttr);
     }

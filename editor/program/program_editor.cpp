@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "editor/core/board_limit.h"
 #include "editor/core/commands.h"
 #include "editor/core/mouse.h"
 #include "editor/core/text_lines.h"
@@ -25,16 +26,14 @@ constexpr int kPageLines = 14;
 constexpr int kWheelLines = 3;
 
 constexpr uint8_t kBlue = 0x10, kBlock = 0x70, kCursorCell = 0x30, kPointer = 0x1B, kDimmed = 0x17,
-                  kLit = 0x1F, kErrorLight = 0x4C, kErrorText = 0x4E;
+                  kLit = 0x1F;
 constexpr uint8_t kEscape = 27, kBackspace = 8, kEnter = 13, kCtrlY = 25;
 // Ctrl+Y deletes a line here, so redo is Ctrl+R.
 constexpr uint8_t kUndo = 26, kRedo = 18;
+// Both copy the marked block to the clipboard.
+constexpr uint8_t kCtrlC = 3, kCtrlIns = 0x92;
 // The text before each edit is kept while the editor is open, up to this much.
 constexpr size_t kUndoBytes = size_t{8} << 20;
-
-constexpr std::string_view kFileNameCharacters =
-    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789.\\~!@#$%^&"
-    "{}-_";
 
 const std::string &EndMarker() {
   static const std::string marker = [] {
@@ -75,22 +74,13 @@ void PutClipped(Editor &e, int row, std::string_view text, uint8_t attr) {
   PutText(e, row, kTextColumn, text.substr(0, kShownCells), attr);
 }
 
-// The red box with three centred lines; waits for one key.
-void ErrorBox(Editor &e, std::string_view message, std::string_view advice) {
-  DrawBox(e, 11, 7, 15, 54, 12, 6, 0, 4);
-  CentreText(e, 12, "ERROR:", kErrorLight);
-  CentreText(e, 13, message, kErrorText);
-  CentreText(e, 14, advice, kErrorLight);
-  WaitForKey(e);
-}
-
+// A program's room is what its board has left.
 void Report(Editor &e, EditResult r) {
   if (r == EditResult::LineLimit)
     ErrorBox(e, "Maximum number of 1024 lines reached...",
              "Split long programs over several objects.");
   else if (r == EditResult::SizeLimit)
-    ErrorBox(e, "Maximum program size of 32767 bytes reached...",
-             "Split long programs over several objects.");
+    BoardFullBox(e);
 }
 
 void Import(Editor &e, ProgramText &p) {
@@ -99,7 +89,7 @@ void Import(Editor &e, ProgramText &p) {
 }
 
 void Export(Editor &e, const ProgramText &p, bool blockOnly) {
-  const std::string name = PromptFileName(e, "EXPORT.TXT");
+  const std::string name = PromptFileName(e, "EXPORT.TXT", ".TXT");
   if (!name.empty()) ExportProgramFile(e, p, name, blockOnly);
 }
 
@@ -118,8 +108,12 @@ void MusicWalk(Editor &e, const ProgramText &p, long programBytes) {
 void EditingKey(Editor &e, ProgramText &p, pc::Key key) {
   if (key.ascii == 0) {
     switch (key.scan) {
+      case pc::scan::Paste: return Report(e, p.Paste(e.pastedText));
       case pc::scan::F2: return Import(e, p);
-      case pc::scan::F6: return Report(e, p.Type(TypeableCharacter(CharacterPicker(e, 0))));
+      case pc::scan::F6:
+        // Esc in the picker types nothing.
+        if (const auto picked = PickCharacter(e, 0)) Report(e, p.Type(TypeableCharacter(*picked)));
+        return;
       case pc::scan::Del: return p.DeleteForward();
     }
     return;
@@ -258,12 +252,17 @@ void DrawProgramEditor(Editor &e, const ProgramText &p, long programBytes) {
 
 void ProgramEditorKey(Editor &e, ProgramText &p, pc::Key key, long programBytes) {
   // Nothing may change the lines under a mark.
-  const bool editingKey = key.ascii == 0 ? key.scan == pc::scan::F2 || key.scan == pc::scan::F6 ||
-                                               key.scan == pc::scan::Del
-                                         : key.ascii == kCtrlY || key.ascii == kBackspace ||
-                                               key.ascii == kEnter || key.ascii >= 32;
+  const bool editingKey = key.ascii == 0
+                              ? key.scan == pc::scan::F2 || key.scan == pc::scan::F6 ||
+                                    key.scan == pc::scan::Del || key.scan == pc::scan::Paste
+                              : key.ascii == kCtrlY || key.ascii == kBackspace ||
+                                    key.ascii == kEnter || key.ascii >= 32;
   if (editingKey) {
     if (!p.BlockMarked()) EditingKey(e, p, key);
+    return;
+  }
+  if (IsChar(key, kCtrlC) || IsScan(key, kCtrlIns)) {
+    if (p.BlockMarked()) e.machine.Copy(p.BlockText());
     return;
   }
   if (key.ascii != 0) return;  // other control characters
@@ -334,14 +333,8 @@ bool ExportProgramFile(Editor &e, const ProgramText &p, const std::string &name,
   return false;
 }
 
-std::string PromptFileName(Editor &e, std::string_view defaultName) {
-  DrawBox(e, 10, 21, 15, 40, 9, 8, 0, 1);
-  DrawBox(e, 12, 23, 14, 38, 0, 8, 9, 1);
-  CentreText(e, 11, "Type filename:", ink::White);
-  const std::string answer =
-      TrimRight(TextField(e, 13, 25, 12, defaultName, kFileNameCharacters, ink::LightCyan));
-  if (answer.size() == 1 && answer[0] == char(kEscape)) return {};
-  return answer;
+std::string PromptFileName(Editor &e, std::string_view defaultName, std::string_view extension) {
+  return AskFileName(e, "Type filename:", defaultName, extension);
 }
 
 namespace {
@@ -364,9 +357,10 @@ void Point(Editor &e, ProgramText &p, pc::Key key) {
 
 }  // namespace
 
-bool EditProgram(Editor &e, StatBytes &statText) {
+bool EditProgram(Editor &e, StatBytes &statText, long room) {
   const StatBytes original = statText;
   ProgramText p = ProgramText::FromStat(statText);
+  p.maxBytes = room;
   int written = p.changes;
   TextHistory history;
   for (;;) {

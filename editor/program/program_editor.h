@@ -38,7 +38,8 @@ bool ImportProgramFile(Editor &e, ProgramText &p, const std::string &name);
 // Writes the program, or only its marked block, with CR LF line ends.
 bool ExportProgramFile(Editor &e, const ProgramText &p, const std::string &name, bool blockOnly);
 
-// "Type filename:" with a default; the empty string for Escape or no name.
-std::string PromptFileName(Editor &e, std::string_view defaultName);
+// "Type filename:" with a default; the empty string for Escape or no name. A
+// name typed without an extension gets `extension`.
+std::string PromptFileName(Editor &e, std::string_view defaultName, std::string_view extension);
 
 }  // namespace editor

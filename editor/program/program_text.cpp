@@ -60,13 +60,13 @@ bool ProgramText::OpenLineAfterCurrent() {
 EditResult ProgramText::Type(uint8_t ch) {
   // A character adds at most itself and one line end.
   const long before = ProgramBytes();
-  if (before + 2 <= kMaxProgramBytes) return TypeUnguarded(ch);
+  if (before + 2 <= maxBytes) return TypeUnguarded(ch);
   const ProgramText saved = *this;
   const EditResult r = TypeUnguarded(ch);
   if (r != EditResult::Done) return r;
   // A program that came over the limit may only shrink.
   const long after = ProgramBytes();
-  if (after > kMaxProgramBytes && after >= before) {
+  if (after > maxBytes && after >= before) {
     *this = saved;
     return EditResult::SizeLimit;
   }
@@ -109,7 +109,7 @@ EditResult ProgramText::TypeUnguarded(uint8_t ch) {
 
 EditResult ProgramText::SplitLine() {
   if (LastLine() >= kMaxProgramLines - 1) return EditResult::LineLimit;
-  if (ProgramBytes() + 1 > kMaxProgramBytes) return EditResult::SizeLimit;
+  if (ProgramBytes() + 1 > maxBytes) return EditResult::SizeLimit;
   OpenLineAfterCurrent();
   std::string &line = Current();
   const size_t at = size_t(cursorColumn) - 1;
@@ -163,11 +163,38 @@ void ProgramText::DeleteLine() {
 EditResult ProgramText::ImportLine(std::string_view text) {
   if (LastLine() >= kMaxProgramLines - 1) return EditResult::LineLimit;
   std::string line(text.substr(0, kLineWidth));
-  if (ProgramBytes() + long(line.size()) + 1 > kMaxProgramBytes) return EditResult::SizeLimit;
+  if (ProgramBytes() + long(line.size()) + 1 > maxBytes) return EditResult::SizeLimit;
   lines.insert(lines.begin() + currentLine, std::move(line));
   ++currentLine;
   ++changes;
   return EditResult::Done;
+}
+
+EditResult ProgramText::Paste(std::string_view text) {
+  ProgramText after = *this;
+  for (const char ch : text) {
+    const auto c = static_cast<uint8_t>(ch);
+    EditResult r = EditResult::Done;
+    if (c == kReturn)
+      r = after.SplitLine();
+    else if (c == '\t')
+      r = after.Type(' ');
+    else if (c >= 32)
+      r = after.Type(c);
+    if (r != EditResult::Done) return r;
+  }
+  *this = std::move(after);
+  return EditResult::Done;
+}
+
+std::string ProgramText::BlockText() const {
+  if (blockStart < 0 || blockEnd < 0) return {};
+  std::string out;
+  for (int i = blockStart; i <= blockEnd && i <= LastLine(); ++i) {
+    out += lines[size_t(i)];
+    out += static_cast<char>(kReturn);
+  }
+  return out;
 }
 
 void ProgramText::MarkBlockStart() {

@@ -14,8 +14,6 @@ namespace editor {
 
 constexpr int kMaxProgramLines = 1024;
 constexpr int kNoWrap = 43;  // the wrap column that means "no wrap"
-// The stat's program length is a signed 16-bit count.
-constexpr long kMaxProgramBytes = 32767;
 
 enum class EditResult { Done, LineLimit, SizeLimit };
 
@@ -31,6 +29,8 @@ struct ProgramText {
   bool syntaxOff = false;
   bool overwrite = false;
   int blockStart = -1, blockEnd = -1;
+  // The most the program may hold: what the board it stands on has room for.
+  long maxBytes = kMaxProgramBytes;
 
   static ProgramText FromStat(const StatBytes &statText);
   // The stat text with this program after its record bytes.
@@ -51,6 +51,12 @@ struct ProgramText {
   void DeleteLine();
   // Inserts a line before the current one; the cursor stays on its text.
   EditResult ImportLine(std::string_view text);
+  // Text typed at the cursor at once, its line ends (CR) as Enter and its
+  // tabs as blanks: all of it goes in, or none of it when it would pass a
+  // limit.
+  EditResult Paste(std::string_view text);
+  // The marked lines, each ended by a CR; empty without a mark.
+  std::string BlockText() const;
 
   void MarkBlockStart();
   void MarkBlockEnd();

@@ -111,11 +111,12 @@ bool HasBlinkingCells(const pc::TextScreen& s) {
 bool ShownCells::Next(const pc::TextScreen& s, const pc::Font& font, bool blinkOn, bool cursorOn,
                       Rows& rows) {
   const int columns = ShownColumns(s);
-  const bool full = !valid_ || font.version != font_ || columns != columns_ || s.border != border_;
+  const bool full =
+      !valid_ || font.version != font_ || columns != columns_ || ShownBorder(s) != border_;
   valid_ = true;
   font_ = font.version;
   columns_ = columns;
-  border_ = s.border;
+  border_ = ShownBorder(s);
   const uint8_t* page = s.Page(s.visiblePage);
   for (int row = 0; row < pc::TextScreen::kRows; ++row) {
     Span& span = rows[row];

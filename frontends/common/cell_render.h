@@ -28,6 +28,9 @@ inline int ShownCellWidth(const pc::TextScreen& s) {
   return s.columns == 40 ? 2 * kCellWidth : kCellWidth;
 }
 
+// The border colour shown around the cells: a monochrome screen has no colour, border included.
+inline int ShownBorder(const pc::TextScreen& s) { return s.monochrome ? 0 : s.border & 15; }
+
 // Draws the visible page into pixels (kPixelWidth x kPixelHeight). blinkOn: the blinking
 // characters show now; cursorOn: the cursor shows now (when it is visible at all).
 void RenderScreen(const pc::TextScreen& screen, const pc::Font& font, bool blinkOn, bool cursorOn,
@@ -66,7 +69,7 @@ class ShownCells {
   bool valid_ = false;
   uint64_t font_ = 0;
   int columns_ = 0;
-  uint8_t border_ = 0;
+  int border_ = 0;
 };
 
 }  // namespace frontends

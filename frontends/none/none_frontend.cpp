@@ -67,6 +67,11 @@ void NoneFrontend::Wait(pc::Machine& m, double) {
         // A program that does not follow the pointer has nothing to read.
         if (m.keyboard.Available()) return;
         continue;
+      case ScriptStep::Kind::Paste:
+        m.Paste(step.file);
+        keyLine_ = step.line;
+        if (m.keyboard.Available()) return;
+        continue;
       case ScriptStep::Kind::Sleep:
         std::this_thread::sleep_for(std::chrono::milliseconds(step.ticks));
         continue;

@@ -65,6 +65,14 @@ std::pair<std::string_view, std::string_view> FirstWord(std::string_view s) {
   return {s.substr(0, end), TrimLeft(s.substr(end))};
 }
 
+// The text of a type or paste line: it starts after the one blank that follows the command and
+// runs to the line end.
+std::string_view TextAfter(std::string_view line, std::string_view command) {
+  std::string_view text = TrimLeft(line).substr(command.size());
+  if (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+  return text;
+}
+
 bool OnlyComment(std::string_view rest) {
   rest = TrimRight(rest);
   return rest.empty() || rest.front() == '#';
@@ -210,9 +218,7 @@ bool ParseScriptLine(std::string_view line, int lineNumber, std::vector<ScriptSt
   if (command.empty() || command.front() == '#') return true;
 
   if (command == "type") {
-    // The text starts after the one blank that follows the command and runs to the line end.
-    std::string_view text = TrimLeft(line).substr(4);
-    if (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+    const std::string_view text = TextAfter(line, command);
     auto decoded = pc::DecodeUtf8(std::string(text));
     if (!decoded) {
       error = "the text is not UTF-8";
@@ -229,6 +235,28 @@ bool ParseScriptLine(std::string_view line, int lineNumber, std::vector<ScriptSt
       s.line = lineNumber;
       steps.push_back(s);
     }
+    return true;
+  }
+
+  if (command == "paste") {
+    const std::string_view text = TextAfter(line, command);
+    std::string pasted;
+    for (size_t i = 0; i < text.size(); ++i) {
+      if (text[i] == '\\' && i + 1 < text.size() && (text[i + 1] == 'n' || text[i + 1] == '\\')) {
+        pasted += text[++i] == 'n' ? '\n' : '\\';
+        continue;
+      }
+      pasted += text[i];
+    }
+    if (!pc::DecodeUtf8(pasted)) {
+      error = "the text is not UTF-8";
+      return false;
+    }
+    ScriptStep s;
+    s.kind = ScriptStep::Kind::Paste;
+    s.file = std::move(pasted);
+    s.line = lineNumber;
+    steps.push_back(s);
     return true;
   }
 

@@ -14,6 +14,8 @@
 //                          a time to the second, the button released there
 //   wheel up|down          one notch of the mouse wheel
 //   sleep MS               MS milliseconds of real time pass (for runs that meet other processes)
+//   paste TEXT   TEXT to the end of the line, pasted at once as a window or terminal pastes
+//                it; \n in it is a line end, \\ a backslash
 //   # ...        a comment (also after the argument of key, wait and screen)
 #include <cstdint>
 #include <string>
@@ -26,13 +28,13 @@
 namespace frontends {
 
 struct ScriptStep {
-  enum class Kind { Key, Wait, Screen, Mouse, Sleep };
+  enum class Kind { Key, Wait, Screen, Mouse, Sleep, Paste };
   Kind kind = Kind::Key;
   pc::Key key;
   uint8_t modifiers = 0;  // pc::mods held while the key is read
   uint64_t ticks = 0;     // Wait: timer ticks; Sleep: milliseconds
   pc::MouseEvent mouse;
-  std::string file;
+  std::string file;  // Screen: the file; Paste: the text (UTF-8)
   int line = 0;
 };
 

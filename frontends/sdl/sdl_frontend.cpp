@@ -12,6 +12,7 @@
 #include "frontends/common/key_table.h"
 #include "frontends/common/square_wave.h"
 #include "pc/bios_keys.h"
+#include "pc/clipboard.h"
 #include "pc/cp437.h"
 
 namespace frontends {
@@ -232,6 +233,15 @@ void SdlFrontend::OnKeyDown(pc::Machine& m, const SDL_KeyboardEvent& e) {
     default: break;
   }
   const uint8_t mods = Modifiers(mod);
+  // Ctrl+V pastes the clipboard whole into a program that takes pastes.
+  if (sym == SDLK_v && mods == pc::mods::Ctrl && m.clipboard.takesPastes) {
+    if (char* text = SDL_GetClipboardText()) {
+      m.Paste(text);
+      SDL_free(text);
+    }
+    textSuppressed_ = true;
+    return;
+  }
   const pc::NamedKey named = NamedFor(e.keysym.scancode, mod);
   if (named == pc::NamedKey::Enter && (mods & pc::mods::Alt)) {
     if (!e.repeat) ToggleFullscreen();
@@ -371,6 +381,10 @@ void SdlFrontend::OnPointer(pc::Machine& m, const SDL_Event& e) {
 
 void SdlFrontend::Pump(pc::Machine& m) {
   if (!contacted_) FirstContact(m);
+  if (m.clipboard.copyWaiting) {
+    SDL_SetClipboardText(pc::CopiedText(m.clipboard.copied).c_str());
+    m.clipboard.copyWaiting = false;
+  }
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     switch (e.type) {
@@ -397,11 +411,7 @@ void SdlFrontend::Pump(pc::Machine& m) {
                         : e.button.button == SDL_BUTTON_RIGHT  ? 2
                         : e.button.button == SDL_BUTTON_MIDDLE ? 4
                                                                : 0;
-        if (e.type == SDL_MOUSEBUTTONDOWN) {
-          m.mouse.buttons |= bit;
-        } else {
-          m.mouse.buttons &= ~bit;
-        }
+        m.mouse.Button(bit, e.type == SDL_MOUSEBUTTONDOWN);
         OnPointer(m, e);
         break;
       }
@@ -542,7 +552,7 @@ void SdlFrontend::Draw(pc::Machine& m) {
         {0, top + kPixelHeight * scale, w, h - top - kPixelHeight * scale},
         {0, top, left, kPixelHeight * scale},
         {left + kPixelWidth * scale, top, w - left - kPixelWidth * scale, kPixelHeight * scale}};
-    SDL_FillRects(canvas_, bands, 4, palette_[m.screen.border & 15]);
+    SDL_FillRects(canvas_, bands, 4, palette_[ShownBorder(m.screen)]);
     rects[count++] = SDL_Rect{0, 0, w, h};
   }
   for (int row = 0; row < pc::TextScreen::kRows; ++row) {

@@ -10,6 +10,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cerrno>
@@ -21,6 +22,7 @@
 #include <string>
 
 #include "pc/bios_keys.h"
+#include "pc/clipboard.h"
 #include "pc/cp437.h"
 #include "pc/exit_cleanup.h"
 
@@ -55,14 +57,39 @@ FILE* gOut = stdout;
 // mouse modes are left again however the program ends.
 constexpr char kDragReportsOn[] = "\033[?1002h", kDragReportsOff[] = "\033[?1002l";
 constexpr char kMouseModesOff[] = "\033[?1002l\033[?1006l\033[?1000l";
+// Bracketed paste: a paste comes between two marks, so that it reaches a program that takes
+// pastes whole; the mode is left again however the program ends.
+std::atomic<bool> gBracketedPaste{false};
+constexpr char kBracketedPasteOn[] = "\033[?2004h", kBracketedPasteOff[] = "\033[?2004l";
+constexpr int kPasteStartCode = KEY_MAX + 1, kPasteEndCode = KEY_MAX + 2;
 
 void RestoreTerminal() {
   if (!gActive.exchange(false)) return;
-  if (gPointerDrags.exchange(false)) {
-    std::fputs(kDragReportsOff, gOut);
-    std::fflush(gOut);
-  }
+  if (gPointerDrags.exchange(false)) std::fputs(kDragReportsOff, gOut);
+  if (gBracketedPaste.exchange(false)) std::fputs(kBracketedPasteOff, gOut);
+  std::fflush(gOut);
   endwin();
+}
+
+// Appended to what a signal handler sends to leave the terminal.
+void LeaveAlsoWith(const char* sequence) {
+  for (const char* p = sequence; *p && gSaved.leaveLength + 1 < sizeof gSaved.leave; ++p)
+    gSaved.leave[gSaved.leaveLength++] = *p;
+}
+
+// A copy handed to the terminal's clipboard (the OSC 52 sequence, which terminals that allow it
+// and terminal multiplexers take).
+std::string Base64(const std::string& bytes) {
+  static constexpr char kDigits[] =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string out;
+  for (size_t i = 0; i < bytes.size(); i += 3) {
+    const size_t n = std::min<size_t>(3, bytes.size() - i);
+    uint32_t v = 0;
+    for (size_t k = 0; k < 3; ++k) v = v << 8 | (k < n ? static_cast<uint8_t>(bytes[i + k]) : 0u);
+    for (size_t k = 0; k < 4; ++k) out += k <= n ? kDigits[(v >> (18 - 6 * k)) & 63] : '=';
+  }
+  return out;
 }
 
 // Async-signal-safe: only write() and tcsetattr().
@@ -224,6 +251,10 @@ class TerminalFrontend : public pc::Frontend {
   void ReleaseHeld(pc::Machine& m);
   // The terminal reports the pointer once the program follows it.
   void FollowPointer(pc::Machine& m);
+  // Copies go to the terminal, and pastes come whole once the program takes them.
+  void FollowClipboard(pc::Machine& m);
+  // True when the key read belongs to a paste (its marks included).
+  bool Pasting(pc::Machine& m, int kind, wint_t c);
   void OnPointer(pc::Machine& m);
   void OnPointerReport(pc::Machine& m, const MEVENT& me);
   bool FitsScreen() const { return COLS >= kCols && LINES >= kRows; }
@@ -244,6 +275,8 @@ class TerminalFrontend : public pc::Frontend {
   bool tooSmall_ = false;
   uint8_t held_ = 0;
   bool pointerOn_ = false;
+  bool pasteOn_ = false, pasting_ = false;
+  std::string pasted_;  // UTF-8
   int pointerButtons_ = 0;
   int pointerCol_ = -1, pointerRow_ = -1;
 };
@@ -253,6 +286,7 @@ bool TerminalFrontend::Start(std::string& error) {
     error = "--display=terminal needs a terminal";
     return false;
   }
+  if (!TerminalCanShowTheScreen(STDOUT_FILENO, error)) return false;
   std::setlocale(LC_ALL, "");
   InstallHandlers();
   SaveModes(STDIN_FILENO, STDOUT_FILENO);
@@ -269,6 +303,7 @@ bool TerminalFrontend::Start(std::string& error) {
 }
 
 bool TerminalFrontend::StartOn(FILE* out, FILE* in, std::string& error) {
+  if (!TerminalCanShowTheScreen(fileno(out), error)) return false;
   std::setlocale(LC_ALL, "");
   InstallHandlers();
   SaveModes(fileno(in), fileno(out));
@@ -293,6 +328,8 @@ void TerminalFrontend::Configure() {
   keypad(stdscr, TRUE);
   nodelay(stdscr, TRUE);
   set_escdelay(25);
+  define_key("\033[200~", kPasteStartCode);
+  define_key("\033[201~", kPasteEndCode);
   curs_set(0);
   if (has_colors()) {
     start_color();
@@ -451,11 +488,44 @@ void TerminalFrontend::FollowPointer(pc::Machine& m) {
 #endif
   if (mousemask(mask, nullptr) == 0) return;
   mouseinterval(0);
-  for (const char* p = kMouseModesOff; *p && gSaved.leaveLength + 1 < sizeof gSaved.leave; ++p)
-    gSaved.leave[gSaved.leaveLength++] = *p;
+  LeaveAlsoWith(kMouseModesOff);
   std::fputs(kDragReportsOn, gOut);
   std::fflush(gOut);
   gPointerDrags = true;
+}
+
+void TerminalFrontend::FollowClipboard(pc::Machine& m) {
+  if (m.clipboard.copyWaiting) {
+    m.clipboard.copyWaiting = false;
+    std::fputs(("\033]52;c;" + Base64(pc::CopiedText(m.clipboard.copied)) + "\a").c_str(), gOut);
+    std::fflush(gOut);
+  }
+  if (pasteOn_ || !m.clipboard.takesPastes) return;
+  pasteOn_ = true;
+  LeaveAlsoWith(kBracketedPasteOff);
+  std::fputs(kBracketedPasteOn, gOut);
+  std::fflush(gOut);
+  gBracketedPaste = true;
+}
+
+// Inside the paste's marks every character is text, line ends and tabs included.
+bool TerminalFrontend::Pasting(pc::Machine& m, int kind, wint_t c) {
+  if (kind == KEY_CODE_YES && c == kPasteStartCode) {
+    pasting_ = true;
+    pasted_.clear();
+    return true;
+  }
+  if (!pasting_) return false;
+  if (kind == KEY_CODE_YES && c == kPasteEndCode) {
+    pasting_ = false;
+    m.Paste(pasted_);
+    pasted_.clear();
+  } else if (kind == KEY_CODE_YES && c == KEY_ENTER) {
+    pasted_ += '\r';
+  } else if (kind == OK && c != 27) {
+    pc::AppendUtf8(pasted_, static_cast<char32_t>(c));
+  }
+  return true;
 }
 
 void TerminalFrontend::OnPointer(pc::Machine& m) {
@@ -509,11 +579,13 @@ void TerminalFrontend::OnPointerReport(pc::Machine& m, const MEVENT& me) {
 
 void TerminalFrontend::Pump(pc::Machine& m) {
   FollowPointer(m);
+  FollowClipboard(m);
   if (held_ && !m.keyboard.Available()) ReleaseHeld(m);
   for (;;) {
     wint_t c = 0;
     const int kind = get_wch(&c);
     if (kind == ERR) break;
+    if (Pasting(m, kind, c)) continue;
     if (kind == KEY_CODE_YES) {
       if (c == KEY_RESIZE) {
         erase();

@@ -11,6 +11,11 @@ namespace frontends {
 // The machine's screen in this terminal (ncursesw); null with a message when there is no
 // usable terminal.
 std::unique_ptr<pc::Frontend> CreateTerminalFrontend(std::string& error);
+// Whether this system can drive the terminal TERM names (on fd) well enough for a full screen:
+// it must know the terminal, and the terminal must place its cursor anywhere. False with what
+// is wrong and what to do in error. Asked before curses starts, which would end the program with
+// a bare message of its own, or scroll garbage over a terminal that can only add lines.
+bool TerminalCanShowTheScreen(int fd, std::string& error);
 // A key as the terminal reports it: a named key and the modifiers held with it.
 struct TerminalKey {
   pc::NamedKey key;

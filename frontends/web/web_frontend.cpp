@@ -258,7 +258,7 @@ void WebFrontend::Draw(pc::Machine& m) {
   if (right <= left && !all) return;
   ovv_web_show(reinterpret_cast<const uint8_t*>(pixels_.data()), kPixelWidth, kPixelHeight, left,
                top, right - left, bottom - top,
-               static_cast<int>(kPalette[m.screen.border & 15] & 0xFFFFFF));
+               static_cast<int>(kPalette[ShownBorder(m.screen)] & 0xFFFFFF));
 }
 
 }  // namespace

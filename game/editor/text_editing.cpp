@@ -65,6 +65,18 @@ std::vector<uint8_t> ProgramFromLines(const std::vector<std::string>& lines, int
   return text;
 }
 
+namespace {
+
+// The program text the window's lines make, each line whole; kept counts the lines that fit.
+std::vector<uint8_t> ProgramFromWindow(const TextWindow& w, int& kept) {
+  std::vector<std::string> lines;
+  for (int a = 1; a <= w.lineCount; ++a) lines.push_back(WholeLine(w, a));
+  lines.insert(lines.end(), w.linesPast.begin(), w.linesPast.end());
+  return ProgramFromLines(lines, static_cast<int>(lines.size()), kept);
+}
+
+}  // namespace
+
 void EditProgram(Game& g, int16_t statId, const std::string& title) {
   auto& b = g.world.board;
   if (statId < 0 || statId > b.statCount) return;
@@ -74,23 +86,28 @@ void EditProgram(Game& g, int16_t statId, const std::string& title) {
   OpenWindow(g, w);
   Stat& s = b.stats[static_cast<size_t>(statId)];
   // Only this stat lets go of the text; other stats sharing it keep theirs.
+  std::shared_ptr<std::vector<uint8_t>> given = std::move(s.program);
+  const int16_t givenLength = s.programLength;
   s.program.reset();
   s.programLength = 0;
   DrawLineEditorKeys(g);
-  EditWindow(g, w);
+  const bool changed = EditWindow(g, w);
 
-  int kept = 0;
-  std::vector<uint8_t> text = ProgramFromLines(w.lines, w.lineCount, kept);
-  bool cut = kept < w.lineCount;
-  int total = w.lineCount;
   Stat& edited = b.stats[static_cast<size_t>(statId)];
-  if (!text.empty()) {
+  int kept = 0;
+  const int total = w.lineCount + static_cast<int>(w.linesPast.size());
+  if (!changed) {
+    // A program left as it was keeps its text byte for byte, whatever the window could show.
+    kept = total;
+    edited.program = std::move(given);
+    edited.programLength = givenLength;
+  } else if (std::vector<uint8_t> text = ProgramFromWindow(w, kept); !text.empty()) {
     edited.programLength = static_cast<int16_t>(text.size());
     edited.program = std::make_shared<std::vector<uint8_t>>(std::move(text));
   }
   ClearWindow(w);
   CloseWindow(g, w);
-  if (cut) ReportCutProgram(g, kept, total);
+  if (kept < total) ReportCutProgram(g, kept, total);
   g.input.inputKey = 0;
 }
 
@@ -103,8 +120,8 @@ void EditTextFile(Game& g) {
   w.title = "Editing " + name;
   OpenWindow(g, w);
   DrawLineEditorKeys(g);
-  EditWindow(g, w);
-  SaveTextFile(g, name + ".TXT", w);
+  // A text left as it was is not written: the file keeps its bytes, its line ends and its date.
+  if (EditWindow(g, w)) SaveTextFile(g, name + ".TXT", w);
   ClearWindow(w);
   CloseWindow(g, w);
 }

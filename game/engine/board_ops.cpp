@@ -72,7 +72,12 @@ void DrawTile(Game& g, int16_t x, int16_t y) {
                        g.boardOps.forceVisible;
   if (!visible) return Put(g, x, y, kDarkColour, kDarkChar);
   if (t.element == kEmpty) return Put(g, x, y, 0x0F, ' ');
-  if (def.hasDrawProc && def.draw) return Put(g, x, y, t.colour, def.draw(g, x, y));
+  if (def.hasDrawProc && def.draw) {
+    // A draw operation may change its tile (the star turns its colour): the cell shows the colour
+    // the operation leaves, not the one it found.
+    const uint8_t ch = def.draw(g, x, y);
+    return Put(g, x, y, B(g).tiles[x][y].colour, ch);
+  }
   if (t.element < kTextBlue || t.element > kTextWhite) return Put(g, x, y, t.colour, def.glyph);
   if (t.element == kTextWhite) return Put(g, x, y, 0x0F, t.colour);
   const uint8_t background = static_cast<uint8_t>((t.element - 46) * 16);

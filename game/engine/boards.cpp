@@ -94,6 +94,9 @@ void NewWorld(Game& g) {
   info.boardTimeStamp = 0;
   info.keys.fill(0);
   for (auto& flag : info.flags) flag = "";
+  // The last world's header bytes (its font's name among them) are not the new world's.
+  info.reserved1.fill(0);
+  info.reserved2.fill(0);
 
   ChangeBoard(g, 0);
 

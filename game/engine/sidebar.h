@@ -59,5 +59,8 @@ bool PickWorldFile(Game& g, const std::string& extension);
 void ShowAbout(Game& g);
 void DebugCommand(Game& g);
 void TitleMenu(Game& g);
+// --play: the start world played from its current board as P on the title screen plays it, with
+// no title before or after. False (after the disk error window) when the world cannot be loaded.
+bool PlayStartWorld(Game& g);
 
 }  // namespace game

@@ -89,6 +89,12 @@ void DrawConfigurationScreen(Game& g) {
   ConsoleWrite(g, "ESC");
 }
 
+// The exit screen writes past WriteAt, on the screen the game leaves behind: a monochrome one
+// shows its texts without colour too. Black stays black: it only erases.
+uint8_t ExitColour(const Game& g, uint8_t colour) {
+  return g.video.monochrome && colour != 0 ? MonochromeAttribute(colour) : colour;
+}
+
 void ShutDown(Game& g) {
   RemoveSound(g);
   StopSound(g);
@@ -99,7 +105,8 @@ void ShutDown(Game& g) {
   ConsoleClear(g);
 }
 
-void RunGame(Game& g) {
+// Returns the exit code: 1 when --play could not load its world.
+int RunGame(Game& g) {
   SetVideoMode(g, 80, 1);
   SetWindowArea(g, 5, 3, 50, 18);
   HideCursor(g);
@@ -111,7 +118,9 @@ void RunGame(Game& g) {
   g.settings.boardFileName = "TEMP";
   BuildDissolveOrder(g);
   NewWorld(g);
+  if (g.settings.play) return PlayStartWorld(g) ? 0 : 1;
   TitleMenu(g);
+  return 0;
 }
 
 }  // namespace
@@ -136,19 +145,51 @@ void ReadConfiguration(Game& g) {
   ApplyConfigurationLine(g.settings, line);
 }
 
+namespace {
+
+// A switch starts with "/", but so does a path from the top of the file system: an argument
+// that names an existing file, or holds a second "/" (which no switch does), is a world.
+bool IsSwitch(Game& g, const std::string& arg) {
+  return !arg.empty() && arg[0] == '/' && arg.find('/', 1) == std::string::npos &&
+         !g.pc.dos.Exists(arg);
+}
+
+// A world named with its folder is played in that folder under its bare name, so that its saved
+// games and high scores go beside it and a new game finds it there again. A folder that is not
+// there leaves the name as it was given (and the world unread).
+std::string EnterWorldFolder(Game& g, const std::string& world) {
+  const size_t slash = world.find_last_of('/');
+  if (slash == std::string::npos || slash + 1 == world.size()) return world;
+  const std::string folder = slash == 0 ? "/" : world.substr(0, slash);
+  // The help texts of the folder the game was started in are still the ones shown.
+  ReadResourceDirectory(g);
+  return g.pc.dos.ChangeDirectory(folder) ? world.substr(slash + 1) : world;
+}
+
+}  // namespace
+
 void ApplyCommandLine(Game& g, const std::vector<std::string>& args) {
+  const std::string* world = nullptr;
   for (const std::string& arg : args) {
-    if (!arg.empty() && arg[0] == '/') {
+    if (IsSwitch(g, arg)) {
       if (Upper(arg) == "/T") g.sound.useTimerClock = true;
-      continue;
+    } else {
+      world = &arg;  // a later world replaces an earlier one
     }
-    std::string name = arg;
-    const bool extension = name.size() > 4 && name[name.size() - 4] == '.';
-    g.settings.startSavedGame =
-        extension && Upper(name.substr(name.size() - 4)) == kSavedGameExtension;
-    if (extension) name.resize(name.size() - 4);
-    g.settings.startWorld = name.substr(0, kMaxNameLength);
   }
+  if (world == nullptr) return;
+  std::string name = EnterWorldFolder(g, *world);
+  const bool extension = name.size() > 4 && name[name.size() - 4] == '.';
+  g.settings.startSavedGame =
+      extension && Upper(name.substr(name.size() - 4)) == kSavedGameExtension;
+  if (extension) name.resize(name.size() - 4);
+  g.settings.startWorld = name.substr(0, kMaxNameLength);
+}
+
+void AnswerOpeningQuestions(Game& g) {
+  g.input.joystickEnabled = false;
+  g.input.mouseEnabled = false;
+  g.video.monochrome = g.video.startMode == video_mode::Monochrome || g.video.presetAnswer == 'M';
 }
 
 bool RunConfigurationScreen(Game& g) {
@@ -174,15 +215,20 @@ int RunGameProgram(Game& g, const std::vector<std::string>& args) {
 
   ReadConfiguration(g);
   DetectControllers(g);
-  g.settings.quitRequested = !RunConfigurationScreen(g);
+  if (g.settings.play)
+    AnswerOpeningQuestions(g);
+  else
+    g.settings.quitRequested = !RunConfigurationScreen(g);
   ApplyCommandLine(g, args);
 
-  if (!g.settings.quitRequested) RunGame(g);
+  int code = 0;
+  if (!g.settings.quitRequested) code = RunGame(g);
 
   ShutDown(g);
-  ExitScreen(g);
+  // Whoever asked for play at once is waiting for the program to end: no screen to read first.
+  if (!g.settings.play) ExitScreen(g);
   ShowCursor(g);
-  return 0;
+  return code;
 }
 
 bool ReadResourceDirectory(Game& g) {
@@ -266,7 +312,8 @@ void ExitScreen(Game& g) {
           --colour;
         } else {
           for (size_t c = 0; c < line.size(); ++c) {
-            g.pc.screen.Put(static_cast<int>(c), row, static_cast<uint8_t>(line[c]), colour, 0);
+            g.pc.screen.Put(static_cast<int>(c), row, static_cast<uint8_t>(line[c]),
+                            ExitColour(g, colour), 0);
           }
         }
         ++row;
@@ -276,8 +323,11 @@ void ExitScreen(Game& g) {
   if (!shown) return;
   const std::string prompt = "Press any key to exit...";
   for (size_t c = 0; c < prompt.size(); ++c) {
-    g.pc.screen.Put(28 + static_cast<int>(c), 24, static_cast<uint8_t>(prompt[c]), 0x1F, 0);
+    g.pc.screen.Put(28 + static_cast<int>(c), 24, static_cast<uint8_t>(prompt[c]),
+                    ExitColour(g, 0x1F), 0);
   }
+  // The cursor waits after the prompt, where the key is asked for.
+  ConsoleGotoXY(g, 28 + static_cast<int>(prompt.size()) + 1, 25);
   ConsoleTextColour(g, console_colour::LightGrey);
   ConsoleReadKey(g);
   for (size_t c = 0; c < prompt.size(); ++c)

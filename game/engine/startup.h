@@ -24,6 +24,8 @@ struct Settings {
   bool debugMode = false;
   uint8_t savedAttribute = 0x07;
   bool quitRequested = false;  // Escape at a configuration question
+  // --play: no questions and no title; the start world is played and the program ends with it.
+  bool play = false;
   // Where the installed data lives (the resource file is looked for there when it is not in the
   // current directory); empty: the current directory only.
   std::string dataDir;
@@ -63,6 +65,8 @@ void ApplyConfigurationLine(Settings& settings, const std::string& line);
 void ReadConfiguration(Game& g);
 // The command line: "/T" selects the timer-count clock, other switches are ignored, anything
 // else names the start world (a four-character extension removed; ".OVS" names a saved game).
+// A path that names an existing file, or holds a second "/", is a world and no switch; a world
+// named with its folder makes that folder the current directory.
 void ApplyCommandLine(Game& g, const std::vector<std::string>& args);
 // Reads the resource directory when it has not been read; true when it is available.
 bool ReadResourceDirectory(Game& g);
@@ -71,5 +75,8 @@ bool ReadResourceDirectory(Game& g);
 std::vector<std::string> ReadResourceEntry(Game& g, int16_t index);
 // Draws the configuration screen and asks the two questions; false when either was escaped.
 bool RunConfigurationScreen(Game& g);
+// What the two questions give when nobody is asked: the keyboard, and colour unless --video
+// answered monochrome (a monochrome adapter stays monochrome).
+void AnswerOpeningQuestions(Game& g);
 
 }  // namespace game

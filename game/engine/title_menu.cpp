@@ -170,6 +170,13 @@ bool TitleCommand(Game& g, uint8_t key, bool& newPass, bool& quit) {
   }
 }
 
+// A game from the current board: paused until the first move.
+void Play(Game& g) {
+  g.state.playElement = kPlayer;
+  g.state.paused = true;
+  GameLoop(g, true);
+}
+
 // A saved game named on the command line, loaded in place of the title start-up; as a game
 // restored with R, it is then played. One that cannot be loaded (the error window has said why)
 // leaves the title screen to start as usual, with no start world.
@@ -194,11 +201,7 @@ void TitleMenu(Game& g) {
   st.firstEntry = true;
   st.startBoard = 0;
   bool transition = true;
-  if (g.settings.startSavedGame && RestoreStartGame(g)) {
-    st.playElement = kPlayer;
-    st.paused = true;
-    GameLoop(g, true);
-  }
+  if (g.settings.startSavedGame && RestoreStartGame(g)) Play(g);
   do {
     ChangeBoard(g, 0);
     bool newPass = false;
@@ -209,9 +212,7 @@ void TitleMenu(Game& g) {
       transition = false;
       const uint8_t key = static_cast<uint8_t>(std::toupper(g.input.inputKey));
       if (TitleCommand(g, key, newPass, quit)) {
-        st.playElement = kPlayer;
-        st.paused = true;
-        GameLoop(g, true);
+        Play(g);
         newPass = true;
       }
     } while (!newPass && !quit);
@@ -219,6 +220,23 @@ void TitleMenu(Game& g) {
     // under whatever the screen held last.
     transition = true;
   } while (!quit);
+}
+
+bool PlayStartWorld(Game& g) {
+  GameState& st = g.state;
+  // No about window and no title board: a world is loaded whole at once, as P reloads it, and
+  // a saved game goes on as R restores it.
+  st.firstEntry = false;
+  if (g.settings.startSavedGame) {
+    if (!RestoreStartGame(g)) return false;
+  } else {
+    if (!LoadWorld(g, g.settings.startWorld, ".OVV", false)) return false;
+    st.startBoard = g.world.info.currentBoard;
+    ChangeBoard(g, st.startBoard);
+    EnterBoard(g);
+  }
+  Play(g);
+  return true;
 }
 
 }  // namespace game

@@ -35,6 +35,8 @@ void ReportIncompatible(Game& g) {
   WriteAt(g, 63, 6, kWarningColour, "compatible!");
 }
 
+}  // namespace
+
 void InstallWorld(Game& g, WorldFile& file, const std::string& name) {
   World& w = g.world;
   FreeWorld(g);
@@ -48,8 +50,6 @@ void InstallWorld(Game& g, WorldFile& file, const std::string& name) {
   UnpackBoard(g, w.info.currentBoard);
   w.fileName = name;
 }
-
-}  // namespace
 
 bool CheckIoError(Game& g) {
   const int error = g.pc.dos.lastError;

@@ -398,20 +398,7 @@ bool Runner::Condition() {
 }
 
 bool Runner::Counter(uint64_t key, int16_t amount, bool take) {
-  WorldInfo& info = g_.world.info;
-  int16_t* counter = nullptr;
-  if (key == Key("HEALTH"))
-    counter = &info.health;
-  else if (key == Key("AMMO"))
-    counter = &info.ammo;
-  else if (key == Key("GEMS"))
-    counter = &info.gems;
-  else if (key == Key("TORCHES"))
-    counter = &info.torches;
-  else if (key == Key("SCORE"))
-    counter = &info.score;
-  else if (key == Key("TIME"))
-    counter = &info.boardTime;
+  int16_t* counter = CounterNamed(g_.world.info, key);
   if (!counter || amount <= 0) return false;
   const int16_t value = static_cast<int16_t>(*counter + (take ? -amount : amount));
   if (value < 0) return true;
@@ -518,6 +505,16 @@ void Runner::Become() {
 bool ValidStat(const Game& g, int16_t statId) { return statId >= 0 && statId <= LastStat(g); }
 
 }  // namespace
+
+int16_t* CounterNamed(WorldInfo& info, uint64_t key) {
+  if (key == Key("HEALTH")) return &info.health;
+  if (key == Key("AMMO")) return &info.ammo;
+  if (key == Key("GEMS")) return &info.gems;
+  if (key == Key("TORCHES")) return &info.torches;
+  if (key == Key("SCORE")) return &info.score;
+  if (key == Key("TIME")) return &info.boardTime;
+  return nullptr;
+}
 
 int16_t RunObjectTracked(Game& g, int16_t statId, int16_t& position, const std::string& name) {
   if (!ValidStat(g, statId)) return -1;

@@ -136,6 +136,9 @@ uint8_t KindColourOf(const Game& g, const Tile& tile);
 bool FindTile(Game& g, int16_t& x, int16_t& y, const Kind& kind);
 // Places a kind on a board cell, making a stat when the element has a cycle.
 void PutTile(Game& g, int16_t x, int16_t y, const Kind& kind);
+// The counter that #GIVE and #TAKE name by the key of their word (HEALTH, AMMO, GEMS, TORCHES,
+// SCORE, TIME), or null.
+int16_t* CounterNamed(WorldInfo& info, uint64_t key);
 
 // Runs a stat's program from its position (objects and scrolls); name is the window title.
 // `position` is normally the stat's own programPos. Stats may be removed while it runs (the

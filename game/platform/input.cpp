@@ -107,7 +107,13 @@ void ReadMouseInput(Game& g) {
     in.mouseAccY = 0;
   }
 
-  if (mouse.buttons & kMouseLeft) {
+  in.mouseClicks = SaturatingAdd(in.mouseClicks, mouse.TakePresses(kMouseLeft));
+  if (in.mouseClicks > 0) {
+    // A new press fires whether or not the button is still down; one held on fires again at the
+    // next polls until a consumer marks it used.
+    --in.mouseClicks;
+    in.inputFire = true;
+  } else if (mouse.buttons & kMouseLeft) {
     if (!in.buttonHeld) in.inputFire = true;
   } else {
     in.buttonHeld = false;
@@ -217,8 +223,10 @@ void DetectControllers(Game& g) {
   const JoystickReading r = ReadJoystick(g);
   g.input.joystickEnabled = r.x > 0 && r.y > 0;
   g.input.mouseEnabled = g.pc.mouse.present;
-  // The driver's reset starts its motion counters afresh.
+  // The driver's reset starts its motion and press counters afresh.
   g.pc.mouse.dx = g.pc.mouse.dy = 0;
+  g.pc.mouse.presses = {};
+  g.input.mouseClicks = 0;
 }
 
 }  // namespace game

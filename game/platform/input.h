@@ -47,6 +47,9 @@ struct InputState {
   int16_t mouseAccX = 0, mouseAccY = 0;
   int16_t mouseThresholdX = kMouseThreshold, mouseThresholdY = kMouseThreshold;
   int16_t heldDX = 0, heldDY = 0;  // repeated while the right or middle mouse button is held
+  // Left-button presses the driver counted that have not yet fired: one fires a poll, so a
+  // click shorter than the time between two polls still counts once.
+  int16_t mouseClicks = 0;
 };
 
 // One reading of the game port: axis counts, and the timer ticks the reading took.

@@ -79,13 +79,6 @@ std::string AfterSemicolon(const std::string& line) {
   return semi == std::string::npos ? line : line.substr(semi + 1);
 }
 
-std::string LinkLabel(const std::string& line) {
-  const size_t semi = line.find(';');
-  std::string label = semi == std::string::npos ? line.substr(1) : line.substr(1, semi - 1);
-  if (label.size() > kMaxLinkLabelLength) label.resize(kMaxLinkLabelLength);
-  return label;
-}
-
 bool StartsWithLabel(const std::string& line, const std::string& label) {
   if (line.empty() || line[0] != ':' || line.size() < label.size() + 1) return false;
   return Upper(line.substr(1, label.size())) == Upper(label);
@@ -146,36 +139,67 @@ void ReadResourceLines(Game& g, int16_t index, TextWindow& window) {
   }
 }
 
+// A text file's lines, each whole (AddWholeLine), so that the file is written back as it was
+// read wherever it was not edited.
 void ReadPlainLines(Game& g, const std::string& name, TextWindow& window) {
   std::vector<uint8_t> bytes;
   if (!g.pc.dos.ReadFile(name, bytes)) return;
   size_t start = 0;
-  while (start < bytes.size() && window.lineCount < kMaxWindowLines) {
+  while (start < bytes.size()) {
     size_t end = start;
     while (end < bytes.size() && bytes[end] != '\n') ++end;
     size_t stop = end;
     if (stop > start && bytes[stop - 1] == '\r') --stop;
-    const size_t keep = std::min<size_t>(stop - start, kMaxWindowLineLength);
-    AddLine(window, std::string(bytes.begin() + static_cast<long>(start),
-                                bytes.begin() + static_cast<long>(start + keep)));
+    std::string line(bytes.begin() + static_cast<long>(start),
+                     bytes.begin() + static_cast<long>(stop));
+    AddWholeLine(window, line);
     start = end + 1;
   }
+}
+
+// The editor works on lines and their hidden parts together: both lists run in step.
+void KeepHiddenInStep(TextWindow& window) {
+  window.lines.resize(static_cast<size_t>(window.lineCount));
+  window.hidden.resize(window.lines.size());
+}
+
+std::vector<std::string> WholeLines(const TextWindow& window) {
+  std::vector<std::string> whole;
+  for (int a = 1; a <= window.lineCount; ++a) whole.push_back(WholeLine(window, a));
+  return whole;
 }
 
 void DeleteLine(TextWindow& window, int a) {
   if (!ValidLine(window, a)) return;
   if (window.lineCount == 1) {
     window.lines[0].clear();
+    window.hidden[0].clear();
     return;
   }
   window.lines.erase(window.lines.begin() + (a - 1));
+  window.hidden.erase(window.hidden.begin() + (a - 1));
   --window.lineCount;
   if (window.current > window.lineCount) window.current = window.lineCount;
 }
 
+// Inserts a whole line after line `after`: what does not fit is kept beside it.
 void InsertLine(TextWindow& window, int after, const std::string& text) {
-  window.lines.insert(window.lines.begin() + after, text);
+  const size_t shown = std::min(text.size(), static_cast<size_t>(kMaxWindowLineLength));
+  window.lines.insert(window.lines.begin() + after, text.substr(0, shown));
+  window.hidden.insert(window.hidden.begin() + after, text.substr(shown));
   ++window.lineCount;
+}
+
+// A line that got shorter shows more of what was kept beside it, so that no text it holds is
+// out of sight while the line has room for it.
+void ShowHiddenPart(TextWindow& window, int a) {
+  if (!ValidLine(window, a)) return;
+  std::string& line = window.lines[static_cast<size_t>(a - 1)];
+  std::string& rest = window.hidden[static_cast<size_t>(a - 1)];
+  if (rest.empty() || line.size() >= static_cast<size_t>(kMaxWindowLineLength)) return;
+  const size_t take = std::min(rest.size(), kMaxWindowLineLength - line.size());
+  line += rest.substr(0, take);
+  rest.erase(0, take);
 }
 
 std::string PrintedLine(const std::string& line) {
@@ -194,6 +218,13 @@ std::string PrintedLine(const std::string& line) {
 }
 
 }  // namespace
+
+std::string LinkLabel(const std::string& line) {
+  const size_t semi = line.find(';');
+  std::string label = semi == std::string::npos ? line.substr(1) : line.substr(1, semi - 1);
+  if (label.size() > kMaxLinkLabelLength) label.resize(kMaxLinkLabelLength);
+  return label;
+}
 
 void SetWindowArea(Game& g, int16_t x, int16_t y, int16_t w, int16_t h) {
   WindowState& ws = g.windows;
@@ -221,6 +252,8 @@ void SetWindowArea(Game& g, int16_t x, int16_t y, int16_t w, int16_t h) {
 
 void InitWindow(TextWindow& window) {
   window.lines.clear();
+  window.hidden.clear();
+  window.linesPast.clear();
   window.lineCount = 0;
   window.current = 1;
   window.fileName.clear();
@@ -231,12 +264,34 @@ void AddLine(TextWindow& window, const std::string& text) {
   if (window.lineCount >= kMaxWindowLines) return;
   window.lines.resize(static_cast<size_t>(window.lineCount));
   window.lines.push_back(text.substr(0, kMaxWindowLineLength));
+  window.hidden.resize(window.lines.size());
+  window.hidden.back().clear();
   ++window.lineCount;
+}
+
+void AddWholeLine(TextWindow& window, const std::string& text) {
+  if (window.lineCount >= kMaxWindowLines) {
+    window.linesPast.push_back(text);
+    return;
+  }
+  AddLine(window, text);
+  if (text.size() > static_cast<size_t>(kMaxWindowLineLength))
+    window.hidden.back() = text.substr(kMaxWindowLineLength);
+}
+
+std::string WholeLine(const TextWindow& window, int a) {
+  const size_t i = static_cast<size_t>(a - 1);
+  return Line(window, a) +
+         (ValidLine(window, a) && i < window.hidden.size() ? window.hidden[i] : "");
 }
 
 void ClearWindow(TextWindow& window) {
   window.lines.clear();
   window.lines.shrink_to_fit();
+  window.hidden.clear();
+  window.hidden.shrink_to_fit();
+  window.linesPast.clear();
+  window.linesPast.shrink_to_fit();
   window.lineCount = 0;
   window.fileName.clear();
 }
@@ -384,15 +439,13 @@ void RunWindow(Game& g, TextWindow& window, bool selectMode, bool showHints) {
   }
 }
 
-void EditWindow(Game& g, TextWindow& window) {
+bool EditWindow(Game& g, TextWindow& window) {
   const WindowState& ws = g.windows;
   InputState& in = g.input;
-  if (window.lineCount <= 0) {
-    window.lines.clear();
-    window.lineCount = 0;
-    AddLine(window, "");
-  }
-  window.lines.resize(static_cast<size_t>(window.lineCount));
+  if (window.lineCount < 0) window.lineCount = 0;
+  KeepHiddenInStep(window);
+  const std::vector<std::string> given = WholeLines(window);
+  if (window.lineCount == 0) AddLine(window, "");
   bool insert = true;
   window.current = 1;
   int column = 1;
@@ -425,8 +478,10 @@ void EditWindow(Game& g, TextWindow& window) {
       }
     } else if (key == keys::Enter) {
       if (window.lineCount < kMaxWindowLines) {
-        const std::string rest = line->substr(static_cast<size_t>(column - 1));
+        std::string& kept = window.hidden[static_cast<size_t>(window.current - 1)];
+        const std::string rest = line->substr(static_cast<size_t>(column - 1)) + kept;
         line->resize(static_cast<size_t>(column - 1));
+        kept.clear();
         InsertLine(window, window.current, rest);
         ++window.current;
         column = 1;
@@ -474,18 +529,24 @@ void EditWindow(Game& g, TextWindow& window) {
         ++column;
       }
     }
+    ShowHiddenPart(window, before);
     window.current = static_cast<int16_t>(std::clamp<int>(window.current, 1, window.lineCount));
     if (window.current != before)
       DrawWindowLines(g, window, false, true);
     else
       DrawWindowLine(g, window, window.current, false, true);
   }
-  if (window.lineCount > 0 && window.lines[static_cast<size_t>(window.lineCount - 1)].empty()) {
+  // A text left as it was, but for the empty line the editor adds to an empty window or the
+  // empty last line it removes, counts as unchanged.
+  bool changed = WholeLines(window) != given;
+  if (window.lineCount > 0 && WholeLine(window, window.lineCount).empty()) {
     window.lines.pop_back();
+    window.hidden.pop_back();
     --window.lineCount;
     window.current = static_cast<int16_t>(
         std::clamp<int>(window.current, 1, std::max<int>(1, window.lineCount)));
   }
+  return changed && WholeLines(window) != given;
 }
 
 void LoadTextFile(Game& g, const std::string& name, TextWindow& window) {
@@ -504,8 +565,9 @@ void LoadTextFile(Game& g, const std::string& name, TextWindow& window) {
 
 void SaveTextFile(Game& g, const std::string& name, TextWindow& window) {
   std::vector<uint8_t> bytes;
-  for (int a = 1; a <= window.lineCount; ++a) {
-    const std::string& line = Line(window, a);
+  std::vector<std::string> lines = WholeLines(window);
+  lines.insert(lines.end(), window.linesPast.begin(), window.linesPast.end());
+  for (const std::string& line : lines) {
     bytes.insert(bytes.end(), line.begin(), line.end());
     bytes.push_back('\r');
     bytes.push_back('\n');
@@ -553,7 +615,7 @@ void FillWindowFromProgram(Game& g, int16_t statId, TextWindow& window) {
   for (size_t i = 0; i < length; ++i) {
     const uint8_t byte = (*stat.program)[i];
     if (byte == 13) {
-      AddLine(window, built);
+      AddWholeLine(window, built);
       built.clear();
     } else {
       built.push_back(static_cast<char>(byte));

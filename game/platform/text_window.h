@@ -16,6 +16,11 @@ constexpr int kMaxLinkLabelLength = 20;
 
 struct TextWindow {
   std::vector<std::string> lines;  // each at most 50 characters; at most kMaxWindowLines
+  // Beside each line, the characters past the 50 it shows when it was read from a longer one
+  // (a text file, a program): they stay at its end through editing and are written with it.
+  std::vector<std::string> hidden;
+  // The whole lines of a text past the kMaxWindowLines the window holds, written after them.
+  std::vector<std::string> linesPast;
   int16_t lineCount = 0;
   int16_t current = 1;
   std::string linkResult;  // at most 20 characters
@@ -34,14 +39,23 @@ struct WindowState {
   std::string printResult;
 };
 
+// The label a "!" line links to: what stands between the "!" and the first ";", at most
+// kMaxLinkLabelLength characters (a "-" before it names a help file instead).
+std::string LinkLabel(const std::string& line);
 void SetWindowArea(Game& g, int16_t x, int16_t y, int16_t w, int16_t h);
 void InitWindow(TextWindow& window);
 void AddLine(TextWindow& window, const std::string& text);
+// Appends a line keeping all of it: the characters past the 50 shown beside it, and a line past
+// the kMaxWindowLines the window holds in linesPast.
+void AddWholeLine(TextWindow& window, const std::string& text);
+// Line a (1..lineCount) with the characters kept beside it.
+std::string WholeLine(const TextWindow& window, int a);
 void ClearWindow(TextWindow& window);
 void OpenWindow(Game& g, TextWindow& window);
 void CloseWindow(Game& g, TextWindow& window);
 void RunWindow(Game& g, TextWindow& window, bool selectMode, bool showHints);
-void EditWindow(Game& g, TextWindow& window);
+// True when the lines were changed (the window's text differs from the one it was given).
+bool EditWindow(Game& g, TextWindow& window);
 void LoadTextFile(Game& g, const std::string& name, TextWindow& window);
 void SaveTextFile(Game& g, const std::string& name, TextWindow& window);
 void PrintWindow(Game& g, TextWindow& window);

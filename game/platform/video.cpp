@@ -65,6 +65,10 @@ void InitVideo(Game& g) {
   v.writer = Writer::Monochrome80;
   v.border = 0;
   v.cursorVisible = true;
+  // The PC hands the program its screen with the cursor shown: the configuration questions show
+  // it where the answer goes, until the game hides it for play.
+  g.pc.screen.cursorVisible = true;
+  g.pc.screen.Touch();
   v.initialised = true;
 }
 

@@ -33,11 +33,14 @@ class StartupProgram : public ::testing::Test {
     std::filesystem::remove_all(dir, ec);
   }
 
-  // A new world whose first board shows word on its bottom row.
-  void WriteMarkedWorld(const std::string& name, const std::string& word) {
+  // A new world whose first board shows word on its bottom row; worldName is the name it keeps
+  // (the one a new game loads it by).
+  void WriteMarkedWorld(const std::string& name, const std::string& word,
+                        const std::string& worldName = "") {
     testing_support::TestMachine m;
     game::Game g(*m);
     game::NewWorld(g);
+    g.world.info.worldName = worldName;
     for (size_t i = 0; i < word.size(); ++i) {
       g.world.board.tiles[57 + i][23] = game::Tile{game::kTextWhite, static_cast<uint8_t>(word[i])};
     }
@@ -102,6 +105,23 @@ TEST_F(StartupProgram, StartWorldOfTheConfigurationFileIsShownOnTheTitleScreen) 
   EXPECT_NE(screen[22].find("TOWN"), std::string::npos) << screen[22];
 }
 
+// A world named by its path from the top of the file system is played, in its own folder: a game
+// saved there lands beside it.
+TEST_F(StartupProgram, AWorldNamedByItsFullPathIsPlayedInItsFolder) {
+  std::filesystem::create_directories(dir + "/worlds");
+  WriteMarkedWorld("worlds/TOWN.OVV", "TOWN", "TOWN");
+  // Colour, the about window; then play, step out of the pause and save under the name offered.
+  ASSERT_EQ(Run("key c\nwait 20\nkey Esc\nwait 40\nscreen title.txt\nkey P\nwait 20\nkey "
+                "Right\nwait 10\nkey s\nkey Enter\nwait 20\n",
+                "'" + dir + "/worlds/TOWN.OVV'"),
+            0)
+      << ReadText("out.txt");
+  const std::vector<std::string> screen = ScreenLines("title.txt");
+  ASSERT_EQ(screen.size(), 25u);
+  EXPECT_NE(screen[22].find("TOWN"), std::string::npos) << screen[22];
+  EXPECT_TRUE(std::filesystem::exists(dir + "/worlds/SAVED.OVS"));
+}
+
 TEST_F(StartupProgram, CommandLineWorldThatCannotBeReadStillGivesAWorkingTitleScreen) {
   WriteText("BROKEN.OVV", std::string(700, '\x07'));
   // Colour, the about window, then the disk error window for the broken world.
@@ -120,6 +140,76 @@ TEST_F(StartupProgram, CommandLineWorldThatCannotBeReadStillGivesAWorkingTitleSc
   EXPECT_EQ(ScreenLines("after.txt").size(), 25u);
 }
 
+// A world of two boards whose current board is board 1, marked PLAY, where the player stands
+// with 10 health on a board of a one-second time limit.
+void WritePlayWorld(const std::string& path) {
+  testing_support::TestMachine m;
+  game::Game g(*m);
+  game::NewWorld(g);
+  game::PackBoard(g);
+  g.world.boardCount = 1;
+  g.world.info.currentBoard = 1;
+  game::UnpackBoard(g, 1);
+  g.world.board.title = "Second";
+  g.world.board.info.timeLimit = 1;
+  g.world.info.health = 10;
+  const std::string word = "PLAY";
+  for (size_t i = 0; i < word.size(); ++i)
+    g.world.board.tiles[2 + i][2] = game::Tile{game::kTextWhite, static_cast<uint8_t>(word[i])};
+  game::PackBoard(g);
+  const std::vector<uint8_t> bytes = game::WorldBytes(g.world);
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()),
+             static_cast<std::streamsize>(bytes.size()));
+}
+
+// --play asks nothing and shows no title: play begins paused on the world's current board, and
+// the program ends when the game does, however it ends.
+TEST_F(StartupProgram, PlayGoesStraightIntoTheGameAndEndsWithIt) {
+  WritePlayWorld(dir + "/TOWN.OVV");
+  WriteText("OVV.DAT", "");
+  struct Case {
+    const char* what;
+    const char* ending;
+    const char* options;  // --video still answers the video question
+    bool colour;
+  } cases[] = {
+      {"quitting", "key Esc\nkey y\n", "", true},
+      {"the player's death on the board's clock", "key Right\nwait 60\nscreen over.txt\nkey Esc\n",
+       "", true},
+      {"quitting a monochrome game", "key Esc\nkey y\n", "--video=mono ", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(dir + "/after.txt");
+    ASSERT_EQ(
+        Run(std::string("wait 5\nscreen play.txt\n") + c.ending + "wait 20\nscreen after.txt\n",
+            std::string(c.options) + "--play TOWN.OVV"),
+        0)
+        << ReadText("out.txt");
+    const std::string dump = ReadText("play.txt");
+    EXPECT_EQ(dump.substr(dump.find("\n\n") + 2).find("1F") != std::string::npos, c.colour);
+    const std::vector<std::string> screen = ScreenLines("play.txt");
+    ASSERT_EQ(screen.size(), 25u);
+    EXPECT_EQ(screen[1].find("PLAY"), 3u) << screen[1];  // after the edge of the board
+    EXPECT_NE(screen[5].find("Pausing..."), std::string::npos) << screen[5];
+    EXPECT_NE(screen[7].find("Health:10"), std::string::npos) << screen[7];
+    // The script's last screen is never taken: the program had ended.
+    EXPECT_FALSE(std::filesystem::exists(dir + "/after.txt"));
+  }
+  EXPECT_NE(ScreenLines("over.txt")[24].find("Game over"), std::string::npos)
+      << ScreenLines("over.txt")[24];
+  // A world that cannot be played is said so in the disk error window, and the program ends
+  // with status 1.
+  ASSERT_EQ(Run("wait 5\nscreen error.txt\nkey Esc\nwait 5\nscreen after.txt\n", "--play GONE"), 1)
+      << ReadText("out.txt");
+  bool said = false;
+  for (const std::string& line : ScreenLines("error.txt"))
+    said |= line.find("Error # 2") != std::string::npos;
+  EXPECT_TRUE(said);
+  EXPECT_FALSE(std::filesystem::exists(dir + "/after.txt"));
+}
+
 TEST_F(StartupProgram, SavedGameNamedOnTheCommandLineIsPlayedAtOnce) {
   WriteMarkedWorld("TOWN.OVV", "WRLD");
   WriteMarkedWorld("TOWN.OVS", "SAVE");
@@ -129,6 +219,14 @@ TEST_F(StartupProgram, SavedGameNamedOnTheCommandLineIsPlayedAtOnce) {
   EXPECT_FALSE(Shows("play.txt", "WRLD"));
   EXPECT_TRUE(Shows("play.txt", "Health:"));
   EXPECT_TRUE(Shows("play.txt", "Pausing..."));
+  // --play goes on with it just as well, and ends with it.
+  ASSERT_EQ(
+      Run("wait 5\nscreen play.txt\nkey Esc\nkey y\nwait 5\nscreen after.txt\n", "--play TOWN.OVS"),
+      0)
+      << ReadText("out.txt");
+  EXPECT_TRUE(Shows("play.txt", "SAVE"));
+  EXPECT_TRUE(Shows("play.txt", "Pausing..."));
+  EXPECT_FALSE(std::filesystem::exists(dir + "/after.txt"));
 }
 
 TEST_F(StartupProgram, SavedGameThatCannotBeReadLeavesTheTitleScreenAsUsual) {

@@ -49,6 +49,17 @@ TEST(Options, ParsesTheSharedOptions) {
       {{"p", "--seed"}, "", "", "", "--seed needs a value", false, 0, {}},
       {{"p", "--script"}, "", "", "", "--script needs a value", false, 0, {}},
       {{"p", "--colour"}, "", "", "", "unknown option --colour", false, 0, {}},
+      // After "--" every argument is the program's own, one that looks like an option too.
+      {{"p", "--seed", "3", "--", "--x.OVV", "-dash.OVV"},
+       "",
+       "",
+       "",
+       "",
+       true,
+       3,
+       {"--x.OVV", "-dash.OVV"}},
+      {{"p", "--", "--play", "--help"}, "", "", "", "", false, 0, {"--play", "--help"}},
+      {{"p", "-dash.OVV"}, "", "", "", "", false, 0, {"-dash.OVV"}},
   };
   for (auto& c : cases) {
     auto argv = Argv(c.args);
@@ -61,7 +72,15 @@ TEST(Options, ParsesTheSharedOptions) {
     EXPECT_EQ(o.haveSeed, c.haveSeed);
     EXPECT_EQ(o.seed, c.seed);
     EXPECT_EQ(o.args, c.rest);
+    EXPECT_FALSE(o.play);
+    EXPECT_FALSE(o.help);
   }
+  std::vector<std::string> play = {"p", "--play", "--font", "~$TEST$~.COM", "--", "~$TEST$~.OVV"};
+  auto argv = Argv(play);
+  const frontends::Options o = frontends::ParseOptions(static_cast<int>(argv.size()), argv.data());
+  EXPECT_TRUE(o.play);
+  EXPECT_EQ(o.font, "~$TEST$~.COM");
+  EXPECT_EQ(o.args, std::vector<std::string>{"~$TEST$~.OVV"});
 }
 
 TEST(Options, VideoAnswerIsColorOrMono) {
@@ -159,6 +178,9 @@ TEST(Programs, RefuseBadHeadlessRuns) {
       {"--help", 0, "--display=sdl|terminal|none"},
       {"--help", 0, "--video=color|mono  answer the opening video question"},
       {"--version", 0, "ovvek 1.0"},
+      {"--help", 0, "  --play              play WORLD at once"},
+      {"--display=none --script " + (dir / "bad.txt").string() + " --play /T", 2,
+       "--play needs the WORLD to play"},
   };
   for (const Case& c : cases) {
     const Result r = RunProgram(exe + " " + c.args + " </dev/null");
@@ -182,6 +204,11 @@ TEST(Programs, RefuseBadHeadlessRuns) {
 
   const Result editor = RunProgram(std::string(OVV_EDITOR_EXE) + " --version");
   EXPECT_EQ(editor.code, 0);
+  // The editor parses the same options but has no play of its own.
+  const Result editorPlay = RunProgram(std::string(OVV_EDITOR_EXE) + " --play '&'");
+  EXPECT_EQ(editorPlay.code, 2);
+  EXPECT_NE(editorPlay.output.find("--play is an option of the game"), std::string::npos)
+      << editorPlay.output;
   // The editor asks no video question: the game's answer to it is refused there.
   const Result editorVideo = RunProgram(std::string(OVV_EDITOR_EXE) + " --video=mono </dev/null");
   EXPECT_EQ(editorVideo.code, 2);

@@ -172,3 +172,30 @@ TEST(Script, BadPointerLines) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Script, PasteLinesKeepTheirTextWhole) {
+  struct Case {
+    const char* line;
+    const char* text;
+    bool ok;
+  } cases[] = {
+      {"paste #play cdefgab", "#play cdefgab", true},
+      {"paste one\\ntwo\\\\three", "one\ntwo\\three", true},
+      {"paste  two blanks", " two blanks", true},
+      {"paste caf\xC3\xA9", "caf\xC3\xA9", true},
+      {"paste \\x", "\\x", true},
+      {"paste \xFF", "", false},
+  };
+  for (const Case& c : cases) {
+    auto s = ParseScript(c.line);
+    ASSERT_EQ(s.ok(), c.ok) << c.line << ": " << s.error;
+    if (!c.ok) continue;
+    ASSERT_EQ(s.steps.size(), 1u) << c.line;
+    EXPECT_EQ(s.steps[0].kind, Kind::Paste) << c.line;
+    EXPECT_EQ(s.steps[0].file, c.text) << c.line;
+  }
+}
+
+}  // namespace

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,6 +17,8 @@
 #include "frontends/common/cell_render.h"
 #include "frontends/launch.h"
 #include "frontends/sdl/sdl_frontend.h"
+#include "game/game.h"
+#include "game/platform/input.h"
 #include "pc/machine.h"
 
 namespace {
@@ -82,15 +85,33 @@ class ScopedEnv {
   std::optional<std::string> old_;
 };
 
-TEST(SdlWindow, EveryFrameShowsTheWholeScreenRight) {
-  ScopedEnv video("SDL_VIDEODRIVER", "offscreen"), audio("SDL_AUDIODRIVER", "dummy");
-  std::string error;
-  auto frontend = frontends::CreateSdlFrontend(error);
-  if (!frontend) GTEST_SKIP() << error;
-  pc::Frontend* fe = frontend.get();
-  pc::Machine m(std::move(frontend));
-  SDL_Window* window = OnlyWindow();
-  ASSERT_NE(window, nullptr);
+// A window on SDL's offscreen driver and the machine it shows.
+class SdlWindow : public ::testing::Test {
+ protected:
+  // Opens the window; the test is skipped where SDL cannot open one.
+  void Open() {
+    std::string error;
+    auto frontend = frontends::CreateSdlFrontend(error);
+    if (!frontend) GTEST_SKIP() << error;
+    fe = frontend.get();
+    machine = std::make_unique<pc::Machine>(std::move(frontend));
+    window = OnlyWindow();
+    ASSERT_NE(window, nullptr);
+  }
+  void TearDown() override {
+    if (fe) fe->Shutdown();
+  }
+
+  ScopedEnv video{"SDL_VIDEODRIVER", "offscreen"}, audio{"SDL_AUDIODRIVER", "dummy"};
+  pc::Frontend* fe = nullptr;
+  std::unique_ptr<pc::Machine> machine;
+  SDL_Window* window = nullptr;
+};
+
+TEST_F(SdlWindow, EveryFrameShowsTheWholeScreenRight) {
+  Open();
+  if (IsSkipped() || HasFatalFailure()) return;
+  pc::Machine& m = *machine;
   for (int row = 0; row < pc::TextScreen::kRows; ++row)
     for (int col = 0; col < pc::TextScreen::kColumns; ++col)
       m.screen.Put(col, row, static_cast<uint8_t>(col * 7 + row),
@@ -154,19 +175,43 @@ TEST(SdlWindow, EveryFrameShowsTheWholeScreenRight) {
     // The window blinks the cursor in its own time: either phase may show.
     EXPECT_EQ(std::min(WrongPixels(window, m, true), WrongPixels(window, m, false)), 0);
   }
-  fe->Shutdown();
+}
+
+// The band around the cells takes the border colour, except on a monochrome screen, which shows
+// no colour at all.
+TEST_F(SdlWindow, TheBorderBandHasNoColourInMonochrome) {
+  Open();
+  if (IsSkipped() || HasFatalFailure()) return;
+  pc::Machine& m = *machine;
+  SDL_SetWindowSize(window, 800, 500);
+  m.screen.border = 1;
+  const struct {
+    const char* what;
+    bool monochrome;
+    uint32_t band;
+  } cases[] = {{"colour", false, kPalette[1]},
+               {"monochrome", true, kPalette[0]},
+               {"colour again", false, kPalette[1]}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    m.screen.monochrome = c.monochrome;
+    m.screen.Touch();
+    fe->Pump(m);
+    fe->Present(m);
+    SDL_Surface* surface = SDL_GetWindowSurface(window);
+    ASSERT_TRUE(surface && surface->format->BytesPerPixel == 4);
+    Uint8 r, g, b;
+    SDL_GetRGB(static_cast<const uint32_t*>(surface->pixels)[0], surface->format, &r, &g, &b);
+    EXPECT_EQ(static_cast<uint32_t>(r) << 16 | static_cast<uint32_t>(g) << 8 | b,
+              c.band & 0xFFFFFF);
+  }
 }
 
 // The pointer's events name the text cell under it, whatever the window's size and the column mode.
-TEST(SdlWindow, PointerEventsNameTheCellUnderThePointer) {
-  ScopedEnv video("SDL_VIDEODRIVER", "offscreen"), audio("SDL_AUDIODRIVER", "dummy");
-  std::string error;
-  auto frontend = frontends::CreateSdlFrontend(error);
-  if (!frontend) GTEST_SKIP() << error;
-  pc::Frontend* fe = frontend.get();
-  pc::Machine m(std::move(frontend));
-  SDL_Window* window = OnlyWindow();
-  ASSERT_NE(window, nullptr);
+TEST_F(SdlWindow, PointerEventsNameTheCellUnderThePointer) {
+  Open();
+  if (IsSkipped() || HasFatalFailure()) return;
+  pc::Machine& m = *machine;
   m.mouse.reportEvents = true;
   auto push = [&](Uint32 type, int x, int y, Uint8 button, Uint32 state) {
     SDL_Event e{};
@@ -238,12 +283,65 @@ TEST(SdlWindow, PointerEventsNameTheCellUnderThePointer) {
     EXPECT_TRUE(m.keyboard.Available());  // the announcement wakes a program waiting for a key
     m.keyboard.Clear();
   }
-  fe->Shutdown();
+}
+
+// A click whose press and release both come before the game polls the mouse still fires, once.
+TEST_F(SdlWindow, AClickBetweenTwoPollsFiresOnceInTheGame) {
+  Open();
+  if (IsSkipped() || HasFatalFailure()) return;
+  pc::Machine& m = *machine;
+  game::Game g(m);
+  g.input.mouseEnabled = true;
+  for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.windowID = SDL_GetWindowID(window);
+    e.button.button = SDL_BUTTON_LEFT;
+    SDL_PushEvent(&e);
+  }
+  game::ReadInput(g);
+  EXPECT_TRUE(g.input.inputFire);
+  game::ReadInput(g);
+  EXPECT_FALSE(g.input.inputFire);
+}
+
+// Ctrl+V hands the clipboard to a program that takes pastes, whole; a copy goes to the
+// clipboard at the next look at the window's events.
+TEST_F(SdlWindow, TheClipboardIsPastedWholeAndTakesCopies) {
+  Open();
+  if (IsSkipped() || HasFatalFailure()) return;
+  pc::Machine& m = *machine;
+  auto ctrlV = [&] {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.windowID = SDL_GetWindowID(window);
+    e.key.keysym.sym = SDLK_v;
+    e.key.keysym.scancode = SDL_SCANCODE_V;
+    e.key.keysym.mod = KMOD_LCTRL;
+    SDL_PushEvent(&e);
+    fe->Pump(m);
+  };
+  const std::string text = "#play cdefgab+cdefgab\n#end \xe2\x96\x88";
+  ASSERT_EQ(SDL_SetClipboardText(text.c_str()), 0) << SDL_GetError();
+  ctrlV();
+  EXPECT_TRUE(m.clipboard.pasted.empty()) << "a program that does not take pastes gets the key";
+  EXPECT_EQ(m.keyboard.Read()->ascii, 22);
+
+  m.clipboard.takesPastes = true;
+  ctrlV();
+  EXPECT_EQ(m.clipboard.pasted, "#play cdefgab+cdefgab\r#end \xDB");
+  EXPECT_EQ(m.keyboard.Read()->scan, pc::scan::Paste);
+
+  m.Copy("two\rlines\x82\r");
+  fe->Pump(m);
+  EXPECT_FALSE(m.clipboard.copyWaiting);
+  char* copied = SDL_GetClipboardText();
+  EXPECT_STREQ(copied, "two\nlines\xc3\xa9\n");
+  SDL_free(copied);
 }
 
 // --font as the launcher passes it after a test run: the window draws the font program's glyphs.
-TEST(SdlWindow, TheFontGivenOnTheCommandLineIsTheOneDrawn) {
-  ScopedEnv video("SDL_VIDEODRIVER", "offscreen"), audio("SDL_AUDIODRIVER", "dummy");
+TEST_F(SdlWindow, TheFontGivenOnTheCommandLineIsTheOneDrawn) {
   const std::string path =
       std::string(OVV_BINARY_DIR) + "/sdl_font_" + std::to_string(::getpid()) + ".COM";
   // A font program: the glyph table ending one byte before the end; "H" striped.
@@ -276,8 +374,7 @@ TEST(SdlWindow, TheFontGivenOnTheCommandLineIsTheOneDrawn) {
 }
 
 // Each program's window is titled after it: the editor's is not the game's.
-TEST(SdlWindow, TheWindowIsTitledAfterTheProgram) {
-  ScopedEnv video("SDL_VIDEODRIVER", "offscreen"), audio("SDL_AUDIODRIVER", "dummy");
+TEST_F(SdlWindow, TheWindowIsTitledAfterTheProgram) {
   char arg0[] = "p", arg1[] = "--display=sdl";
   char* argv[] = {arg0, arg1};
   const frontends::Options options = frontends::ParseOptions(2, argv);

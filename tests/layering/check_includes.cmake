@@ -8,7 +8,7 @@ set(RULES
   "game/world|game/engine/,game/elements/,game/editor/,game/oop/,game/platform/,game/game.h"
   "editor|game/"
   "game|editor/"
-  "tools|game/,editor/"
+  "tools|editor/"
   "format|game/,editor/,tools/,pc/,frontends/,apps/"
   "common|game/,editor/,format/"
   "pc|game/,editor/,format/")

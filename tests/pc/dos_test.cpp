@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -159,7 +161,7 @@ TEST_F(DosFiles, AFailedSaveLeavesNoTemporaryAndSaysWhatFailed) {
          ::setrlimit(RLIMIT_FSIZE, &none);
          std::signal(SIGXFSZ, SIG_DFL);
        },
-       pc::doserr::WriteFault, "Cannot write SAVE.OVS"},
+       pc::doserr::DiskFull, "Cannot write SAVE.OVS"},
   };
   for (const Case &c : cases) {
     fs::remove_all(dir);
@@ -251,6 +253,59 @@ TEST_F(DosFiles, TwoSavesOfOneNameAtOnceEachEndWhole) {
   EXPECT_EQ(failures, 0);
   EXPECT_EQ(torn, 0);
   EXPECT_EQ(Names(), std::vector<std::string>{"SAVE.OVS"});
+}
+
+// A child process saving SAVE.OVS that holds its temporary written for stallMs.
+pid_t StallingSave(const fs::path &dir, const char *stallMs) {
+  const pid_t pid = ::fork();
+  if (pid != 0) return pid;
+  ::setenv("OVV_TEST_STALL_SAVE_MS", stallMs, 1);
+  pc::Dos own;
+  own.root = dir.string();
+  ::_exit(own.ReplaceFile("SAVE.OVS", std::vector<uint8_t>(1000, 'c')) ? 0 : 1);
+}
+
+// A save killed in the middle leaves its temporary behind; the next save of that file takes it
+// away, but never the temporary of a save still being written, nor another file's.
+TEST_F(DosFiles, ASaveRemovesTheTemporariesOfKilledSavesOnly) {
+  const auto temporaries = [&] {
+    std::vector<std::string> found;
+    for (const std::string &n : Names())
+      if (n.rfind("SAVE.OVS.~", 0) == 0) found.push_back(n);
+    return found;
+  };
+  const auto awaitTemporaries = [&](size_t n) {
+    for (int i = 0; i < 3000 && temporaries().size() < n; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return temporaries();
+  };
+  const auto kill = [](pid_t pid) {
+    ::kill(pid, SIGKILL);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+  };
+  Write("SAVE.OVS", "old");
+  Write("OTHER.OVS.~a1b2c3d4", "another file's");
+  // The live save first: the killed one's save started beside it and left it alone.
+  const pid_t live = StallingSave(dir, "20000");
+  const std::vector<std::string> writing = awaitTemporaries(1);
+  ASSERT_EQ(writing.size(), 1u);
+  const pid_t killed = StallingSave(dir, "20000");
+  ASSERT_EQ(awaitTemporaries(2).size(), 2u);
+  ASSERT_TRUE(kill(killed));
+
+  ASSERT_TRUE(dos.ReplaceFile("SAVE.OVS", {'n', 'e', 'w'}));
+  EXPECT_EQ(Read("SAVE.OVS"), "new");
+  std::vector<std::string> held = temporaries();
+  EXPECT_EQ(held, writing) << "the killed save's temporary is still there, or the live one went";
+  EXPECT_TRUE(fs::exists(dir / "OTHER.OVS.~a1b2c3d4"));
+
+  // Once its writer is gone, that one goes at the next save as well.
+  ASSERT_TRUE(kill(live));
+  ASSERT_TRUE(dos.ReplaceFile("SAVE.OVS", {'a', 'g', 'a', 'i', 'n'}));
+  EXPECT_EQ(Names(), (std::vector<std::string>{"OTHER.OVS.~a1b2c3d4", "SAVE.OVS"}));
+  EXPECT_EQ(Read("SAVE.OVS"), "again");
 }
 
 TEST_F(DosFiles, SavesKeepTheFilesPermissionsAndRefuseReadOnlyFiles) {

@@ -119,6 +119,33 @@ TEST_F(SignalledSave, EveryWayOfEndingRemovesTheTemporary) {
   }
 }
 
+// A save past the process's file-size limit (ulimit -f) fails as on a full disk; the program goes
+// on, with the old file whole and no temporary left. So too a program that installs no handlers
+// (a tool that only saves).
+TEST_F(SignalledSave, AFileSizeLimitFailsTheSaveAndEndsNothing) {
+  constexpr int kFailedAsFull = 42;
+  for (const bool handlers : {true, false}) {
+    SCOPED_TRACE(handlers ? "with the exit handlers" : "a save alone");
+    Reset();
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      std::signal(SIGXFSZ, SIG_DFL);
+      const rlimit small{4096, RLIM_INFINITY};
+      ::setrlimit(RLIMIT_FSIZE, &small);
+      if (handlers) pc::InstallExitHandlers(pc::StopSignals::AskToQuit);
+      pc::Dos dos;
+      dos.root = dir.string();
+      const bool saved = dos.ReplaceFile("SAVE.OVS", std::vector<uint8_t>(100000, 'n'));
+      ::_exit(!saved && dos.lastError == pc::doserr::DiskFull ? kFailedAsFull : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == kFailedAsFull) << "status " << status;
+    EXPECT_EQ(FileCount(), 1);
+    EXPECT_EQ(Saved(), "old");
+  }
+}
+
 // A real fault (not a signal sent): the temporary is removed before the program dies of it.
 TEST_F(SignalledSave, ACrashRemovesTheTemporary) {
   const fs::path temp = dir / "SAVE.OVS.~crash";

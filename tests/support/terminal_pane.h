@@ -22,7 +22,8 @@ class TerminalPane {
   explicit TerminalPane(const std::string& name) {
     static int counter = 0;
     const std::string id = std::to_string(::getpid()) + "_" + std::to_string(counter++);
-    socket_ = "ovv_" + name + "_" + id;
+    socketBase_ = "ovv_" + name + "_" + id;
+    socket_ = socketBase_;
     dir = std::filesystem::temp_directory_path() / (name + "_" + id);
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
@@ -54,9 +55,12 @@ class TerminalPane {
   }
 
   std::string Tmux(const std::string& args) {
-    const std::string command = "env -u TMUX tmux -L " + socket_ + " " + args + " 2>/dev/null";
+    return Run("env -u TMUX tmux -L " + socket_ + " " + args);
+  }
+  // A command's output (its errors left out).
+  static std::string Run(const std::string& command) {
     std::string out;
-    if (FILE* p = ::popen(command.c_str(), "r")) {
+    if (FILE* p = ::popen((command + " 2>/dev/null").c_str(), "r")) {
       char buf[4096];
       size_t n;
       while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
@@ -69,9 +73,13 @@ class TerminalPane {
   }
 
   // Starts the command line (run in the folder) in a new 100x30 pane, between two readings of the
-  // terminal's modes, and waits until it shows a full screen. False if it never did.
+  // terminal's modes, and waits until it shows a full screen and has taken the terminal over
+  // (Ctrl+\ is no longer the terminal's quit character). False if it never did. Every start has a
+  // server of its own: a server just told to end may still be going away, and a new session on
+  // its socket would meet it.
   bool Start(const std::string& commandLine) {
     Tmux("kill-server");
+    socket_ = socketBase_ + "_" + std::to_string(starts_++);
     for (const char* f : {"rc.txt", "before.txt", "after.txt", "shell.pid"})
       std::filesystem::remove(dir / f);
     std::ofstream(dir / "run.sh") << "cd '" << dir.string() << "'\n"
@@ -84,15 +92,17 @@ class TerminalPane {
                                   << commandLine << "\n"
                                   << "echo $? > rc.txt\n"
                                      "stty -g > after.txt\n"
-                                     "sleep 60\n";
+                                     "echo "
+                                  << kEndMark << "\n"
+                                  << "sleep 60\n";
     Tmux("-f /dev/null new-session -d -s t -x 100 -y 30 'sh " + (dir / "run.sh").string() + "'");
     if (!WaitFor([&] { return Pane("#{alternate_on}") == "1" && Pane("#{pane_pid}") != ""; }))
       return false;
     if (!WaitFor([&] { return std::filesystem::exists(dir / "shell.pid") && ProgramPid() > 0; }))
       return false;
-    // Time for the program to set the terminal up after it entered the full screen.
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
-    return true;
+    const std::string tty = Pane("#{pane_tty}");
+    return WaitFor(
+        [&] { return Run("stty -a -F " + tty).find("quit = <undef>") != std::string::npos; });
   }
   // The program the pane's shell runs.
   pid_t ProgramPid() {
@@ -108,8 +118,11 @@ class TerminalPane {
     const size_t paren = stat.rfind(')');
     return paren != std::string::npos && paren + 2 < stat.size() && stat[paren + 2] != 'Z';
   }
+  // The program has ended and the pane shows all it wrote: the shell's mark after it is on the
+  // screen, so what the pane says of its modes (full screen, cursor) is final.
   bool Ended() {
-    return std::filesystem::exists(dir / "after.txt") && !Slurp(dir / "after.txt").empty();
+    return std::filesystem::exists(dir / "after.txt") && !Slurp(dir / "after.txt").empty() &&
+           Tmux("capture-pane -p -t t").find(kEndMark) != std::string::npos;
   }
   bool ProgramEnded() { return std::filesystem::exists(dir / "rc.txt"); }
   std::string ExitCode() { return Trimmed(Slurp(dir / "rc.txt")); }
@@ -123,7 +136,9 @@ class TerminalPane {
     while (!s.empty() && (s.back() == '\n' || s.back() == ' ')) s.pop_back();
     return s;
   }
-  std::string socket_;
+  static constexpr const char* kEndMark = "pane-shell-carries-on";
+  std::string socketBase_, socket_;
+  int starts_ = 0;
 };
 
 }  // namespace test_support

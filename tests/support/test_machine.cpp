@@ -11,6 +11,9 @@ void ScriptedFrontend::Wait(pc::Machine& m, double) {
     if (k.ascii == 0 && k.scan == pc::scan::Mouse && !pointer.empty()) {
       m.PointerEvent(pointer.front());
       pointer.pop_front();
+    } else if (k.ascii == 0 && k.scan == pc::scan::Paste && !pastes.empty()) {
+      m.Paste(pastes.front());
+      pastes.pop_front();
     } else {
       m.keyboard.Push(k);
     }

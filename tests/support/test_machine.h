@@ -21,8 +21,10 @@ class ScriptedFrontend : public pc::Frontend {
   void Wait(pc::Machine& m, double) override;
 
   std::deque<pc::Key> keys;
-  // A key {0, pc::scan::Mouse} in keys stands for the next of these pointer events.
+  // A key {0, pc::scan::Mouse} in keys stands for the next of these pointer events, a key
+  // {0, pc::scan::Paste} for the next of these pastes (UTF-8, as a frontend hands them on).
   std::deque<pc::MouseEvent> pointer;
+  std::deque<std::string> pastes;
   // Called whenever the program waits and the next key is about to be given: the moment a
   // person at the screen would see it.
   std::function<void(pc::Machine&)> beforeKey;
@@ -46,6 +48,11 @@ struct TestMachine {
   void Pointer(const pc::MouseEvent& event) {
     frontend->keys.push_back({0, pc::scan::Mouse});
     frontend->pointer.push_back(event);
+  }
+  // A paste, given in turn with the keys.
+  void Paste(const std::string& utf8) {
+    frontend->keys.push_back({0, pc::scan::Paste});
+    frontend->pastes.push_back(utf8);
   }
   void Type(const std::string& text) {
     for (char c : text) Key(c);

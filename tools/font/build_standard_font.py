@@ -26,6 +26,8 @@ import gzip
 import os
 import sys
 
+from replace_file import replace_file
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 SOURCE = os.path.join(HERE, "standard_font.txt")
 OUTPUT = os.path.join(HERE, "..", "..", "data", "STANDARD.CHR")
@@ -156,16 +158,16 @@ def describe(code):
 
 
 def write_source(glyphs, path):
-    with open(path, "w", encoding="utf-8") as f:
-        f.write("; The standard font: 256 glyphs of 8x14 pixels in code page 437 order, '#' lit.\n"
-                "; Each glyph is a line \"glyph XX ...\" (XX its code in hex; the rest tells what\n"
-                "; it shows and where it was taken from) and 14 rows of 8 pixels, top row first.\n"
-                "; Lines starting with ';' are notes. build_standard_font.py turns this into\n"
-                "; data/STANDARD.CHR.\n")
-        for code, (origin, rows) in enumerate(glyphs):
-            f.write("\nglyph %02X %s  (%s)\n" % (code, describe(code), origin))
-            for row in rows:
-                f.write(row + "\n")
+    text = ("; The standard font: 256 glyphs of 8x14 pixels in code page 437 order, '#' lit.\n"
+            "; Each glyph is a line \"glyph XX ...\" (XX its code in hex; the rest tells what\n"
+            "; it shows and where it was taken from) and 14 rows of 8 pixels, top row first.\n"
+            "; Lines starting with ';' are notes. build_standard_font.py turns this into\n"
+            "; data/STANDARD.CHR.\n")
+    for code, (origin, rows) in enumerate(glyphs):
+        text += "\nglyph %02X %s  (%s)\n" % (code, describe(code), origin)
+        for row in rows:
+            text += row + "\n"
+    replace_file(path, text.encode("utf-8"))
 
 
 def read_source(path):
@@ -216,8 +218,7 @@ def main():
     font = read_source(SOURCE)
     check(font)
     out = args[0] if args else OUTPUT
-    with open(out, "wb") as f:
-        f.write(b"".join(font))
+    replace_file(out, b"".join(font))
 
 
 if __name__ == "__main__":

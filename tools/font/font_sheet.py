@@ -12,6 +12,8 @@ import struct
 import sys
 import zlib
 
+from replace_file import replace_file
+
 HEIGHT = 14
 TABLE = 256 * HEIGHT
 SCALE = 3
@@ -77,8 +79,7 @@ def main():
         left = LEFT + GAP + (code % 16) * (CELL_W + GAP)
         top = TOP + GAP + (code // 16) * (CELL_H + GAP)
         draw_glyph(pixels, width, font, code, left, top, INK, PAPER)
-    with open(sys.argv[2], "wb") as f:
-        f.write(png(width, height, pixels))
+    replace_file(sys.argv[2], png(width, height, pixels))
 
 
 if __name__ == "__main__":

@@ -1,11 +1,18 @@
-// ovvworld: turns world and board files into readable text and back.
+// ovvworld: world and board files to readable text and back, and the tools for world authors:
+// checking a world, drawing its boards, mapping how they connect.
 #include <cstdio>
-#include <fstream>
-#include <iterator>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "common/version.h"
+#include "game/engine/world_font.h"
+#include "tools/author/board_picture.h"
+#include "tools/author/png_file.h"
+#include "tools/author/quiet_game.h"
+#include "tools/author/tool_files.h"
+#include "tools/author/world_check.h"
+#include "tools/author/world_map.h"
 #include "tools/worldsrc/world_source.h"
 
 namespace {
@@ -13,32 +20,33 @@ namespace {
 const char* kUsage =
     "usage: ovvworld decompile FILE.OVV|FILE.OVS|FILE.OVB [OUT.txt]\n"
     "       ovvworld compile SOURCE.txt OUT.OVV|OUT.OVB\n"
+    "       ovvworld check WORLD.OVV [--json]\n"
+    "       ovvworld render WORLD.OVV [--board N|--all] [--scale K] [--sidebar] -o FILE.png\n"
+    "       ovvworld map WORLD.OVV -o FILE.svg|FILE.dot\n"
     "       ovvworld --help | --version\n"
-    "Decompiled text compiles back to the same bytes.\n";
+    "\n"
+    "decompile, compile  a world or board file as readable text, and back to the same bytes\n"
+    "check     reads the world as the game does and reports, a line each, what would go wrong\n"
+    "          in play: FILE: board N \"Title\" (x,y): error|warning: what to do. Exit status 0\n"
+    "          with no error, 1 with one, 2 when the file cannot be read; --json gives each\n"
+    "          finding as a JSON object on a line of its own\n"
+    "render    draws a board as the game first shows it (the starting board unless --board N;\n"
+    "          --all writes FILE-N.png for every board), 480x350 pixels times K (1 to 8), with\n"
+    "          the sidebar 640x350\n"
+    "map       the boards as a graph of their exits and passages, laid out by Graphviz's dot\n"
+    "          for .svg (with a picture of each board), or written as .dot for Graphviz\n";
 
-bool ReadAll(const std::string& path, std::string& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
+constexpr int kStatusFailed = 1, kStatusUnusable = 2;
+constexpr int kMaxScale = 8;
+
+int Usage() {
+  std::fputs(kUsage, stderr);
+  return kStatusUnusable;
 }
 
-bool WriteAll(const std::string& path, const std::string& data) {
-  const std::string temp = path + ".~tmp";
-  {
-    std::ofstream out(temp, std::ios::binary);
-    if (!out) return false;
-    out.write(data.data(), static_cast<std::streamsize>(data.size()));
-    if (!out.flush()) {
-      std::remove(temp.c_str());
-      return false;
-    }
-  }
-  if (std::rename(temp.c_str(), path.c_str()) != 0) {
-    std::remove(temp.c_str());
-    return false;
-  }
-  return true;
+int Fail(const std::string& what) {
+  std::fprintf(stderr, "ovvworld: %s\n", what.c_str());
+  return kStatusFailed;
 }
 
 bool EndsWithIgnoringCase(const std::string& s, const std::string& end) {
@@ -49,50 +57,197 @@ bool EndsWithIgnoringCase(const std::string& s, const std::string& end) {
   return true;
 }
 
+bool Whole(const std::string& text, int low, int high, int& value) {
+  char* end = nullptr;
+  const long v = std::strtol(text.c_str(), &end, 10);
+  if (text.empty() || *end != '\0' || v < low || v > high) return false;
+  value = static_cast<int>(v);
+  return true;
+}
+
+int Write(const std::string& path, const std::string& text) {
+  std::string why;
+  if (!author::WriteWholeFile(path, std::vector<uint8_t>(text.begin(), text.end()), why))
+    return Fail(why);
+  return 0;
+}
+
+int Decompile(const std::vector<std::string>& args) {
+  if (args.empty() || args.size() > 2) return Usage();
+  std::vector<uint8_t> bytes;
+  std::string why;
+  if (!author::ReadWholeFile(args[0], bytes, why)) return Fail(why);
+  const auto kind =
+      EndsWithIgnoringCase(args[0], ".OVB") ? worldsrc::FileKind::Board : worldsrc::FileKind::World;
+  const std::string text = worldsrc::Decompile(bytes, kind);
+  if (args.size() == 1) {
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    return 0;
+  }
+  return Write(args[1], text);
+}
+
+int Compile(const std::vector<std::string>& args) {
+  if (args.size() != 2) return Usage();
+  std::vector<uint8_t> source;
+  std::string why;
+  if (!author::ReadWholeFile(args[0], source, why)) return Fail(why);
+  const worldsrc::CompileResult r = worldsrc::Compile(std::string(source.begin(), source.end()));
+  if (!r.ok) {
+    // The error reads "line N: ...": shown as SOURCE:N: ..., as compilers do.
+    const std::string& e = r.error;
+    std::fprintf(stderr, "%s:%s\n", args[0].c_str(),
+                 e.compare(0, 5, "line ") == 0 ? e.c_str() + 5 : (" " + e).c_str());
+    return kStatusFailed;
+  }
+  return Write(args[1], std::string(r.bytes.begin(), r.bytes.end()));
+}
+
+// A world read into the game, for the commands that look at one.
+struct OpenWorld {
+  author::QuietGame quiet;
+  std::vector<uint8_t> bytes;
+  int status = 0;  // not 0: the world could not be opened, and this is the exit status
+
+  explicit OpenWorld(const std::string& path) {
+    std::string why;
+    if (!author::ReadWholeFile(path, bytes, why)) {
+      status = Unusable(path, why);
+      return;
+    }
+    if (!author::InstallWorld(*quiet.game, bytes, why)) status = Unusable(path, why);
+  }
+  static int Unusable(const std::string& path, const std::string& why) {
+    std::fprintf(stderr, "%s: error: cannot be read: %s\n", path.c_str(), why.c_str());
+    return kStatusUnusable;
+  }
+  // The world's font, as the game shows the world: the font program its header names when it
+  // lies beside the world, otherwise the standard font (said on standard error).
+  void UseWorldFont(const std::string& path) { game::UseWorldFont(*quiet.game, path, bytes); }
+};
+
+int Check(const std::vector<std::string>& args) {
+  bool json = false;
+  std::string path;
+  for (const std::string& a : args) {
+    if (a == "--json")
+      json = true;
+    else if (path.empty() && (a.empty() || a[0] != '-'))
+      path = a;
+    else
+      return Usage();
+  }
+  if (path.empty()) return Usage();
+  std::vector<uint8_t> bytes;
+  std::string why;
+  if (!author::ReadWholeFile(path, bytes, why)) return OpenWorld::Unusable(path, why);
+  const author::CheckReport report = author::CheckWorld(bytes);
+  if (!report.readable) return OpenWorld::Unusable(path, report.unreadable);
+  for (const author::Finding& f : report.findings) {
+    const std::string line = json ? author::FindingJson(path, f) : author::FindingLine(path, f);
+    std::printf("%s\n", line.c_str());
+  }
+  return report.HasErrors() ? kStatusFailed : 0;
+}
+
+struct RenderOptions {
+  std::string world, out;
+  int board = -1;  // -1: the starting board
+  bool all = false, sidebar = false;
+  int scale = 1;
+};
+
+bool ParseRender(const std::vector<std::string>& args, RenderOptions& o) {
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    const bool hasValue = i + 1 < args.size();
+    if (a == "--board" && hasValue) {
+      if (!Whole(args[++i], 0, 100, o.board)) return false;
+    } else if (a == "--scale" && hasValue) {
+      if (!Whole(args[++i], 1, kMaxScale, o.scale)) return false;
+    } else if (a == "-o" && hasValue) {
+      o.out = args[++i];
+    } else if (a == "--all") {
+      o.all = true;
+    } else if (a == "--sidebar") {
+      o.sidebar = true;
+    } else if (o.world.empty() && !a.empty() && a[0] != '-') {
+      o.world = a;
+    } else {
+      return false;
+    }
+  }
+  return !o.world.empty() && !o.out.empty() && !(o.all && o.board >= 0);
+}
+
+int Render(const std::vector<std::string>& args) {
+  RenderOptions o;
+  if (!ParseRender(args, o)) return Usage();
+  OpenWorld world(o.world);
+  if (world.status != 0) return world.status;
+  world.UseWorldFont(o.world);
+  game::Game& g = *world.quiet.game;
+  const int last = g.world.boardCount;
+  if (o.board > last)
+    return Fail(o.world + " has no board " + std::to_string(o.board) + " (its last is " +
+                std::to_string(last) + ")");
+  const int first = o.all ? 0 : o.board >= 0 ? o.board : g.world.info.currentBoard;
+  const int end = o.all ? last : first;
+  const std::string stem =
+      EndsWithIgnoringCase(o.out, ".PNG") ? o.out.substr(0, o.out.size() - 4) : o.out;
+  for (int b = first; b <= end; ++b) {
+    author::DrawFirstSight(g, static_cast<int16_t>(b), o.sidebar);
+    const int columns = o.sidebar ? pc::TextScreen::kColumns : author::kBoardColumns;
+    const std::vector<uint8_t> png =
+        author::EncodePng(author::ScreenPixels(g.pc.screen, g.pc.font, columns, o.scale));
+    if (png.empty()) return Fail("the picture of board " + std::to_string(b) + " cannot be made");
+    const std::string out = o.all ? stem + "-" + std::to_string(b) + ".png" : o.out;
+    std::string why;
+    if (!author::WriteWholeFile(out, png, why)) return Fail(why);
+  }
+  return 0;
+}
+
+int Map(const std::vector<std::string>& args) {
+  std::string path, out;
+  for (size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "-o" && i + 1 < args.size())
+      out = args[++i];
+    else if (path.empty() && !args[i].empty() && args[i][0] != '-')
+      path = args[i];
+    else
+      return Usage();
+  }
+  const bool svg = EndsWithIgnoringCase(out, ".SVG");
+  if (path.empty() || (!svg && !EndsWithIgnoringCase(out, ".DOT"))) return Usage();
+  OpenWorld world(path);
+  if (world.status != 0) return world.status;
+  game::Game& g = *world.quiet.game;
+  const author::WorldMap map = author::MapOf(g);
+  if (!svg) return Write(out, author::MapDot(map, {}));
+  world.UseWorldFont(path);
+  std::string text, why;
+  if (!author::MapSvg(g, map, text, why)) return Fail(why);
+  return Write(out, text);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 2 && std::string(argv[1]) == "--version") {
+  const std::vector<std::string> args(argv + (argc > 1 ? 2 : argc), argv + argc);
+  const std::string command = argc > 1 ? argv[1] : "";
+  if (command == "--help" || command == "-h" || command == "help") {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
+  if (command == "--version" && args.empty()) {
     std::printf("ovvworld %s\n", common::kVersion);
     return 0;
   }
-  if (argc < 3 || (std::string(argv[1]) != "compile" && std::string(argv[1]) != "decompile")) {
-    std::fputs(kUsage, argc > 1 && std::string(argv[1]) == "--help" ? stdout : stderr);
-    return argc > 1 && std::string(argv[1]) == "--help" ? 0 : 2;
-  }
-  const std::string mode = argv[1], in = argv[2];
-  std::string data;
-  if (!ReadAll(in, data)) {
-    std::fprintf(stderr, "ovvworld: cannot read %s\n", in.c_str());
-    return 1;
-  }
-  if (mode == "decompile") {
-    const auto kind =
-        EndsWithIgnoringCase(in, ".OVB") ? worldsrc::FileKind::Board : worldsrc::FileKind::World;
-    const std::string text =
-        worldsrc::Decompile(std::vector<uint8_t>(data.begin(), data.end()), kind);
-    if (argc < 4) {
-      std::fwrite(text.data(), 1, text.size(), stdout);
-      return 0;
-    }
-    if (!WriteAll(argv[3], text)) {
-      std::fprintf(stderr, "ovvworld: cannot write %s\n", argv[3]);
-      return 1;
-    }
-    return 0;
-  }
-  if (argc < 4) {
-    std::fputs(kUsage, stderr);
-    return 2;
-  }
-  const worldsrc::CompileResult r = worldsrc::Compile(data);
-  if (!r.ok) {
-    std::fprintf(stderr, "%s:%s\n", in.c_str(), r.error.c_str() + 4);
-    return 1;
-  }
-  if (!WriteAll(argv[3], std::string(r.bytes.begin(), r.bytes.end()))) {
-    std::fprintf(stderr, "ovvworld: cannot write %s\n", argv[3]);
-    return 1;
-  }
-  return 0;
+  if (command == "decompile") return Decompile(args);
+  if (command == "compile") return Compile(args);
+  if (command == "check") return Check(args);
+  if (command == "render") return Render(args);
+  if (command == "map") return Map(args);
+  return Usage();
 }

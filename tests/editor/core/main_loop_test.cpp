@@ -55,6 +55,42 @@ TEST_F(ConfigFileTest, SixteenBytesAreReadAndWrittenBack) {
   EXPECT_EQ(Read("VEKTO.CFG"), bytes);
 }
 
+// A standard board whose name does not fit the 12-character field is kept
+// whole after the four settings; a file that only looks like that form is
+// rewritten with the defaults.
+TEST_F(ConfigFileTest, LongStandardBoardNameIsKeptWhole) {
+  const std::string name = "castle_of_doom.ovb";
+  std::string message;
+  ASSERT_TRUE(editor::WriteBoardFile(e, name, message)) << message;
+  // Chosen in the dialog: the second row's picker.
+  std::string shown;
+  m.frontend->beforeKey = [&](pc::Machine &) { shown = Row(11, editor::kVisiblePage); };
+  for (const pc::Key k : {pc::Key{0, pc::scan::Down}, pc::Key{13, 0}, pc::Key{13, 0}})
+    m.frontend->keys.push_back(k);
+  m.Key(27);
+  editor::ConfigDialog(e);
+  EXPECT_EQ(e.config.standardBoard, name);
+  EXPECT_EQ(shown.substr(36, 12), "castle_of_d\xAF");
+  std::vector<uint8_t> expected = {1, 1, 0, 176};
+  expected.insert(expected.end(), name.begin(), name.end());
+  EXPECT_EQ(Read("VEKTO.CFG"), expected);
+  e.config = editor::EditorConfig{};
+  editor::ReadConfig(e);
+  EXPECT_EQ(e.config.standardBoard, name);
+  m.frontend->beforeKey = nullptr;
+
+  const std::string tails[] = {"../up/above_it_all.ovb", "castle_of_doom.ovv", "castle of doom.ovb",
+                               std::string("castle\0of_doom.ovb", 19)};
+  for (const std::string &tail : tails) {
+    std::vector<uint8_t> bytes = {0, 0, 0, 0};
+    bytes.insert(bytes.end(), tail.begin(), tail.end());
+    Write("VEKTO.CFG", bytes);
+    editor::ReadConfig(e);
+    EXPECT_EQ(e.config.standardBoard, "") << tail;
+    EXPECT_EQ(Read("VEKTO.CFG"), DefaultConfig()) << tail;
+  }
+}
+
 class MainLoopTest : public EditorTest {
  protected:
   // One pass with these keys already waiting.
@@ -309,6 +345,21 @@ TEST_F(EditorTest, StartUpTakesTheMarkAndTheWorldName) {
     EXPECT_EQ(fresh.launcherStarted, c.launcherStarted);
     EXPECT_TRUE(fresh.quit);
   }
+}
+
+// L lists a world of a long name and loads it by that name.
+TEST_F(MainLoopTest, LoadOpensAWorldOfALongName) {
+  editor::NewEditorWorld(e);
+  e.board.elementMap[editor::CellIndex(3, 3)] = common::kForest;
+  std::string message;
+  ASSERT_TRUE(editor::SaveWorldFile(e, "castle_of_doom.ovv", message)) << message;
+  editor::NewEditorWorld(e);
+  m.Extended(pc::scan::End);
+  m.Key(13);
+  PassWith({Char('L')});
+  EXPECT_EQ(e.worldFileName, "castle_of_doom.ovv");
+  EXPECT_EQ(e.header.worldName, "castle_of_doom");
+  EXPECT_EQ(e.board.elementMap[editor::CellIndex(3, 3)], common::kForest);
 }
 
 // A new world takes the configured standard board as its board 0.

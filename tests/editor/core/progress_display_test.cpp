@@ -3,7 +3,10 @@
 // it whole at the last step shows.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "editor/core/world_store.h"
 #include "editor/dialogs/screen.h"
@@ -53,6 +56,61 @@ TEST_F(ProgressDisplay, EndsAsTheWholeDisplayOfTheLastStep) {
     editor::DrawProgress(e, "Please wait, loading file...", last / size);
     EXPECT_EQ(loaded, Box()) << boards << " boards loaded";
   }
+}
+
+// A window's frontend as the machine meets it: real time, so frames come at
+// most 60 times a second, and what it was last given to show is kept.
+class KeptFrontend : public pc::Frontend {
+ public:
+  bool RealTime() const override { return true; }
+  void Pump(pc::Machine &) override {}
+  void Present(pc::Machine &m) override {
+    const uint8_t *page = m.screen.Page(m.screen.visiblePage);
+    std::string rows;
+    for (int i = 0; i < pc::TextScreen::kPageBytes; i += 2) rows += static_cast<char>(page[i]);
+    shown = rows;
+  }
+  void Wait(pc::Machine &, double) override {}
+  std::string shown;  // the characters of the screen, row after row
+};
+
+// What the file work meets: the progress display is on the screen before the
+// world is read and before it is written, however soon after another frame.
+TEST(ProgressOnScreen, IsShownBeforeTheFileWork) {
+  const std::string dir = editor_test::ScratchDir();
+  auto frontend = std::make_unique<KeptFrontend>();
+  KeptFrontend &kept = *frontend;
+  pc::Machine m(std::move(frontend));
+  m.dos.root = dir;
+  editor::Editor e(m);
+  editor::NewEditorWorld(e);
+  struct Case {
+    const char *op, *message;
+    bool fullBar;
+  };
+  for (const Case &c : {Case{"write", "Please wait, saving file...", true},
+                        Case{"read", "Please wait, loading file...", false}}) {
+    SCOPED_TRACE(c.op);
+    std::string seen;
+    m.dos.fault = [&](const std::string &op, const std::string &) {
+      if (op == c.op) seen = kept.shown;
+      return 0;
+    };
+    // A frame just shown: the next would wait for its turn.
+    m.screen.Clear(0x07, editor::kWorkPage);
+    editor::ShowWorkPageNow(e);
+    std::string message;
+    if (std::string(c.op) == "write")
+      ASSERT_TRUE(editor::SaveWorldFile(e, "W.OVV", message)) << message;
+    else
+      ASSERT_TRUE(editor::LoadWorldFile(e, "W.OVV", message)) << message;
+    EXPECT_NE(seen.find(c.message), std::string::npos) << "not on the screen";
+    const std::string bar = seen.size() >= 14 * 80 ? seen.substr(13 * 80 + 10, 40) : "";
+    EXPECT_EQ(bar, std::string(40, c.fullBar ? '\xB2' : '\xB0'));
+    m.dos.fault = nullptr;
+  }
+  std::error_code ec;
+  std::filesystem::remove_all(dir, ec);
 }
 
 }  // namespace

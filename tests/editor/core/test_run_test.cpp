@@ -1,12 +1,23 @@
 // The test run: the hand-over files the launcher is given, what is taken back
 // on the way in again, and the runs that cannot go ahead or come back damaged.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "common/element_ids.h"
 #include "editor/core/commands.h"
 #include "editor/core/messages.h"
+#include "editor/core/test_run.h"
+#include "editor/core/undo.h"
 #include "editor/core/world_store.h"
+#include "editor/dialogs/screen.h"
 #include "editor/font/font_file.h"
 #include "tests/editor/support/editor_fixture.h"
 
@@ -154,6 +165,12 @@ TEST_F(TestRunTest, DamagedOrMissingNotesKeepTheTestWorldUnderItsOwnName) {
       {"no file name", true, "0\r\nW\r\n\r\n"},
       {"a control character", true, "0\r\nW\x01\r\nREAL.OVV\r\n"},
       {"a start board out of range", true, "40000\r\nW\r\nREAL.OVV\r\n"},
+      // Only a file of this folder is taken: a save must never write elsewhere.
+      {"a path up and out", true, "0\r\nMINE\r\n../outside/VICTIM.OVV\r\n"},
+      {"an absolute name", true, "0\r\nMINE\r\n/tmp/VICTIM.OVV\r\n"},
+      {"a name in a folder below", true, "0\r\nMINE\r\nworlds/old.ovv\r\n"},
+      {"a DOS path", true, "0\r\nMINE\r\nC:\\WORLDS\\OLD.OVV\r\n"},
+      {"the folder above itself", true, "0\r\nMINE\r\n..\r\n"},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
@@ -179,7 +196,7 @@ TEST_F(TestRunTest, NotesAreTakenBackAsWritten) {
   };
   const Case cases[] = {
       {"7\r\nCastle\r\nCASTLE.OVV\r\n", 7, "Castle", "CASTLE.OVV"},
-      {"-3\r\n\r\nworlds/old.ovv\r\n", -3, "", "worlds/old.ovv"},
+      {"-3\r\n\r\nold.ovv\r\n", -3, "", "old.ovv"},
       {"0\r\nA name of more than twenty\r\nX.OVV\r\n", 0, "A name of more than ", "X.OVV"},
   };
   for (const Case &c : cases) {
@@ -244,6 +261,172 @@ TEST_F(TestRunTest, AMissingFontKeepsTheFontAndSaysSo) {
   EXPECT_EQ(e.worldFileName, "REAL.OVV");
   EXPECT_EQ(e.pendingMessages.size(), 1u);
   EXPECT_TRUE(NoHandOverFiles());
+}
+
+// The launcher's own folder, as VEKTO_TEST_RUN_DIR names it to the editor.
+class CarriedTestRunTest : public TestRunTest {
+ public:
+  CarriedTestRunTest() : folder(editor_test::ScratchDir()) {
+    ::chmod(folder.c_str(), 0700);
+    ::setenv(editor::kTestRunFolderVariable, folder.c_str(), 1);
+  }
+  ~CarriedTestRunTest() override {
+    ::unsetenv(editor::kTestRunFolderVariable);
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
+  }
+  std::string Carried() const { return folder + "/" + editor::kTestRunCarriedFile; }
+  std::vector<uint8_t> ReadCarried() const {
+    std::ifstream in(Carried(), std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+  void WriteCarried(const std::vector<uint8_t> &b) const {
+    std::ofstream(Carried(), std::ios::binary)
+        .write(reinterpret_cast<const char *>(b.data()), static_cast<std::streamsize>(b.size()));
+  }
+  using EditorTest::Path;
+  using EditorTest::Read;
+  using EditorTest::Write;
+
+  // Five boards, edited on board 4: two plots, the cursor moved on, slot 3 holding a wall of
+  // colour 0x1C and selected; then the test run.
+  void EditAndTest(editor::Editor &ed) {
+    FiveBoards(ed);
+    for (int x : {20, 21}) {
+      ed.cursorX = x;
+      ed.cursorY = 7;
+      m->keyboard.Push({' ', 0});
+      editor::MainLoopPass(ed);
+    }
+    ed.cursorX = 44;
+    ed.cursorY = 22;
+    ed.buffer[2] = {common::kSolid, 0x1C, {}};
+    ed.pattern = 9;
+    ed.currentColour = 0x1C;
+    m->keyboard.Push({0, editor::scan::AltT});
+    editor::MainLoopPass(ed);
+    ASSERT_TRUE(ed.quit);
+  }
+  // What the start-up does when the launcher names the test world again.
+  editor::TestRunReturn ComeBackTo(editor::Editor &ed, const std::string &named = kWorld) {
+    std::string message;
+    editor::LoadWorldFile(ed, named, message);
+    ed.worldFileName = named;
+    return editor::TakeUpTestRun(ed, named);
+  }
+  std::string folder;
+};
+
+TEST_F(CarriedTestRunTest, ThisLaunchersTestRunComesBackUnaskedWithAllTheEditorKnew) {
+  EditAndTest(e);
+  ASSERT_TRUE(std::filesystem::exists(Carried()));
+  editor::Editor again(*m);
+  again.config = e.config;
+  const editor::TestRunReturn back = ComeBackTo(again);  // no key is given: no question
+  ASSERT_TRUE(back.resumed);
+  EXPECT_FALSE(std::filesystem::exists(Carried()));
+  EXPECT_TRUE(NoHandOverFiles());
+  EXPECT_EQ(again.worldFileName, "REAL.OVV");
+  EXPECT_EQ(again.currentBoardIndex, 4);
+  EXPECT_EQ(again.cursorX, 44);
+  EXPECT_EQ(again.cursorY, 22);
+  EXPECT_EQ(again.pattern, 9);
+  EXPECT_EQ(again.currentColour, 0x1C);
+  EXPECT_EQ(again.buffer[2].element, common::kSolid);
+  EXPECT_EQ(again.buffer[2].colour, 0x1C);
+  editor::SettleAfterTest(again, back);
+  EXPECT_EQ(editor::UndoState(again).steps, 2u);
+  m->keyboard.Push({26, 0});
+  editor::MainLoopPass(again);
+  EXPECT_NE(again.board.elementMap[CellIndex(20, 7)], 0);
+  EXPECT_EQ(again.board.elementMap[CellIndex(21, 7)], 0);
+}
+
+// Anything but this run's state, on this run's files in this folder, is not taken up unasked:
+// the question comes (answered No here), and the state is gone once looked at.
+TEST_F(CarriedTestRunTest, AStateThatIsNotThisRunsIsNotTrusted) {
+  struct Case {
+    const char *what;
+    std::function<void(CarriedTestRunTest &)> spoil;
+    const char *named;
+    bool stateKept;
+  };
+  const Case cases[] = {
+      {"the note changed after the test",
+       [](CarriedTestRunTest &t) { t.Write(kNotes, Bytes("4\r\nOther\r\nOTHER.OVV\r\n")); }, kWorld,
+       false},
+      {"the test world changed after the test",
+       [](CarriedTestRunTest &t) {
+         std::vector<uint8_t> w = t.Read(kWorld);
+         w[600] ^= 1;
+         t.Write(kWorld, w);
+       },
+       kWorld, false},
+      {"a damaged state",
+       [](CarriedTestRunTest &t) {
+         std::vector<uint8_t> b = t.ReadCarried();
+         b[b.size() / 2] ^= 0x40;
+         t.WriteCarried(b);
+       },
+       kWorld, false},
+      {"a link in place of the state",
+       [](CarriedTestRunTest &t) {
+         std::filesystem::rename(t.Carried(), t.Path("kept"));
+         std::filesystem::create_symlink(t.Path("kept"), t.Carried());
+       },
+       kWorld, false},
+      {"a folder others may enter", [](CarriedTestRunTest &t) { ::chmod(t.folder.c_str(), 0755); },
+       kWorld, true},
+      {"the editor started on another world", [](CarriedTestRunTest &) {}, "REAL.OVV", false},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    ::chmod(folder.c_str(), 0700);
+    editor::Editor ed(*m);
+    EditAndTest(ed);
+    c.spoil(*this);
+    std::string asked;
+    m.frontend->beforeKey = [&](pc::Machine &) { asked += Row(12); };
+    m.Key('n');
+    editor::Editor again(*m);
+    const editor::TestRunReturn back = ComeBackTo(again, c.named);
+    m.frontend->beforeKey = nullptr;
+    EXPECT_FALSE(back.resumed);
+    EXPECT_TRUE(m.frontend->keys.empty());
+    EXPECT_NE(asked.find("Resume the test run of "), std::string::npos) << asked;
+    EXPECT_EQ(again.worldFileName, c.named);
+    EXPECT_TRUE(Exists(kWorld) && Exists(kNotes));  // left as they are
+    EXPECT_EQ(std::filesystem::exists(Carried()), c.stateKept);
+    ::chmod(folder.c_str(), 0700);
+    std::filesystem::remove(Carried());
+    std::filesystem::remove(Path("kept"));
+  }
+}
+
+TEST_F(CarriedTestRunTest, NoTestRunWhereComingBackCouldNotBeTrusted) {
+  struct Case {
+    const char *what;
+    std::function<void(CarriedTestRunTest &, editor::Editor &)> set;
+  };
+  const Case cases[] = {
+      {"the launcher's folder open to others",
+       [](CarriedTestRunTest &t, editor::Editor &) { ::chmod(t.folder.c_str(), 0755); }},
+      {"a world that is not a file of this folder",
+       [](CarriedTestRunTest &, editor::Editor &ed) { ed.worldFileName = "maps/REAL.OVV"; }},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    ::chmod(folder.c_str(), 0700);
+    editor::Editor ed(*m);
+    FiveBoards(ed);
+    c.set(*this, ed);
+    m.Key(' ');  // the message waits for a key
+    editor::TestRun(ed);
+    EXPECT_FALSE(ed.quit);
+    EXPECT_TRUE(m.frontend->keys.empty());
+    EXPECT_TRUE(NoHandOverFiles());
+    EXPECT_FALSE(std::filesystem::exists(Carried()));
+  }
 }
 
 }  // namespace

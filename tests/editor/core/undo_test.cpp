@@ -17,6 +17,7 @@
 #include "pc/keyboard.h"
 #include "tests/editor/core/board_cases.h"
 #include "tests/editor/support/editor_fixture.h"
+#include "tests/editor/support/world_bytes.h"
 
 namespace {
 
@@ -322,9 +323,9 @@ TEST_F(UndoTest, ALoadIsUndoneAfterItsBoardsTookTheEditorsForm) {
   EXPECT_NE(opened, loaded);  // board 1 in the editor's form
   Pass(kUndo);
   EXPECT_EQ(World(), before);
-  Pass(kRedo);  // the load again, board 1 in the form it has taken
+  Pass(kRedo);  // the load again, board 1 in the form the file gave it
   EXPECT_EQ(e.currentBoardIndex, 0);
-  EXPECT_EQ(World(), opened);
+  EXPECT_EQ(World(), loaded);
   Pass(Char('b'), {Ext(pc::scan::End), Ext(pc::scan::Up), kEnter});
   At(9, 9);
   Pass(Char(' '));
@@ -336,6 +337,71 @@ TEST_F(UndoTest, ALoadIsUndoneAfterItsBoardsTookTheEditorsForm) {
   Pass(kRedo);
   EXPECT_EQ(e.board.elementMap[editor::CellIndex(9, 9)], common::kSolid);
   EXPECT_EQ(e.board.elementMap[editor::CellIndex(8, 8)], common::kSolid);
+}
+
+// A world written by another tool: its boards carry a message, an entry and
+// reserved bytes that the editor does not write. Edits undone back to the
+// world as loaded, then a save, give its boards byte for byte, however the
+// edits went.
+TEST_F(UndoTest, UndoneToTheLoadedWorldASaveWritesTheLoadedBoards) {
+  Bytes foreign = editor_test::World({editor_test::Board{"First"}, editor_test::Board{"Second"}});
+  // Within each record: the message (length byte, text), the entry, the reserved bytes.
+  constexpr size_t kMessage = 84, kEntry = 143, kReserved = 147, kReservedBytes = 16;
+  for (size_t at = 512; at < foreign.size(); at += 2 + (foreign[at] | foreign[at + 1] << 8)) {
+    const std::string message = "Hello";
+    foreign[at + kMessage] = static_cast<uint8_t>(message.size());
+    std::copy(message.begin(), message.end(), foreign.begin() + at + kMessage + 1);
+    foreign[at + kEntry] = 7;
+    foreign[at + kEntry + 1] = 9;
+    std::fill_n(foreign.begin() + at + kReserved, kReservedBytes, 0xAB);
+  }
+  const Bytes loadedBoards(foreign.begin() + 512, foreign.end());
+  const auto plots = [&](int from) {
+    for (int i = 0; i < 10; ++i) {
+      At(from + i, 5);
+      Pass(Char(' '));
+    }
+  };
+  const auto toBoard = [&](int k) {
+    Pass(Char('b'), k == 0
+                        ? std::vector<pc::Key>{Ext(pc::scan::Home), kEnter}
+                        : std::vector<pc::Key>{Ext(pc::scan::Home), Ext(pc::scan::Down), kEnter});
+    ASSERT_EQ(e.currentBoardIndex, k);
+  };
+  const struct {
+    const char *what;
+    std::function<void()> edit;
+  } cases[] = {
+      {"ten plots on the starting board", [&] { plots(5); }},
+      {"plots on another board, then back",
+       [&] {
+         toBoard(1);
+         plots(5);
+         toBoard(0);
+       }},
+      {"a save between the plots",
+       [&] {
+         plots(5);
+         std::string message;
+         ASSERT_TRUE(editor::SaveWorldFile(e, "BETWEEN.OVV", message)) << message;
+         toBoard(1);
+         plots(20);
+       }},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    Write("FOREIGN.OVV", foreign);
+    std::string message;
+    ASSERT_TRUE(editor::LoadWorldFile(e, "FOREIGN.OVV", message)) << message;
+    editor::ResetUndo(e);
+    c.edit();
+    ASSERT_GE(editor::UndoState(e).steps, 10u);
+    while (editor::UndoState(e).steps > 0) Pass(kUndo);
+    ASSERT_TRUE(editor::SaveWorldFile(e, "SAVED.OVV", message)) << message;
+    const Bytes saved = Read("SAVED.OVV");
+    ASSERT_GT(saved.size(), 512u);
+    EXPECT_EQ(Bytes(saved.begin() + 512, saved.end()), loadedBoards);
+  }
 }
 
 // Random edits of many kinds, then every one undone: the world is the one

@@ -698,6 +698,51 @@ TEST_F(WorldStore, SaveDialogSavesUnderTheTypedName) {
   }
 }
 
+// A world saved under a name typed without an extension is a world file the
+// editor lists and the game plays, named after its file.
+TEST_F(WorldStore, NameWithoutAnExtensionIsSavedAsAWorld) {
+  struct Case {
+    const char *typed;
+    const char *file;
+    const char *worldName;
+  };
+  const Case cases[] = {
+      {"CASTLE", "CASTLE.OVV", "CASTLE"},   {"castle", "castle.ovv", "castle"},
+      {"Castle", "Castle.OVV", "Castle"},   {"CASTLE.", "CASTLE.OVV", "CASTLE"},
+      {"CASTLE.V2", "CASTLE.V2", "CASTLE"}, {"DUNGEON_2", "DUNGEON_2.OVV", "DUNGEON_2"},
+  };
+  for (const Case &c : cases) {
+    editor::NewEditorWorld(e);
+    for (int i = 0; i < 12; ++i) m.Extended(pc::scan::Del);
+    m.Type(std::string(c.typed) + "\r");
+    editor::SaveDialog(e);
+    EXPECT_EQ(e.worldFileName, c.file) << c.typed;
+    ASSERT_TRUE(Exists(c.file)) << c.typed;
+    const Bytes saved = Read(c.file);
+    EXPECT_EQ(std::string(saved.begin() + 30, saved.begin() + 30 + saved[29]), c.worldName)
+        << c.typed;
+    std::filesystem::remove(Path(c.file));
+  }
+  // A world opened from a file named without an extension is saved back there.
+  editor::NewEditorWorld(e);
+  ASSERT_TRUE(Save("OLDWORLD"));
+  ASSERT_TRUE(Load("OLDWORLD"));
+  m.Type("\r");
+  editor::SaveDialog(e);
+  EXPECT_EQ(e.worldFileName, "OLDWORLD");
+  EXPECT_FALSE(Exists("OLDWORLD.OVV"));
+}
+
+TEST(WorldNameOf, TheFileNameWithoutItsExtension) {
+  struct Case {
+    const char *file, *name;
+  };
+  for (const Case &c : {Case{"TOWN.OVV", "TOWN"}, Case{"CASTLE", "CASTLE"}, Case{"A.B.OVV", "A.B"},
+                        Case{"MAPS/TOWN.OVV", "MAPS/TOWN"}, Case{"MAPS.V2/TOWN", "MAPS.V2/TOWN"},
+                        Case{"OLD.V2\\TOWN", "OLD.V2\\TOWN"}, Case{"", ""}})
+    EXPECT_EQ(editor::WorldNameOf(c.file), c.name) << c.file;
+}
+
 TEST_F(WorldStore, BoardTooLargeForItsRecordIsNotSaved) {
   editor::NewEditorWorld(e);
   ASSERT_TRUE(Save("BIG.OVV"));

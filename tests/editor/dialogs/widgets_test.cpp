@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -210,6 +211,15 @@ TEST_F(TextFieldTest, KeysEditTheText) {
     EXPECT_TRUE(m.frontend->keys.empty()) << c.what;
     m.frontend->keys.clear();
   }
+}
+
+// A paste is typed into the field as far as it takes it: allowed characters
+// only, up to its length.
+TEST_F(TextFieldTest, APasteIsTypedAsFarAsTheFieldTakesIt) {
+  m->clipboard.takesPastes = true;
+  m.Paste("my castle/v2.ovv\nmore");
+  Keys({kEnterKey});
+  EXPECT_EQ(editor::TextField(e, 5, 10, 12, "", editor::kFileNameCharacters, 0x1F), "mycastlev2.o");
 }
 
 TEST_F(TextFieldTest, ShowsTextPaddedToTheFieldWithTheCursorAtThePoint) {
@@ -550,13 +560,70 @@ TEST_F(FilePickerTest, DescriptionsComeFromTheFiles) {
   EXPECT_EQ(ShotText(2, 13, 10, 14), "PLAIN.TXT     ");
 }
 
-TEST_F(FilePickerTest, NamesThatDoNotFitTheSlotAreNotOffered) {
-  File("ABCDEFGH.OVB", 10);    // 12 characters: fits
-  File("ABCDEFGHIJ.OVB", 10);  // cannot be shown whole
-  File("a rather long name.ovb", 10);
-  Keys({Ext(scan::End), kEnterKey});
-  EXPECT_EQ(editor::FilePicker(e, "*.OVB"), "ABCDEFGH.OVB");
-  EXPECT_EQ(Listed(0), std::vector<std::string>{"ABCDEFGH.OVB"});
+// The description is read from the start of the file alone: a world far
+// larger than any file the editor reads whole is still described.
+TEST_F(FilePickerTest, ADescriptionNeedsOnlyTheStartOfTheFile) {
+  World("HUGE.OVV", "A huge world");
+  std::filesystem::resize_file(Path("HUGE.OVV"), std::uintmax_t{100} << 20);  // sparse
+  Keys({kEnterKey});
+  editor::FilePicker(e, "*.OVV");
+  EXPECT_EQ(ShotText(0, 13, 10, 25), "HUGE.OVV     A huge world");
+}
+
+// A name longer than the 12-character slot is listed cut, with a mark where
+// it is cut, and chosen by its whole name; only a name ending in a blank
+// (which the callers strip) is left out.
+TEST_F(FilePickerTest, LongNamesAreListedCutAndChosenWhole) {
+  File("ABCDEFGH.OVB", 10);  // 12 characters: fits
+  File("ABCDEFGHIJ.OVB", 10);
+  File("castle_of_doom.ovb", 10);
+  File("TRAILING.OVB ", 10);
+  struct Case {
+    std::vector<pc::Key> keys;
+    std::string chosen;
+  };
+  const Case cases[] = {
+      {{kEnterKey}, "ABCDEFGH.OVB"},
+      {{Ext(scan::Down), kEnterKey}, "ABCDEFGHIJ.OVB"},
+      {{Ext(scan::End), kEnterKey}, "castle_of_doom.ovb"},
+      {{Ch('c'), kEnterKey}, "castle_of_doom.ovb"},
+  };
+  for (const Case &c : cases) {
+    shots.clear();
+    Keys(c.keys);
+    EXPECT_EQ(editor::FilePicker(e, "*.OVB"), c.chosen);
+    EXPECT_EQ(Listed(0),
+              (std::vector<std::string>{"ABCDEFGH.OVB", "ABCDEFGHIJ.\xAF", "castle_of_d\xAF"}));
+  }
+  // A long world's name shows after its cut name as after any other.
+  World("the_long_road_home.ovv", "The Long Road");
+  shots.clear();
+  Keys({kEnterKey});
+  EXPECT_EQ(editor::FilePicker(e, "*.OVV"), "the_long_road_home.ovv");
+  EXPECT_EQ(ShotText(0, 13, 10, 26), "the_long_ro\xAF The Long Road");
+}
+
+TEST(NameWithExtension, ANameWithoutOneGetsTheExtensionOfWhatIsSaved) {
+  struct Case {
+    const char *typed, *extension, *name;
+  };
+  const Case cases[] = {
+      {"CASTLE", ".OVV", "CASTLE.OVV"},
+      {"castle", ".OVV", "castle.ovv"},
+      {"Castle", ".OVV", "Castle.OVV"},
+      {"CASTLE.", ".OVV", "CASTLE.OVV"},
+      {"CASTLE.OVV", ".OVV", "CASTLE.OVV"},
+      {"NOTES.TXT", ".OVB", "NOTES.TXT"},
+      {"ARENA", ".OVB", "ARENA.OVB"},
+      {"font2", ".COM", "font2.com"},
+      {"~$TEST", ".OVV", "~$TEST.OVV"},
+      {"EXPORT  ", ".TXT", "EXPORT.TXT"},
+      {"MAPS.V2/TOWN", ".OVV", "MAPS.V2/TOWN.OVV"},
+      {"", ".OVV", ""},
+      {"  ", ".OVV", ""},
+  };
+  for (const Case &c : cases)
+    EXPECT_EQ(editor::NameWithExtension(c.typed, c.extension), c.name) << c.typed;
 }
 
 // ---- character picker ----

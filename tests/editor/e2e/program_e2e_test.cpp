@@ -78,6 +78,35 @@ TEST(VektoPrograms, ProgramWrittenInTheEditorIsSavedAndRunByTheGame) {
       << run.DumpRow("play.txt", 13);
 }
 
+// A program pasted into the program editor goes in whole, longer than the
+// key queue holds; the world saved under a name without an extension is a
+// world the game plays by that name.
+TEST(VektoPrograms, PastedProgramIsSavedWholeUnderANameWithoutExtension) {
+  ProgramRun run("paste");
+  const std::string program = "@singer\r#play cdefgab+cdefgab+c\r#end\r'pasted whole\r";
+  const std::string script =
+      "key Right\nkey Right\n"
+      "key F2\nkey o\n"  // an object east of the player, its settings open
+      "key Enter\n"      // Edit Program
+      "paste @singer\\n#play cdefgab+cdefgab+c\\n#end\\n'pasted whole\n"
+      "key Esc\n"
+      "key s\n" +
+      Repeat("key Del\n", 12) + "type CASTLE\nkey Enter\nkey q\nkey y\n";
+  ASSERT_EQ(run.Editor(script, "'&'"), 0) << run.output;
+  ASSERT_TRUE(run.Exists("CASTLE.OVV"));
+  EXPECT_FALSE(run.Exists("CASTLE"));
+  const auto world = ReadWorldBytes(run.Read("CASTLE.OVV"));
+  ASSERT_TRUE(world.ok);
+  EXPECT_EQ(world.name, "CASTLE");
+  const auto *object = world.boards.at(0).StatAt(32, 13);
+  ASSERT_NE(object, nullptr);
+  EXPECT_EQ(object->program, program);
+
+  EXPECT_EQ(run.Game("key k\nkey c\nwait 20\nscreen title.txt\n", "CASTLE"), 0) << run.output;
+  EXPECT_NE(run.DumpRow("title.txt", 9).find("CASTLE"), std::string::npos)
+      << run.DumpRow("title.txt", 9);
+}
+
 TEST(VektoPrograms, StatEditorValuesReachTheSavedWorld) {
   ProgramRun run("stats");
   const std::string script =

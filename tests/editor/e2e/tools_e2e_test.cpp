@@ -71,14 +71,17 @@ TEST(VektoTools, TestRunHandsOverAndComesBackOnTheBoardItBegan) {
   EXPECT_EQ(test[17] | (test[18] << 8), start + 1);
   EXPECT_EQ(run.Read("REAL.OVV"), original);  // the real world is not touched
 
-  // What the launcher does next: the editor on the test world. It shows the board of the test
-  // with the wall, and a save goes to the real file with the real starting board.
-  EXPECT_EQ(
-      run.Editor(
-          "key i\nscreen info.txt\nkey Esc\nscreen board.txt\nkey s\nkey Enter\nkey q\nkey y\n",
-          "'&~$TEST$~.OVV'"),
-      0)
+  // The editor started on the test world (without its launcher, which would carry the run
+  // over unasked) asks before it takes the run up. Then it shows the board of the test with the
+  // wall, and a save goes to the real file with the real starting board.
+  EXPECT_EQ(run.Editor("wait 2\nscreen ask.txt\nkey y\nkey i\nscreen info.txt\nkey Esc\nscreen "
+                       "board.txt\nkey s\nkey Enter\nkey q\nkey y\n",
+                       "'&~$TEST$~.OVV'"),
+            0)
       << run.output;
+  EXPECT_NE(run.DumpRow("ask.txt", 12).find("Resume the test run of REAL.OVV from 2"),
+            std::string::npos)
+      << run.DumpRow("ask.txt", 12);
   EXPECT_NE(run.DumpRow("info.txt", 16).find("BoardNumber: " + std::to_string(start + 1)),
             std::string::npos);
   EXPECT_NE(run.DumpRow("info.txt", 10).find("REAL.OVV"), std::string::npos);

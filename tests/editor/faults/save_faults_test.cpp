@@ -17,7 +17,9 @@
 #include <thread>
 #include <vector>
 
+#include "editor/core/recovery.h"
 #include "tests/editor/support/vekto_run.h"
+#include "tests/editor/support/world_bytes.h"
 
 namespace {
 
@@ -101,8 +103,9 @@ const Save kSaves[] = {
      "2\nscreen m.txt\n"
      "key Esc\nkey Esc\nkey Esc\n"},
     {"the test run's font", "~$TEST$~.COM", "key Alt+T\nwait 2\nscreen m.txt\nkey Esc\n"},
-    {"the test run's note", "~$TEST$~.VKR", "key Alt+T\nwait 2\nscreen m.txt\nkey Esc\n"},
-    {"the test world", "~$TEST$~.OVV", "key Alt+T\nwait 2\nscreen m.txt\nkey Esc\n"},
+    // A hand-over file found at the start is told of first (it is no test run to take up).
+    {"the test run's note", "~$TEST$~.VKR", "key Esc\nkey Alt+T\nwait 2\nscreen m.txt\nkey Esc\n"},
+    {"the test world", "~$TEST$~.OVV", "key Esc\nkey Alt+T\nwait 2\nscreen m.txt\nkey Esc\n"},
 };
 
 // A read-only file is refused, as DOS refuses it, whoever runs the editor: the
@@ -183,18 +186,24 @@ TEST(EditorSaveFaults, AWorldSaveNeverWritesThroughALink) {
   }
 }
 
-// The editor, headless, in the run's folder with the script; inChild prepares
-// the process (limits, environment) before the editor takes it over.
-pid_t StartEditor(const ProgramRun &run, const char *script, const std::function<void()> &inChild) {
+// A program, headless, in the run's folder with the script and one argument;
+// inChild prepares the process (limits, environment) before the program takes
+// it over.
+pid_t StartProgram(const char *exe, const ProgramRun &run, const char *script, const char *argument,
+                   const std::function<void()> &inChild) {
   const pid_t pid = ::fork();
   if (pid == 0) {
     if (::chdir(run.dir.c_str()) != 0) ::_exit(99);
     inChild();
-    ::execl(OVV_EDITOR_EXE, OVV_EDITOR_EXE, "--display=none", "--seed", "1", "--script", script,
-            "&", static_cast<char *>(nullptr));
+    ::execl(exe, exe, "--display=none", "--seed", "1", "--script", script, argument,
+            static_cast<char *>(nullptr));
     ::_exit(98);
   }
   return pid;
+}
+
+pid_t StartEditor(const ProgramRun &run, const char *script, const std::function<void()> &inChild) {
+  return StartProgram(OVV_EDITOR_EXE, run, script, "&", inChild);
 }
 
 bool HasTemporaryOf(const std::string &dir, const std::string &file) {
@@ -289,6 +298,63 @@ TEST(EditorSaveFaults, AWorldSaveFailingOnTheWayKeepsTheOldWorld) {
     EXPECT_EQ(run.Editor(save + "wait 2\nkey q\nkey y\n", "'&'"), 0) << run.output;
     EXPECT_EQ(run.Read("UNTITLED.OVV").at(0), 0xFF);
     EXPECT_EQ(ModeOf(run.Path("UNTITLED.OVV")), 0604u);
+  }
+}
+
+// Under a file-size limit (ulimit -f 8) with a world larger than it, neither
+// program dies of a save: the write fails as on a full disk and says so, the
+// program goes on, the old file is whole and no temporary is left, in the
+// folder or among the editor's recovery copies (whose failure is said once).
+TEST(FileSizeLimit, NeitherProgramDiesOfASavePastIt) {
+  // (The game plays a world by the name in its header.)
+  const std::vector<uint8_t> world = editor_test::World(std::vector<editor_test::Board>(101));
+  ASSERT_GT(world.size(), 20000u);
+  const auto limit = [] {
+    std::signal(SIGXFSZ, SIG_DFL);
+    const rlimit small{8 * 1024, RLIM_INFINITY};
+    ::setrlimit(RLIMIT_FSIZE, &small);
+  };
+  struct Case {
+    const char *what;
+    const char *exe;
+    const char *argument;
+    const char *script;
+    const char *dump;  // what the screen said
+    const char *said;
+  } cases[] = {
+      {"the editor's copy of unsaved work", OVV_EDITOR_EXE, "&HOSTILE.OVV",
+       "wait 2\nkey Right\nkey Space\nwait 2\nscreen m.txt\nkey Esc\nkey q\nkey y\n", "m.txt",
+       "The copy of unsaved work could not be written: Cannot write"},
+      {"the editor's save", OVV_EDITOR_EXE, "&HOSTILE.OVV",
+       "wait 2\nkey Right\nkey Space\nwait 2\nkey Esc\nkey s\nkey Enter\nwait 2\nscreen "
+       "m.txt\nkey Esc\nkey q\nkey y\n",
+       "m.txt", "Cannot write HOSTILE.OVV (DOS error 39); the old file is unchanged."},
+      {"the game's save", OVV_GAME_EXE, "HOSTILE",
+       "key k\nkey c\nwait 20\nkey p\nwait 10\nkey Right\nwait 5\nkey s\nwait 5\nkey "
+       "Enter\nwait 10\nscreen m.txt\nkey Esc\nwait 5\n",
+       "m.txt", "Error # 39"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    ProgramRun run("size-limit");
+    run.Write("VEKTO.CFG", Config());
+    run.WriteText("OVV.DAT", "");
+    run.Write("HOSTILE.OVV", world);
+    run.WriteText("s.txt", c.script);
+    const pid_t pid = StartProgram(c.exe, run, "s.txt", c.argument, limit);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    std::string shown;
+    for (int row = 1; row <= 25; ++row) shown += run.DumpRow(c.dump, row) + "\n";
+    const std::string box = BoxText(run, c.dump);
+    EXPECT_TRUE(box.find(c.said) != std::string::npos || shown.find(c.said) != std::string::npos)
+        << shown;
+    EXPECT_EQ(run.Read("HOSTILE.OVV"), world);
+    EXPECT_EQ(Names(run.dir), Set({"VEKTO.CFG", "OVV.DAT", "HOSTILE.OVV", "s.txt", "m.txt"}));
+    std::error_code ec;
+    for (const auto &f : fs::directory_iterator(editor::RecoveryFolder(), ec))
+      EXPECT_EQ(f.path().filename().string().find(".~"), std::string::npos) << f.path();
   }
 }
 

@@ -242,6 +242,42 @@ TEST_F(MusicPlayerTest, EscapeStopsWithinTheNotesAlreadyQueued) {
   EXPECT_LE(Notes().size(), 3u);
 }
 
+// Escape is heard while queued notes still play: the speaker is silent
+// within a tick of it, not once they have played.
+TEST_F(MusicPlayerTest, EscapeSilencesTheSpeakerAtOnce) {
+  uint64_t given = 0;
+  m.frontend->beforeKey = [&given](pc::Machine &mm) { given = mm.clock.Ticks(); };
+  m.Key(27);
+  PlayTune(e, music, "wcdefgab", 0);
+  EXPECT_LT(e.vuMode, 0);
+  EXPECT_EQ(m->speaker.Frequency(), 0);
+  EXPECT_LE(m->clock.Ticks() - given, 1u);
+  EXPECT_EQ(Notes().size(), 1u) << "only the note sounding when Escape came";
+  // Nothing is left to sound afterwards.
+  music.Finish();
+  EXPECT_EQ(Notes().size(), 1u);
+}
+
+// A flat C and a sharp B are silent, but they take their time as the game's
+// rests do: D comes two half notes after C.
+TEST_F(MusicPlayerTest, SilentNotesTakeTheirTime) {
+  struct Case {
+    const char *notation;
+    double secondsToLast;  // from the first note's start to the last one's
+  };
+  const Case cases[] = {
+      {"hcd", 1.0}, {"hcxd", 2.0}, {"hcb#hd", 2.0}, {"hcc!d", 2.0}, {"icb#c!d", 0.75}};
+  for (const Case &c : cases) {
+    heard.clear();
+    Play(c.notation);
+    double seconds = 0;
+    for (size_t k = 0; k + 1 < heard.size(); ++k) seconds += heard[k].seconds + heard[k].gapSeconds;
+    ASSERT_GE(heard.size(), 2u) << c.notation;
+    EXPECT_GT(heard.back().seconds, 0) << c.notation;
+    EXPECT_NEAR(seconds, c.secondsToLast, 1e-9) << c.notation;
+  }
+}
+
 TEST_F(MusicPlayerTest, WalkPlaysOnlyPlayLinesInOrder) {
   std::vector<size_t> frames;
   TestMusic(e, {"/n/e#play c", "/jump#play d", "hello", "#play e", "#play"},

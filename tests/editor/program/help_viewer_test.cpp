@@ -220,16 +220,22 @@ TEST_F(HelpViewerTest, OnlyTheCurrentSectionShows) {
 }
 
 // Headings are centred as the editor centres all its text: from column
-// 31 - len/2, the half dropped.
+// 31 - len/2 to the nearest column, a half to the even one.
 TEST_F(HelpViewerTest, HeadingsCentreOnColumn31) {
   struct Case {
     std::string heading;
     int firstColumn;
   };
-  const Case cases[] = {{"A", 31}, {"AB", 30}, {"ABC", 30}, {"ABCD", 29}, {"ABCDE", 29}};
+  const Case cases[] = {{"A", 30},
+                        {"AB", 30},
+                        {"ABC", 30},
+                        {"ABCD", 29},
+                        {"ABCDE", 28},
+                        {"ABCDEFGHI", 26},
+                        {"VEK Tolvane Help", 23}};
   for (const Case &c : cases) {
     const auto rows = Window({"$" + c.heading});
-    EXPECT_EQ(rows[7].find('A'), size_t(c.firstColumn - 1)) << c.heading;
+    EXPECT_EQ(rows[7].find(c.heading), size_t(c.firstColumn - 1)) << c.heading;
   }
 }
 
@@ -364,6 +370,23 @@ TEST(ShippedHelpFile, EveryLinkLeadsSomewhere) {
     EXPECT_TRUE(found) << target;
   }
   EXPECT_GT(links, 10);
+}
+
+// What the shipped help tells matches the editor: the sidebar does not show
+// the cursor's position, and undo, redo, the mouse, the recovery copy, paste
+// and copy are named.
+TEST(ShippedHelpFile, NamesWhatTheEditorDoes) {
+  std::ifstream in(std::string(OVV_BINARY_DIR) + "/share/vekto/VEKTO.HLP", std::ios::binary);
+  ASSERT_TRUE(in) << "built with the editor";
+  const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in),
+                                   std::istreambuf_iterator<char>()};
+  std::string text;
+  for (const std::string &line : ParseHelpText(bytes).lines) text += line + " ";
+  EXPECT_EQ(text.find("shows the cursor position"), std::string::npos);
+  EXPECT_EQ(text.find("shows the  cursor position"), std::string::npos);
+  for (const char *said : {"Ctrl+Z  undo", "Ctrl+Y  redo", "mouse", "recovery copy",
+                           "Ctrl+V  paste", "Ctrl+C  copy", "Ctrl+Ins"})
+    EXPECT_NE(text.find(said), std::string::npos) << said;
 }
 
 // The builder refuses sources the viewer could not show as written.

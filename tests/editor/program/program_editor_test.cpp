@@ -29,6 +29,7 @@ std::vector<pc::Key> Keys(const std::string &text) {
       {"Ins", {0, pc::scan::Ins}},
       {"F4", {0, pc::scan::F4}},
       {"F5", {0, pc::scan::F5}},
+      {"F6", {0, pc::scan::F6}},
       {"F7", {0, pc::scan::F7}},
       {"F8", {0, pc::scan::F8}},
       {"F9", {0, pc::scan::F9}},
@@ -47,6 +48,9 @@ std::vector<pc::Key> Keys(const std::string &text) {
       {"CtrlZ", {26, 0x2C}},
       {"CtrlR", {18, 0x13}},
       {"E9", {0xE9, 0}},
+      {"Paste", {0, pc::scan::Paste}},
+      {"CtrlC", {3, 0x2E}},
+      {"CtrlIns", {0, 0x92}},
   };
   std::vector<pc::Key> keys;
   for (size_t i = 0; i < text.size(); ++i) {
@@ -133,6 +137,8 @@ const std::vector<EditCase> kEditCases = {
     {"TypingIntoEmptyProgram", "", "#end", "#end\r"},
     {"InsertInMiddle", "abc\r", "{Right}XY", "aXYbc\r"},
     {"HighCharactersGoInWhole", "", "{E9}", "\xE9\r"},
+    {"F6TypesThePickedCharacter", "abc\r", "{Right}{F6}#{Enter}", "a#bc\r"},
+    {"F6ThenEscTypesNothing", "abc\r", "{Right}{F6}{Esc}", "abc\r"},
     {"UnusedKeysAreIgnored", "abc\r", "{F11}{AltX}{Tab}{CtrlA}", "abc\r"},
     {"CtrlYKeepsTheOnlyLine", "hello\r", "{CtrlY}", "hello\r"},
     {"CtrlYDeletesLine", "a\rb\rc\r", "{Down}{CtrlY}X", "a\rXc\r"},
@@ -427,6 +433,59 @@ TEST_F(ProgramEditorTest, SizeLimitHoldsTheProgramLengthPositive) {
   EXPECT_EQ(editor::StatWord(s, stat::ProgramLength), 32767);
 }
 
+// A paste goes in whole, as if typed (its line ends as Enter), however long;
+// one Ctrl+Z takes it back; under a mark, or past the line limit, none of it.
+TEST_F(ProgramEditorTest, PasteGoesInWhole) {
+  m->clipboard.takesPastes = true;
+  const std::string longLine = "#play " + std::string(30, 'c') + " and some words to wrap";
+  struct Case {
+    const char *what;
+    std::string program, keys, pasted, expected;
+  };
+  const Case cases[] = {
+      {"more than the key queue holds", "", "{Paste}", "#play cdefgab\n#end",
+       "#play cdefgab\r#end\r"},
+      {"at the cursor, the line split by its line end", "abc\r", "{Right}{Paste}X", "1\r\n2",
+       "a1\r2Xbc\r"},
+      {"wrapped as typing wraps", "", "{Paste}", longLine,
+       "#play " + std::string(30, 'c') + " and\rsome words to wrap\r"},
+      {"tabs as blanks, other control characters left out", "", "{Paste}",
+       "a\tb\x01"
+       "c",
+       "a bc\r"},
+      {"taken back by one undo", "abc\r", "{Paste}{CtrlZ}", "many characters here", "abc\r"},
+      {"not under a mark", "abc\r", "{F7}{Paste}{F9}", "xyz", "abc\r"},
+      {"none of it past the line limit (a key closes the box)",
+       Lines(editor::kMaxProgramLines - 2, "a"), "{Paste}k", "1\r2\r3\r",
+       Lines(editor::kMaxProgramLines - 2, "a")},
+  };
+  for (const Case &c : cases) {
+    m.frontend->pastes.push_back(c.pasted);
+    EXPECT_EQ(Program(Edit(c.program, c.keys)), c.expected) << c.what;
+    m.frontend->pastes.clear();
+  }
+}
+
+// Ctrl+C and Ctrl+Ins hand the marked lines to the clipboard; without a
+// mark there is nothing to copy.
+TEST_F(ProgramEditorTest, CopyHandsTheMarkedLinesOn) {
+  struct Case {
+    std::string keys;
+    std::string copied;
+  };
+  const Case cases[] = {
+      {"{Down}{F7}{Down}{F8}{CtrlC}", "two\rthree\r"},
+      {"{F8}{CtrlIns}", "one\r"},
+      {"{CtrlC}{CtrlIns}", ""},
+  };
+  for (const Case &c : cases) {
+    m->clipboard = {};
+    EXPECT_EQ(Program(Edit("one\rtwo\rthree\r", c.keys)), "one\rtwo\rthree\r") << c.keys;
+    EXPECT_EQ(m->clipboard.copied, c.copied) << c.keys;
+    EXPECT_EQ(m->clipboard.copyWaiting, !c.copied.empty()) << c.keys;
+  }
+}
+
 TEST_F(ProgramEditorTest, PromptFileNameAnswers) {
   struct Case {
     const char *keys;
@@ -437,19 +496,21 @@ TEST_F(ProgramEditorTest, PromptFileNameAnswers) {
       {"{Esc}", ""},
       {"{Del*10}{Enter}", ""},
       {"{Del*10}a\\b.txt{Enter}", "a\\b.txt"},
-      {"{Del*10}a*b?c d/e:f{Enter}", "abcdef"},
-      {"{Del*10}~!@#$%^&{LBrace}{RBrace}-_{Enter}", "~!@#$%^&{}-_"},
-      {"{Del*10}ABCDEFGHIJKLMN{Enter}", "ABCDEFGHIJKL"},
+      // A name without an extension is given the one of what is written.
+      {"{Del*10}a*b?c d/e:f{Enter}", "abcdef.txt"},
+      {"{Del*10}~!@#$%^&{LBrace}{RBrace}-_{Enter}", "~!@#$%^&{}-_.TXT"},
+      {"{Del*10}ABCDEFGHIJKLMN{Enter}", "ABCDEFGHIJKL.TXT"},
+      {"{Del*10}NOTES.{Enter}", "NOTES.TXT"},
   };
   for (const Case &c : cases) {
     for (pc::Key k : Keys(c.keys)) m.frontend->keys.push_back(k);
-    EXPECT_EQ(editor::PromptFileName(e, "EXPORT.TXT"), c.answer) << c.keys;
+    EXPECT_EQ(editor::PromptFileName(e, "EXPORT.TXT", ".TXT"), c.answer) << c.keys;
   }
 }
 
 TEST_F(ProgramEditorTest, PromptFileNameFrame) {
   m.Key(13);
-  editor::PromptFileName(e, "EXPORT.TXT");
+  editor::PromptFileName(e, "EXPORT.TXT", ".TXT");
   EXPECT_EQ(CharAt(10, 21), 0xDA);
   EXPECT_EQ(AttrAt(10, 21), 0x19);
   EXPECT_EQ(AttrAt(15, 40), 0x10);

@@ -331,6 +331,67 @@ TEST_F(DialogTest, ATextFileIsEditedAndSaved) {
 namespace editor_test {
 namespace {
 
+// The "!" command writes a text file only when it was changed, and then with every line it did
+// not edit as it was, however long.
+TEST_F(DialogTest, ATextFileIsWrittenOnlyWhenChangedAndWithItsLongLinesWhole) {
+  const std::string longLine = std::string(30, 'a') + std::string(30, 'b') + std::string(10, 'c');
+  const std::string file = "short\n" + longLine + "\n";
+  const struct {
+    const char* what;
+    std::string typed;  // after the file name
+    std::string written;
+  } cases[] = {
+      {"opened and left", "", file},
+      {"opened and moved about", "\t", file},  // Tab is no key of the line editor
+      {"a short line edited", "X", "Xshort\r\n" + longLine + "\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::ofstream(dir / "NOTES.TXT", std::ios::binary) << file;
+    m.Key('!');
+    m.Type("NOTES\r" + c.typed);
+    m.Key('\x1b');
+    RunWithKeys();
+    std::ifstream in(dir / "NOTES.TXT", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), c.written);
+  }
+}
+
+// The program editor leaves a program it did not change as it was, and keeps every line whole,
+// the lines past the 1024 its window holds too.
+TEST_F(DialogTest, AProgramKeepsAllItsLinesAndIsLeftAsItWasWhenNotChanged) {
+  const std::string longLine = "@" + std::string(69, 'n');
+  const std::string program = longLine + "\r\r#end\rafter the last line";
+  std::string many;
+  for (int i = 0; i < 1100; ++i) many += "'" + std::to_string(i) + "\r";
+  const struct {
+    const char* what;
+    std::string given;
+    int downs;
+    std::string typed;
+    std::string after;
+  } cases[] = {
+      {"left as it was", program, 2, "", program},
+      {"typed and taken back", program, 0, "x\b", program},
+      {"another line edited", program, 2, "x", longLine + "\r\rx#end\r"},
+      {"more lines than the window holds", many, 0, "x", "x" + many},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    BoardBuilder(g)
+        .Legend('O', kObject, 0x0F, StatInit().Cycle(3).P1(1).Program(c.given))
+        .Picture({"O"}, 10, 10)
+        .Build();
+    Arrow(pc::scan::Down, c.downs);
+    m.Type(c.typed);
+    m.Key('\x1b');
+    EditProgram(g, 1, "Edit Program");
+    ASSERT_TRUE(stat(1).program);
+    EXPECT_EQ(std::string(stat(1).program->begin(), stat(1).program->end()), c.after);
+    EXPECT_EQ(static_cast<size_t>(stat(1).programLength), c.after.size());
+  }
+}
+
 TEST_F(DialogTest, AProgramGrownPastItsLimitIsCutAtAWholeLineAndTheUserIsTold) {
   std::string line(50, 'x');
   line += '\r';

@@ -1,6 +1,7 @@
 #pragma once
 // A game with the editor's element table on a small board, driven by scripted keys.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <initializer_list>
@@ -30,8 +31,9 @@ class EditorTest : public ::testing::Test {
     ResetElementMemory(g);
     ResetEditorState(g);
     g.world.boardCount = 1;
+    // The process in the name too: two runs of the suite at once each have their own.
     dir = std::filesystem::temp_directory_path() /
-          ("ovv_editor_" +
+          ("ovv_editor_" + std::to_string(::getpid()) + "_" +
            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);

@@ -166,6 +166,20 @@ TEST_F(ElementsTest, StarGlyphAndColourTurn) {
   }
 }
 
+// The colour the star turns to is the one drawn, at once, whatever colour it was stored with.
+TEST_F(ElementsTest, StarIsDrawnInTheColourItTurnsTo) {
+  const struct {
+    uint8_t stored, shown;
+  } cases[] = {{0x0E, 0x0F}, {0x4B, 0x09}, {0xF1, 0x09}, {0x70, 0x09}, {0x08, 0x09}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored);
+    Board().Legend('S', kStar, c.stored, StatInit()).Picture({"S"}, 10, 10).Build();
+    DrawTile(g, 10, 10);
+    EXPECT_EQ(m->screen.Attr(9, 9), c.shown);
+    EXPECT_EQ(tile(10, 10).colour, c.shown);
+  }
+}
+
 TEST_F(ElementsTest, BombIsLitThenPushed) {
   Board().Legend('b', kBomb, 0x0E, StatInit()).Picture({"@b "}, 10, 10).Build();
   EXPECT_EQ(Glyph(11, 10), 11);

@@ -77,32 +77,44 @@ TEST_F(StartupTest, OnlyTheFirstLineOfTheConfigurationFileCounts) {
 }
 
 TEST_F(StartupTest, CommandLineSwitchesAndWorldNames) {
+  std::filesystem::create_directories(dir + "/worlds");
+  Write("worlds/TOWN.OVV", {});
+  const std::string worlds = dir + "/worlds";
   struct Case {
     std::vector<std::string> args;
     std::string world;
     bool timerClock;
+    std::string folder;  // the current directory afterwards
     bool savedGame = false;
   };
   const std::vector<Case> cases = {
-      {{"TOWN.OVV"}, "TOWN", false},
-      {{"AB.C"}, "AB.C", false},
-      {{"CAVES"}, "CAVES", false},
-      {{"/t"}, "CFG", true},
-      {{"/T", "X.OVV"}, "X", true},
-      {{"/X"}, "CFG", false},
-      {{"FIRST", "SECOND.OVV"}, "SECOND", false},
-      {{"games/TOWN.OVV"}, "games/TOWN", false},
-      {{"SAVED.OVS"}, "SAVED", false, true},
-      {{"saved.ovs", "/T"}, "saved", true, true},
-      {{"SAVED.OVS", "TOWN"}, "TOWN", false, false},
+      {{"TOWN.OVV"}, "TOWN", false, dir},
+      {{"AB.C"}, "AB.C", false, dir},
+      {{"CAVES"}, "CAVES", false, dir},
+      {{"/t"}, "CFG", true, dir},
+      {{"/T", "X.OVV"}, "X", true, dir},
+      {{"/X"}, "CFG", false, dir},
+      {{"FIRST", "SECOND.OVV"}, "SECOND", false, dir},
+      {{"games/TOWN.OVV"}, "games/TOWN", false, dir},  // no such folder
+      {{"worlds/TOWN.OVV"}, "TOWN", false, worlds},
+      {{worlds + "/TOWN.OVV", "/T"}, "TOWN", true, worlds},
+      {{worlds + "/town"}, "town", false, worlds},  // a second "/": a path, not a switch
+      {{worlds + "/NONE/TOWN.OVV"}, worlds + "/NONE/TOWN", false, dir},
+      {{worlds + "/TOWN.OVV", "OTHER.OVV"}, "OTHER", false, dir},
+      {{"SAVED.OVS"}, "SAVED", false, dir, true},
+      {{"saved.ovs", "/T"}, "saved", true, dir, true},
+      {{"SAVED.OVS", "TOWN"}, "TOWN", false, dir, false},
+      {{worlds + "/SAVED.OVS"}, "SAVED", false, worlds, true},
   };
   for (const Case& c : cases) {
+    m->dos.root = dir;
     g.settings.startWorld = "CFG";
     g.settings.startSavedGame = false;
     g.sound.useTimerClock = false;
     ApplyCommandLine(g, c.args);
     EXPECT_EQ(g.settings.startWorld, c.world) << c.args[0];
     EXPECT_EQ(g.sound.useTimerClock, c.timerClock) << c.args[0];
+    EXPECT_EQ(m->dos.root, c.folder) << c.args[0];
     EXPECT_EQ(g.settings.startSavedGame, c.savedGame) << c.args[0];
   }
 }
@@ -183,6 +195,27 @@ TEST_F(StartupTest, ExitScreenShowsTheChosenMessageAndWaitsForAKey) {
   EXPECT_EQ(m->screen.cursorCol, 0);
 }
 
+// A game played in monochrome leaves a monochrome screen: the exit screen has no colour either.
+// The cursor waits after the prompt.
+TEST_F(StartupTest, ExitScreenInMonochromeHasNoColourAndTheCursorWaitsAfterThePrompt) {
+  Write("OVV.DAT", ResourceBytes({{"END1.MSG", {"A", "", "B", "@"}}}));
+  ASSERT_EQ(FindResource(g, "ABOUT.HLP"), 0);
+  g.video.monochrome = true;
+  m->random.Script(0);
+  int waitedAt = -1;
+  uint8_t promptColour = 0;
+  m.frontend->beforeKey = [&](pc::Machine& pc) {
+    waitedAt = pc.screen.cursorRow * 80 + pc.screen.cursorCol;
+    promptColour = pc.screen.Attr(28, 24);
+  };
+  m.Key(' ');
+  ExitScreen(g);
+  EXPECT_EQ(m->screen.Attr(0, 0), 0x0F);
+  EXPECT_EQ(m->screen.Attr(0, 2), 0x0F);
+  EXPECT_EQ(promptColour, 0x7F);
+  EXPECT_EQ(waitedAt, 24 * 80 + 52);
+}
+
 TEST_F(StartupTest, ExitScreenWithoutItsEntryShowsNothing) {
   Write("OVV.DAT", ResourceBytes({{"END1.MSG", {"A", "@"}}}));
   FindResource(g, "X");
@@ -218,6 +251,30 @@ TEST_F(StartupTest, EscapeAtTheConfigurationSkipsTheGame) {
   EXPECT_TRUE(g.sound.useTimerClock);
   EXPECT_EQ(g.settings.startWorld, "TOWN");
   EXPECT_EQ(Row(6), std::string(80, ' '));  // the screen is cleared on the way out
+}
+
+// The cursor shows where the answer to a configuration question goes, is hidden in the game
+// and shown again for the operating system.
+TEST_F(StartupTest, TheCursorShowsAtTheQuestionsOnly) {
+  struct Seen {
+    bool visible;
+    std::string beforeCursor;
+  };
+  std::vector<Seen> seen;
+  m.frontend->beforeKey = [&seen](pc::Machine& pc) {
+    const pc::TextScreen& s = pc.screen;
+    seen.push_back(
+        {s.cursorVisible,
+         testing_support::ScreenRow(s, s.cursorRow).substr(0, static_cast<size_t>(s.cursorCol))});
+  };
+  m.Type("cqy");  // colour; quit from the title menu, and yes
+  EXPECT_EQ(RunGameProgram(g, {}), 0);
+  ASSERT_EQ(seen.size(), 3u);
+  EXPECT_TRUE(seen[0].visible) << "at the video question";
+  EXPECT_EQ(seen[0].beforeCursor, "  Video Mode:  C)olor,  M)onochrome?  ");
+  EXPECT_FALSE(seen[1].visible) << "on the title screen";
+  EXPECT_FALSE(seen[2].visible) << "at the quit question";
+  EXPECT_TRUE(m->screen.cursorVisible) << "after the game";
 }
 
 TEST_F(StartupTest, StartWorldFromTheConfigurationFileIsShownOnTheTitleScreen) {

@@ -134,6 +134,19 @@ TEST_F(WorldFontTest, AWorldWithoutAFontOfItsOwnReturnsToTheStandardFont) {
   EXPECT_TRUE(ShowsStandardFont());
 }
 
+// A world begun after one with a font is a world of its own: saved, it names no font.
+TEST_F(WorldFontTest, ANewWorldDoesNotTakeTheFontOfTheWorldBeforeIt) {
+  SaveNaming("FANCY", "FANCY.COM");
+  Write("FANCY.COM", FontProgram(fancy));
+  ASSERT_TRUE(LoadWorld(g, "FANCY", ".OVV", false));
+  NewWorld(g);
+  SaveWorld(g, "BLANK", ".OVV");
+  ASSERT_TRUE(LoadWorld(g, "BLANK", ".OVV", true));
+  EXPECT_TRUE(ShowsStandardFont());
+  const auto& field = g.world.info.reserved2;
+  EXPECT_TRUE(std::all_of(field.begin(), field.end(), [](uint8_t b) { return b == 0; }));
+}
+
 TEST_F(WorldFontTest, TheFontGivenOnTheCommandLineWins) {
   const std::vector<uint8_t> given = FontWithNegative('Z');
   m->font.Set(given.data());

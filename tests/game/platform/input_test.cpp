@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "game/game.h"
 #include "tests/support/test_machine.h"
@@ -207,6 +208,39 @@ TEST_F(InputTest, ButtonFiresUntilItsPressIsUsedAndThenNeedsARelease) {
     Poll();
     EXPECT_TRUE(in.inputFire);
     d.press(*tm, false);
+  }
+}
+
+// The left button as the driver reports it between polls ('d' down, 'u' up): every press fires
+// once however short, and a button held on repeats until a consumer marks its press used.
+TEST_F(InputTest, EveryMouseClickFiresOnceAndAHeldButtonRepeats) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> beforePolls;
+    bool used;          // every press that fired is marked used, as a window does
+    std::string fires;  // one poll after each entry of beforePolls: 'F' fired, '.' not
+  };
+  const Case cases[] = {
+      {"a click between two polls", {"du", ""}, false, "F."},
+      {"two clicks between two polls", {"dudu", "", ""}, false, "FF."},
+      {"held down it repeats", {"d", "", ""}, false, "FFF"},
+      {"held down and used it waits for a release", {"d", "", "u", "d"}, true, "F..F"},
+      {"released and pressed again between two polls", {"d", "ud", ""}, true, "FF."},
+      {"a click of the right button", {"DU", ""}, false, ".."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    InitInput(g);
+    tm->mouse = pc::Mouse{};
+    in.mouseEnabled = true;
+    std::string fired;
+    for (const std::string& events : c.beforePolls) {
+      for (char e : events) tm->mouse.Button(e == 'd' || e == 'u' ? 1 : 2, e == 'd' || e == 'D');
+      Poll();
+      fired += in.inputFire ? 'F' : '.';
+      if (in.inputFire && c.used) in.buttonHeld = true;
+    }
+    EXPECT_EQ(fired, c.fires);
   }
 }
 

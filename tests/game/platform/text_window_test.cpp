@@ -64,6 +64,17 @@ class WindowTest : public ::testing::Test {
   }
   uint8_t AttrAt(int col, int row) { return tm.machine->screen.Attr(col, row); }
 
+  // Queues keys: each 0 in scans stands for the next character of chars.
+  void Keys(const std::vector<uint8_t>& scans, const std::string& chars) {
+    size_t ch = 0;
+    for (uint8_t scan : scans) {
+      if (scan == 0)
+        tm.Key(chars[ch++]);
+      else
+        tm.Extended(scan);
+    }
+  }
+
   void Up() { tm.Extended(pc::scan::Up); }
   void Down() { tm.Extended(pc::scan::Down); }
 
@@ -224,13 +235,7 @@ TEST_F(WindowTest, RunWindowKeys) {
   };
   for (const RunCase& c : cases) {
     game::TextWindow w = WindowOf(c.lines);
-    size_t ch = 0;
-    for (uint8_t s : c.scans) {
-      if (s == 0)
-        tm.Key(c.chars[ch++]);
-      else
-        tm.Extended(s);
-    }
+    Keys(c.scans, c.chars);
     game::RunWindow(*g, w, c.selectMode, true);
     EXPECT_EQ(w.current, c.current) << c.what;
     EXPECT_EQ(g->windows.cancelled, c.cancelled) << c.what;
@@ -490,17 +495,84 @@ TEST_F(WindowTest, EditWindowKeys) {
   };
   for (const EditCase& c : cases) {
     game::TextWindow w = WindowOf(c.before);
-    size_t ch = 0;
-    for (uint8_t s : c.scans) {
-      if (s == 0)
-        tm.Key(c.chars[ch++]);
-      else
-        tm.Extended(s);
-    }
+    Keys(c.scans, c.chars);
     tm.Key(27);
     game::EditWindow(*g, w);
     EXPECT_EQ(w.lines, c.after) << c.what;
     EXPECT_EQ(w.lineCount, static_cast<int>(c.after.size())) << c.what;
+  }
+}
+
+// Lines longer than the 50 characters a window line shows keep the rest beside them: it stays at
+// the line's end through edits, comes into view as the line gets shorter, and goes only with the
+// line. The editor tells whether the text changed.
+TEST_F(WindowTest, EditWindowKeepsWhatLongLinesHideAndTellsWhetherTheTextChanged) {
+  std::string digits;  // 70 characters, each place telling where it came from
+  for (int i = 0; i < 70; ++i) digits += static_cast<char>(i < 26 ? 'A' + i : 'a' + (i - 26) % 26);
+  const uint8_t up = pc::scan::Up, down = pc::scan::Down, right = pc::scan::Right,
+                del = pc::scan::Del, ins = pc::scan::Ins;
+  struct Case {
+    const char* what;
+    std::vector<std::string> before;
+    std::vector<uint8_t> scans;  // 0: next character of chars
+    std::string chars;
+    std::vector<std::string> after;  // whole lines
+    std::string firstShown;          // what line 1 shows afterwards
+    bool changed;
+  };
+  const Case cases[] = {
+      {"moving about",
+       {digits, "b"},
+       {down, up, right},
+       "",
+       {digits, "b"},
+       digits.substr(0, 50),
+       false},
+      {"overwriting in a long line",
+       {digits},
+       {ins, 0},
+       "#",
+       {"#" + digits.substr(1)},
+       "#" + digits.substr(1, 49),
+       true},
+      {"deleting in a long line",
+       {digits},
+       {del, del},
+       "",
+       {digits.substr(2)},
+       digits.substr(2, 50),
+       true},
+      {"enter splits the whole line",
+       {digits},
+       {right, right, right, 0},
+       "\r",
+       {digits.substr(0, 3), digits.substr(3)},
+       digits.substr(0, 3),
+       true},
+      {"ctrl-y takes a long line with all it holds",
+       {"a", digits},
+       {down, 0},
+       "\x19",
+       {"a"},
+       "a",
+       true},
+      {"typed and taken back", {"ab"}, {right, 0, 0}, "x\b", {"ab"}, "ab", false},
+      {"an empty window left empty", {}, {}, "", {}, "", false},
+      {"an empty last line left as it was", {"a", ""}, {down}, "", {"a"}, "a", false},
+      {"typed into an empty window", {}, {0}, "a", {"a"}, "a", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    game::TextWindow w;
+    game::InitWindow(w);
+    for (const std::string& line : c.before) game::AddWholeLine(w, line);
+    Keys(c.scans, c.chars);
+    tm.Key(27);
+    EXPECT_EQ(game::EditWindow(*g, w), c.changed);
+    std::vector<std::string> whole;
+    for (int a = 1; a <= w.lineCount; ++a) whole.push_back(game::WholeLine(w, a));
+    EXPECT_EQ(whole, c.after);
+    EXPECT_EQ(w.lineCount > 0 ? w.lines[0] : std::string(), c.firstShown);
   }
 }
 
@@ -532,6 +604,20 @@ TEST_F(WindowTest, SaveTextFileWritesDosLines) {
   game::TextWindow back;
   game::LoadTextFile(*g, "*out.txt", back);
   EXPECT_EQ(back.lines, w.lines);
+}
+
+// A text file read into a window is written back as it was: lines longer than a window line
+// whole, and the lines past the 1024 it holds after the others.
+TEST_F(WindowTest, ATextFileIsWrittenBackWhole) {
+  std::string text = std::string(70, 'x') + "\r\n\r\n";
+  for (int i = 0; i < 1100; ++i) text += "line " + std::to_string(i) + "\r\n";
+  WriteFile("LONG.TXT", text);
+  game::TextWindow w;
+  game::LoadTextFile(*g, "*LONG.TXT", w);
+  EXPECT_EQ(w.lineCount, 1024);
+  EXPECT_EQ(w.lines[0], std::string(50, 'x'));
+  game::SaveTextFile(*g, "COPY.TXT", w);
+  EXPECT_EQ(ReadFile("COPY.TXT"), text);
 }
 
 TEST_F(WindowTest, FailedSaveIsReported) {
