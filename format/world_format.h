@@ -107,6 +107,8 @@ constexpr size_t kInfoAt = 4;       // where WorldInfo starts after the marker a
 constexpr size_t kOlderInfoAt = 2;  // and in the older header, after boardCount alone
 // The unused bytes of a marked header after WorldInfo.
 constexpr size_t kHeaderPadSize = kWorldHeaderSize - kInfoAt - kWorldInfoSize;
+// Where the world name lies in a marked header, for whoever reads no more of a file than that.
+constexpr size_t kWorldNameAt = kInfoAt + 25;
 
 // ---- Records -----------------------------------------------------------------------------
 

@@ -115,10 +115,13 @@ TEST(WorldFormat, HeaderFormsAndFaults) {
   WorldHeader h;
   h.boardCount = 3;
   h.info.ammo = 42;
+  h.info.worldName = "TOWN";
   WriteWorldHeader(w, h);
   ASSERT_EQ(marked.size(), kWorldHeaderSize);
   EXPECT_EQ(marked[0], 0xFF);
   EXPECT_EQ(marked[1], 0xFF);
+  EXPECT_EQ(marked[kWorldNameAt], 4);
+  EXPECT_EQ(marked[kWorldNameAt + 1], 'T');
 
   Bytes older;
   ByteWriter o(older);
