@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/core/world_files.h"
 #include "editor/core/world_store.h"
 #include "editor/dialogs/screen.h"
 #include "tests/editor/support/editor_fixture.h"

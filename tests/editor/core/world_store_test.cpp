@@ -1,4 +1,5 @@
 #include "editor/core/world_store.h"
+#include "editor/core/world_files.h"
 
 #include <gtest/gtest.h>
 
