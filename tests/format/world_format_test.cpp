@@ -11,6 +11,7 @@ namespace {
 
 using namespace format;
 using Bytes = std::vector<uint8_t>;
+namespace field = format::stat;  // ::stat is the C library's
 
 // A block: a title, the runs given, BoardInfo, statCount and the stat records given (each with
 // its programLength and the text that follows it).
@@ -66,22 +67,22 @@ TEST(WorldFormat, StatRecordFieldsLieWhereTheFormatSays) {
   const struct {
     int at;
     uint8_t value;
-  } fields[] = {{stat::X, 1},
-                {stat::Y, 2},
-                {stat::StepX, 3},
-                {stat::StepY, 5},
-                {stat::Cycle, 7},
-                {stat::P1, 9},
-                {stat::P2, 10},
-                {stat::P3, 11},
-                {stat::Follower, 12},
-                {stat::Leader, 14},
-                {stat::UnderElement, 16},
-                {stat::UnderColour, 17},
-                {stat::Program, 18},
-                {stat::ProgramPos, 22},
-                {stat::ProgramLength, 24},
-                {stat::Reserved, 25}};
+  } fields[] = {{field::X, 1},
+                {field::Y, 2},
+                {field::StepX, 3},
+                {field::StepY, 5},
+                {field::Cycle, 7},
+                {field::P1, 9},
+                {field::P2, 10},
+                {field::P3, 11},
+                {field::Follower, 12},
+                {field::Leader, 14},
+                {field::UnderElement, 16},
+                {field::UnderColour, 17},
+                {field::Program, 18},
+                {field::ProgramPos, 22},
+                {field::ProgramLength, 24},
+                {field::Reserved, 25}};
   for (const auto& f : fields) EXPECT_EQ(bytes[static_cast<size_t>(f.at)], f.value) << f.at;
   EXPECT_EQ(ProgramLengthOf(bytes.data()), 0x1918);
 
