@@ -45,7 +45,8 @@
 //   17 torchTicks · 19 energizerTicks · 21 reserved1, 2 bytes · 23 score · 25 worldName (20)
 //   46 flags, 10 strings of 20 · 256 boardTime · 258 boardTimeStamp · 260 playedFlag
 //   261 reserved2, 14 bytes. The world editor keeps a world's font program name in reserved2 from
-//   its third byte (header offset 267): up to 12 characters, ended by a zero byte.
+//   its third byte (header offset 267): up to 12 characters, ended by a zero byte. It also marks
+//   the worlds it writes with ":)" in reserved1 and "42" in boardTimeStamp.
 //
 // BoardInfo (86 bytes):
 //
@@ -60,6 +61,7 @@
 //
 // Every reader here is bounds-checked: it never reads outside the bytes it is given, and a block
 // or header that breaks the format is refused with what broke it, before anything is taken.
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstddef>
@@ -384,16 +386,158 @@ struct BlockParts {
 // A run may pass the last cell by up to 255 cells: room for the cells a block's runs cover.
 constexpr int kRunCells = kCells + 256;
 
+namespace detail {
+
+inline int RunCells(const uint8_t* run) { return ((run[0] + 255) & 255) + 1; }  // 0 is 256 cells
+
+// What becomes of the cells while the runs are walked: nothing (a check), row-major tiles, or two
+// maps. Each walks the runs from `run` (up to `end`, a whole number of runs) and returns the
+// byte after the run that covers the last cell, or null when the runs end first.
+struct NoCells {
+  const uint8_t* Walk(const uint8_t* run, const uint8_t* end) const {
+    int cell = 0;
+    while (cell < kCells) {
+      // Four runs at a time while all four end before the last cell: a busy board is mostly
+      // runs of one cell, and a loaded world is checked whole.
+      if (end - run >= 12) {
+        const int four = RunCells(run) + RunCells(run + 3) + RunCells(run + 6) + RunCells(run + 9);
+        if (cell + four < kCells) {
+          cell += four;
+          run += 12;
+          continue;
+        }
+      }
+      if (run == end) return nullptr;
+      cell += RunCells(run);
+      run += kRunSize;
+    }
+    return run;
+  }
+};
+
+struct RowCells {
+  Tile* cells;  // kRunCells
+  const uint8_t* Walk(const uint8_t* run, const uint8_t* end) const {
+    static_assert(sizeof(Tile) == 2);
+    int cell = 0;
+    while (cell < kCells) {
+      if constexpr (std::endian::native == std::endian::little) {
+        // Four runs of one cell are taken in one step.
+        if (cell <= kCells - 4 && end - run >= 12) {
+          uint64_t a;
+          uint32_t b;
+          std::memcpy(&a, run, sizeof a);
+          std::memcpy(&b, run + 8, sizeof b);
+          if ((a & 0x00FF0000FF0000FFu) == 0x0001000001000001u && (b & 0xFF00u) == 0x0100u) {
+            const uint64_t four = (a >> 8 & 0xFFFF) | (a >> 32 & 0xFFFF) << 16 |
+                                  ((a >> 56) | static_cast<uint64_t>(b & 0xFF) << 8) << 32 |
+                                  static_cast<uint64_t>(b >> 16) << 48;
+            std::memcpy(static_cast<void*>(cells + cell), &four, sizeof four);
+            cell += 4;
+            run += 12;
+            continue;
+          }
+        }
+      }
+      if (run == end) return nullptr;
+      const int n = RunCells(run);
+      const Tile t{run[1], run[2]};
+      cells[cell] = t;
+      if (n > 1) std::fill_n(cells + cell + 1, n - 1, t);
+      cell += n;
+      run += kRunSize;
+    }
+    return run;
+  }
+};
+
+struct CellMaps {
+  uint8_t* elements;  // kCells each
+  uint8_t* colours;
+  const uint8_t* Walk(const uint8_t* run, const uint8_t* end) const {
+    for (int cell = 0; cell < kCells; run += kRunSize) {
+      if (run == end) return nullptr;
+      // Most runs of a busy board are one cell long.
+      if (run[0] == 1) {
+        elements[cell] = run[1];
+        colours[cell] = run[2];
+        ++cell;
+        continue;
+      }
+      const int n = std::min(RunCells(run), kCells - cell);
+      std::fill_n(elements + cell, n, run[1]);
+      std::fill_n(colours + cell, n, run[2]);
+      cell += n;
+    }
+    return run;
+  }
+};
+
+inline bool Fail(BlockParts& parts, BlockFault fault, int stat = 0) {
+  parts.fault = fault;
+  parts.faultStat = stat;
+  return false;
+}
+
+template <class Cells>
+bool WalkBlock(const uint8_t* data, size_t size, const BlockLimits& limits, BlockParts& parts,
+               const Cells& cells) {
+  parts = BlockParts{};
+  if (data == nullptr || size < kTitleSize) return Fail(parts, BlockFault::NoTitle);
+  const uint8_t* runs = data + kTitleSize;
+  const uint8_t* runsEnd = cells.Walk(runs, runs + kRunSize * ((size - kTitleSize) / kRunSize));
+  if (runsEnd == nullptr) return Fail(parts, BlockFault::TilesCutShort);
+  size_t pos = static_cast<size_t>(runsEnd - data);
+
+  if (size - pos < kBoardInfoSize + 2) return Fail(parts, BlockFault::InfoCutShort);
+  parts.info = pos;
+  const int statCount = WordAt(data + pos + kBoardInfoSize);
+  parts.statCount = statCount;
+  if (statCount < limits.lowestStatCount || statCount > limits.highestStatCount)
+    return Fail(parts, BlockFault::StatCount);
+  pos += kBoardInfoSize + 2;
+  parts.stats = pos;
+
+  // Walked on a pointer of its own rather than through a reader: a board has up to 151 stats.
+  const uint8_t* p = data + pos;
+  size_t left = size - pos;
+  for (int i = 0; i <= statCount; ++i) {
+    if (left < kStatRecordSize) return Fail(parts, BlockFault::StatCutShort, i);
+    const int length = ProgramLengthOf(p);
+    p += kStatRecordSize;
+    left -= kStatRecordSize;
+    if (length > 0) {
+      if (left < static_cast<size_t>(length)) return Fail(parts, BlockFault::ProgramCutShort, i);
+      p += length;
+      left -= static_cast<size_t>(length);
+      ++parts.texts;
+    } else if (length < 0 && limits.sharedFromEarlier && -length >= i) {
+      return Fail(parts, BlockFault::SharedNotEarlier, i);
+    }
+  }
+  parts.end = size - left;
+  return true;
+}
+
+}  // namespace detail
+
 // Checks a block against the layout and limits and finds its parts; false with parts.fault set
-// when it breaks them.
-bool CheckBlock(const uint8_t* data, size_t size, const BlockLimits& limits, BlockParts& parts);
+// when it breaks them. Inline, so that a reader with fixed limits walks as fast as it can.
+inline bool CheckBlock(const uint8_t* data, size_t size, const BlockLimits& limits,
+                       BlockParts& parts) {
+  return detail::WalkBlock(data, size, limits, parts, detail::NoCells{});
+}
 // The same, also putting the cells of the runs in row order into cells (kRunCells of them; the
 // first kCells are the board's), in the same pass.
-bool CheckBlock(const uint8_t* data, size_t size, const BlockLimits& limits, BlockParts& parts,
-                Tile* cells);
+inline bool CheckBlock(const uint8_t* data, size_t size, const BlockLimits& limits,
+                       BlockParts& parts, Tile* cells) {
+  return detail::WalkBlock(data, size, limits, parts, detail::RowCells{cells});
+}
 // The same, putting the board's kCells cells into two maps in row order: elements and colours.
-bool CheckBlock(const uint8_t* data, size_t size, const BlockLimits& limits, BlockParts& parts,
-                uint8_t* elements, uint8_t* colours);
+inline bool CheckBlock(const uint8_t* data, size_t size, const BlockLimits& limits,
+                       BlockParts& parts, uint8_t* elements, uint8_t* colours) {
+  return detail::WalkBlock(data, size, limits, parts, detail::CellMaps{elements, colours});
+}
 
 // The title of a block of at least kTitleSize bytes.
 inline void GetTitle(const uint8_t* data, PString<kTitleLength>& title) {
@@ -421,6 +565,21 @@ void ForEachStat(const uint8_t* data, const BlockParts& parts, Each&& each) {
     const size_t text = TextSize(ProgramLengthOf(p));
     each(i, p, p + kStatRecordSize, text);
     p += kStatRecordSize + text;
+  }
+}
+
+// Reads stats 0..statCount of a checked block into statAt(i) (a Stat, or a record made from one),
+// calling each(i, stat, text, textSize) after each with the program text that follows its record.
+template <class StatAt, class Each>
+void ReadStats(const uint8_t* data, const BlockParts& parts, StatAt&& statAt, Each&& each) {
+  const uint8_t* p = data + parts.stats;
+  for (int i = 0; i <= parts.statCount; ++i) {
+    auto& s = statAt(i);
+    GetStat(p, s);
+    p += kStatRecordSize;
+    const size_t text = TextSize(s.programLength);
+    each(i, s, p, text);
+    p += text;
   }
 }
 

@@ -130,27 +130,26 @@ bool ReadBoardBlock(const uint8_t* data, size_t size, Board& board) {
   board.statIndex.Invalidate();
   ProgramRoom* room = nullptr;
   int textsLeft = parts.texts;
-  format::ForEachStat(data, parts, [&](int i, const uint8_t* record, const uint8_t* text, size_t) {
-    Stat& s = board.stats[static_cast<size_t>(i)];
-    format::GetStat(record, s);
-    const int length = s.programLength;
-    if (length > 0) {
+  const auto statAt = [&board](int i) -> Stat& { return board.stats[static_cast<size_t>(i)]; };
+  format::ReadStats(data, parts, statAt, [&](int, Stat& s, const uint8_t* text, size_t textSize) {
+    // Clamped while the fields just read are at hand.
+    s.x = std::min<uint8_t>(s.x, kBoardWidth + 1);
+    s.y = std::min<uint8_t>(s.y, kBoardHeight + 1);
+    if (s.follower < -1 || s.follower > kMaxStat) s.follower = -1;
+    if (s.leader < -1 || s.leader > kMaxStat) s.leader = -1;
+    if (textSize > 0) {
       if (room == nullptr || room->Full()) {
         if (room) room->MakerDone();
         room = ProgramRoom::Make(std::min(textsLeft, ProgramRoom::kMostSlots));
       }
       --textsLeft;
       s.program = std::allocate_shared<std::vector<uint8_t>>(
-          RoomAllocator<std::vector<uint8_t>>(room), text, text + length);
-    } else if (length < 0) {
-      const Stat& shared = board.stats[static_cast<size_t>(-length)];
+          RoomAllocator<std::vector<uint8_t>>(room), text, text + textSize);
+    } else if (s.programLength < 0) {
+      const Stat& shared = board.stats[static_cast<size_t>(-s.programLength)];
       s.program = shared.program;
       s.programLength = shared.programLength;
     }
-    s.x = std::min<uint8_t>(s.x, kBoardWidth + 1);
-    s.y = std::min<uint8_t>(s.y, kBoardHeight + 1);
-    if (s.follower < -1 || s.follower > kMaxStat) s.follower = -1;
-    if (s.leader < -1 || s.leader > kMaxStat) s.leader = -1;
   });
   if (room) room->MakerDone();
   return true;

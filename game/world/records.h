@@ -26,7 +26,7 @@ using format::kMaxStat;
 using format::Tile;
 using format::WorldInfo;
 
-constexpr int kStatSlots = 152;  // storage for indices 0..151
+constexpr int kStatSlots = kMaxStat + 2;  // storage for indices 0..151
 constexpr int kPackBufferSize = 20000;
 
 // Counts, on this thread, every time a Program starts holding another block (or none). What is

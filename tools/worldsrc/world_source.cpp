@@ -114,11 +114,9 @@ BoardRec DecodeBlock(const uint8_t* p, size_t n) {
   b.cells = std::move(cells);
   format::GetBoardInfo(p + parts.info, b.info);
   b.statCount = parts.statCount;
-  format::ForEachStat(p, parts, [&b](int, const uint8_t* record, const uint8_t* text, size_t size) {
-    StatRec s;
-    format::GetStat(record, s.record);
-    s.code.assign(text, text + size);
-    b.stats.push_back(std::move(s));
+  const auto statAt = [&b](int) -> format::Stat& { return b.stats.emplace_back().record; };
+  format::ReadStats(p, parts, statAt, [&b](int, format::Stat&, const uint8_t* text, size_t size) {
+    b.stats.back().code.assign(text, text + size);
   });
   b.trailing.assign(p + parts.end, p + n);
   return b;
