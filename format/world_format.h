@@ -455,19 +455,22 @@ struct CellMaps {
   uint8_t* elements;  // kCells each
   uint8_t* colours;
   const uint8_t* Walk(const uint8_t* run, const uint8_t* end) const {
-    for (int cell = 0; cell < kCells; run += kRunSize) {
+    // Stepped on pointers of their own: a store through one could be a store to any byte, the
+    // walker's own pointers included.
+    uint8_t* e = elements;
+    uint8_t* c = colours;
+    uint8_t* const last = elements + kCells;
+    for (; e != last; run += kRunSize) {
       if (run == end) return nullptr;
       // Most runs of a busy board are one cell long.
       if (run[0] == 1) {
-        elements[cell] = run[1];
-        colours[cell] = run[2];
-        ++cell;
+        *e++ = run[1];
+        *c++ = run[2];
         continue;
       }
-      const int n = std::min(RunCells(run), kCells - cell);
-      std::fill_n(elements + cell, n, run[1]);
-      std::fill_n(colours + cell, n, run[2]);
-      cell += n;
+      const auto n = std::min<ptrdiff_t>(RunCells(run), last - e);
+      e = std::fill_n(e, n, run[1]);
+      c = std::fill_n(c, n, run[2]);
     }
     return run;
   }
@@ -479,9 +482,14 @@ inline bool Fail(BlockParts& parts, BlockFault fault, int stat = 0) {
   return false;
 }
 
-template <class Cells>
+// No more than the check for the stats.
+struct NoStats {
+  void operator()(int, const uint8_t*, const uint8_t*) const {}
+};
+
+template <class Cells, class Stats = NoStats>
 bool WalkBlock(const uint8_t* data, size_t size, const BlockLimits& limits, BlockParts& parts,
-               const Cells& cells) {
+               const Cells& cells, Stats&& stats = {}) {
   parts = BlockParts{};
   if (data == nullptr || size < kTitleSize) return Fail(parts, BlockFault::NoTitle);
   const uint8_t* runs = data + kTitleSize;
@@ -503,6 +511,7 @@ bool WalkBlock(const uint8_t* data, size_t size, const BlockLimits& limits, Bloc
   size_t left = size - pos;
   for (int i = 0; i <= statCount; ++i) {
     if (left < kStatRecordSize) return Fail(parts, BlockFault::StatCutShort, i);
+    const uint8_t* const record = p;
     const int length = ProgramLengthOf(p);
     p += kStatRecordSize;
     left -= kStatRecordSize;
@@ -514,6 +523,7 @@ bool WalkBlock(const uint8_t* data, size_t size, const BlockLimits& limits, Bloc
     } else if (length < 0 && limits.sharedFromEarlier && -length >= i) {
       return Fail(parts, BlockFault::SharedNotEarlier, i);
     }
+    stats(i, record, p);
   }
   parts.end = size - left;
   return true;
@@ -533,10 +543,15 @@ inline bool CheckBlock(const uint8_t* data, size_t size, const BlockLimits& limi
                        BlockParts& parts, Tile* cells) {
   return detail::WalkBlock(data, size, limits, parts, detail::RowCells{cells});
 }
-// The same, putting the board's kCells cells into two maps in row order: elements and colours.
-inline bool CheckBlock(const uint8_t* data, size_t size, const BlockLimits& limits,
-                       BlockParts& parts, uint8_t* elements, uint8_t* colours) {
-  return detail::WalkBlock(data, size, limits, parts, detail::CellMaps{elements, colours});
+// The same, putting the board's kCells cells into two maps in row order, elements and colours,
+// and handing each stat to eachStat(i, begin, end) as soon as it is checked: the bytes of its
+// record and of the program text that follows it. What was handed on before a fault stays where it
+// went.
+template <class EachStat = detail::NoStats>
+bool CheckBlock(const uint8_t* data, size_t size, const BlockLimits& limits, BlockParts& parts,
+                uint8_t* elements, uint8_t* colours, EachStat&& eachStat = {}) {
+  return detail::WalkBlock(data, size, limits, parts, detail::CellMaps{elements, colours},
+                           eachStat);
 }
 
 // The title of a block of at least kTitleSize bytes.

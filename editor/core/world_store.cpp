@@ -99,8 +99,12 @@ std::string Why(const format::BlockParts &parts) {
 bool DecodeBlock(const uint8_t *data, size_t size, EditBoard *b, std::string &title,
                  std::string &why) {
   format::BlockParts parts;
+  // Each stat goes into its slot as the walk checks it.
+  const auto keep = [b](int i, const uint8_t *begin, const uint8_t *end) {
+    b->statSlots[static_cast<size_t>(i) + 1].assign(begin, end);
+  };
   const bool read = b ? format::CheckBlock(data, size, kEditorLimits, parts, b->elementMap.data(),
-                                           b->colourMap.data())
+                                           b->colourMap.data(), keep)
                       : format::CheckBlock(data, size, kEditorLimits, parts);
   if (!read) {
     why = Why(parts);
@@ -108,9 +112,6 @@ bool DecodeBlock(const uint8_t *data, size_t size, EditBoard *b, std::string &ti
   }
   title = format::TitleText(data, size, kTitleKept);
   if (!b) return true;
-  format::ForEachStat(data, parts, [b](int i, const uint8_t *record, const uint8_t *, size_t text) {
-    b->statSlots[static_cast<size_t>(i) + 1].assign(record, record + kStatRecordBytes + text);
-  });
   const int total = parts.statCount + 1;
   for (size_t q = static_cast<size_t>(total) + 1; q < b->statSlots.size(); ++q)
     b->statSlots[q].clear();
