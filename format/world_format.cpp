@@ -61,18 +61,6 @@ bool ReadBoardInfo(ByteReader& r, BoardInfo& info) {
   return r.Skip(kBoardInfoSize);
 }
 
-void WriteStat(ByteWriter& w, const Stat& s, int16_t programLength) {
-  std::array<uint8_t, kStatRecordSize> record;
-  PutStat(record.data(), s, programLength);
-  w.Bytes(record);
-}
-
-bool ReadStat(ByteReader& r, Stat& stat) {
-  if (r.remaining() < kStatRecordSize) return r.Skip(kStatRecordSize);
-  GetStat(r.here(), stat);
-  return r.Skip(kStatRecordSize);
-}
-
 // ---- The world header --------------------------------------------------------------------
 
 HeaderError ReadWorldHeader(const uint8_t* bytes, size_t size, WorldHeader& header) {

@@ -132,8 +132,15 @@ struct BoardInfo {
   std::array<uint8_t, 16> reserved{};
 };
 
-// A stat's record. The defaults are those of a stat made from nothing: no follower, no leader.
-struct Stat {
+// The format's own stat record holds no program: the 4 bytes of a file's program reference are
+// kept in programField.
+struct NoProgram {};
+
+// A stat's record, with room where the record has its program reference for what the record's
+// holder keeps in memory instead (the game: the program block the stat runs). The defaults are
+// those of a stat made from nothing: no follower, no leader.
+template <class Program = NoProgram>
+struct StatOf {
   uint8_t x = 0;
   uint8_t y = 0;
   int16_t stepX = 0;
@@ -146,11 +153,13 @@ struct Stat {
   int16_t leader = -1;
   uint8_t underElement = 0;
   uint8_t underColour = 0;
+  [[no_unique_address]] Program program{};
   std::array<uint8_t, 4> programField{};  // the program reference's bytes, kept as read
   int16_t programPos = 0;
   int16_t programLength = 0;
   std::array<uint8_t, 8> reserved{};
 };
+using Stat = StatOf<>;
 
 // Where each field of a stat record lies, for those who keep stats as their bytes.
 namespace stat {
@@ -185,9 +194,12 @@ void WriteWorldInfo(ByteWriter& w, const WorldInfo& info);
 bool ReadWorldInfo(ByteReader& r, WorldInfo& info);
 void WriteBoardInfo(ByteWriter& w, const BoardInfo& info);
 bool ReadBoardInfo(ByteReader& r, BoardInfo& info);
-// The stat's record with programLength as given (the block's writer decides it).
-void WriteStat(ByteWriter& w, const Stat& stat, int16_t programLength);
-bool ReadStat(ByteReader& r, Stat& stat);
+// The stat's record with programLength as given (the block's writer decides it). Both leave the
+// program its holder keeps alone.
+template <class Program>
+void WriteStat(ByteWriter& w, const StatOf<Program>& stat, int16_t programLength);
+template <class Program>
+bool ReadStat(ByteReader& r, StatOf<Program>& stat);
 
 // The same at a pointer, for the board block's hot paths: the caller has checked that the bytes
 // are there (a checked block, or room for the record). Put returns the byte after the record.
@@ -261,7 +273,8 @@ inline void GetBoardInfo(const uint8_t* p, BoardInfo& info) {
   detail::GetBytes(p, info.reserved);
 }
 
-inline uint8_t* PutStat(uint8_t* p, const Stat& s, int16_t programLength) {
+template <class Program>
+uint8_t* PutStat(uint8_t* p, const StatOf<Program>& s, int16_t programLength) {
   p = detail::PutU8(p, s.x);
   p = detail::PutU8(p, s.y);
   p = PutWord(p, s.stepX);
@@ -280,7 +293,8 @@ inline uint8_t* PutStat(uint8_t* p, const Stat& s, int16_t programLength) {
   return detail::PutBytes(p, s.reserved);
 }
 
-inline void GetStat(const uint8_t* p, Stat& s) {
+template <class Program>
+void GetStat(const uint8_t* p, StatOf<Program>& s) {
   p = detail::GetU8(p, s.x);
   p = detail::GetU8(p, s.y);
   p = detail::GetI16(p, s.stepX);
@@ -297,6 +311,20 @@ inline void GetStat(const uint8_t* p, Stat& s) {
   p = detail::GetI16(p, s.programPos);
   p = detail::GetI16(p, s.programLength);
   detail::GetBytes(p, s.reserved);
+}
+
+template <class Program>
+void WriteStat(ByteWriter& w, const StatOf<Program>& stat, int16_t programLength) {
+  std::array<uint8_t, kStatRecordSize> record;
+  PutStat(record.data(), stat, programLength);
+  w.Bytes(record);
+}
+
+template <class Program>
+bool ReadStat(ByteReader& r, StatOf<Program>& stat) {
+  if (r.remaining() < kStatRecordSize) return r.Skip(kStatRecordSize);
+  GetStat(r.here(), stat);
+  return r.Skip(kStatRecordSize);
 }
 
 inline int16_t ProgramLengthOf(const uint8_t* record) {

@@ -65,10 +65,9 @@ class Program : public std::shared_ptr<std::vector<uint8_t>> {
   }
 };
 
-// A stat in play: its record and the program block it holds in memory.
-struct Stat : format::Stat {
-  Program program;
-};
+// A stat in play: its record, with the program block it runs where the record has its program
+// reference.
+struct Stat : format::StatOf<Program> {};
 
 struct Board {
   PString<format::kTitleLength> title;
