@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Installs what the web build needs, builds the game as a web page and serves it on this
-# computer: open http://localhost:8080/ (or the port given). The built folder (printed first)
-# is the whole site: copy it to any static file server.
+# Installs what the web build needs, builds the game and the world editor as one web page and
+# serves it on this computer: open http://localhost:8080/ (or the port given). The built folder
+# (printed first) is the whole site: copy it to any static file server.
 #
 #   ./web.sh            build and serve on port 8080
 #   ./web.sh 9000       on another port

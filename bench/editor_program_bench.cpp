@@ -7,6 +7,7 @@
 #include <string>
 
 #include "bench/bench_support.h"
+#include "bench/long_program.h"
 #include "editor/core/editor.h"
 #include "editor/program/colouring.h"
 #include "editor/program/program_editor.h"
@@ -20,31 +21,9 @@ struct ProgramBench {
   editor::Editor e;
 };
 
-// 1020 lines (four short of the limit, so that a wrap still has room), with
-// commands, labels and messages among them so that colouring has every kind of
-// line to do, and around line 500 a paragraph of lines filled to the wrap
-// column. Within the 32767 bytes a program may hold.
-editor::ProgramText LongProgram() {
-  editor::ProgramText p;
-  p.lines.clear();
-  const std::string kinds[] = {"#if blocked n #send turn", ":loop", "/n/e?rnd",
-                               "$A message to centre", "!go;Go there"};
-  for (int k = 0; k < 1020; ++k) {
-    const bool paragraph = k >= 495 && k < 510;
-    std::string line = k % 10 == 0 && !paragraph ? kinds[(k / 10) % 5] : "the tower bell rang";
-    const size_t width = paragraph ? 42 : 24;
-    while (line.size() < width)
-      line += line.size() % 7 == 0 ? ' ' : static_cast<char>('a' + line.size() % 26);
-    p.lines.push_back(line);
-  }
-  p.currentLine = 501;
-  p.cursorColumn = 20;
-  return p;
-}
-
 void BM_ProgramEditorKeyInWrappedParagraph(benchmark::State &state) {
   ProgramBench b;
-  const editor::ProgramText pristine = LongProgram();
+  const editor::ProgramText pristine = bench_support::LongProgram();
   editor::StatBytes stat(editor::kStatRecordBytes, 0);
   pristine.WriteInto(stat);
   for (auto _ : state) {
@@ -62,7 +41,7 @@ BENCHMARK(BM_ProgramEditorKeyInWrappedParagraph);
 
 void BM_ProgramColouringOfAScreen(benchmark::State &state) {
   ProgramBench b;
-  const editor::ProgramText p = LongProgram();
+  const editor::ProgramText p = bench_support::LongProgram();
   for (auto _ : state) {
     for (int row = 0; row < 15; ++row)
       editor::ColourLine(b.e, 6 + row, 10, p.lines[static_cast<size_t>(495 + row)], 495 + row, 42);

@@ -19,4 +19,11 @@ inline std::string BareFileName(const std::string &name) {
   return bare;
 }
 
+// On the game's command line an argument that starts with "/" is a switch ("/T"), but so does a
+// path from the top of the file system: one that names an existing file, or that holds a second
+// "/" (which no switch does), names a world.
+inline bool IsSwitchArgument(const std::string &arg, bool namesAFile) {
+  return !arg.empty() && arg[0] == '/' && arg.find('/', 1) == std::string::npos && !namesAFile;
+}
+
 }  // namespace common

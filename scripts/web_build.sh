@@ -39,9 +39,11 @@ if [ ! -f "$host/CMakeCache.txt" ]; then
   cmake -S "$here" -B "$host" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOVV_FRONTENDS=OFF -DOVV_BENCH=OFF \
     -DOVV_TESTS=OFF >/dev/null
 fi
-cmake --build "$host" -j "$jobs" --target ovv_worlds ovv_resources >&2
+cmake --build "$host" -j "$jobs" --target ovv_worlds ovv_resources ovv_fades vekto_help >&2
 
-emcmake cmake -S "$here" -B "$web/wasm" -G Ninja -DCMAKE_BUILD_TYPE=Release -DOVV_FRONTENDS=OFF -DOVV_BENCH=OFF \
+# Built for size (-Os): both programs must load quickly, and a tick of the busiest board still
+# takes a fraction of a millisecond (docs/benchmarks.md).
+emcmake cmake -S "$here" -B "$web/wasm" -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel -DOVV_FRONTENDS=OFF -DOVV_BENCH=OFF \
   -DOVV_TESTS=OFF "-DOVV_WEB_SHARE=$host/share/ovvek" >/dev/null
 cmake --build "$web/wasm" -j "$jobs" --target ovvek_page >&2
 printf '%s\n' "$web/wasm/page"

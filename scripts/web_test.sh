@@ -11,6 +11,12 @@ skip() {
   exit 0
 }
 
+# The script moves to tests/web: a host build named from elsewhere is named whole.
+if [ -n "${OVV_HOST_BUILD:-}" ]; then
+  OVV_HOST_BUILD=$(cd "$OVV_HOST_BUILD" && pwd) || exit 1
+  export OVV_HOST_BUILD
+fi
+
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
 installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"; }
@@ -39,4 +45,11 @@ set -e
 [ $status -eq 3 ] && skip "cannot install what the web build needs"
 [ $status -eq 0 ] || exit $status
 
-OVV_PAGE_DIR=$page OVV_CHROMIUM=$browser timeout 600 node --test --test-timeout=180000 page.test.mjs
+# The native editor that the author loop's world is compared with.
+host=${OVV_HOST_BUILD:-${OVV_WEB_BUILD:-$here/build-web}/host}
+cmake --build "$host" --target vekto >/dev/null
+native=$(cd "$host" && pwd)/apps/vekto
+
+# The layout test leaves its screenshots of each page size in build-web/shots.
+OVV_PAGE_DIR=$page OVV_CHROMIUM=$browser OVV_NATIVE_VEKTO=$native OVV_SHOT_DIR=${OVV_WEB_BUILD:-$here/build-web}/shots timeout 900 \
+  node --test --test-concurrency=1 --test-timeout=180000 page.test.mjs editor.test.mjs

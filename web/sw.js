@@ -4,7 +4,8 @@
 'use strict';
 
 const CACHE = 'ovvek-page';
-const FILES = ['./', 'index.html', 'ovvek-page.js', 'ovvek.css', 'ovvek.js', 'ovvek.wasm', 'ovvek.data'];
+const FILES = ['./', 'index.html', 'ovvek-page.js', 'ovvek.css', 'ovvek.js', 'ovvek.wasm', 'ovvek.data',
+               'vekto.js', 'vekto.wasm', 'vekto.data'];
 
 self.addEventListener('install', (e) => {
   e.waitUntil(caches.open(CACHE).then((c) => c.addAll(FILES)).then(() => self.skipWaiting()));

@@ -1,7 +1,7 @@
-// Runs the board of creatures (creatures_bench.js, from the web build's bench/ folder) in
-// Debian's chromium, headless, and prints what it measured. Needs playwright-core from
-// tests/web (scripts/web_bench.sh sees to that).
-//   node bench/web/run.mjs BUILD_WEB_BENCH_DIR
+// Runs a benchmark of the web build's bench/ folder (creatures_bench.js, the board of
+// creatures, unless another is named) in Debian's chromium, headless, and prints what it
+// measured. Needs playwright-core from tests/web (scripts/web_bench.sh sees to that).
+//   node bench/web/run.mjs BUILD_WEB_BENCH_DIR [NAME]
 import { createRequire } from 'node:module';
 import http from 'node:http';
 import fs from 'node:fs';
@@ -13,8 +13,9 @@ const require = createRequire(path.join(here, '../../tests/web/package.json'));
 const { chromium } = require('playwright-core');
 
 const dir = path.resolve(process.argv[2] || '.');
+const name = /^[a-z_]+$/.test(process.argv[3] || '') ? process.argv[3] : 'creatures_bench';
 const page = '<!doctype html><meta charset="utf-8"><link rel="icon" href="data:,"><script>var Module = { print: (t) => console.log(t) };</script>' +
-             '<script src="creatures_bench.js"></script>';
+             `<script src="${name}.js"></script>`;
 const server = http.createServer((req, res) => {
   const name = path.basename(new URL(req.url, 'http://x').pathname);
   if (!name) {

@@ -35,6 +35,13 @@ namespace {
 
 // Copies follow the world at most this often while changes keep coming.
 constexpr auto kWriteInterval = std::chrono::milliseconds(500);
+// A web page has no second thread: there each copy is written as it is handed over (into the
+// page's memory, which the page keeps in the browser's storage).
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+constexpr bool kWriterThread = false;
+#else
+constexpr bool kWriterThread = true;
+#endif
 constexpr uint64_t kNeverClean = ~uint64_t{0};
 constexpr mode_t kFolderMode = 0700;
 
@@ -72,7 +79,11 @@ bool MakeFolders(const std::string &folder, int &error) {
   std::string path;
   for (const fs::path &part : fs::path(folder)) {
     path = path.empty() || path == "/" ? path + part.string() : path + "/" + part.string();
-    if (part.empty() || ::mkdir(path.c_str(), kFolderMode) == 0 || errno == EEXIST) continue;
+    // A folder already there is not made again: some systems answer a mkdir of the root
+    // with another error than EEXIST (a web page's file system does).
+    struct stat st {};
+    if (part.empty() || (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode))) continue;
+    if (::mkdir(path.c_str(), kFolderMode) == 0 || errno == EEXIST) continue;
     error = errno;
     return false;
   }
@@ -215,13 +226,16 @@ struct RecoveryKeeper {
     bool remove = false;
   };
 
-  RecoveryKeeper() : writer(PrivateWriter()), worker([this] { Run(); }) {}
+  RecoveryKeeper() : writer(PrivateWriter()) {
+    if (kWriterThread) worker = std::thread([this] { Run(); });
+  }
   static pc::Dos PrivateWriter() {
     pc::Dos dos;
     dos.privateFiles = true;
     return dos;
   }
   ~RecoveryKeeper() {
+    if (!worker.joinable()) return;
     {
       std::lock_guard<std::mutex> lock(mutex);
       stop = true;
@@ -232,6 +246,12 @@ struct RecoveryKeeper {
 
   // A newer job for a path replaces one still waiting for it.
   void Post(Job job) {
+    if (!worker.joinable()) {
+      std::string failed = Do(job);
+      std::lock_guard<std::mutex> lock(mutex);
+      if (!failed.empty()) failure = std::move(failed);
+      return;
+    }
     {
       std::lock_guard<std::mutex> lock(mutex);
       for (Job &j : jobs)
@@ -252,6 +272,7 @@ struct RecoveryKeeper {
   }
 
   void Flush() {
+    if (!worker.joinable()) return;
     std::unique_lock<std::mutex> lock(mutex);
     flushing = true;
     wake.notify_all();
@@ -268,12 +289,7 @@ struct RecoveryKeeper {
       jobs.pop_front();
       busy = true;
       lock.unlock();
-      std::string failed;
-      if (job.remove) {
-        ::unlink(job.path.c_str());
-      } else if (!writer.ReplaceFile(job.path, job.bytes)) {
-        failed = WriteFailure(writer, BaseName(job.path));
-      }
+      std::string failed = Do(job);
       lock.lock();
       if (!failed.empty()) failure = std::move(failed);
       busy = false;
@@ -281,6 +297,16 @@ struct RecoveryKeeper {
       // Changes coming fast are gathered into the next copy.
       wake.wait_for(lock, kWriteInterval, [this] { return stop || flushing; });
     }
+  }
+
+  // Writes or removes one copy; why a copy could not be written.
+  std::string Do(const Job &job) {
+    if (job.remove) {
+      ::unlink(job.path.c_str());
+      return {};
+    }
+    if (!writer.ReplaceFile(job.path, job.bytes)) return WriteFailure(writer, BaseName(job.path));
+    return {};
   }
 
   // Of the main thread.

@@ -299,6 +299,9 @@ bool JoinStroke(UndoHistory &h, Step &s) {
   last.boardAfter = s.boardAfter;
   last.cursorXAfter = s.cursorXAfter;
   last.cursorYAfter = s.cursorYAfter;
+  // The world after the step is another one now: whoever follows the world's version (the
+  // recovery copy) must see it.
+  last.id = h.nextId++;
   last.bytes = StepBytes(last);
   h.bytes += last.bytes;
   return true;

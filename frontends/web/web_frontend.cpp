@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,6 +15,7 @@
 #include "frontends/common/key_table.h"
 #include "frontends/common/square_wave.h"
 #include "pc/bios_keys.h"
+#include "pc/clipboard.h"
 #include "pc/cp437.h"
 #include "pc/screen_dump.h"
 
@@ -28,6 +30,8 @@ EM_JS(void, ovv_web_show, (const uint8_t* pixels, int width, int height, int x, 
 EM_ASYNC_JS(void, ovv_web_sleep, (int ms), {
   await Module.ovvPage.sleep(ms);
 });
+EM_JS(char*, ovv_web_pasted_text, (), { return Module.ovvPage.pastedText(); });
+EM_JS(void, ovv_web_copied, (const char* text), { Module.ovvPage.copied(text); });
 EM_JS(void, ovv_web_started, (), { Module.ovvPage.started(); });
 EM_JS(void, ovv_web_ended, (), { Module.ovvPage.ended(); });
 // clang-format on
@@ -36,10 +40,13 @@ namespace frontends {
 
 namespace {
 
-// What ovv_web_next_event returns: the kind in the low bits, then the modifiers and key state.
+// What ovv_web_next_event returns: the kind in the low bits, then the modifiers and key state;
+// for the pointer, the button and the canvas pixel under it.
 namespace event {
-constexpr int None = 0, KeyDown = 1, KeyUp = 2, FocusLost = 3, KindMask = 15;
+constexpr int None = 0, KeyDown = 1, KeyUp = 2, FocusLost = 3, PointerDown = 4, PointerUp = 5,
+              PointerMove = 6, WheelUp = 7, WheelDown = 8, Paste = 9, KindMask = 15;
 constexpr int ModShift = 16, Repeat = 8, NumLock = 9;
+constexpr int ButtonShift = 4, ButtonMask = 7, XShift = 8, YShift = 18, CoordMask = 1023;
 }  // namespace event
 
 constexpr int kCodeBytes = 32, kTextBytes = 16;
@@ -107,10 +114,17 @@ class WebFrontend : public pc::Frontend {
   }
   void StartAudio(int rate) { wave_.emplace(rate); }
   const pc::Machine* machine() const { return machine_; }
+  // Keys and pointer events given but not yet read by the program.
+  int Waiting() const {
+    return (havePending_ ? 1 : 0) + (machine_ ? static_cast<int>(machine_->keyboard.Pending()) : 0);
+  }
 
  private:
   void OnKeyDown(pc::Machine& m, std::string_view code, std::string_view text, int flags);
   void OnKeyUp(pc::Machine& m, std::string_view code);
+  void OnPointer(pc::Machine& m, int flags);
+  void OnPaste(pc::Machine& m);
+  void FollowClipboard(pc::Machine& m);
   void ReleaseModifiers(pc::Machine& m);
   void Draw(pc::Machine& m);
   bool BlinkOn() const {
@@ -133,6 +147,7 @@ class WebFrontend : public pc::Frontend {
   double start_ = 0;
   bool shownBlink_ = true, shownCursor_ = true;
   bool ended_ = false;
+  int pointerCol_ = -1, pointerRow_ = -1;  // the cell of the last press or drag
   // The next event from the page, taken but not yet handed to the machine.
   bool havePending_ = false;
   int pendingFlags_ = 0;
@@ -145,6 +160,7 @@ void WebFrontend::Pump(pc::Machine& m) {
     machine_ = &m;
     ovv_web_started();
   }
+  FollowClipboard(m);
   for (;;) {
     if (!havePending_) {
       pendingFlags_ = ovv_web_next_event(pendingCode_, kCodeBytes, pendingText_, kTextBytes);
@@ -163,6 +179,12 @@ void WebFrontend::Pump(pc::Machine& m) {
       case event::KeyDown: OnKeyDown(m, pendingCode_, pendingText_, pendingFlags_); break;
       case event::KeyUp: OnKeyUp(m, pendingCode_); break;
       case event::FocusLost: ReleaseModifiers(m); break;
+      case event::Paste: OnPaste(m); break;
+      case event::PointerDown:
+      case event::PointerUp:
+      case event::PointerMove:
+      case event::WheelUp:
+      case event::WheelDown: OnPointer(m, pendingFlags_); break;
       default: break;
     }
   }
@@ -218,6 +240,60 @@ void WebFrontend::OnKeyUp(pc::Machine& m, std::string_view code) {
   } else if (code == "AltLeft" || code == "AltRight") {
     m.keyboard.shiftFlags &= static_cast<uint8_t>(~pc::shift::Alt);
   }
+}
+
+// The page gives the pointer in the canvas's own pixels (640x350 or 320x350); only drags that
+// reach another cell count as moves.
+void WebFrontend::OnPointer(pc::Machine& m, int flags) {
+  using Kind = pc::MouseEvent::Kind;
+  const int kind = flags & event::KindMask;
+  const int button = (flags >> event::ButtonShift) & event::ButtonMask;
+  pc::MouseEvent ev;
+  if (kind == event::WheelUp || kind == event::WheelDown) {
+    ev.kind = Kind::Wheel;
+    ev.wheel = kind == event::WheelUp ? -1 : 1;
+    m.PointerEvent(ev);
+    return;
+  }
+  const int x = (flags >> event::XShift) & event::CoordMask;
+  const int y = (flags >> event::YShift) & event::CoordMask;
+  const int cellW = ShownCellWidth(m.screen);
+  ev.col = std::min(x / cellW, kPixelWidth / cellW - 1);
+  ev.row = std::min(y / kCellHeight, pc::TextScreen::kRows - 1);
+  ev.button = button == 2 ? 2 : button == 4 ? 4 : 1;
+  if (kind == event::PointerMove) {
+    if (ev.col == pointerCol_ && ev.row == pointerRow_) return;
+    ev.kind = Kind::Move;
+  } else {
+    ev.kind = kind == event::PointerDown ? Kind::Press : Kind::Release;
+    const int bit = ev.button == 1 ? 1 : ev.button == 2 ? 2 : 4;
+    if (ev.kind == Kind::Press) {
+      m.mouse.buttons |= bit;
+    } else {
+      m.mouse.buttons &= ~bit;
+    }
+  }
+  pointerCol_ = ev.col;
+  pointerRow_ = ev.row;
+  m.PointerEvent(ev);
+}
+
+// The page's paste goes in whole where the program takes pastes; elsewhere the program gets
+// Ctrl+V, as the window gives it.
+void WebFrontend::OnPaste(pc::Machine& m) {
+  char* text = ovv_web_pasted_text();
+  if (m.clipboard.takesPastes) {
+    m.Paste(text ? text : "");
+  } else if (auto key = pc::BiosCharKey('v', pc::mods::Ctrl)) {
+    m.keyboard.Push(*key);
+  }
+  std::free(text);
+}
+
+void WebFrontend::FollowClipboard(pc::Machine& m) {
+  if (!m.clipboard.copyWaiting) return;
+  m.clipboard.copyWaiting = false;
+  ovv_web_copied(pc::CopiedText(m.clipboard.copied).c_str());
 }
 
 void WebFrontend::ReleaseModifiers(pc::Machine& m) {
@@ -284,6 +360,12 @@ EMSCRIPTEN_KEEPALIVE int16_t* ovv_web_audio_fill(int samples) {
 EMSCRIPTEN_KEEPALIVE double ovv_web_ticks() {
   const pc::Machine* m = frontends::current ? frontends::current->machine() : nullptr;
   return m ? static_cast<double>(m->clock.Ticks()) : 0.0;
+}
+
+// Events the program has not read yet: a test gives the next key once the last was read, as
+// the headless script does.
+EMSCRIPTEN_KEEPALIVE int ovv_web_events_waiting() {
+  return frontends::current ? frontends::current->Waiting() : 0;
 }
 
 // The screen in the headless frontend's dump format (characters as UTF-8, then attributes).

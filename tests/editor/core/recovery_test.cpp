@@ -132,6 +132,29 @@ TEST_F(RecoveryTest, TheCopyFollowsTheUnsavedWork) {
   EXPECT_FALSE(HasCopy());
 }
 
+// A stroke of the pointer comes over many passes as one step of the history: the copy still
+// follows every cell of it, so a crash in the middle of a drag loses nothing drawn.
+TEST_F(RecoveryTest, TheCopyFollowsAStrokeCellByCell) {
+  m->mouse.reportEvents = true;
+  auto pointer = [&](pc::MouseEvent::Kind kind, int col) {
+    pc::MouseEvent ev;
+    ev.kind = kind;
+    ev.col = col - 1;
+    ev.row = 4;
+    m->PointerEvent(ev);
+    editor::MainLoopPass(e);
+    editor::FlushRecovery(e);
+  };
+  pointer(pc::MouseEvent::Kind::Press, 3);
+  for (int col = 4; col <= 8; ++col) {
+    pointer(pc::MouseEvent::Kind::Move, col);
+    ASSERT_TRUE(HasCopy());
+    EXPECT_EQ(Copied(e), editor::WorldFileBytes(e)) << "up to column " << col;
+  }
+  pointer(pc::MouseEvent::Kind::Release, 8);
+  EXPECT_EQ(Copied(e), editor::WorldFileBytes(e));
+}
+
 // The file on disk is town.ovv; the editor calls it Town.Ovv.
 TEST_F(RecoveryTest, ASaveIsSeenWhateverTheCaseOfTheName) {
   fs::rename(Path("TOWN.OVV"), Path("town.ovv"));
