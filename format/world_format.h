@@ -217,6 +217,7 @@ inline uint8_t* PutWord(uint8_t* p, int16_t v) {
   std::memcpy(p, &u, 2);
   return p + 2;
 }
+
 namespace detail {
 
 inline uint8_t* PutU8(uint8_t* p, uint8_t v) {
