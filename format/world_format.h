@@ -189,6 +189,15 @@ struct WorldInfo {
 
 // ---- Record bytes ------------------------------------------------------------------------
 
+// A tile's two bytes as one number, in the order they lie in memory and in a run: tiles are
+// compared and copied whole this way.
+inline uint16_t TileBits(Tile t) {
+  static_assert(sizeof(Tile) == sizeof(uint16_t));
+  uint16_t v;
+  std::memcpy(&v, &t, sizeof v);
+  return v;
+}
+
 void WriteWorldInfo(ByteWriter& w, const WorldInfo& info);
 // False, with info as it was, when the bytes end inside the record.
 bool ReadWorldInfo(ByteReader& r, WorldInfo& info);
@@ -641,8 +650,7 @@ constexpr size_t kMostRunBytes = kRunSize * kCells;
 template <class CellAt>
 uint8_t* PutRuns(uint8_t* p, CellAt&& cellAt) {
   // A tile is compared and copied as its two bytes, in the order they lie in the run.
-  static_assert(sizeof(Tile) == 2);
-  const auto bits = [&cellAt](int x, int y) { return std::bit_cast<uint16_t>(Tile(cellAt(x, y))); };
+  const auto bits = [&cellAt](int x, int y) { return TileBits(cellAt(x, y)); };
   uint16_t run = bits(1, 1);
   int count = 1;
   for (int y = 1; y <= kBoardHeight; ++y) {

@@ -107,9 +107,7 @@ bool ReadBoardBlock(const uint8_t* data, size_t size, Board& board) {
   static_assert(sizeof(Tile) == sizeof(uint16_t));
   int y = 1;
   if constexpr (std::endian::native == std::endian::little) {
-    const auto bits = [](const Tile* c) {
-      return static_cast<uint64_t>(std::bit_cast<uint16_t>(*c));
-    };
+    const auto bits = [](const Tile* c) { return static_cast<uint64_t>(format::TileBits(*c)); };
     for (; y + 3 <= kBoardHeight; y += 4) {
       const Tile* row = cells + (y - 1) * kBoardWidth;
       for (int x = 1; x <= kBoardWidth; ++x, ++row) {
