@@ -111,6 +111,8 @@ void Forget(Editor &e, const char *name) {
 void AbandonTestRun(Editor &e, const std::string &why,
                     std::initializer_list<const char *> written) {
   for (const char *name : written) Forget(e, name);
+  // Over the board, not over what is left of the save's progress display.
+  DrawBoardView(e);
   ShowMessage(e, "No test run: " + why);
 }
 

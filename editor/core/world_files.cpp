@@ -287,6 +287,7 @@ void SaveDialog(Editor &e) {
     std::string message;
     if (!SaveWorldFile(e, name, message)) {
       e.worldFileName = previous;
+      keep.Restore();
       ShowMessage(e, message);
     }
   }
