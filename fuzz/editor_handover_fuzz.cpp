@@ -3,6 +3,7 @@
 #include <string>
 
 #include "editor/core/commands.h"
+#include "editor/core/world_files.h"
 #include "editor/core/world_store.h"
 #include "fuzz/editor_support.h"
 

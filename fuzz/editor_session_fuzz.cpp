@@ -20,6 +20,7 @@
 
 #include "editor/core/commands.h"
 #include "editor/core/editor.h"
+#include "editor/core/world_files.h"
 #include "editor/core/world_store.h"
 #include "editor/dialogs/screen.h"
 #include "editor/font/font_file.h"

@@ -9,6 +9,7 @@
 #include "editor/core/commands.h"
 #include "editor/core/messages.h"
 #include "editor/core/undo.h"
+#include "editor/core/world_files.h"
 #include "editor/core/world_store.h"
 #include "editor/dialogs/screen.h"
 #include "editor/dialogs/widgets.h"

@@ -22,6 +22,7 @@
 #include "editor/core/messages.h"
 #include "editor/core/mouse.h"
 #include "editor/core/undo.h"
+#include "editor/core/world_files.h"
 #include "editor/core/world_store.h"
 #include "editor/dialogs/screen.h"
 #include "editor/dialogs/widgets.h"

@@ -10,6 +10,7 @@
 #include "editor/core/mouse.h"
 #include "editor/core/recovery.h"
 #include "editor/core/test_run.h"
+#include "editor/core/world_files.h"
 #include "editor/core/world_store.h"
 #include "editor/dialogs/screen.h"
 #include "editor/dialogs/widgets.h"

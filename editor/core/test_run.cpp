@@ -24,6 +24,7 @@
 #include "editor/core/mouse.h"
 #include "editor/core/recovery.h"
 #include "editor/core/undo.h"
+#include "editor/core/world_files.h"
 #include "editor/core/world_store.h"
 #include "editor/dialogs/screen.h"
 #include "editor/dialogs/widgets.h"

@@ -7,6 +7,7 @@
 #include "editor/core/commands.h"
 #include "editor/core/messages.h"
 #include "editor/core/mouse.h"
+#include "editor/core/world_files.h"
 #include "editor/core/world_store.h"
 #include "editor/dialogs/page_keeper.h"
 #include "editor/dialogs/screen.h"

@@ -8,6 +8,7 @@
 #include "editor/core/mouse.h"
 #include "editor/dialogs/page_keeper.h"
 #include "editor/dialogs/screen.h"
+#include "format/world_format.h"
 
 namespace editor {
 
@@ -30,8 +31,8 @@ constexpr int kPageStep = 14;
 constexpr int kSlotWidth = 12;
 constexpr int kDescriptionWidth = 30;
 constexpr long kFontProgramBytes = static_cast<long>(pc::Font::kProgramBytes);
-constexpr int kWorldNameOffset = 29;
-constexpr int kBoardTitleOffset = 2;
+constexpr size_t kWorldNameOffset = format::kWorldNameAt;
+constexpr size_t kBoardTitleOffset = format::kRecordCountSize;  // after the record's byte count
 
 uint8_t On(uint8_t colour, uint8_t background) { return ComposeColour(colour, background); }
 

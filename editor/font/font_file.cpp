@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "editor/core/world_store.h"
+#include "editor/core/world_files.h"
 #include "editor/font/font_loader.h"
 
 namespace editor {

@@ -7,7 +7,7 @@
 #include "editor/core/commands.h"
 #include "editor/core/mouse.h"
 #include "editor/core/text_lines.h"
-#include "editor/core/world_store.h"
+#include "editor/core/world_files.h"
 #include "editor/dialogs/screen.h"
 #include "editor/dialogs/widgets.h"
 #include "editor/program/colouring.h"

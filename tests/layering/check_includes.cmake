@@ -8,6 +8,8 @@
 # The layers, lowest first:
 #   the frontends (frontends/*/, on pc/'s interface alone), pc/, common/; frontends/ itself, the
 #   launcher and the player's folder, starts the programs and may use common/'s names;
+#   format/, the world format and the static element data that the game, the editor and the
+#   tools all read worlds through, on common/ alone;
 #   game:   world < platform < engine, elements, oop (one layer: the element table's operations,
 #           the board operations and the object language call each other) < editor < game.h
 #           (the whole game; the engine reaches the built-in editor only through
@@ -20,7 +22,7 @@
 # main loop's keys reach, many of them defined in dialogs/, program/, font/ and music/, and
 # those folders include it to reach core's own. It is to be split by owner.
 set(EDITOR_RECORDS
-  "editor/core/editor.h,editor/core/mouse.h,editor/core/messages.h,editor/core/text_lines.h,editor/core/world_store.h,editor/core/board_limit.h,editor/core/commands.h")
+  "editor/core/editor.h,editor/core/mouse.h,editor/core/messages.h,editor/core/text_lines.h,editor/core/world_store.h,editor/core/world_files.h,editor/core/board_limit.h,editor/core/commands.h")
 set(WINDOW_LIBRARIES "SDL,curses,ncurses,term.h,emscripten")
 set(RULES
   "game/world|game/engine/,game/elements/,game/editor/,game/oop/,game/platform/,game/game.h"
@@ -34,14 +36,16 @@ set(RULES
   "editor/music|editor/core/,editor/program/,editor/font/|${EDITOR_RECORDS}"
   "editor/font|editor/core/,editor/music/|${EDITOR_RECORDS}"
   "editor|game/,frontends/,${WINDOW_LIBRARIES}"
-  "common|game/,editor/,pc/,frontends/,${WINDOW_LIBRARIES}"
-  "pc|game/,editor/,frontends/,${WINDOW_LIBRARIES}"
+  "tools|editor/"
+  "format|game/,editor/,tools/,pc/,frontends/,apps/,${WINDOW_LIBRARIES}"
+  "common|game/,editor/,format/,pc/,frontends/,${WINDOW_LIBRARIES}"
+  "pc|game/,editor/,format/,frontends/,${WINDOW_LIBRARIES}"
   "frontends/common|common/,frontends/sdl/,frontends/terminal/,frontends/none/,frontends/web/,frontends/launch.h,frontends/home.h"
   "frontends/sdl|common/,frontends/terminal/,frontends/none/,frontends/web/,frontends/launch.h,frontends/home.h"
   "frontends/terminal|common/,frontends/sdl/,frontends/none/,frontends/web/,frontends/launch.h,frontends/home.h"
   "frontends/none|common/,frontends/sdl/,frontends/terminal/,frontends/web/,frontends/launch.h,frontends/home.h"
   "frontends/web|common/,frontends/sdl/,frontends/terminal/,frontends/none/,frontends/launch.h,frontends/home.h"
-  "frontends|game/,editor/,apps/,tools/"
+  "frontends|game/,editor/,format/,apps/,tools/"
   "apps/ovvek|editor/,${WINDOW_LIBRARIES}"
   "apps/vekto|game/,${WINDOW_LIBRARIES}")
 

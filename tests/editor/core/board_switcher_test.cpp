@@ -2,6 +2,7 @@
 
 #include "common/element_ids.h"
 #include "editor/core/commands.h"
+#include "editor/core/world_files.h"
 #include "editor/core/world_store.h"
 #include "editor/dialogs/screen.h"
 #include "tests/editor/core/board_cases.h"

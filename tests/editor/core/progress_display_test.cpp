@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "editor/core/commands.h"
+#include "editor/core/world_files.h"
 #include "editor/core/world_store.h"
 #include "editor/dialogs/screen.h"
 #include "tests/editor/support/editor_fixture.h"

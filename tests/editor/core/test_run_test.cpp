@@ -16,6 +16,7 @@
 #include "editor/core/messages.h"
 #include "editor/core/test_run.h"
 #include "editor/core/undo.h"
+#include "editor/core/world_files.h"
 #include "editor/core/world_store.h"
 #include "editor/dialogs/screen.h"
 #include "editor/font/font_file.h"

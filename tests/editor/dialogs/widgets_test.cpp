@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "editor/dialogs/screen.h"
+#include "pc/font.h"
 #include "tests/editor/dialogs/dialog_fixture.h"
 
 namespace {
@@ -499,10 +500,11 @@ class FilePickerTest : public DialogTest {
 };
 
 TEST_F(FilePickerTest, FontProgramsMustHaveTheirExactSize) {
-  File("GOOD.COM", 5027);
-  File("LONG.COM", 5028);
-  File("SHORT.COM", 5026);
-  File("OTHER.OVV", 5027);
+  constexpr size_t kProgram = pc::Font::kProgramBytes;
+  File("GOOD.COM", kProgram);
+  File("LONG.COM", kProgram + 1);
+  File("SHORT.COM", kProgram - 1);
+  File("OTHER.OVV", kProgram);
   Keys({kEnterKey});
   EXPECT_EQ(editor::FilePicker(e, "*.COM"), "GOOD.COM    ");
   EXPECT_EQ(Listed(0), std::vector<std::string>{"GOOD.COM    "});
