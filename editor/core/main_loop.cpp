@@ -6,8 +6,8 @@
 #include <string>
 
 #include "editor/core/board_limit.h"
+#include "editor/core/command_table.h"
 #include "editor/core/commands.h"
-#include "editor/core/messages.h"
 #include "editor/core/undo.h"
 #include "editor/core/world_store.h"
 #include "editor/dialogs/screen.h"
@@ -65,110 +65,6 @@ void WaitForKeyOrBlink(Editor &e) {
     e.machine.Idle();
 }
 
-bool Confirmed(Editor &e) { return AskYesNo(e) == 'Y'; }
-
-int NextPattern(int p) { return p == 5 ? 7 : p == 15 ? 0 : p + 1; }
-int PreviousPattern(int p) { return p == 7 ? 5 : p == 0 ? 15 : p - 1; }
-
-void LoadCommand(Editor &e) {
-  std::string name = FilePicker(e, "*.OVV");
-  while (!name.empty() && name.back() == ' ') name.pop_back();
-  if (name.empty()) return;
-  std::string message;
-  // A world that loads may still bring a message (its font could not be read).
-  if (LoadWorldFile(e, name, message)) e.worldFileName = name;
-  DrawBoardView(e);
-  if (!message.empty()) ShowMessage(e, message);
-}
-
-bool ExtendedCommand(Editor &e, uint8_t code) {
-  switch (code) {
-    case scan::AltUp: JumpCursor(e, 1); return true;
-    case scan::AltRight: JumpCursor(e, 2); return true;
-    case scan::AltDown: JumpCursor(e, 3); return true;
-    case scan::AltLeft: JumpCursor(e, 4); return true;
-    case pc::scan::Up: MoveCursor(e, 0, -1); return true;
-    case pc::scan::Down: MoveCursor(e, 0, 1); return true;
-    case pc::scan::Left: MoveCursor(e, -1, 0); return true;
-    case pc::scan::Right: MoveCursor(e, 1, 0); return true;
-    case pc::scan::Home:
-      e.cursorX = 1;
-      e.cursorY = 1;
-      return true;
-    case pc::scan::End:
-      e.cursorX = kBoardWidth;
-      e.cursorY = kBoardHeight;
-      return true;
-    case pc::scan::F4: TextEntryMode(e); return true;
-    case scan::AltT:
-      if (e.launcherStarted) TestRun(e);
-      return true;
-    case pc::scan::F9: MarkCells(e, 9); return true;
-    case pc::scan::F10: MarkCells(e, 10); return true;
-    case pc::scan::F1: ItemMenu(e); return true;
-    case pc::scan::F2: CreatureMenu(e); return true;
-    case pc::scan::F3: TerrainMenu(e); return true;
-    case scan::AltC: FontEditor(e); return true;
-    case pc::scan::F5: ObjectLibrary(e); return true;
-    case scan::AltX: FloodFill(e, true); return true;
-    default: return false;
-  }
-}
-
-void CharacterCommand(Editor &e, uint8_t c) {
-  switch (c) {
-    case 13: EnterCommand(e); return;
-    case ' ': PlotAtCursor(e); return;
-    case 27:
-      if (Confirmed(e)) e.quit = true;
-      return;
-    case 9: e.drawMode = !e.drawMode; return;
-    case 'p': e.pattern = NextPattern(e.pattern); return;
-    case 'P': e.pattern = PreviousPattern(e.pattern); return;
-    case '~':
-    case '`': DrawBoardView(e); return;
-    case 3: ReplaceAll(e); return;
-    default: break;
-  }
-  if (c >= '1' && c <= '9') {
-    e.pattern = 6 + (c - '0');
-    return;
-  }
-  switch (UpperCase(c)) {
-    case 'G': GrabAtCursor(e); return;
-    case 'I': InfoScreen(e); return;
-    case 'C': ColourCommand(e); return;
-    case 'Q':
-      if (Confirmed(e)) e.quit = true;
-      return;
-    case 'D': e.defaultColours = !e.defaultColours; return;
-    case 'F': FadeTool(e); return;
-    case 'B': BoardSwitcher(e); return;
-    case 'L': LoadCommand(e); return;
-    case 'X': FloodFill(e, false); return;
-    case 'N':
-      if (Confirmed(e)) {
-        NewEditorWorld(e);
-        DrawBoardView(e);
-      }
-      return;
-    case 'Z':
-      if (Confirmed(e)) {
-        ClearCurrentBoard(e);
-        DrawBoardView(e);
-      }
-      return;
-    case 'S': SaveDialog(e); return;
-    case 'O': ConfigDialog(e); return;
-    case 'M': CleanColours(e); return;
-    case 'H': HelpViewer(e); return;
-    case 'A': BoardInfoDialog(e); return;
-    case 'W': WorldInfoDialog(e); return;
-    case 'T': TransportMenu(e); return;
-    default: return;
-  }
-}
-
 void ClampCursor(Editor &e) {
   e.cursorX = std::clamp(e.cursorX, 1, kBoardWidth);
   e.cursorY = std::clamp(e.cursorY, 1, kBoardHeight);
@@ -191,10 +87,7 @@ bool MainLoopPass(Editor &e) {
   // A command that would leave the board too large to save is not made.
   BoardSizeGuard guard(e);
   const pc::Key command = BeginCommand(e, *key);
-  if (command.ascii == 0)
-    ExtendedCommand(e, command.scan);
-  else
-    CharacterCommand(e, command.ascii);
+  RunCommand(e, command);
   if (!e.quit) {
     ClampCursor(e);
     if (e.drawMode) PlotAtCursor(e);

@@ -5,6 +5,7 @@
 #include "editor/core/commands.h"
 #include "editor/core/world_store.h"
 #include "editor/dialogs/screen.h"
+#include "tests/editor/core/board_cases.h"
 #include "tests/editor/support/editor_fixture.h"
 
 namespace {
@@ -140,6 +141,122 @@ TEST_F(MainLoopTest, TogglesAndUnknownKeys) {
   EXPECT_EQ(e.cursorY, y);
   EXPECT_EQ(e.pattern, pattern);
   EXPECT_FALSE(e.quit);
+}
+
+// Each key of a command that opens a screen of its own: what the editor shows
+// while that screen waits for its first key, and the keys that leave it.
+TEST_F(MainLoopTest, EveryScreenKeyOpensItsScreen) {
+  const pc::Key esc = Char(27), no = Char('n');
+  const struct {
+    const char *what;
+    pc::Key key;
+    std::string shows;
+    std::vector<pc::Key> leave;
+  } cases[] = {
+      {"Enter: the stat editor", Char(13), "Cycle: 3", {esc}},
+      {"I: the information screen", Char('i'), "Cursor Position: (", {esc}},
+      {"C: the colour picker", Char('C'), "Select a color:", {esc}},
+      {"Esc: the quit question", Char(27), "Are you sure? (Y/N)", {no}},
+      {"Q: the quit question", Char('Q'), "Are you sure? (Y/N)", {no}},
+      {"q: the quit question", Char('q'), "Are you sure? (Y/N)", {no}},
+      {"F4: text entry", Ext(pc::scan::F4), "Enter text", {esc}},
+      {"F: the fade tool", Char('f'), "Fade tool", {esc}},
+      {"B: the board switcher", Char('B'), "Select a board:", {esc}},
+      {"L: the world picker", Char('l'), "Select A File:", {esc}},
+      {"N: the new world question", Char('N'), "Are you sure? (Y/N)", {no}},
+      {"Z: the clear board question", Char('z'), "Are you sure? (Y/N)", {no}},
+      {"S: the save dialog", Char('s'), "Type Filename:", {esc}},
+      {"O: the configuration", Char('O'), "Configuration:", {esc}},
+      {"F1: the item menu", Ext(pc::scan::F1), "Items:", {esc}},
+      {"F2: the creature menu", Ext(pc::scan::F2), "Creatures:", {esc}},
+      {"F3: the terrain menu", Ext(pc::scan::F3), "Terrains:", {esc}},
+      {"H: the help viewer", Char('h'), "Help", {esc}},
+      {"A: the board information", Char('A'), "Board Info", {esc}},
+      {"W: the world information", Char('w'), "World Info", {esc}},
+      {"T: the transport menu", Char('T'), "Transport", {esc}},
+      {"Alt+C: the font editor", Ext(editor::scan::AltC), "DOS Font Editor", {esc}},
+      {"F5: the library picker", Ext(pc::scan::F5), "Select A File:", {esc}},
+      {"Alt+X: the fade fill", Ext(editor::scan::AltX), "randomization factor.", {esc}},
+  };
+  // The cursor on a bear, whose stat Enter opens.
+  editor_test::ResetBoard(e);
+  editor_test::PutStat(e, 10, 10, common::kBear, 6, editor_test::MakeStat(10, 10, 3));
+  e.cursorX = e.cursorY = 10;
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string shown;
+    m.frontend->beforeKey = [&](pc::Machine &) {
+      if (!shown.empty()) return;
+      for (int row = 1; row <= 25; ++row) shown += Row(row, editor::kVisiblePage) + "\n";
+    };
+    m.frontend->keys.assign(c.leave.begin(), c.leave.end());
+    PassWith({c.key});
+    EXPECT_NE(shown.find(c.shows), std::string::npos) << shown;
+    EXPECT_TRUE(m.frontend->keys.empty()) << "the screen stays open";
+    EXPECT_FALSE(e.quit);
+    m.frontend->keys.clear();
+  }
+}
+
+// The commands that act on the board at once, each from the same start: the
+// cursor on an empty cell at (10, 10), pattern 0, colour 14.
+TEST_F(MainLoopTest, EveryBoardKeyActsAtOnce) {
+  const uint8_t solid = common::kSolid, empty = common::kEmpty;
+  const struct {
+    const char *what;
+    pc::Key key;
+    int x, y;                // the cursor afterwards
+    uint8_t at10x10, at1x1;  // the elements of two cells afterwards
+  } cases[] = {
+      {"Space plots", Char(' '), 10, 10, solid, empty},
+      {"X fills the board", Char('x'), 10, 10, solid, solid},
+      {"Ctrl+C replaces every empty cell", Char(3), 10, 10, solid, solid},
+      {"Up", Ext(pc::scan::Up), 10, 9, empty, empty},
+      {"Down", Ext(pc::scan::Down), 10, 11, empty, empty},
+      {"Left", Ext(pc::scan::Left), 9, 10, empty, empty},
+      {"Right", Ext(pc::scan::Right), 11, 10, empty, empty},
+      {"Alt+Up", Ext(editor::scan::AltUp), 10, 5, empty, empty},
+      {"Alt+Down", Ext(editor::scan::AltDown), 10, 15, empty, empty},
+      {"Alt+Left", Ext(editor::scan::AltLeft), 1, 10, empty, empty},
+      {"Alt+Right", Ext(editor::scan::AltRight), 20, 10, empty, empty},
+      {"Home", Ext(pc::scan::Home), 1, 1, empty, empty},
+      {"End", Ext(pc::scan::End), 60, 25, empty, empty},
+      {"~ redraws", Char('~'), 10, 10, empty, empty},
+      {"` redraws", Char('`'), 10, 10, empty, empty},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    editor_test::ResetBoard(e);
+    e.cursorX = e.cursorY = 10;
+    e.pattern = 0;
+    e.currentColour = 14;
+    PassWith({c.key});
+    EXPECT_EQ(e.cursorX, c.x);
+    EXPECT_EQ(e.cursorY, c.y);
+    EXPECT_EQ(e.board.elementMap[editor::CellIndex(10, 10)], c.at10x10);
+    EXPECT_EQ(e.board.elementMap[editor::CellIndex(1, 1)], c.at1x1);
+  }
+  // G grabs into the selected slot.
+  editor_test::ResetBoard(e);
+  e.board.elementMap[editor::CellIndex(10, 10)] = common::kBreakable;
+  e.pattern = 9;
+  PassWith({Char('g')});
+  EXPECT_EQ(e.buffer[2].element, common::kBreakable);
+  // F9 and F10 mark cells until a key is pressed.
+  for (uint8_t scan : {pc::scan::F9, pc::scan::F10}) {
+    SCOPED_TRACE(static_cast<int>(scan));
+    editor_test::ResetBoard(e);
+    e.board.elementMap[editor::CellIndex(10, 10)] = common::kFake;
+    bool marked = false;
+    m.frontend->beforeKey = [&](pc::Machine &) {
+      const int x = scan == pc::scan::F9 ? 10 : editor_test::kPlayerX;
+      const int y = scan == pc::scan::F9 ? 10 : editor_test::kPlayerY;
+      marked = CharAt(y, x, editor::kVisiblePage) == '!';
+    };
+    m.Key(27);
+    PassWith({Ext(scan)});
+    EXPECT_TRUE(marked);
+  }
 }
 
 TEST_F(MainLoopTest, QuitOnlyWhenConfirmed) {
