@@ -19,10 +19,10 @@
 #include <vector>
 
 #include "editor/core/commands.h"
-#include "editor/core/editor.h"
 #include "editor/core/world_store.h"
 #include "editor/dialogs/screen.h"
 #include "editor/font/font_file.h"
+#include "editor/state/editor.h"
 #include "pc/machine.h"
 
 namespace {
@@ -185,7 +185,7 @@ int KeepInScratch(const std::string &op, const std::string &name) {
 // The editor as it starts on the world file (a new world when there is none
 // or it cannot be read), then its main loop.
 void Run(editor::Editor &e, bool worldGiven) {
-  e.dataDir = TheData().dataDir;
+  e.session.dataDir = TheData().dataDir;
   editor::ReadStandardFont(e);
   std::string message;
   if (worldGiven) {
@@ -200,7 +200,7 @@ void Run(editor::Editor &e, bool worldGiven) {
   s.cursorVisible = false;
   editor::DrawBoardView(e);
   editor::ShowWorkPage(e);
-  e.lastPassSeconds = editor::SecondsOfDay(e);
+  e.editing.lastPassSeconds = editor::SecondsOfDay(e);
   while (editor::MainLoopPass(e)) {
   }
   editor::ExitEditor(e);
@@ -250,7 +250,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     // keys that are left.
     while (m.dos.Exists(kTestNotes) && m.dos.Exists(kTestWorld)) {
       e = std::make_unique<editor::Editor>(m);
-      e->dataDir = d.dataDir;
+      e->session.dataDir = d.dataDir;
       editor::StartEditor(*e, std::string("&") + kTestWorld);
     }
   } catch (const OutOfKeys &) {

@@ -21,8 +21,8 @@ BoardSizeGuard::BoardSizeGuard(Editor &e)
       board_(e.board),
       title_(e.boardTitles[static_cast<size_t>(e.currentBoardIndex)]),
       size_(e.boardSizes[static_cast<size_t>(e.currentBoardIndex)]),
-      cursorX_(e.cursorX),
-      cursorY_(e.cursorY),
+      cursorX_(e.editing.cursorX),
+      cursorY_(e.editing.cursorY),
       openedFromStore_(e.openedFromStore),
       openedRecord_(e.openedRecord),
       openedCanonical_(e.openedCanonical) {}
@@ -35,8 +35,8 @@ bool BoardSizeGuard::Refused() {
   e_.board = board_;
   e_.boardTitles[k] = title_;
   e_.boardSizes[k] = size_;
-  e_.cursorX = cursorX_;
-  e_.cursorY = cursorY_;
+  e_.editing.cursorX = cursorX_;
+  e_.editing.cursorY = cursorY_;
   e_.openedFromStore = openedFromStore_;
   e_.openedRecord = openedRecord_;
   e_.openedCanonical = openedCanonical_;

@@ -181,7 +181,7 @@ void DrawBoardView(Editor &e) { DrawBoardRegion(e, 1, 1, kBoardHeight, kBoardWid
 
 void DrawBufferSlots(Editor &e) {
   for (int n = 1; n <= 9; ++n) {
-    const PatternSlot &slot = e.buffer[n - 1];
+    const PatternSlot &slot = e.editing.buffer[n - 1];
     // A line wall in a slot has no neighbours to join, so it shows as the
     // blink wall's cross.
     const uint8_t element = slot.element == kLine ? uint8_t{kBlinkWall} : slot.element;

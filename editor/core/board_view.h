@@ -4,7 +4,7 @@
 // small cell tests every command makes.
 #include <cstdint>
 
-#include "editor/core/editor.h"
+#include "editor/state/editor.h"
 
 namespace editor {
 

@@ -82,36 +82,42 @@ void Colour(Editor &e, pc::Key) { ColourCommand(e); }
 
 // Esc, Q: the main loop ends once the question is answered yes.
 void Quit(Editor &e, pc::Key) {
-  if (Confirmed(e)) e.quit = true;
+  if (Confirmed(e)) e.session.quit = true;
 }
 
 // Tab: draw mode on or off.
-void ToggleDrawMode(Editor &e, pc::Key) { e.drawMode = !e.drawMode; }
+void ToggleDrawMode(Editor &e, pc::Key) { e.editing.drawMode = !e.editing.drawMode; }
 
 // D: the placement menus' standard colours on or off.
-void ToggleDefaultColours(Editor &e, pc::Key) { e.defaultColours = !e.defaultColours; }
+void ToggleDefaultColours(Editor &e, pc::Key) {
+  e.editing.defaultColours = !e.editing.defaultColours;
+}
 
 // p: the next pattern, from the built-in five to the buffer slots and round;
 // pattern 6 is none.
 void NextPattern(Editor &e, pc::Key) {
-  e.pattern = e.pattern == 5 ? 7 : e.pattern == 15 ? 0 : e.pattern + 1;
+  e.editing.pattern = e.editing.pattern == 5    ? 7
+                      : e.editing.pattern == 15 ? 0
+                                                : e.editing.pattern + 1;
 }
 
 // P: the previous pattern.
 void PreviousPattern(Editor &e, pc::Key) {
-  e.pattern = e.pattern == 7 ? 5 : e.pattern == 0 ? 15 : e.pattern - 1;
+  e.editing.pattern = e.editing.pattern == 7   ? 5
+                      : e.editing.pattern == 0 ? 15
+                                               : e.editing.pattern - 1;
 }
 
 // Home: the cursor to the top left corner of the board.
 void CursorHome(Editor &e, pc::Key) {
-  e.cursorX = 1;
-  e.cursorY = 1;
+  e.editing.cursorX = 1;
+  e.editing.cursorY = 1;
 }
 
 // End: the cursor to the bottom right corner.
 void CursorEnd(Editor &e, pc::Key) {
-  e.cursorX = kBoardWidth;
-  e.cursorY = kBoardHeight;
+  e.editing.cursorX = kBoardWidth;
+  e.editing.cursorY = kBoardHeight;
 }
 
 // F4: typing text onto the board until Esc or F4.
@@ -168,11 +174,11 @@ void Clean(Editor &e, pc::Key) { CleanColours(e); }
 // Alt+T: a test run of the world in the game; only when the launcher started
 // the editor, since the launcher is what runs the game.
 void Test(Editor &e, pc::Key) {
-  if (e.launcherStarted) TestRun(e);
+  if (e.session.launcherStarted) TestRun(e);
 }
 
 // 1 to 9: buffer slot 1 to 9 (patterns 7 to 15) becomes the pattern.
-void SelectSlot(Editor &e, pc::Key key) { e.pattern = 6 + (key.ascii - '0'); }
+void SelectSlot(Editor &e, pc::Key key) { e.editing.pattern = 6 + (key.ascii - '0'); }
 
 // F9: the fake walls shown marked until a key is pressed.
 void MarkFakeWalls(Editor &e, pc::Key) { MarkCells(e, 9); }

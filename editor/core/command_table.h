@@ -1,6 +1,6 @@
 #pragma once
 // The main loop's command table: which key runs which command.
-#include "editor/core/editor.h"
+#include "editor/state/editor.h"
 #include "pc/keyboard.h"
 
 namespace editor {

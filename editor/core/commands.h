@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "editor/core/editor.h"
+#include "editor/state/editor.h"
 
 namespace editor {
 
@@ -76,6 +76,5 @@ bool PlaceLibraryObject(Editor &e, const StatBytes &statText);
 bool EditProgram(Editor &e, StatBytes &statText, long room = kMaxProgramBytes);
 void HelpViewer(Editor &e);
 void FontEditor(Editor &e);
-void TestMusic(Editor &e, const std::vector<std::string> &lines);
 
 }  // namespace editor

@@ -31,15 +31,15 @@ long BlinkPhase(const Editor &e) { return static_cast<long>(std::floor(SecondsOf
 
 void FollowShift(Editor &e) {
   const double now = SecondsOfDay(e);
-  double gone = now - e.lastPassSeconds;
+  double gone = now - e.editing.lastPassSeconds;
   if (gone < 0) gone += kSecondsPerDay;  // past midnight
-  if (gone > kShiftTimeout) e.shiftHeld = false;
-  e.lastPassSeconds = now;
+  if (gone > kShiftTimeout) e.editing.shiftHeld = false;
+  e.editing.lastPassSeconds = now;
   const uint8_t code = e.machine.keyboard.Port60();
   if (std::find(std::begin(kShiftMakes), std::end(kShiftMakes), code) != std::end(kShiftMakes))
-    e.shiftHeld = true;
+    e.editing.shiftHeld = true;
   if (std::find(std::begin(kShiftBreaks), std::end(kShiftBreaks), code) != std::end(kShiftBreaks))
-    e.shiftHeld = false;
+    e.editing.shiftHeld = false;
 }
 
 void NameWorldAfterFile(Editor &e) {
@@ -66,35 +66,35 @@ void WaitForKeyOrBlink(Editor &e) {
 }
 
 void ClampCursor(Editor &e) {
-  e.cursorX = std::clamp(e.cursorX, 1, kBoardWidth);
-  e.cursorY = std::clamp(e.cursorY, 1, kBoardHeight);
+  e.editing.cursorX = std::clamp(e.editing.cursorX, 1, kBoardWidth);
+  e.editing.cursorY = std::clamp(e.editing.cursorY, 1, kBoardHeight);
 }
 
 }  // namespace
 
 bool MainLoopPass(Editor &e) {
-  if (e.quit) return false;
+  if (e.session.quit) return false;
   FollowShift(e);
-  DrawBlock(e, e.cursorX, e.cursorY);
+  DrawBlock(e, e.editing.cursorX, e.editing.cursorY);
   DrawSidebar(e);
   DrawCursor(e);
   ShowWorkPage(e);
   const std::optional<pc::Key> key = ReadPassKey(e);
   if (!key) {
     WaitForKeyOrBlink(e);
-    return !e.quit;
+    return !e.session.quit;
   }
   // A command that would leave the board too large to save is not made.
   BoardSizeGuard guard(e);
   const pc::Key command = BeginCommand(e, *key);
   RunCommand(e, command);
-  if (!e.quit) {
+  if (!e.session.quit) {
     ClampCursor(e);
-    if (e.drawMode) PlotAtCursor(e);
+    if (e.editing.drawMode) PlotAtCursor(e);
   }
   guard.Refused();
   EndCommand(e);
-  return !e.quit;
+  return !e.session.quit;
 }
 
 void DrawSidebar(Editor &e) {
@@ -116,30 +116,31 @@ void DrawSidebar(Editor &e) {
                   {17, "F1", "Item"},       {18, "F2", "Creature"},  {19, "F3", "Terrain"},
                   {20, "F4", "Enter Text"}, {21, "F5", "Object Lib"}};
   for (const auto &m : kEntries) MenuEntry(e, m.row, m.key, m.label);
-  if (!e.drawMode) PutText(e, 14, 68, "Draw", ComposeColour(7, 1));
+  if (!e.editing.drawMode) PutText(e, 14, 68, "Draw", ComposeColour(7, 1));
   PutText(e, 5, 72, " H ", ComposeColour(0, 3));
   PutText(e, 6, 72, " Q ", ComposeColour(0, 7));
   PutText(e, 7, 72, " I ", ComposeColour(0, 3));
   PutText(e, 5, 76, "Help", kSidebar);
   PutText(e, 6, 76, "Quit", kSidebar);
   PutText(e, 7, 76, "Info", kSidebar);
-  PutChar(e, 23, 62 + e.pattern, 25, kSidebar);
+  PutChar(e, 23, 62 + e.editing.pattern, 25, kSidebar);
   static const uint8_t kPatterns[] = {219, 178, 177, 176, 32, 197};
   for (size_t i = 0; i < sizeof kPatterns; ++i)
-    PutChar(e, 24, 62 + static_cast<int>(i), kPatterns[i], e.currentColour);
-  PutChar(e, 24, 66, e.config.charForEmpty, e.config.charForEmpty == 0 ? 0 : e.currentColour);
-  PutChar(e, 24, 79, 'D', e.defaultColours ? kSidebar : ComposeColour(7, 1));
+    PutChar(e, 24, 62 + static_cast<int>(i), kPatterns[i], e.editing.currentColour);
+  PutChar(e, 24, 66, e.config.charForEmpty,
+          e.config.charForEmpty == 0 ? 0 : e.editing.currentColour);
+  PutChar(e, 24, 79, 'D', e.editing.defaultColours ? kSidebar : ComposeColour(7, 1));
   DrawBufferSlots(e);
 }
 
 void DrawCursor(Editor &e) {
   if (BlinkPhase(e) % 2 != 0) return;
   const pc::TextScreen &s = e.machine.screen;
-  const int col = e.cursorX - 1, row = e.cursorY - 1;
+  const int col = e.editing.cursorX - 1, row = e.editing.cursorY - 1;
   const uint8_t attr = s.Attr(col, row, kWorkPage);
   const uint8_t ch = s.Char(col, row, kWorkPage);
   const bool plainCell = attr == 112 || (ch == 219 && (attr & 0x0F) != 7);
-  PutChar(e, e.cursorY, e.cursorX, ch, plainCell ? 7 : 112);
+  PutChar(e, e.editing.cursorY, e.editing.cursorX, ch, plainCell ? 7 : 112);
 }
 
 }  // namespace editor

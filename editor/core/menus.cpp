@@ -134,9 +134,9 @@ constexpr uint8_t kSidebarAttr = Attr(15, 1);
 constexpr uint8_t kHeadingAttr = Attr(11, 1);
 
 uint8_t PlacedColour(const Editor &e, const PlacementEntry &entry) {
-  const uint8_t current = e.currentColour;
+  const uint8_t current = e.editing.currentColour;
   if (entry.rule == ColourRule::Own) return entry.attr;
-  if (entry.rule == ColourRule::Current || !e.defaultColours) return current;
+  if (entry.rule == ColourRule::Current || !e.editing.defaultColours) return current;
   switch (entry.rule) {
     case ColourRule::WhiteOnCurrentFg:
       // The foreground with its blink bit folded in as 16, modulo 8, is the
@@ -193,18 +193,18 @@ void MovePlayerToCursor(Editor &e) {
       }
     }
   }
-  const int cell = CellIndex(e.cursorX, e.cursorY);
+  const int cell = CellIndex(e.editing.cursorX, e.editing.cursorY);
   RemoveStatAt(e, cell);
   b.elementMap[cell] = kPlayer;
   b.colourMap[cell] = kPlayerColour;
   b.statMap[cell] = 1;
-  player[stat::X] = static_cast<uint8_t>(e.cursorX);
-  player[stat::Y] = static_cast<uint8_t>(e.cursorY);
+  player[stat::X] = static_cast<uint8_t>(e.editing.cursorX);
+  player[stat::Y] = static_cast<uint8_t>(e.editing.cursorY);
 }
 
 void Place(Editor &e, const PlacementEntry &entry) {
   EditBoard &b = e.board;
-  const int cell = CellIndex(e.cursorX, e.cursorY);
+  const int cell = CellIndex(e.editing.cursorX, e.editing.cursorY);
   if (HoldsPlayer(b, cell)) return;
   if (entry.key == kPlayerKey && entry.element == kPlayer) {
     MovePlayerToCursor(e);
@@ -220,7 +220,7 @@ void Place(Editor &e, const PlacementEntry &entry) {
   if (!entry.stat) return;
   const Template &t = *entry.stat;
   if (!AddStatAt(e, cell, StatTemplate(t.cycle, t.p1, t.p2, t.p3)) || guard.Refused()) return;
-  if (entry.element != kEmpty) StatEditor(e, e.cursorX, e.cursorY);
+  if (entry.element != kEmpty) StatEditor(e, e.editing.cursorX, e.editing.cursorY);
 }
 
 void RunMenu(Editor &e, const PlacementMenu &menu) {

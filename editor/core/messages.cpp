@@ -52,11 +52,11 @@ void ShowMessage(Editor &e, const std::string &text) {
   CopyPage(e, kSavedPage, kWorkPage);
 }
 
-void PendingMessage(Editor &e, const std::string &text) { e.pendingMessages.push_back(text); }
+void PendingMessage(Editor &e, const std::string &text) { e.messages.pending.push_back(text); }
 
 void ShowPendingMessages(Editor &e) {
   std::vector<std::string> messages;
-  messages.swap(e.pendingMessages);
+  messages.swap(e.messages.pending);
   for (const std::string &m : messages) ShowMessage(e, m);
 }
 

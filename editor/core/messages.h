@@ -3,7 +3,7 @@
 // key, and messages found before the screen is ready, shown once it is.
 #include <string>
 
-#include "editor/core/editor.h"
+#include "editor/state/editor.h"
 
 namespace editor {
 

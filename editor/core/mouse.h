@@ -5,7 +5,7 @@
 // is the key of the entry clicked. Dialogs read clicks through TakeClick.
 #include <optional>
 
-#include "editor/core/editor.h"
+#include "editor/state/editor.h"
 #include "pc/keyboard.h"
 
 namespace editor {

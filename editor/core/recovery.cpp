@@ -601,7 +601,7 @@ void KeepRecoveryCopy(Editor &e) {
     k.stamp = s;
     k.cleanVersion = WorldVersion(e);
   }
-  if (e.quit) {
+  if (e.session.quit) {
     Remove(k);
     k.Flush();
     return;

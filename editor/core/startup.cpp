@@ -143,7 +143,7 @@ int StartEditor(Editor &e, const std::string &commandLine) {
       ShowWorkPage(e);
       return 0;
     }
-    e.launcherStarted = false;
+    e.session.launcherStarted = false;
   }
   ReadStandardFont(e);
   e.font = e.standardFont;
@@ -167,11 +167,11 @@ int StartEditor(Editor &e, const std::string &commandLine) {
   SettleAfterTest(e, back);
   // The program editor takes a paste whole.
   e.machine.clipboard.takesPastes = true;
-  e.lastPassSeconds = SecondsOfDay(e);
+  e.editing.lastPassSeconds = SecondsOfDay(e);
   while (MainLoopPass(e)) {
   }
   ExitEditor(e);
-  return e.exitCode;
+  return e.session.exitCode;
 }
 
 void ReadConfig(Editor &e) {
@@ -282,7 +282,8 @@ void InfoScreen(Editor &e) {
   CentreText(e, 15, "Objects:" + NumberText(e.board.statTotal) + "/151", text);
   CentreText(e, 16, "BoardNumber:" + NumberText(e.currentBoardIndex), text);
   CentreText(e, 17,
-             "Cursor Position: (" + std::to_string(e.cursorX) + "," + NumberText(e.cursorY) + ")",
+             "Cursor Position: (" + std::to_string(e.editing.cursorX) + "," +
+                 NumberText(e.editing.cursorY) + ")",
              text);
   WaitForKey(e);
   CopyPage(e, kSavedPage, kWorkPage);

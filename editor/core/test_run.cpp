@@ -117,8 +117,8 @@ void EndForLauncher(Editor &e) {
   s.Clear(0x07, kWorkPage);
   s.Touch();
   DeleteSwapFiles(e);
-  e.exitCode = 0;
-  e.quit = true;
+  e.session.exitCode = 0;
+  e.session.quit = true;
 }
 
 std::string Shown(const std::string &name) {
@@ -286,26 +286,26 @@ bool ParseCarried(const std::vector<uint8_t> &bytes, Carried &c) {
 
 Carried Capture(Editor &e) {
   Carried c;
-  c.cursorX = e.cursorX;
-  c.cursorY = e.cursorY;
-  c.colour = e.currentColour;
-  c.pattern = e.pattern;
-  c.drawMode = e.drawMode;
-  c.defaultColours = e.defaultColours;
-  c.buffer = e.buffer;
+  c.cursorX = e.editing.cursorX;
+  c.cursorY = e.editing.cursorY;
+  c.colour = e.editing.currentColour;
+  c.pattern = e.editing.pattern;
+  c.drawMode = e.editing.drawMode;
+  c.defaultColours = e.editing.defaultColours;
+  c.buffer = e.editing.buffer;
   c.savedVersion = SavedWorldVersion(e);
   c.history = UndoHistoryBytes(e);
   return c;
 }
 
 void ApplyCarried(Editor &e, const Carried &c) {
-  e.cursorX = c.cursorX;
-  e.cursorY = c.cursorY;
-  e.currentColour = c.colour;
-  e.pattern = c.pattern;
-  e.drawMode = c.drawMode;
-  e.defaultColours = c.defaultColours;
-  e.buffer = c.buffer;
+  e.editing.cursorX = c.cursorX;
+  e.editing.cursorY = c.cursorY;
+  e.editing.currentColour = c.colour;
+  e.editing.pattern = c.pattern;
+  e.editing.drawMode = c.drawMode;
+  e.editing.defaultColours = c.defaultColours;
+  e.editing.buffer = c.buffer;
 }
 
 // Reads and removes the state a test run left in the launcher's folder. False
@@ -426,7 +426,7 @@ bool OfferFoundTestRun(Editor &e) {
 }  // namespace
 
 void TestRun(Editor &e) {
-  if (!e.launcherStarted) return;
+  if (!e.session.launcherStarted) return;
   // The note holds one name a line.
   if (HoldsControl(e.header.worldName) || HoldsControl(e.worldFileName)) {
     ShowMessage(e,

@@ -38,18 +38,18 @@ uint8_t TextElement(uint8_t colour) {
 }
 
 void NextCell(Editor &e) {
-  if (++e.cursorX > kBoardWidth) {
-    e.cursorX = 1;
-    e.cursorY = Wrap(e.cursorY + 1, kBoardHeight);
+  if (++e.editing.cursorX > kBoardWidth) {
+    e.editing.cursorX = 1;
+    e.editing.cursorY = Wrap(e.editing.cursorY + 1, kBoardHeight);
   }
 }
 
 void TypeCharacter(Editor &e, uint8_t ch) {
-  const int x = e.cursorX, y = e.cursorY;
+  const int x = e.editing.cursorX, y = e.editing.cursorY;
   const int cell = CellIndex(x, y);
   if (!HoldsPlayer(e.board, cell)) {
     ClearCell(e, cell);
-    e.board.elementMap[cell] = TextElement(e.currentColour);
+    e.board.elementMap[cell] = TextElement(e.editing.currentColour);
     e.board.colourMap[cell] = ch;
     DrawCell(e, x, y);
   }
@@ -57,28 +57,32 @@ void TypeCharacter(Editor &e, uint8_t ch) {
 }
 
 void Backspace(Editor &e) {
-  if (e.cursorX > 1) --e.cursorX;
-  const int cell = CellIndex(e.cursorX, e.cursorY);
+  if (e.editing.cursorX > 1) --e.editing.cursorX;
+  const int cell = CellIndex(e.editing.cursorX, e.editing.cursorY);
   if (HoldsPlayer(e.board, cell)) return;
   ClearCell(e, cell);
-  DrawCell(e, e.cursorX, e.cursorY);
+  DrawCell(e, e.editing.cursorX, e.editing.cursorY);
 }
 
 // False when the key ends the mode.
 bool ExtendedKey(Editor &e, uint8_t code) {
   switch (code) {
-    case pc::scan::Up: e.cursorY = Wrap(e.cursorY - 1, kBoardHeight); return true;
-    case pc::scan::Down: e.cursorY = Wrap(e.cursorY + 1, kBoardHeight); return true;
-    case pc::scan::Left: e.cursorX = Wrap(e.cursorX - 1, kBoardWidth); return true;
-    case pc::scan::Right: e.cursorX = Wrap(e.cursorX + 1, kBoardWidth); return true;
-    case scan::AltUp: e.cursorY = std::max(e.cursorY - 5, 1); return true;
-    case scan::AltDown: e.cursorY = std::min(e.cursorY + 5, kBoardHeight); return true;
-    case scan::AltLeft: e.cursorX = std::max(e.cursorX - 10, 1); return true;
-    case scan::AltRight: e.cursorX = std::min(e.cursorX + 10, kBoardWidth); return true;
-    case pc::scan::Home: e.cursorX = e.cursorY = 1; return true;
+    case pc::scan::Up: e.editing.cursorY = Wrap(e.editing.cursorY - 1, kBoardHeight); return true;
+    case pc::scan::Down: e.editing.cursorY = Wrap(e.editing.cursorY + 1, kBoardHeight); return true;
+    case pc::scan::Left: e.editing.cursorX = Wrap(e.editing.cursorX - 1, kBoardWidth); return true;
+    case pc::scan::Right: e.editing.cursorX = Wrap(e.editing.cursorX + 1, kBoardWidth); return true;
+    case scan::AltUp: e.editing.cursorY = std::max(e.editing.cursorY - 5, 1); return true;
+    case scan::AltDown:
+      e.editing.cursorY = std::min(e.editing.cursorY + 5, kBoardHeight);
+      return true;
+    case scan::AltLeft: e.editing.cursorX = std::max(e.editing.cursorX - 10, 1); return true;
+    case scan::AltRight:
+      e.editing.cursorX = std::min(e.editing.cursorX + 10, kBoardWidth);
+      return true;
+    case pc::scan::Home: e.editing.cursorX = e.editing.cursorY = 1; return true;
     case pc::scan::End:
-      e.cursorX = kBoardWidth;
-      e.cursorY = kBoardHeight;
+      e.editing.cursorX = kBoardWidth;
+      e.editing.cursorY = kBoardHeight;
       return true;
     case pc::scan::F4: return false;
     default:
@@ -91,9 +95,9 @@ bool ExtendedKey(Editor &e, uint8_t code) {
 }  // namespace
 
 void TextEntryMode(Editor &e) {
-  const int lineStart = e.cursorX;
+  const int lineStart = e.editing.cursorX;
   for (;;) {
-    DrawBlock(e, e.cursorX, e.cursorY);
+    DrawBlock(e, e.editing.cursorX, e.editing.cursorY);
     DrawSidebar(e);
     PutText(e, kCaptionRow, kCaptionColumn, "Enter text", kCaptionAttr);
     DrawCursor(e);
@@ -113,17 +117,17 @@ void TextEntryMode(Editor &e) {
       continue;
     }
     switch (key->ascii) {
-      case kEsc: DrawBlock(e, e.cursorX, e.cursorY); return;
+      case kEsc: DrawBlock(e, e.editing.cursorX, e.editing.cursorY); return;
       case kBackspace: Backspace(e); break;
       case kEnter:
-        e.cursorX = lineStart;
-        e.cursorY = Wrap(e.cursorY + 1, kBoardHeight);
+        e.editing.cursorX = lineStart;
+        e.editing.cursorY = Wrap(e.editing.cursorY + 1, kBoardHeight);
         break;
       default: TypeCharacter(e, key->ascii); break;
     }
     guard.Refused();
   }
-  DrawBlock(e, e.cursorX, e.cursorY);
+  DrawBlock(e, e.editing.cursorX, e.editing.cursorY);
 }
 
 }  // namespace editor

@@ -98,7 +98,7 @@ void TransportMenu(Editor &e) {
 
 bool PlaceLibraryObject(Editor &e, const StatBytes &statText) {
   if (statText.empty()) return false;
-  const int cell = CellIndex(e.cursorX, e.cursorY);
+  const int cell = CellIndex(e.editing.cursorX, e.editing.cursorY);
   if (cell < 0 || cell >= kCells) return false;
   EditBoard &b = e.board;
   const uint8_t held = b.statMap[static_cast<size_t>(cell)];

@@ -446,8 +446,8 @@ void Replay(Editor &e, UndoHistory &h, const Step &s, bool back) {
   }
   const int board = back ? s.boardBefore : s.boardAfter;
   if (!OpenBoard(e, board)) OpenBoard(e, 0);
-  e.cursorX = back ? s.cursorXBefore : s.cursorXAfter;
-  e.cursorY = back ? s.cursorYBefore : s.cursorYAfter;
+  e.editing.cursorX = back ? s.cursorXBefore : s.cursorXAfter;
+  e.editing.cursorY = back ? s.cursorYBefore : s.cursorYAfter;
   h.shadowBoard = e.currentBoardIndex;
   h.shadowHeader = CurrentHeader(e);
   h.shadowHeaderKey = HeaderKey(e, h.shadowHeader);
@@ -475,8 +475,8 @@ void KeepReplayed(Editor &e, UndoHistory &h) {
 pc::Key BeginCommand(Editor &e, pc::Key key) {
   UndoHistory &h = History(e);
   Start(e, h);
-  h.cursorX = e.cursorX;
-  h.cursorY = e.cursorY;
+  h.cursorX = e.editing.cursorX;
+  h.cursorY = e.editing.cursorY;
   h.replayed = false;
   h.stroke = 0;
   if (key.ascii == kUndoKey || key.ascii == kRedoKey) {
@@ -488,9 +488,9 @@ pc::Key BeginCommand(Editor &e, pc::Key key) {
     return {};
   }
   if (IsPointerKey(key)) {
-    const bool drawing = e.mouseDrawing;
+    const bool drawing = e.stroke.drawing;
     const pc::Key k = TakePointerEvents(e);
-    if (drawing || e.mouseDrawing) h.stroke = e.mouseStroke;
+    if (drawing || e.stroke.drawing) h.stroke = e.stroke.count;
     return k;
   }
   return key;
@@ -509,8 +509,8 @@ void EndCommand(Editor &e) {
     s.cursorYBefore = h.cursorY;
     if (Observe(e, h, s)) {
       s.boardAfter = e.currentBoardIndex;
-      s.cursorXAfter = e.cursorX;
-      s.cursorYAfter = e.cursorY;
+      s.cursorXAfter = e.editing.cursorX;
+      s.cursorYAfter = e.editing.cursorY;
       Push(h, std::move(s));
     }
   }

@@ -9,9 +9,9 @@
 
 #include "editor/core/commands.h"
 #include "editor/core/mouse.h"
-#include "editor/core/text_lines.h"
 #include "editor/dialogs/screen.h"
 #include "editor/dialogs/widgets.h"
+#include "editor/state/text_lines.h"
 
 namespace editor {
 
@@ -198,12 +198,12 @@ StatBytes PickLibraryObject(Editor &e) {
 }
 
 void ObjectLibrary(Editor &e) {
-  const size_t cell = static_cast<size_t>(CellIndex(e.cursorX, e.cursorY));
+  const size_t cell = static_cast<size_t>(CellIndex(e.editing.cursorX, e.editing.cursorY));
   if (e.board.statMap[cell] == 1 || e.board.elementMap[cell] == common::kPlayer)
     return;  // the player's cell is never covered
   const StatBytes picked = PickLibraryObject(e);
   if (picked.empty()) return;
-  if (PlaceLibraryObject(e, picked)) DrawCell(e, e.cursorX, e.cursorY);
+  if (PlaceLibraryObject(e, picked)) DrawCell(e, e.editing.cursorX, e.editing.cursorY);
 }
 
 }  // namespace editor

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "editor/core/editor.h"
+#include "editor/state/editor.h"
 
 namespace editor {
 

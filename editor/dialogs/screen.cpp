@@ -40,14 +40,15 @@ namespace {
 // nobody used.
 std::optional<pc::Key> Noted(Editor &e, std::optional<pc::Key> k) {
   if (!k) return k;
-  e.pointerEvents.clear();
-  e.pastedText.clear();
+  e.input.pointerEvents.clear();
+  e.input.pastedText.clear();
   if (k->ascii == 0 && k->scan == pc::scan::Mouse) {
     auto &events = e.machine.mouse.events;
-    e.pointerEvents.assign(events.begin(), events.end());
+    e.input.pointerEvents.assign(events.begin(), events.end());
     events.clear();
   }
-  if (k->ascii == 0 && k->scan == pc::scan::Paste) e.pastedText.swap(e.machine.clipboard.pasted);
+  if (k->ascii == 0 && k->scan == pc::scan::Paste)
+    e.input.pastedText.swap(e.machine.clipboard.pasted);
   return k;
 }
 
@@ -68,7 +69,7 @@ pc::Key WaitFor(Editor &e, bool wheel) {
     // opened a box must not close it).
     if (auto k = Noted(e, e.machine.keyboard.Read())) {
       const bool pointer = k->ascii == 0 && k->scan == pc::scan::Mouse;
-      const auto &events = e.pointerEvents;
+      const auto &events = e.input.pointerEvents;
       if (!pointer || std::any_of(events.begin(), events.end(), [wheel](auto &ev) {
             return ev.kind == pc::MouseEvent::Kind::Press ||
                    (wheel && ev.kind == pc::MouseEvent::Kind::Wheel);

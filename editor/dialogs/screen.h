@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "editor/core/editor.h"
+#include "editor/state/editor.h"
 #include "pc/keyboard.h"
 
 namespace editor {

@@ -398,7 +398,7 @@ std::string TextField(Editor &e, int row, int col, int maxLength, std::string_vi
     if (IsChar(k, kEsc)) return leave(std::string(1, static_cast<char>(kEsc)));
     if (IsScan(k, pc::scan::Paste)) {
       // Typed as far as the field takes it.
-      for (const char c : e.pastedText)
+      for (const char c : e.input.pastedText)
         if (Allowed(static_cast<uint8_t>(c), allowed))
           TypeInto(f, static_cast<uint8_t>(c), maxLength);
     } else if (k.ascii >= 32 && Allowed(k.ascii, allowed)) {

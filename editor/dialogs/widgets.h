@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "editor/core/editor.h"
+#include "editor/state/editor.h"
 
 namespace editor {
 

@@ -70,7 +70,7 @@ struct FontEditorState {
   bool pixelDrawMode = false;
   std::optional<Glyph> glyphClipboard;
 
-  Glyph &Current(const Editor &e) { return glyphs[e.fontEditorChar]; }
+  Glyph &Current(const Editor &e) { return glyphs[e.fontEditor.currentChar]; }
 };
 
 void SplitFont(const FontString &font, FontEditorState &s) {
@@ -79,7 +79,7 @@ void SplitFont(const FontString &font, FontEditorState &s) {
 }
 
 void DrawGrid(Editor &e, const FontEditorState &s) {
-  const Glyph &g = s.glyphs[e.fontEditorChar];
+  const Glyph &g = s.glyphs[e.fontEditor.currentChar];
   for (int r = 0; r < kRows; ++r)
     for (int c = 0; c < kColumns; ++c) {
       const bool cursor = r == s.pixelRow && c == s.pixelColumn;
@@ -93,7 +93,7 @@ void DrawGrid(Editor &e, const FontEditorState &s) {
 // The neighbouring characters as the adapter draws them now.
 void DrawStrip(Editor &e) {
   for (int i = -kStripReach; i <= kStripReach; ++i) {
-    const auto ch = static_cast<uint8_t>(Wrap(e.fontEditorChar + i, kChars));
+    const auto ch = static_cast<uint8_t>(Wrap(e.fontEditor.currentChar + i, kChars));
     PutChar(e, kStripRow, kStripLeft + kStripReach + i, ch, i == 0 ? kLightCyan : kLightBlue);
   }
 }
@@ -121,7 +121,7 @@ void DrawFrame(Editor &e, const FontEditorState &s) {
   DrawBox(e, 4, 10, 22, 51, 9, 8, 0, 1);
   DrawBox(e, 6, 12, 21, 29, 0, 8, 9, 1);
   PutText(e, 5, 12, "DOS Font Editor", kWhite);
-  std::string number = std::to_string(e.fontEditorChar);
+  std::string number = std::to_string(e.fontEditor.currentChar);
   number.insert(0, 3 - number.size(), ' ');
   PutText(e, 5, 47, number, kLightBlue);
   DrawGrid(e, s);
@@ -132,16 +132,16 @@ void DrawFrame(Editor &e, const FontEditorState &s) {
 // A changed glyph goes into the font string and the adapter.
 void Commit(Editor &e, FontEditorState &s) {
   const Glyph &g = s.Current(e);
-  uint8_t *stored = e.font.data() + e.fontEditorChar * kRows;
+  uint8_t *stored = e.font.data() + e.fontEditor.currentChar * kRows;
   if (std::equal(g.begin(), g.end(), stored)) return;
   std::copy(g.begin(), g.end(), stored);
-  LoadGlyphToAdapter(e, static_cast<uint8_t>(e.fontEditorChar));
+  LoadGlyphToAdapter(e, static_cast<uint8_t>(e.fontEditor.currentChar));
 }
 
 void SaveFont(Editor &e) {
-  const std::string name = PromptFileName(e, e.fontEditorFileName, ".COM");
+  const std::string name = PromptFileName(e, e.fontEditor.fileName, ".COM");
   if (name.empty()) return;
-  e.fontEditorFileName = name;
+  e.fontEditor.fileName = name;
   std::string message;
   if (!WriteFontProgram(e, name, e.font, message)) ShowMessage(e, message);
 }
@@ -160,7 +160,7 @@ void LoadFont(Editor &e, FontEditorState &s) {
     ShowWorkPage(e);
     read = ReadFontProgram(e, name, font, message);
     if (read) {
-      e.fontEditorFileName = name;
+      e.fontEditor.fileName = name;
       e.font = font;
       SplitFont(e.font, s);
       LoadFontToAdapter(e);
@@ -177,11 +177,11 @@ void ActOnExtendedKey(Editor &e, FontEditorState &s, uint8_t code) {
       if (s.glyphClipboard) g = *s.glyphClipboard;
       return;
     case pc::scan::F4:
-      std::copy_n(e.standardFont.begin() + e.fontEditorChar * kRows, kRows, g.begin());
+      std::copy_n(e.standardFont.begin() + e.fontEditor.currentChar * kRows, kRows, g.begin());
       return;
     case pc::scan::Del: g.fill(0); return;
-    case pc::scan::PgDn: e.fontEditorChar += kPageStep; return;
-    case pc::scan::PgUp: e.fontEditorChar -= kPageStep; return;
+    case pc::scan::PgDn: e.fontEditor.currentChar += kPageStep; return;
+    case pc::scan::PgUp: e.fontEditor.currentChar -= kPageStep; return;
     case scan::AltUp: g = ShiftGlyphUp(g); return;
     case scan::AltDown: g = ShiftGlyphDown(g); return;
     case scan::AltLeft: g = RotateGlyphLeft(g); return;
@@ -206,10 +206,10 @@ void ActOnCharacter(Editor &e, FontEditorState &s, uint8_t ch) {
     case 'O': g = OutlineGlyph(g); return;
     case 'E': g = ClearLowerOfRisingPairs(g); return;
     case 'R': g = ClearUpperOfRisingPairs(g); return;
-    case '+': ++e.fontEditorChar; return;
-    case '-': --e.fontEditorChar; return;
+    case '+': ++e.fontEditor.currentChar; return;
+    case '-': --e.fontEditor.currentChar; return;
     case '\r':
-      e.fontEditorChar = CharacterPicker(e, static_cast<uint8_t>(e.fontEditorChar));
+      e.fontEditor.currentChar = CharacterPicker(e, static_cast<uint8_t>(e.fontEditor.currentChar));
       return;
     case ' ': SetPixel(g, s.pixelRow, s.pixelColumn, !Pixel(g, s.pixelRow, s.pixelColumn)); return;
     default: return;
@@ -228,7 +228,7 @@ void OnClick(Editor &e, FontEditorState &s, const Click &c) {
     return;
   }
   const int i = c.col - kStripLeft - kStripReach;
-  if (c.row == kStripRow && i >= -kStripReach && i <= kStripReach) e.fontEditorChar += i;
+  if (c.row == kStripRow && i >= -kStripReach && i <= kStripReach) e.fontEditor.currentChar += i;
 }
 
 void RunPasses(Editor &e) {
@@ -248,7 +248,7 @@ void RunPasses(Editor &e) {
       ActOnExtendedKey(e, s, key.scan);
     else
       ActOnCharacter(e, s, key.ascii);
-    e.fontEditorChar = Wrap(e.fontEditorChar, kChars);
+    e.fontEditor.currentChar = Wrap(e.fontEditor.currentChar, kChars);
     s.pixelRow = Wrap(s.pixelRow, kRows);
     s.pixelColumn = Wrap(s.pixelColumn, kColumns);
   }
@@ -317,8 +317,8 @@ Glyph ClearUpperOfRisingPairs(const Glyph &g) {
 }
 
 void FontEditor(Editor &e) {
-  if (e.fontEditorFileName.empty()) e.fontEditorFileName = kDefaultFileName;
-  e.fontEditorChar = Wrap(e.fontEditorChar, kChars);
+  if (e.fontEditor.fileName.empty()) e.fontEditor.fileName = kDefaultFileName;
+  e.fontEditor.currentChar = Wrap(e.fontEditor.currentChar, kChars);
   {
     WorkPageKeeper entry(e);
     RunPasses(e);

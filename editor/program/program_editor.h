@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "editor/core/editor.h"
 #include "editor/program/program_text.h"
+#include "editor/state/editor.h"
 #include "pc/keyboard.h"
 
 namespace editor {

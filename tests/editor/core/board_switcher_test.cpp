@@ -94,41 +94,41 @@ class CommandTest : public EditorTest {
  protected:
   CommandTest() {
     editor_test::ResetBoard(e);
-    e.cursorX = 4;
-    e.cursorY = 4;
+    e.editing.cursorX = 4;
+    e.editing.cursorY = 4;
   }
-  int Cell() const { return CellIndex(e.cursorX, e.cursorY); }
+  int Cell() const { return CellIndex(e.editing.cursorX, e.editing.cursorY); }
 };
 
 // The colour picker's choice recolours the selected slot, unless the slot
 // holds text, whose colour byte is its character.
 TEST_F(CommandTest, ColourRecoloursTheSelectedSlotButNotText) {
-  e.currentColour = 0x01;
-  e.pattern = 8;
-  e.buffer[1] = {kNormal, 0x0F, {}};
+  e.editing.currentColour = 0x01;
+  e.editing.pattern = 8;
+  e.editing.buffer[1] = {kNormal, 0x0F, {}};
   m.Extended(pc::scan::Right);
   m.Key(13);
   editor::ColourCommand(e);
-  EXPECT_EQ(e.currentColour, 0x02);
-  EXPECT_EQ(e.buffer[1].colour, 0x02);
-  e.buffer[1] = {kTextRed, 'q', {}};
+  EXPECT_EQ(e.editing.currentColour, 0x02);
+  EXPECT_EQ(e.editing.buffer[1].colour, 0x02);
+  e.editing.buffer[1] = {kTextRed, 'q', {}};
   m.Extended(pc::scan::Right);
   m.Key(13);
   editor::ColourCommand(e);
-  EXPECT_EQ(e.currentColour, 0x03);
-  EXPECT_EQ(e.buffer[1].colour, 'q');
+  EXPECT_EQ(e.editing.currentColour, 0x03);
+  EXPECT_EQ(e.editing.buffer[1].colour, 'q');
 }
 
 TEST_F(CommandTest, EnterPicksACharacterForTextAndGrabs) {
   e.board.elementMap[Cell()] = kTextCyan;
   e.board.colourMap[Cell()] = 'x';
-  e.pattern = 7;
+  e.editing.pattern = 7;
   m.Key('a');
   m.Key(13);
   editor::EnterCommand(e);
   EXPECT_EQ(e.board.colourMap[Cell()], 'a');
-  EXPECT_EQ(e.buffer[0].element, kTextCyan);
-  EXPECT_EQ(e.buffer[0].colour, 'a');
+  EXPECT_EQ(e.editing.buffer[0].element, kTextCyan);
+  EXPECT_EQ(e.editing.buffer[0].colour, 'a');
   // Without enterGrabs the slot stays as it was.
   e.config.enterGrabs = 0;
   e.board.colourMap[Cell()] = 'x';
@@ -136,18 +136,18 @@ TEST_F(CommandTest, EnterPicksACharacterForTextAndGrabs) {
   m.Key(13);
   editor::EnterCommand(e);
   EXPECT_EQ(e.board.colourMap[Cell()], 'b');
-  EXPECT_EQ(e.buffer[0].colour, 'a');
+  EXPECT_EQ(e.editing.buffer[0].colour, 'a');
 }
 
 TEST_F(CommandTest, EnterOpensTheStatEditorOnOtherTiles) {
   editor_test::PutStat(e, 4, 4, kBear, 6, editor_test::MakeStat(4, 4, 3));
-  e.pattern = 7;
+  e.editing.pattern = 7;
   m.Key(13);  // sensitivity 1 -> 2
   m.Key(27);
   editor::EnterCommand(e);
   EXPECT_EQ(e.board.statSlots[2][editor::stat::P1], 1);
-  EXPECT_EQ(e.buffer[0].element, kBear);
-  EXPECT_EQ(e.buffer[0].stat, e.board.statSlots[2]);
+  EXPECT_EQ(e.editing.buffer[0].element, kBear);
+  EXPECT_EQ(e.editing.buffer[0].stat, e.board.statSlots[2]);
 }
 
 }  // namespace

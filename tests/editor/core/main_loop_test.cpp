@@ -112,35 +112,35 @@ TEST_F(MainLoopTest, PatternKeysSkipSixAndWrap) {
                {0, 'P', 15}, {9, 'P', 8}, {3, '4', 10}, {0, '9', 15}};
   for (const auto &c : cases) {
     SCOPED_TRACE(std::string(1, c.key) + " from " + std::to_string(c.from));
-    e.pattern = c.from;
+    e.editing.pattern = c.from;
     PassWith({Char(c.key)});
-    EXPECT_EQ(e.pattern, c.to);
+    EXPECT_EQ(e.editing.pattern, c.to);
   }
 }
 
 TEST_F(MainLoopTest, OnePassActsOnlyOnTheLastWaitingKey) {
   PassWith({Ext(pc::scan::End), Ext(pc::scan::Home)});
-  EXPECT_EQ(e.cursorX, 1);
-  EXPECT_EQ(e.cursorY, 1);
+  EXPECT_EQ(e.editing.cursorX, 1);
+  EXPECT_EQ(e.editing.cursorY, 1);
   PassWith({Ext(pc::scan::Home), Char('d'), Ext(pc::scan::End)});
-  EXPECT_EQ(e.cursorX, 60);
-  EXPECT_EQ(e.cursorY, 25);
-  EXPECT_TRUE(e.defaultColours);  // the D in the middle was dropped
+  EXPECT_EQ(e.editing.cursorX, 60);
+  EXPECT_EQ(e.editing.cursorY, 25);
+  EXPECT_TRUE(e.editing.defaultColours);  // the D in the middle was dropped
 }
 
 TEST_F(MainLoopTest, TogglesAndUnknownKeys) {
   PassWith({Char('\t')});
-  EXPECT_TRUE(e.drawMode);
+  EXPECT_TRUE(e.editing.drawMode);
   PassWith({Char('\t')});
-  EXPECT_FALSE(e.drawMode);
+  EXPECT_FALSE(e.editing.drawMode);
   PassWith({Char('D')});
-  EXPECT_FALSE(e.defaultColours);
-  const int x = e.cursorX, y = e.cursorY, pattern = e.pattern;
+  EXPECT_FALSE(e.editing.defaultColours);
+  const int x = e.editing.cursorX, y = e.editing.cursorY, pattern = e.editing.pattern;
   PassWith({Char('%'), Ext(pc::scan::F7), Char('_')});
-  EXPECT_EQ(e.cursorX, x);
-  EXPECT_EQ(e.cursorY, y);
-  EXPECT_EQ(e.pattern, pattern);
-  EXPECT_FALSE(e.quit);
+  EXPECT_EQ(e.editing.cursorX, x);
+  EXPECT_EQ(e.editing.cursorY, y);
+  EXPECT_EQ(e.editing.pattern, pattern);
+  EXPECT_FALSE(e.session.quit);
 }
 
 // Each key of a command that opens a screen of its own: what the editor shows
@@ -181,7 +181,7 @@ TEST_F(MainLoopTest, EveryScreenKeyOpensItsScreen) {
   // The cursor on a bear, whose stat Enter opens.
   editor_test::ResetBoard(e);
   editor_test::PutStat(e, 10, 10, common::kBear, 6, editor_test::MakeStat(10, 10, 3));
-  e.cursorX = e.cursorY = 10;
+  e.editing.cursorX = e.editing.cursorY = 10;
   for (const auto &c : cases) {
     SCOPED_TRACE(c.what);
     std::string shown;
@@ -193,7 +193,7 @@ TEST_F(MainLoopTest, EveryScreenKeyOpensItsScreen) {
     PassWith({c.key});
     EXPECT_NE(shown.find(c.shows), std::string::npos) << shown;
     EXPECT_TRUE(m.frontend->keys.empty()) << "the screen stays open";
-    EXPECT_FALSE(e.quit);
+    EXPECT_FALSE(e.session.quit);
     m.frontend->keys.clear();
   }
 }
@@ -227,21 +227,21 @@ TEST_F(MainLoopTest, EveryBoardKeyActsAtOnce) {
   for (const auto &c : cases) {
     SCOPED_TRACE(c.what);
     editor_test::ResetBoard(e);
-    e.cursorX = e.cursorY = 10;
-    e.pattern = 0;
-    e.currentColour = 14;
+    e.editing.cursorX = e.editing.cursorY = 10;
+    e.editing.pattern = 0;
+    e.editing.currentColour = 14;
     PassWith({c.key});
-    EXPECT_EQ(e.cursorX, c.x);
-    EXPECT_EQ(e.cursorY, c.y);
+    EXPECT_EQ(e.editing.cursorX, c.x);
+    EXPECT_EQ(e.editing.cursorY, c.y);
     EXPECT_EQ(e.board.elementMap[editor::CellIndex(10, 10)], c.at10x10);
     EXPECT_EQ(e.board.elementMap[editor::CellIndex(1, 1)], c.at1x1);
   }
   // G grabs into the selected slot.
   editor_test::ResetBoard(e);
   e.board.elementMap[editor::CellIndex(10, 10)] = common::kBreakable;
-  e.pattern = 9;
+  e.editing.pattern = 9;
   PassWith({Char('g')});
-  EXPECT_EQ(e.buffer[2].element, common::kBreakable);
+  EXPECT_EQ(e.editing.buffer[2].element, common::kBreakable);
   // F9 and F10 mark cells until a key is pressed.
   for (uint8_t scan : {pc::scan::F9, pc::scan::F10}) {
     SCOPED_TRACE(static_cast<int>(scan));
@@ -262,10 +262,10 @@ TEST_F(MainLoopTest, EveryBoardKeyActsAtOnce) {
 TEST_F(MainLoopTest, QuitOnlyWhenConfirmed) {
   m.Key('n');
   PassWith({Char('q')});
-  EXPECT_FALSE(e.quit);
+  EXPECT_FALSE(e.session.quit);
   m.Key('y');
   PassWith({Char(27)});
-  EXPECT_TRUE(e.quit);
+  EXPECT_TRUE(e.session.quit);
   EXPECT_FALSE(editor::MainLoopPass(e));
 }
 
@@ -283,16 +283,16 @@ TEST_F(MainLoopTest, WorldNameFollowsTheFileNameWhileConfigured) {
 TEST_F(MainLoopTest, ShiftFollowsThePortAndTimesOut) {
   m->keyboard.ShiftEvent(true, true);
   PassWith({});
-  EXPECT_TRUE(e.shiftHeld);
+  EXPECT_TRUE(e.editing.shiftHeld);
   m->keyboard.ShiftEvent(true, false);
   PassWith({});
-  EXPECT_FALSE(e.shiftHeld);
+  EXPECT_FALSE(e.editing.shiftHeld);
 }
 
 TEST_F(MainLoopTest, AltTDoesNothingWithoutTheLauncher) {
-  e.launcherStarted = false;
+  e.session.launcherStarted = false;
   PassWith({Ext(editor::scan::AltT)});
-  EXPECT_FALSE(e.quit);
+  EXPECT_FALSE(e.session.quit);
   EXPECT_FALSE(Exists("~$TEST$~.OVV"));
   EXPECT_FALSE(Exists("~$TEST$~.VKR"));
 }
@@ -303,10 +303,10 @@ TEST_F(MainLoopTest, CursorIsDrawnByItsAttributeRule) {
   } cases[] = {{'A', 112, 7}, {219, 0x04, 7}, {219, 0x17, 112}, {' ', 0x0F, 112}, {178, 0x04, 112}};
   for (const auto &c : cases) {
     SCOPED_TRACE(static_cast<int>(c.ch));
-    m->screen.Put(e.cursorX - 1, e.cursorY - 1, c.ch, c.attr, editor::kWorkPage);
+    m->screen.Put(e.editing.cursorX - 1, e.editing.cursorY - 1, c.ch, c.attr, editor::kWorkPage);
     editor::DrawCursor(e);  // virtual time starts at midnight: a shown phase
-    EXPECT_EQ(AttrAt(e.cursorY, e.cursorX), c.shown);
-    EXPECT_EQ(CharAt(e.cursorY, e.cursorX), c.ch);
+    EXPECT_EQ(AttrAt(e.editing.cursorY, e.editing.cursorX), c.shown);
+    EXPECT_EQ(CharAt(e.editing.cursorY, e.editing.cursorX), c.ch);
   }
 }
 
@@ -329,11 +329,11 @@ struct SidebarCell {
 // default-colour switch, the pattern, the current colour and the empty
 // character.
 TEST_F(EditorTest, SidebarShowsTheMenuAndThePatternRow) {
-  e.pattern = 9;
-  e.currentColour = 0x8E;  // blinking yellow on black
+  e.editing.pattern = 9;
+  e.editing.currentColour = 0x8E;  // blinking yellow on black
   e.config.charForEmpty = 250;
-  e.defaultColours = false;
-  e.buffer[2] = {common::kGem, 0x0C, {}};
+  e.editing.defaultColours = false;
+  e.editing.buffer[2] = {common::kGem, 0x0C, {}};
   editor::DrawSidebar(e);
   const std::string separator = "\xFA \xC4 \xC4\xC4 \xC4\xC4\xC4\xC4 \xC4\xC4 \xC4 \xFA";
   const SidebarCell cells[] = {
@@ -357,8 +357,8 @@ TEST_F(EditorTest, SidebarShowsTheMenuAndThePatternRow) {
       EXPECT_EQ(AttrAt(c.row, c.col + static_cast<int>(i)), c.attr) << i;
   }
   EXPECT_EQ(CharAt(23, 62), ' ');
-  e.drawMode = true;
-  e.defaultColours = true;
+  e.editing.drawMode = true;
+  e.editing.defaultColours = true;
   e.config.charForEmpty = 0;
   editor::DrawSidebar(e);
   EXPECT_EQ(AttrAt(14, 68), 0x1F);
@@ -376,8 +376,8 @@ TEST_F(EditorTest, InfoScreenShowsTheWorldBoardAndCursor) {
   e.currentBoardIndex = 2;
   e.boardTitles[2] = "The Caves";
   e.board.statTotal = 5;
-  e.cursorX = 7;
-  e.cursorY = 20;
+  e.editing.cursorX = 7;
+  e.editing.cursorY = 20;
   editor::PutChar(e, 10, 20, '#', 0x4E);  // the board view under the box
   std::vector<std::string> rows;
   m.frontend->beforeKey = [&](pc::Machine &) {
@@ -459,8 +459,8 @@ TEST_F(EditorTest, StartUpTakesTheMarkAndTheWorldName) {
     editor::StartEditor(fresh, c.commandLine);
     EXPECT_EQ(fresh.worldFileName, c.fileName);
     EXPECT_EQ(fresh.header.worldName, c.worldName);
-    EXPECT_EQ(fresh.launcherStarted, c.launcherStarted);
-    EXPECT_TRUE(fresh.quit);
+    EXPECT_EQ(fresh.session.launcherStarted, c.launcherStarted);
+    EXPECT_TRUE(fresh.session.quit);
   }
 }
 

@@ -34,10 +34,10 @@ class MenuTest : public EditorTest {
  protected:
   MenuTest() {
     editor_test::ResetBoard(e);
-    e.cursorX = 5;
-    e.cursorY = 6;
+    e.editing.cursorX = 5;
+    e.editing.cursorY = 6;
   }
-  int Cell() const { return editor::CellIndex(e.cursorX, e.cursorY); }
+  int Cell() const { return editor::CellIndex(e.editing.cursorX, e.editing.cursorY); }
   // The key of the menu, then Esc for a stat editor that may open.
   void Choose(MenuFn menu, char key) {
     m.Key(key);
@@ -98,8 +98,8 @@ TEST_F(MenuTest, EntriesPlaceTheirElementColourAndStat) {
   for (const PlaceCase &c : cases) {
     SCOPED_TRACE(c.what);
     editor_test::ResetBoard(e);
-    e.defaultColours = c.defaultColours;
-    e.currentColour = c.currentColour;
+    e.editing.defaultColours = c.defaultColours;
+    e.editing.currentColour = c.currentColour;
     Choose(c.menu, c.key);
     EXPECT_EQ(e.board.elementMap[Cell()], c.element);
     EXPECT_EQ(e.board.colourMap[Cell()], c.colour);
@@ -140,8 +140,8 @@ TEST_F(MenuTest, AFullBoardTakesOnlyTilesWithoutStats) {
   EXPECT_EQ(e.board.elementMap[Cell()], kNormal);
   EXPECT_EQ(e.board.statTotal, editor::kMaxStats);
   // On a cell that holds a stat, the new stat takes the freed slot.
-  e.cursorX = 1;
-  e.cursorY = 1;
+  e.editing.cursorX = 1;
+  e.editing.cursorY = 1;
   const int slot = e.board.statMap[Cell()];
   Choose(editor::TerrainMenu, 'L');
   EXPECT_EQ(e.board.elementMap[Cell()], kBlinkWall);
@@ -158,8 +158,8 @@ TEST_F(MenuTest, KeysOfNoEntryAndThePlayersCellChangeNothing) {
     m.Extended(pc::scan::F1);
     menu(e);
   }
-  e.cursorX = editor_test::kPlayerX;
-  e.cursorY = editor_test::kPlayerY;
+  e.editing.cursorX = editor_test::kPlayerX;
+  e.editing.cursorY = editor_test::kPlayerY;
   Choose(editor::CreatureMenu, 'B');
   Choose(editor::ItemMenu, 'Z');
   EXPECT_EQ(e.board.elementMap, before.elementMap);
@@ -170,8 +170,8 @@ TEST_F(MenuTest, KeysOfNoEntryAndThePlayersCellChangeNothing) {
 
 TEST_F(MenuTest, PlayerMovesToTheCursorKeepingSlotOne) {
   editor_test::PutStat(e, 5, 6, kBear, 6, editor_test::MakeStat(5, 6));
-  e.defaultColours = false;  // the player keeps its colour all the same
-  e.currentColour = 0x1E;
+  e.editing.defaultColours = false;  // the player keeps its colour all the same
+  e.editing.currentColour = 0x1E;
   const int old = editor::CellIndex(editor_test::kPlayerX, editor_test::kPlayerY);
   Choose(editor::ItemMenu, 'z');
   EXPECT_EQ(e.board.elementMap[old], kEmpty);
@@ -206,7 +206,7 @@ struct PreviewCase {
 };
 
 TEST_F(MenuTest, MenusShowHeadingsAndPreviews) {
-  e.currentColour = 0x1E;
+  e.editing.currentColour = 0x1E;
   const PreviewCase cases[] = {
       {editor::ItemMenu, 6, 2, 31},
       {editor::ItemMenu, 11, 10, 0x6F},
@@ -225,13 +225,13 @@ TEST_F(MenuTest, MenusShowHeadingsAndPreviews) {
   };
   for (const PreviewCase &c : cases) {
     SCOPED_TRACE(c.row);
-    e.defaultColours = c.defaultColours;
+    e.editing.defaultColours = c.defaultColours;
     m.Key('Q');
     c.menu(e);
     EXPECT_EQ(CharAt(c.row, 79), c.ch);
     EXPECT_EQ(AttrAt(c.row, 79), c.attr);
   }
-  e.defaultColours = true;
+  e.editing.defaultColours = true;
   m.Key('Q');
   editor::CreatureMenu(e);
   EXPECT_EQ(Row(16).substr(65, 11), "Centipedes:");

@@ -33,8 +33,8 @@ class UndoBytesTest : public editor_test::EditorTest {
     editor::MainLoopPass(ed);
   }
   void Plot(editor::Editor &ed, int x, int y) {
-    ed.cursorX = x;
-    ed.cursorY = y;
+    ed.editing.cursorX = x;
+    ed.editing.cursorY = y;
     Pass(ed, {' ', 0});
   }
   // Another editor on the world as saved now (where the history stands).

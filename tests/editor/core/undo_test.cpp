@@ -62,8 +62,8 @@ class UndoTest : public EditorTest {
   }
   Bytes World() { return editor::WorldFileBytes(e); }
   void At(int x, int y) {
-    e.cursorX = x;
-    e.cursorY = y;
+    e.editing.cursorX = x;
+    e.editing.cursorY = y;
   }
 };
 
@@ -106,10 +106,10 @@ TEST_F(UndoTest, EveryKindOfEditIsUndoneAndRedoneByteForByte) {
        [](UndoTest &t) { A(t).Pass(Char(' ')); }},
       {"draw with Shift and an arrow", [](UndoTest &t) { A(t).At(5, 5); },
        [](UndoTest &t) {
-         Ed(t).shiftHeld = true;
+         Ed(t).editing.shiftHeld = true;
          editor::BeginCommand(Ed(t), Ext(pc::scan::Right));
          editor::MoveCursor(Ed(t), 1, 0);
-         Ed(t).shiftHeld = false;
+         Ed(t).editing.shiftHeld = false;
          editor::EndCommand(Ed(t));
        }},
       {"fill", [](UndoTest &t) { A(t).At(1, 1); }, [](UndoTest &t) { A(t).Pass(Char('x')); }},
@@ -119,7 +119,7 @@ TEST_F(UndoTest, EveryKindOfEditIsUndoneAndRedoneByteForByte) {
          A(t).Pass(Char(' '));
          A(t).At(9, 9);
          A(t).Pass(Char(' '));
-         Ed(t).pattern = 1;
+         Ed(t).editing.pattern = 1;
        },
        [](UndoTest &t) { A(t).Pass(Char(3)); }},
       {"text entry", [](UndoTest &t) { A(t).At(3, 3); },
@@ -234,7 +234,7 @@ TEST_F(UndoTest, UndoOnAnotherBoardOpensItAndSwitchesAloneAreNoSteps) {
   Pass(kUndo);
   EXPECT_EQ(e.currentBoardIndex, 1);
   EXPECT_EQ(e.board.elementMap[editor::CellIndex(10, 10)], common::kEmpty);
-  EXPECT_EQ(std::make_pair(e.cursorX, e.cursorY), std::make_pair(10, 10));
+  EXPECT_EQ(std::make_pair(e.editing.cursorX, e.editing.cursorY), std::make_pair(10, 10));
   Pass(kRedo);
   EXPECT_EQ(World(), edited);
   EXPECT_FALSE(editor::RedoChange(e));
@@ -418,8 +418,8 @@ TEST_F(UndoTest, TenThousandRandomEditsUndoneGiveTheLoadedWorld) {
   size_t most = 0;
   for (int i = 0; i < 10000; ++i) {
     At(1 + random() % 60, 1 + random() % 25);
-    e.pattern = static_cast<int>(random() % 6);
-    e.currentColour = static_cast<uint8_t>(9 + random() % 7);
+    e.editing.pattern = static_cast<int>(random() % 6);
+    e.editing.currentColour = static_cast<uint8_t>(9 + random() % 7);
     switch (random() % 20) {
       case 0: Pass(Char('x')); break;
       case 1: Pass(Char('b'), {Ext(random() % 2 ? pc::scan::Home : pc::scan::End), kEnter}); break;
@@ -445,8 +445,8 @@ TEST_F(UndoTest, ALongRunOfFillsStaysWithinTheBound) {
   std::vector<Bytes> states;
   for (int i = 0; i < 400; ++i) {
     At(1 + i % 60, 1 + (i * 7) % 25);
-    e.pattern = i % 4;
-    e.currentColour = static_cast<uint8_t>(9 + i % 7);
+    e.editing.pattern = i % 4;
+    e.editing.currentColour = static_cast<uint8_t>(9 + i % 7);
     Pass(Char('x'));
     Pass(Char(' '));
     states.push_back(World());

@@ -151,10 +151,10 @@ TEST_F(FontEditorTest, KeysChangeTheGlyph) {
   for (const Case &c : cases) {
     e.font = e.standardFont;
     SetFontGlyph('A', c.start);
-    e.fontEditorChar = 'A';
+    e.fontEditor.currentChar = 'A';
     Run(c.keys);
     EXPECT_EQ(FontGlyph('A'), c.want) << c.what;
-    EXPECT_EQ(e.fontEditorChar, 'A') << c.what;
+    EXPECT_EQ(e.fontEditor.currentChar, 'A') << c.what;
   }
 }
 
@@ -191,7 +191,7 @@ TEST_F(FontEditorTest, ClicksTogglePixelsAndPickFromTheStrip) {
     SCOPED_TRACE(c.what);
     e.font = e.standardFont;
     SetFontGlyph(c.start, Glyph{});
-    e.fontEditorChar = c.start;
+    e.fontEditor.currentChar = c.start;
     for (const auto &[col, row] : c.clicks) {
       pc::MouseEvent ev;
       ev.col = col - 1;
@@ -203,7 +203,7 @@ TEST_F(FontEditorTest, ClicksTogglePixelsAndPickFromTheStrip) {
     }
     Run({});
     EXPECT_EQ(FontGlyph(c.start), c.want);
-    EXPECT_EQ(e.fontEditorChar, c.chosen);
+    EXPECT_EQ(e.fontEditor.currentChar, c.chosen);
   }
 }
 
@@ -211,7 +211,7 @@ TEST_F(FontEditorTest, ClicksTogglePixelsAndPickFromTheStrip) {
 // read, so the last one drawn is kept when that key leaves.
 TEST_F(FontEditorTest, DrawModeKeepsThePixelDrawnLast) {
   SetFontGlyph('A', Glyph{});
-  e.fontEditorChar = 'A';
+  e.fontEditor.currentChar = 'A';
   Run({X(scan::Down), X(scan::Down), C('\t')});
   EXPECT_EQ(FontGlyph('A'), Single(2, 0));
   EXPECT_EQ(AdapterGlyph('A'), Single(2, 0));
@@ -231,15 +231,15 @@ TEST_F(FontEditorTest, CharacterSelectionWraps) {
       {10, {C('+'), C('+'), C('-')}, 11},
   };
   for (const Case &c : cases) {
-    e.fontEditorChar = c.start;
+    e.fontEditor.currentChar = c.start;
     Run(c.keys);
-    EXPECT_EQ(e.fontEditorChar, c.want) << "from " << c.start;
+    EXPECT_EQ(e.fontEditor.currentChar, c.want) << "from " << c.start;
   }
 }
 
 TEST_F(FontEditorTest, CopyPasteAndRevertTouchOnlyTheirCharacter) {
   SetFontGlyph('A', kUneven);
-  e.fontEditorChar = 'A';
+  e.fontEditor.currentChar = 'A';
   // Copy A onto B, clear C, then revert B.
   Run({X(scan::F2), C('+'), X(scan::F3), C('+'), X(scan::Del)});
   EXPECT_EQ(FontGlyph('B'), kUneven);
@@ -249,11 +249,11 @@ TEST_F(FontEditorTest, CopyPasteAndRevertTouchOnlyTheirCharacter) {
   EXPECT_TRUE(std::equal(pc::kStandardFont + 'B' * 14, pc::kStandardFont + ('B' + 1) * 14,
                          e.font.begin() + 'B' * 14));
   EXPECT_EQ(FontGlyph('C'), Glyph{});
-  EXPECT_EQ(e.fontEditorChar, 'B') << "the editor reopens on its last character";
+  EXPECT_EQ(e.fontEditor.currentChar, 'B') << "the editor reopens on its last character";
 }
 
 TEST_F(FontEditorTest, EveryChangeReachesTheAdapterGlyphByGlyph) {
-  e.fontEditorChar = 'A';
+  e.fontEditor.currentChar = 'A';
   const uint64_t version = m->font.version;
   std::vector<uint64_t> versions;
   m.frontend->beforeKey = [&](pc::Machine &mm) { versions.push_back(mm.font.version); };
@@ -276,8 +276,8 @@ TEST_F(FontEditorTest, EveryChangeReachesTheAdapterGlyphByGlyph) {
 }
 
 TEST_F(FontEditorTest, WithoutTheLauncherTheFontChangesButTheAdapterKeepsItsOwn) {
-  e.launcherStarted = false;
-  e.fontEditorChar = 'A';
+  e.session.launcherStarted = false;
+  e.fontEditor.currentChar = 'A';
   const auto before = m->font.Table();
   Run({X(scan::Del)});
   EXPECT_EQ(FontGlyph('A'), Glyph{});
@@ -287,7 +287,7 @@ TEST_F(FontEditorTest, WithoutTheLauncherTheFontChangesButTheAdapterKeepsItsOwn)
 // The frame as shown on the first pass, character 3: the strip wraps.
 TEST_F(FontEditorTest, FrameShowsGridStripNumberAndLegend) {
   SetFontGlyph(3, Single(0, 1));
-  e.fontEditorChar = 3;
+  e.fontEditor.currentChar = 3;
   std::vector<std::string> rows;
   std::vector<std::vector<uint8_t>> attrs;
   m.frontend->beforeKey = [&](pc::Machine &) {
@@ -347,21 +347,21 @@ TEST_F(FontEditorTest, LeavingGivesTheScreenBack) {
 
 TEST_F(FontEditorTest, FileNameStartsAsFontComAndIsKept) {
   Run({});
-  EXPECT_EQ(e.fontEditorFileName, "FONT.COM");
-  e.fontEditorFileName = "MINE.COM";
+  EXPECT_EQ(e.fontEditor.fileName, "FONT.COM");
+  e.fontEditor.fileName = "MINE.COM";
   Run({});
-  EXPECT_EQ(e.fontEditorFileName, "MINE.COM");
+  EXPECT_EQ(e.fontEditor.fileName, "MINE.COM");
 }
 
 // These go through the shared dialogs: the file name field, the file and
 // character pickers.
 TEST_F(FontEditorTest, SaveWritesTheEditedFontUnderTheGivenName) {
-  e.fontEditorChar = 'A';
+  e.fontEditor.currentChar = 'A';
   std::vector<pc::Key> keys = {X(scan::Del), C('s')};
   for (int i = 0; i < 8; ++i) keys.push_back(X(scan::Del));  // FONT.COM away
   for (char c : std::string("MINE.COM\r")) keys.push_back(C(c));
   Run(keys);
-  EXPECT_EQ(e.fontEditorFileName, "MINE.COM");
+  EXPECT_EQ(e.fontEditor.fileName, "MINE.COM");
   ASSERT_TRUE(Exists("MINE.COM"));
   editor::FontString back{};
   std::string message;
@@ -378,7 +378,7 @@ TEST_F(FontEditorTest, SaveCancelledWritesNothing) {
   for (const auto &keys : {std::vector<pc::Key>{C('S'), kEsc}, emptied}) {
     Run(keys);
     EXPECT_FALSE(Exists("FONT.COM"));
-    EXPECT_EQ(e.fontEditorFileName, "FONT.COM");
+    EXPECT_EQ(e.fontEditor.fileName, "FONT.COM");
   }
 }
 
@@ -387,7 +387,7 @@ TEST_F(FontEditorTest, LoadReplacesTheWholeFont) {
   std::fill_n(other.begin() + 'Z' * 14, 14, 0x5A);
   std::string message;
   ASSERT_TRUE(editor::WriteFontProgram(e, "OTHER.COM", other, message));
-  e.fontEditorChar = 'Z';
+  e.fontEditor.currentChar = 'Z';
   SetFontGlyph('A', Glyph{});  // an edit the load replaces
   Run({C('l'), C('\r'), C('n')});
   editor::FontString want = other;
@@ -395,13 +395,13 @@ TEST_F(FontEditorTest, LoadReplacesTheWholeFont) {
                  [](uint8_t b) { return static_cast<uint8_t>(~b); });
   EXPECT_EQ(e.font, want) << "the loaded glyphs are edited from then on";
   EXPECT_EQ(m->font.Table(), want);
-  EXPECT_EQ(e.fontEditorFileName, "OTHER.COM");
+  EXPECT_EQ(e.fontEditor.fileName, "OTHER.COM");
 }
 
 TEST_F(FontEditorTest, EnterPicksTheCharacter) {
-  e.fontEditorChar = 5;
+  e.fontEditor.currentChar = 5;
   Run({C('\r'), C('a'), C('\r')});
-  EXPECT_EQ(e.fontEditorChar, 'a');
+  EXPECT_EQ(e.fontEditor.currentChar, 'a');
 }
 
 // The glyph operations on their own, where the key tests leave a corner out.
@@ -448,7 +448,7 @@ TEST_F(FontEditorTest, FileFaultsAreShownAndChangeNothing) {
     EXPECT_NE(screen.find(c.shown), std::string::npos) << c.what;
     EXPECT_EQ(e.font, before) << c.what;
     EXPECT_FALSE(Exists("FONT.COM")) << c.what;
-    EXPECT_EQ(e.fontEditorFileName, "FONT.COM") << c.what;
+    EXPECT_EQ(e.fontEditor.fileName, "FONT.COM") << c.what;
   }
 }
 

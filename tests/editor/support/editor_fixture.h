@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/core/editor.h"
+#include "editor/state/editor.h"
 #include "tests/support/test_machine.h"
 
 namespace editor_test {

@@ -6,7 +6,6 @@
 // byte for byte in the board store until the next save.
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -106,6 +105,73 @@ constexpr int kVisiblePage = 1;
 constexpr int kSavedPage = 2;
 constexpr int kCleanPage = 3;
 
+// ---- The records of the editor's state, each with the files that keep it ----
+
+// This run of the editor: how it was started, where its data lives and how it
+// ends (start-up and the main loop; the test run ends it too).
+struct Session {
+  bool launcherStarted = true;  // started by VEKTO.BAT: test runs and font loads work
+  // Where the installed data lives (FADES.DAT is looked for there when it is
+  // not in the current directory); empty: the current directory only.
+  std::string dataDir;
+  bool quit = false;  // the main loop ends (confirmed quit, test run)
+  int exitCode = 0;
+};
+
+// Where the cursor is and what the editing commands plot there (the main
+// loop's commands, editor/core/editing.cpp and the tools).
+struct EditingState {
+  int cursorX = 30;
+  int cursorY = 13;
+  bool drawMode = false;
+  bool defaultColours = true;
+  uint8_t currentColour = 15;
+  int pattern = 0;  // 0..5 built in, 7..15 buffer slots 1..9
+  std::array<PatternSlot, 9> buffer;
+  // A Shift key is down, as the keyboard port last said; the main loop forgets
+  // it when a pass comes more than 0.1 s after the one before.
+  bool shiftHeld = false;
+  double lastPassSeconds = 0;
+};
+
+// What the last key read stands for when it is not a key (editor/dialogs/screen.cpp).
+struct KeyInput {
+  // The pointer events of the pointer's key (pc::scan::Mouse).
+  std::vector<pc::MouseEvent> pointerEvents;
+  // The text of the paste's key (pc::scan::Paste).
+  std::string pastedText;
+};
+
+// Messages found before the screen was ready (start-up), shown once it is
+// (editor/dialogs/messages.cpp).
+struct MessageState {
+  std::vector<std::string> pending;
+};
+
+// The font editor's character and the font program name it offers for saving,
+// kept between its openings; the name is not the world's font file
+// (editor/font/font_editor.cpp).
+struct FontEditorState {
+  int currentChar = 0;
+  std::string fileName;
+};
+
+// The music test player's level display, kept for the whole run: its style
+// (1..6; 0 = not chosen yet; negative once the user stopped a tune) and the
+// level of each of its sixteen channels, -1..12 (editor/music/music_player.cpp).
+struct MusicPlayerState {
+  int vuMode = 0;
+  std::array<int8_t, 16> vuLevels{};
+};
+
+// A stroke drawn with the left button held on the board (editor/core/mouse.cpp;
+// the undo history takes a stroke as one step).
+struct MouseStroke {
+  bool drawing = false;
+  int lastX = 0, lastY = 0;  // the last cell drawn
+  int count = 0;             // strokes so far
+};
+
 // Kept by editor/core/undo.cpp and editor/core/recovery.cpp; created on first
 // use.
 struct UndoHistory;
@@ -115,25 +181,12 @@ struct Editor {
   explicit Editor(pc::Machine &m) : machine(m) {}
   pc::Machine &machine;
 
-  EditorConfig config;
-
-  // Editing state.
-  int cursorX = 30;
-  int cursorY = 13;
-  bool drawMode = false;
-  bool defaultColours = true;
-  uint8_t currentColour = 15;
-  int pattern = 0;  // 0..5 built in, 7..15 buffer slots 1..9
-  bool shiftHeld = false;
-  double lastPassSeconds = 0;  // time of the previous main-loop pass (Shift timeout)
-  bool launcherStarted = true;
-  std::string worldFileName;
-  // Where the installed data lives (FADES.DAT is looked for there when it is
-  // not in the current directory); empty: the current directory only.
-  std::string dataDir;
-  std::array<PatternSlot, 9> buffer;
+  Session session;
+  EditorConfig config;  // VEKTO.CFG
+  EditingState editing;
 
   // The world.
+  std::string worldFileName;
   int boardTotal = 1;
   int currentBoardIndex = 0;
   std::array<std::string, kBoardTables> boardTitles;
@@ -159,46 +212,19 @@ struct Editor {
   // Counts the boards put into `board` whole (opened, loaded, new, cleared):
   // while it stands, `board` is the same board edited in place.
   uint64_t boardOpenings = 0;
-
   // The current font string and the standard font read at start-up.
   std::array<uint8_t, kFontBytes> font{};
   std::array<uint8_t, kFontBytes> standardFont{};
-  // The font editor's character and the font program name it offers for
-  // saving, kept between its openings (not the world's font file).
-  int fontEditorChar = 0;
-  std::string fontEditorFileName;
 
-  // Set by the program editor while its music walk runs: draws the editor's
-  // frame with the k-th line handed to TestMusic (0-based) on the cursor row
-  // and shows it, so that the notation shown there lies over its own line.
-  std::function<void(int k)> showTuneLine;
-
-  // The music test player's level display, kept for the whole run: its style
-  // (1..6; 0 = not chosen yet; negative once the user stopped a tune) and the
-  // level of each of its sixteen channels (-1..12).
-  int vuMode = 0;
-  std::array<int8_t, 16> vuLevels{};
-
-  // The main loop ends when this is set (confirmed quit, test run).
-  bool quit = false;
-  int exitCode = 0;
-
-  // Messages found before the screen was ready (start-up), shown once it is.
-  std::vector<std::string> pendingMessages;
-
+  KeyInput input;
+  MessageState messages;
+  FontEditorState fontEditor;
+  MusicPlayerState music;
+  MouseStroke stroke;
   // Every change to the world since the start, for Ctrl+Z and Ctrl+Y.
   std::shared_ptr<UndoHistory> undo;
   // The copy of unsaved work kept outside the world's folder.
   std::shared_ptr<RecoveryKeeper> recovery;
-  // A stroke drawn with the left button held on the board: its last cell.
-  bool mouseDrawing = false;
-  int mouseLastX = 0, mouseLastY = 0;
-  int mouseStroke = 0;  // counts strokes; a stroke is undone as one step
-  // The pointer events the last key read stands for (when it was the
-  // pointer's key, pc::scan::Mouse).
-  std::vector<pc::MouseEvent> pointerEvents;
-  // The text the last key read stands for (when it was the paste's key, pc::scan::Paste).
-  std::string pastedText;
 };
 
 }  // namespace editor
