@@ -8,6 +8,7 @@
 
 #include "bench/bench_support.h"
 #include "bench/long_program.h"
+#include "editor/dialogs/screen.h"
 #include "editor/program/colouring.h"
 #include "editor/program/program_editor.h"
 #include "editor/program/program_text.h"

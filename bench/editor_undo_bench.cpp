@@ -10,7 +10,6 @@
 
 #include "bench/bench_support.h"
 #include "common/element_ids.h"
-#include "editor/core/commands.h"
 #include "editor/core/editing.h"
 #include "editor/core/recovery.h"
 #include "editor/core/undo.h"

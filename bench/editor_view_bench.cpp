@@ -5,7 +5,9 @@
 
 #include "bench/bench_support.h"
 #include "common/element_ids.h"
-#include "editor/core/commands.h"
+#include "editor/core/board_view.h"
+#include "editor/core/editing.h"
+#include "editor/dialogs/screen.h"
 #include "editor/state/editor.h"
 
 namespace {

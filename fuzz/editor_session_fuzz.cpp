@@ -18,7 +18,9 @@
 #include <string>
 #include <vector>
 
-#include "editor/core/commands.h"
+#include "editor/core/board_view.h"
+#include "editor/core/main_loop.h"
+#include "editor/core/startup.h"
 #include "editor/core/world_store.h"
 #include "editor/dialogs/screen.h"
 #include "editor/font/font_file.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "common/version.h"
-#include "editor/core/commands.h"
+#include "editor/core/startup.h"
 #include "editor/state/editor.h"
 #include "frontends/home.h"
 #include "frontends/launch.h"

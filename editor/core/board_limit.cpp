@@ -2,16 +2,12 @@
 
 #include <algorithm>
 
-#include "editor/core/commands.h"
+#include "editor/core/board_view.h"
 #include "editor/core/world_store.h"
+#include "editor/dialogs/messages.h"
 #include "editor/dialogs/widgets.h"
 
 namespace editor {
-
-void BoardFullBox(Editor &e) {
-  ErrorBox(e, "Maximum board size of 32767 bytes reached...",
-           "Move some objects to another board.");
-}
 
 BoardSizeGuard::BoardSizeGuard(Editor &e)
     : e_(e),

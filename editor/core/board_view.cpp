@@ -6,7 +6,6 @@
 
 #include "common/element_ids.h"
 #include "editor/core/board_view.h"
-#include "editor/core/commands.h"
 #include "editor/dialogs/screen.h"
 
 namespace editor {

@@ -8,11 +8,22 @@
 #include <string>
 #include <string_view>
 
-#include "editor/core/commands.h"
-#include "editor/core/messages.h"
+#include "editor/core/board_switcher.h"
+#include "editor/core/board_view.h"
+#include "editor/core/editing.h"
+#include "editor/core/fade_tool.h"
+#include "editor/core/info_dialogs.h"
+#include "editor/core/menus.h"
+#include "editor/core/startup.h"
+#include "editor/core/test_run.h"
+#include "editor/core/text_entry.h"
+#include "editor/core/transfer.h"
 #include "editor/core/world_store.h"
+#include "editor/dialogs/messages.h"
 #include "editor/dialogs/screen.h"
 #include "editor/dialogs/widgets.h"
+#include "editor/font/font_editor.h"
+#include "editor/program/help_viewer.h"
 
 namespace editor {
 
@@ -95,18 +106,10 @@ void ToggleDefaultColours(Editor &e, pc::Key) {
 
 // p: the next pattern, from the built-in five to the buffer slots and round;
 // pattern 6 is none.
-void NextPattern(Editor &e, pc::Key) {
-  e.editing.pattern = e.editing.pattern == 5    ? 7
-                      : e.editing.pattern == 15 ? 0
-                                                : e.editing.pattern + 1;
-}
+void Next(Editor &e, pc::Key) { e.editing.pattern = NextPattern(e.editing.pattern); }
 
 // P: the previous pattern.
-void PreviousPattern(Editor &e, pc::Key) {
-  e.editing.pattern = e.editing.pattern == 7   ? 5
-                      : e.editing.pattern == 0 ? 15
-                                               : e.editing.pattern - 1;
-}
+void Previous(Editor &e, pc::Key) { e.editing.pattern = PreviousPattern(e.editing.pattern); }
 
 // Home: the cursor to the top left corner of the board.
 void CursorHome(Editor &e, pc::Key) {
@@ -225,8 +228,8 @@ const CommandRow kCommands[] = {
     {"\x1bQq", {}, Quit},
     {"\t", {}, ToggleDrawMode},
     {"Dd", {}, ToggleDefaultColours},
-    {"p", {}, NextPattern},
-    {"P", {}, PreviousPattern},
+    {"p", {}, Next},
+    {"P", {}, Previous},
     {"", {pc::scan::Home}, CursorHome},
     {"", {pc::scan::End}, CursorEnd},
     {"", {pc::scan::F4}, TextEntry},

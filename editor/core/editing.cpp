@@ -1,13 +1,15 @@
 // Editing the current board: patterns and the pattern buffer, plotting and
 // grabbing, cursor moves, flood fill and replace-all, the colour clean-up, the
 // markers and the Enter and colour commands.
+#include "editor/core/editing.h"
+
 #include <algorithm>
 #include <vector>
 
 #include "common/element_ids.h"
 #include "editor/core/board_view.h"
-#include "editor/core/commands.h"
-#include "editor/core/editing.h"
+#include "editor/core/fade_tool.h"
+#include "editor/core/stat_editor.h"
 #include "editor/core/world_store.h"
 #include "editor/dialogs/screen.h"
 #include "editor/dialogs/widgets.h"
@@ -98,6 +100,9 @@ void GrabAtCursor(Editor &e) {
   const StatBytes *s = StatOfCell(e.board, cell);
   slot.stat = s ? *s : StatBytes{};
 }
+
+int NextPattern(int p) { return p == 5 ? 7 : p == 15 ? 0 : p + 1; }
+int PreviousPattern(int p) { return p == 7 ? 5 : p == 0 ? 15 : p - 1; }
 
 void MoveCursor(Editor &e, int dx, int dy) {
   if (e.editing.shiftHeld) PlotAt(e, e.editing.cursorX, e.editing.cursorY, true);

@@ -9,8 +9,8 @@
 
 #include "common/element_ids.h"
 #include "editor/core/board_view.h"
-#include "editor/core/commands.h"
-#include "editor/core/mouse.h"
+#include "editor/core/editing.h"
+#include "editor/core/main_loop.h"
 #include "editor/core/world_store.h"
 #include "editor/dialogs/screen.h"
 #include "editor/dialogs/widgets.h"

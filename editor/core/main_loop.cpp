@@ -1,13 +1,16 @@
 // The main loop of the editor: one pass per key, the command table, the sidebar
 // and the blinking cursor.
+#include "editor/core/main_loop.h"
+
 #include <algorithm>
 #include <cmath>
 #include <optional>
 #include <string>
 
 #include "editor/core/board_limit.h"
+#include "editor/core/board_view.h"
 #include "editor/core/command_table.h"
-#include "editor/core/commands.h"
+#include "editor/core/editing.h"
 #include "editor/core/undo.h"
 #include "editor/core/world_store.h"
 #include "editor/dialogs/screen.h"

@@ -1,5 +1,7 @@
 // The item, creature and terrain menus of the sidebar: each places one element
 // at the cursor in its standard colour, with a fresh stat where it needs one.
+#include "editor/core/menus.h"
+
 #include <array>
 #include <optional>
 #include <span>
@@ -8,8 +10,7 @@
 #include "common/element_ids.h"
 #include "editor/core/board_limit.h"
 #include "editor/core/board_view.h"
-#include "editor/core/commands.h"
-#include "editor/core/mouse.h"
+#include "editor/core/stat_editor.h"
 #include "editor/core/world_store.h"
 #include "editor/dialogs/screen.h"
 #include "editor/dialogs/widgets.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "editor/core/commands.h"
+#include "editor/core/board_view.h"
 #include "editor/core/editing.h"
 
 namespace editor {
@@ -14,9 +14,6 @@ constexpr int kSidebarSplit = 72;  // the right-hand entries of rows 5..7
 constexpr int kPatternRowTop = 23, kPatternRowBottom = 24;
 constexpr int kFirstPatternColumn = 62;  // pattern n is at this column + n
 constexpr int kDefaultColoursColumn = 79;
-
-int NextPattern(int p) { return p == 5 ? 7 : p == 15 ? 0 : p + 1; }
-int PreviousPattern(int p) { return p == 7 ? 5 : p == 0 ? 15 : p - 1; }
 
 pc::Key Char(char c) { return {static_cast<uint8_t>(c), 0}; }
 pc::Key Scan(uint8_t s) { return {0, s}; }
@@ -127,23 +124,6 @@ pc::Key TakePointerEvents(Editor &e) {
     if (k.ascii != 0 || k.scan != 0) return k;
   }
   return {};
-}
-
-std::optional<Click> TakeClick(Editor &e, pc::Key k) {
-  int wheel = 0;
-  return TakeClick(e, k, wheel);
-}
-
-std::optional<Click> TakeClick(Editor &e, pc::Key k, int &wheel) {
-  if (!IsPointerKey(k)) return std::nullopt;
-  std::optional<Click> click;
-  for (const pc::MouseEvent &ev : e.input.pointerEvents)
-    if (ev.kind == pc::MouseEvent::Kind::Press)
-      click = Click{ev.col + 1, ev.row + 1, ev.button};
-    else if (ev.kind == pc::MouseEvent::Kind::Wheel)
-      wheel += ev.wheel;
-  e.input.pointerEvents.clear();
-  return click;
 }
 
 }  // namespace editor

@@ -1,16 +1,18 @@
 // Start-up, the configuration file and its dialog, the information screen and
 // the orderly exit.
+#include "editor/core/startup.h"
+
 #include <algorithm>
 #include <string>
 #include <vector>
 
 #include "common/file_names.h"
-#include "editor/core/commands.h"
-#include "editor/core/messages.h"
-#include "editor/core/mouse.h"
+#include "editor/core/board_view.h"
+#include "editor/core/main_loop.h"
 #include "editor/core/recovery.h"
 #include "editor/core/test_run.h"
 #include "editor/core/world_store.h"
+#include "editor/dialogs/messages.h"
 #include "editor/dialogs/screen.h"
 #include "editor/dialogs/widgets.h"
 #include "editor/font/font_file.h"

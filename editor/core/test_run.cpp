@@ -19,12 +19,10 @@
 
 #include "common/bytes.h"
 #include "common/file_names.h"
-#include "editor/core/commands.h"
-#include "editor/core/messages.h"
-#include "editor/core/mouse.h"
 #include "editor/core/recovery.h"
 #include "editor/core/undo.h"
 #include "editor/core/world_store.h"
+#include "editor/dialogs/messages.h"
 #include "editor/dialogs/screen.h"
 #include "editor/dialogs/widgets.h"
 #include "editor/font/font_file.h"

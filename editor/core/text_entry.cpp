@@ -1,13 +1,15 @@
 // Text entry mode (F4): typed characters become text tiles in the background
 // of the current colour, with its own cursor keys that wrap around the board.
+#include "editor/core/text_entry.h"
+
 #include <algorithm>
 #include <cmath>
 
 #include "common/element_ids.h"
 #include "editor/core/board_limit.h"
 #include "editor/core/board_view.h"
-#include "editor/core/commands.h"
 #include "editor/core/editing.h"
+#include "editor/core/main_loop.h"
 #include "editor/dialogs/screen.h"
 
 namespace editor {

@@ -8,10 +8,11 @@
 
 #include "common/bytes.h"
 #include "common/file_names.h"
-#include "editor/core/commands.h"
+#include "editor/core/board_view.h"
 #include "editor/core/mouse.h"
 #include "editor/core/recovery.h"
 #include "editor/core/world_store.h"
+#include "editor/dialogs/screen.h"
 #include "editor/font/font_file.h"
 
 namespace editor {

@@ -10,7 +10,7 @@
 
 #include "common/bytes.h"
 #include "common/file_names.h"
-#include "editor/core/messages.h"
+#include "editor/dialogs/messages.h"
 #include "editor/dialogs/page_keeper.h"
 #include "editor/dialogs/screen.h"
 #include "editor/dialogs/widgets.h"

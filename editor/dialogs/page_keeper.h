@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "editor/dialogs/screen.h"
 #include "editor/state/editor.h"
 
 namespace editor {

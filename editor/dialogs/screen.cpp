@@ -93,4 +93,21 @@ double SecondsOfDay(const Editor &e) {
 
 std::string NumberText(long value) { return (value >= 0 ? " " : "") + std::to_string(value); }
 
+std::optional<Click> TakeClick(Editor &e, pc::Key k) {
+  int wheel = 0;
+  return TakeClick(e, k, wheel);
+}
+
+std::optional<Click> TakeClick(Editor &e, pc::Key k, int &wheel) {
+  if (!IsPointerKey(k)) return std::nullopt;
+  std::optional<Click> click;
+  for (const pc::MouseEvent &ev : e.input.pointerEvents)
+    if (ev.kind == pc::MouseEvent::Kind::Press)
+      click = Click{ev.col + 1, ev.row + 1, ev.button};
+    else if (ev.kind == pc::MouseEvent::Kind::Wheel)
+      wheel += ev.wheel;
+  e.input.pointerEvents.clear();
+  return click;
+}
+
 }  // namespace editor

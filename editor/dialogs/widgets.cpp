@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <vector>
 
-#include "editor/core/mouse.h"
 #include "editor/dialogs/page_keeper.h"
 #include "editor/dialogs/screen.h"
 
@@ -437,6 +436,10 @@ std::string AskFileName(Editor &e, std::string_view title, std::string_view pres
   // (a world opened from a file named without an extension goes back there).
   if (typed == preset && !typed.empty() && e.machine.dos.Exists(typed)) return typed;
   return NameWithExtension(typed, extension);
+}
+
+std::string PromptFileName(Editor &e, std::string_view defaultName, std::string_view extension) {
+  return AskFileName(e, "Type filename:", defaultName, extension);
 }
 
 void ErrorBox(Editor &e, std::string_view message, std::string_view advice) {

@@ -4,7 +4,6 @@
 #include <array>
 #include <cstdlib>
 
-#include "editor/core/commands.h"
 #include "editor/dialogs/screen.h"
 
 namespace editor {

@@ -3,14 +3,13 @@
 #include <algorithm>
 #include <array>
 
-#include "editor/core/board_limit.h"
-#include "editor/core/commands.h"
-#include "editor/core/mouse.h"
 #include "editor/core/world_store.h"
+#include "editor/dialogs/messages.h"
 #include "editor/dialogs/screen.h"
 #include "editor/dialogs/widgets.h"
 #include "editor/music/music_player.h"
 #include "editor/program/colouring.h"
+#include "editor/program/help_viewer.h"
 #include "editor/state/text_lines.h"
 
 namespace editor {
@@ -331,10 +330,6 @@ bool ExportProgramFile(Editor &e, const ProgramText &p, const std::string &name,
   kept[0] = char(UpperCase(uint8_t(kept[0])));
   ErrorBox(e, WriteFailure(e.machine.dos, name), kept);
   return false;
-}
-
-std::string PromptFileName(Editor &e, std::string_view defaultName, std::string_view extension) {
-  return AskFileName(e, "Type filename:", defaultName, extension);
 }
 
 namespace {

@@ -98,13 +98,6 @@ struct PatternSlot {
   StatBytes stat;  // empty = no stat
 };
 
-// Screen pages: everything is composed on the work page; the frontends show the
-// visible page.
-constexpr int kWorkPage = 0;
-constexpr int kVisiblePage = 1;
-constexpr int kSavedPage = 2;
-constexpr int kCleanPage = 3;
-
 // ---- The records of the editor's state, each with the files that keep it ----
 
 // This run of the editor: how it was started, where its data lives and how it

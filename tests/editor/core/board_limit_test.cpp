@@ -10,7 +10,8 @@
 #include <vector>
 
 #include "common/element_ids.h"
-#include "editor/core/commands.h"
+#include "editor/core/main_loop.h"
+#include "editor/core/stat_editor.h"
 #include "editor/core/world_store.h"
 #include "tests/editor/dialogs/dialog_fixture.h"
 

@@ -1,7 +1,8 @@
 #include <string>
 
 #include "common/element_ids.h"
-#include "editor/core/commands.h"
+#include "editor/core/board_switcher.h"
+#include "editor/core/editing.h"
 #include "editor/core/world_store.h"
 #include "editor/dialogs/screen.h"
 #include "tests/editor/core/board_cases.h"

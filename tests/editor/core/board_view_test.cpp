@@ -4,7 +4,6 @@
 
 #include "common/element_ids.h"
 #include "editor/core/board_view.h"
-#include "editor/core/commands.h"
 #include "editor/dialogs/screen.h"
 #include "tests/editor/core/board_cases.h"
 #include "tests/editor/support/editor_fixture.h"

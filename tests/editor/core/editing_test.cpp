@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "common/element_ids.h"
-#include "editor/core/commands.h"
 #include "editor/core/editing.h"
+#include "editor/core/text_entry.h"
 #include "editor/dialogs/screen.h"
 #include "tests/editor/core/board_cases.h"
 #include "tests/editor/support/editor_fixture.h"

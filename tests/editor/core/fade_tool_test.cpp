@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "common/element_ids.h"
-#include "editor/core/commands.h"
 #include "editor/core/fade_tool.h"
 #include "editor/core/world_store.h"
 #include "editor/dialogs/screen.h"

@@ -2,7 +2,8 @@
 #include <vector>
 
 #include "common/element_ids.h"
-#include "editor/core/commands.h"
+#include "editor/core/main_loop.h"
+#include "editor/core/startup.h"
 #include "editor/core/world_store.h"
 #include "editor/dialogs/screen.h"
 #include "tests/editor/core/board_cases.h"

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "common/element_ids.h"
-#include "editor/core/commands.h"
+#include "editor/core/menus.h"
 #include "editor/dialogs/screen.h"
 #include "tests/editor/core/board_cases.h"
 #include "tests/editor/support/editor_fixture.h"

@@ -1,4 +1,3 @@
-#include "editor/core/mouse.h"
 
 #include <filesystem>
 #include <functional>
@@ -6,7 +5,11 @@
 #include <vector>
 
 #include "common/element_ids.h"
-#include "editor/core/commands.h"
+#include "editor/core/info_dialogs.h"
+#include "editor/core/main_loop.h"
+#include "editor/core/startup.h"
+#include "editor/core/stat_editor.h"
+#include "editor/core/transfer.h"
 #include "editor/core/undo.h"
 #include "editor/core/world_store.h"
 #include "editor/dialogs/widgets.h"

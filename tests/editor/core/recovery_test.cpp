@@ -17,7 +17,7 @@
 #include <thread>
 
 #include "common/element_ids.h"
-#include "editor/core/commands.h"
+#include "editor/core/main_loop.h"
 #include "editor/core/undo.h"
 #include "editor/core/world_store.h"
 #include "tests/editor/support/editor_fixture.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "common/element_ids.h"
-#include "editor/core/commands.h"
+#include "editor/core/editing.h"
 #include "editor/core/world_store.h"
 #include "tests/editor/support/editor_fixture.h"
 #include "tests/editor/support/world_bytes.h"

@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "common/element_ids.h"
-#include "editor/core/commands.h"
-#include "editor/core/messages.h"
+#include "editor/core/main_loop.h"
 #include "editor/core/test_run.h"
 #include "editor/core/undo.h"
 #include "editor/core/world_store.h"
+#include "editor/dialogs/messages.h"
 #include "editor/dialogs/screen.h"
 #include "editor/font/font_file.h"
 #include "tests/editor/support/editor_fixture.h"

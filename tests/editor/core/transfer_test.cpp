@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "editor/core/commands.h"
+#include "editor/core/transfer.h"
 #include "editor/core/world_store.h"
 #include "editor/dialogs/screen.h"
 #include "tests/editor/support/editor_fixture.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/core/commands.h"
+#include "editor/core/main_loop.h"
 #include "editor/core/undo.h"
 #include "editor/core/world_store.h"
 #include "tests/editor/support/editor_fixture.h"

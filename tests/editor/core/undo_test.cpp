@@ -12,7 +12,8 @@
 #include <vector>
 
 #include "common/element_ids.h"
-#include "editor/core/commands.h"
+#include "editor/core/editing.h"
+#include "editor/core/main_loop.h"
 #include "editor/core/world_store.h"
 #include "pc/keyboard.h"
 #include "tests/editor/core/board_cases.h"

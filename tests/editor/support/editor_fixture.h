@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/dialogs/screen.h"
 #include "editor/state/editor.h"
 #include "tests/support/test_machine.h"
 

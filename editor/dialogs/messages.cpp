@@ -1,4 +1,4 @@
-#include "editor/core/messages.h"
+#include "editor/dialogs/messages.h"
 
 #include <algorithm>
 
@@ -50,6 +50,11 @@ void ShowMessage(Editor &e, const std::string &text) {
   CentreText(e, bottom - 1, "Press any key", ComposeColour(15, 4));
   WaitForKey(e);
   CopyPage(e, kSavedPage, kWorkPage);
+}
+
+void BoardFullBox(Editor &e) {
+  ErrorBox(e, "Maximum board size of 32767 bytes reached...",
+           "Move some objects to another board.");
 }
 
 void PendingMessage(Editor &e, const std::string &text) { e.messages.pending.push_back(text); }
