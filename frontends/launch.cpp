@@ -51,7 +51,8 @@ bool ReadText(const std::string& path, std::string& out) {
   return (x && *x) || (w && *w);
 }
 
-std::unique_ptr<pc::Frontend> CreateFrontend(const Options& o, const std::string& program,
+std::unique_ptr<pc::Frontend> CreateFrontend(const Options& o,
+                                             [[maybe_unused]] const std::string& program,
                                              std::string& error) {
   if (o.display == "none") {
     if (o.script.empty()) {

@@ -179,6 +179,12 @@ test('the screen fills its space at every size, never cut off; the panel folds a
       if (size.name === '1280x900') {
         await page.click('#full');
         await page.waitForFunction(() => document.fullscreenElement?.id === 'frame');
+        // The page lays the screen out again once the browser has resized the frame.
+        await page.waitForFunction(() => {
+          const c = document.getElementById('screen').getBoundingClientRect();
+          const f = document.getElementById('frame').getBoundingClientRect();
+          return c.width / 640 >= 0.9 * Math.min(f.width / 640, f.height / 350) - 0.01;
+        }, null, { timeout: 5000 }).catch(() => {});
         const full = await geometry(page);
         assert.ok(full.frame.w >= full.view.w - 1 && full.frame.h >= full.view.h - 1, 'full screen: the frame is the whole screen');
         checkFit(full, 'full screen');
