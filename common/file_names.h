@@ -19,6 +19,13 @@ inline std::string BareFileName(const std::string &name) {
   return bare;
 }
 
+// On the game's command line an argument that starts with "/" is a switch ("/T"), but so does a
+// path from the top of the file system: one that names an existing file, or that holds a second
+// "/" (which no switch does), names a world.
+inline bool IsSwitchArgument(const std::string &arg, bool namesAFile) {
+  return !arg.empty() && arg[0] == '/' && arg.find('/', 1) == std::string::npos && !namesAFile;
+}
+
 // Where a world file names its font program: the world editor keeps the name in header bytes the
 // game leaves unused (up to 12 characters and a zero byte, from offset 267).
 constexpr size_t kWorldFontNameOffset = 267;

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "common/file_names.h"
 #include "pc/dos.h"
 #include "pc/installed_data.h"
 
@@ -16,6 +17,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kWorlds = "*.OVV";
+// The editor's sample object libraries, for F5 in the player's folder.
+constexpr const char* kLibraries = "*.OVL";
 
 std::string Env(const char* name) {
   const char* value = std::getenv(name);
@@ -66,7 +69,7 @@ HomePlan PlanHome(const Options& options, const std::string& playerFolder,
       namedWorld = true;
       continue;
     }
-    namedWorld |= arg.empty() || arg[0] != '/';
+    namedWorld |= !common::IsSwitchArgument(arg, false);
     plan.args.push_back(arg);
   }
   if (!plan.folder.empty()) return plan;
@@ -82,16 +85,17 @@ HomePlan PlanHome(const Options& options, const std::string& defaultWorld) {
                   defaultWorld);
 }
 
-std::vector<std::string> CopyBundledWorlds(const std::string& folder,
-                                           const std::vector<std::string>& dataDirs,
-                                           std::vector<std::string>& failures) {
+std::vector<std::string> CopyBundledFiles(const std::string& folder,
+                                          const std::vector<std::string>& dataDirs,
+                                          const std::string& pattern,
+                                          std::vector<std::string>& failures) {
   std::vector<std::string> copied;
   pc::Dos home;
   home.root = folder;
   for (const std::string& dir : dataDirs) {
     pc::Dos data;
     data.root = dir;
-    for (const std::string& name : data.List(kWorlds)) {
+    for (const std::string& name : data.List(pattern)) {
       if (home.Exists(name)) continue;
       std::vector<uint8_t> bytes;
       if (data.ReadFile(name, bytes) && home.ReplaceFile(name, bytes)) {
@@ -121,10 +125,11 @@ bool EnterHome(const HomePlan& plan, Options& options, std::string& error,
   }
   if (plan.playerFolder) {
     std::vector<std::string> failures;
-    CopyBundledWorlds(plan.folder, pc::InstalledDataDirs("ovvek"), failures);
-    // A world that could not be copied is missed, not fatal: the others can still be played.
+    CopyBundledFiles(plan.folder, pc::InstalledDataDirs("ovvek"), kWorlds, failures);
+    CopyBundledFiles(plan.folder, pc::InstalledDataDirs("vekto"), kLibraries, failures);
+    // A file that could not be copied is missed, not fatal: the others can still be used.
     for (const std::string& name : failures)
-      notes.push_back("cannot copy the bundled world " + name + " into " + plan.folder);
+      notes.push_back("cannot copy the bundled file " + name + " into " + plan.folder);
   }
   options.args = plan.args;
   options.script = plan.script;

@@ -16,7 +16,7 @@ std::string PlayerFolder(const std::string& ovvekHome, const std::string& xdgDat
 // Where a program started with --home works, and the arguments it is then given.
 struct HomePlan {
   std::string folder;
-  bool playerFolder = false;      // the player's folder: the bundled worlds are copied in
+  bool playerFolder = false;      // the player's folder: the bundled files are copied in
   std::vector<std::string> args;  // the options' args, a world named by its path now by its name
   std::string script, font;       // the options' files, as absolute paths
   std::string error;
@@ -24,22 +24,26 @@ struct HomePlan {
 
 // A world named by the path of a file that is there (an opened file) is used in that file's
 // folder under its own name; otherwise the player's folder is used, and defaultWorld (when not
-// empty) is named when no world is. An argument starting with "/" that is no file is a switch.
+// empty) is named when no world is. An argument starting with "/" that is no file and holds no
+// second "/" is a switch.
 HomePlan PlanHome(const Options& options, const std::string& playerFolder,
                   const std::string& defaultWorld);
 // The plan for this process: the player's folder from the environment.
 HomePlan PlanHome(const Options& options, const std::string& defaultWorld);
 
-// Copies every *.OVV of the data folders that the folder lacks (under any case) into it, each
-// written whole before it takes its name; one that is there is never touched. The first data
-// folder holding a name gives it. Returns the names copied; what could not be, in failures.
-std::vector<std::string> CopyBundledWorlds(const std::string& folder,
-                                           const std::vector<std::string>& dataDirs,
-                                           std::vector<std::string>& failures);
+// Copies every file of the data folders that matches pattern ("*.OVV") and that the folder
+// lacks (under any case) into it, each written whole before it takes its name; one that is there
+// is never touched. The first data folder holding a name gives it. Returns the names copied;
+// what could not be, in failures.
+std::vector<std::string> CopyBundledFiles(const std::string& folder,
+                                          const std::vector<std::string>& dataDirs,
+                                          const std::string& pattern,
+                                          std::vector<std::string>& failures);
 
-// Makes the plan's folder (with the bundled worlds, for the player's folder) the current
-// directory and puts the plan's arguments and files in options. False with a message in error
-// when there is no such folder; a bundled world that could not be copied is told in notes.
+// Makes the plan's folder (with the bundled worlds and the editor's sample object library, for
+// the player's folder) the current directory and puts the plan's arguments and files in
+// options. False with a message in error when there is no such folder; a bundled file that
+// could not be copied is told in notes.
 bool EnterHome(const HomePlan& plan, Options& options, std::string& error,
                std::vector<std::string>& notes);
 

@@ -5,12 +5,11 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
-#include <sstream>
+#include <vector>
 
 #include "frontends/none/none_frontend.h"
 #include "frontends/none/script.h"
+#include "pc/dos.h"
 #include "pc/exit_cleanup.h"
 #ifdef OVV_HAVE_FRONTENDS
 #include "frontends/sdl/sdl_frontend.h"
@@ -36,13 +35,18 @@ bool ParseSeed(const std::string& v, uint32_t& out) {
   return true;
 }
 
+// A file named on the command line, read as the programs read theirs: only a plain file, and
+// none far larger than any they use (a folder, a pipe or a device is no script and no font).
+bool ReadNamedFile(const std::string& path, std::vector<uint8_t>& out) {
+  pc::Dos dos;
+  return dos.ReadFile(path, out);
+}
+
 bool ReadText(const std::string& path, std::string& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream s;
-  s << in.rdbuf();
-  out = s.str();
-  return !in.bad();
+  std::vector<uint8_t> bytes;
+  if (!ReadNamedFile(path, bytes)) return false;
+  out.assign(bytes.begin(), bytes.end());
+  return true;
 }
 
 [[maybe_unused]] bool DisplayAvailable() {
@@ -84,13 +88,19 @@ std::unique_ptr<pc::Frontend> CreateFrontend(const Options& o,
   return nullptr;
 #elif defined(OVV_HAVE_FRONTENDS)
   if (o.display == "sdl") return CreateSdlFrontend(error, program);
-  if (o.display == "terminal") return CreateTerminalFrontend(error);
+  // Ctrl+C and Ctrl+Z are the world editor's replace-all and undo; the game ends and is
+  // suspended by them as any terminal program is.
+  const bool controlKeysAreKeys = program == "vekto";
+  if (o.display == "terminal") return CreateTerminalFrontend(error, controlKeysAreKeys);
   if (o.display.empty()) {
+    std::string sdlError;
     if (DisplayAvailable()) {
-      std::string sdlError;
       if (auto fe = CreateSdlFrontend(sdlError, program)) return fe;
     }
-    return CreateTerminalFrontend(error);
+    auto fe = CreateTerminalFrontend(error, controlKeysAreKeys);
+    // Neither could be had: why the window could not be opened is said first.
+    if (!fe && !sdlError.empty()) error = sdlError + "; and " + error;
+    return fe;
   }
 #else
   if (o.display.empty() || o.display == "sdl" || o.display == "terminal") {
@@ -179,13 +189,11 @@ std::string UsageText(const std::string& program, const std::string& programArgs
 }
 
 bool LoadFont(const std::string& path, std::vector<uint8_t>& table, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  std::vector<uint8_t> bytes;
+  if (!ReadNamedFile(path, bytes)) {
     error = "cannot read the font " + path;
     return false;
   }
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                             std::istreambuf_iterator<char>());
   table = pc::Font::TableOfFile(bytes);
   if (!table.empty()) return true;
   error = path + " is not a font: it must be a font program of " +

@@ -1,11 +1,13 @@
 #include <cstdio>
 #include <memory>
 
+#include "common/file_names.h"
 #include "common/version.h"
 #include "frontends/home.h"
 #include "frontends/launch.h"
 #include "game/engine/startup.h"
 #include "game/game.h"
+#include "pc/dos.h"
 
 namespace {
 
@@ -21,8 +23,9 @@ const char kGameOptions[] =
 
 // A world to play is named on the command line: switches ("/T") name none.
 bool NamesAWorld(const std::vector<std::string>& args) {
+  const pc::Dos dos;
   for (const std::string& a : args)
-    if (!a.empty() && a[0] != '/') return true;
+    if (!a.empty() && !common::IsSwitchArgument(a, dos.Exists(a))) return true;
   return false;
 }
 

@@ -35,6 +35,8 @@ const char kTestWorld[] = "~$TEST$~.OVV";
 const char kTestFont[] = "~$TEST$~.COM";
 const char kTestNotes[] = "~$TEST$~.VKR";
 const char kTestWorldName[] = "~$TEST$~";
+// The high scores the game keeps for a world of the test world's name: a test run's own.
+const char kTestHighScores[] = "~$TEST$~.OH";
 constexpr size_t kWorldNameLength = 20;
 constexpr size_t kNotesLines = 3;
 // Far more than a history of 64 MB and its pattern slots take.
@@ -345,7 +347,7 @@ bool TakeCarried(Carried &c, std::string &why) {
 }
 
 // A yes/no question in a box of its own width; Esc is No.
-bool AskToResume(Editor &e, const std::string &question) {
+bool AskYesNoBox(Editor &e, const std::string &question) {
   const int width = static_cast<int>(question.size()) + 4;
   const int left = std::max(1, std::min(31 - width / 2, 80 - width));
   CopyPage(e, kWorkPage, kSavedPage);
@@ -408,7 +410,7 @@ bool OfferFoundTestRun(Editor &e) {
                        WrittenAt(e, kTestWorld) + ") are left as they are.");
     return false;
   }
-  if (!AskToResume(e, "Resume the test run of " + Shown(notes.worldFileName) + " from " +
+  if (!AskYesNoBox(e, "Resume the test run of " + Shown(notes.worldFileName) + " from " +
                           WrittenAt(e, kTestWorld) + "? (Y/N)"))
     return false;
   std::string message;
@@ -419,6 +421,21 @@ bool OfferFoundTestRun(Editor &e) {
   }
   e.worldFileName = kTestWorld;
   return ResumeAfterTest(e);
+}
+
+// Hand-over files already here are not this editor's (it removes its own when it comes back):
+// they are written over only when the user says so.
+bool MayReplaceHandOver(Editor &e) {
+  for (const char *name : {kTestWorld, kTestNotes, kTestFont}) {
+    if (!e.machine.dos.Exists(name)) continue;
+    if (AskYesNoBox(e, std::string("Replace the test-run files here (from ") + WrittenAt(e, name) +
+                           ")? (Y/N)"))
+      return true;
+    ShowMessage(e, std::string("No test run: the test-run files here (") + kTestWorld + ", " +
+                       kTestNotes + ", " + kTestFont + ") are left as they are.");
+    return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -445,6 +462,7 @@ void TestRun(Editor &e) {
     AbandonTestRun(e, message, {});
     return;
   }
+  if (!MayReplaceHandOver(e)) return;
   // Taken before the test world's names are put in.
   Carried carried = Capture(e);
   if (!WriteFontProgram(e, kTestFont, e.font, message)) {
@@ -518,7 +536,10 @@ bool ResumeAfterTest(Editor &e) {
   e.header.startBoard = notes.startBoard;
   e.header.worldName = notes.worldName;
   e.worldFileName = notes.worldFileName;
-  if (!SameIgnoringCase(notes.worldFileName, kTestWorld)) Forget(e, kTestWorld);
+  if (!SameIgnoringCase(notes.worldFileName, kTestWorld)) {
+    Forget(e, kTestWorld);
+    Forget(e, kTestHighScores);
+  }
   Forget(e, kTestNotes);
   Forget(e, kTestFont);
   return true;

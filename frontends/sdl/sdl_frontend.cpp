@@ -133,9 +133,16 @@ bool SdlFrontend::Start(const std::string& title, std::string& error) {
   const char* asked = SDL_getenv("SDL_VIDEODRIVER");
   if (driver && (!asked || !*asked) &&
       (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0)) {
-    error =
-        "cannot open a window: there is no graphical display (DISPLAY or WAYLAND_DISPLAY is not "
-        "set)";
+    // SDL falls back so also when the display named cannot be reached.
+    const char* named = nullptr;
+    for (const char* variable : {"WAYLAND_DISPLAY", "DISPLAY"}) {
+      const char* value = SDL_getenv(variable);
+      if (value && *value) named = variable;
+    }
+    error = named ? std::string("cannot open a window: the display ") + named + "=" +
+                        SDL_getenv(named) + " cannot be reached"
+                  : "cannot open a window: there is no graphical display (DISPLAY or "
+                    "WAYLAND_DISPLAY is not set)";
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return false;
   }

@@ -134,11 +134,16 @@ void SaveLeaveSequence() {
 }
 
 // Ctrl+\ is a key to the program, not the terminal's quit: the game must not die of a keystroke.
-// Ctrl+C still stops it (as a request to quit) and Ctrl+Z still suspends it.
-void TakeQuitCharacterAsKey(int fd) {
+// Ctrl+C still stops it (as a request to quit) and Ctrl+Z suspends it, unless they are keys of
+// the program's own (the world editor's replace-all and undo).
+void TakeControlCharactersAsKeys(int fd, bool controlKeysAreKeys) {
   termios t{};
   if (::tcgetattr(fd, &t) != 0) return;
   t.c_cc[VQUIT] = _POSIX_VDISABLE;
+  if (controlKeysAreKeys) {
+    t.c_cc[VINTR] = _POSIX_VDISABLE;
+    t.c_cc[VSUSP] = _POSIX_VDISABLE;
+  }
   ::tcsetattr(fd, TCSANOW, &t);
   def_prog_mode();  // what ncurses puts back after a suspend or a shell escape
 }
@@ -230,6 +235,7 @@ namespace {
 
 class TerminalFrontend : public pc::Frontend {
  public:
+  explicit TerminalFrontend(bool controlKeysAreKeys) : controlKeysAreKeys_(controlKeysAreKeys) {}
   bool Start(std::string& error);
   // On other streams than the process's terminal (benchmarks): TERM names the terminal type.
   bool StartOn(FILE* out, FILE* in, std::string& error);
@@ -273,6 +279,7 @@ class TerminalFrontend : public pc::Frontend {
   int bgColours_ = 8;
   int shownColumns_ = 80;
   bool tooSmall_ = false;
+  bool controlKeysAreKeys_ = false;
   uint8_t held_ = 0;
   bool pointerOn_ = false;
   bool pasteOn_ = false, pasting_ = false;
@@ -298,7 +305,7 @@ bool TerminalFrontend::Start(std::string& error) {
   SaveLeaveSequence();
   gActive = true;
   Configure();
-  TakeQuitCharacterAsKey(STDIN_FILENO);
+  TakeControlCharactersAsKeys(STDIN_FILENO, controlKeysAreKeys_);
   return true;
 }
 
@@ -317,7 +324,7 @@ bool TerminalFrontend::StartOn(FILE* out, FILE* in, std::string& error) {
   SaveLeaveSequence();
   gActive = true;
   Configure();
-  TakeQuitCharacterAsKey(fileno(in));
+  TakeControlCharactersAsKeys(fileno(in), controlKeysAreKeys_);
   return true;
 }
 
@@ -634,13 +641,13 @@ void TerminalFrontend::Wait(pc::Machine&, double seconds) {
 }  // namespace
 
 std::unique_ptr<pc::Frontend> CreateTerminalFrontendOn(FILE* out, FILE* in, std::string& error) {
-  auto fe = std::make_unique<TerminalFrontend>();
+  auto fe = std::make_unique<TerminalFrontend>(false);
   if (!fe->StartOn(out, in, error)) return nullptr;
   return fe;
 }
 
-std::unique_ptr<pc::Frontend> CreateTerminalFrontend(std::string& error) {
-  auto fe = std::make_unique<TerminalFrontend>();
+std::unique_ptr<pc::Frontend> CreateTerminalFrontend(std::string& error, bool controlKeysAreKeys) {
+  auto fe = std::make_unique<TerminalFrontend>(controlKeysAreKeys);
   if (!fe->Start(error)) return nullptr;
   return fe;
 }

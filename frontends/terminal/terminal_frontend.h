@@ -9,8 +9,10 @@
 namespace frontends {
 
 // The machine's screen in this terminal (ncursesw); null with a message when there is no
-// usable terminal.
-std::unique_ptr<pc::Frontend> CreateTerminalFrontend(std::string& error);
+// usable terminal. With controlKeysAreKeys, Ctrl+C and Ctrl+Z reach the program as keys instead
+// of interrupting or suspending it.
+std::unique_ptr<pc::Frontend> CreateTerminalFrontend(std::string& error,
+                                                     bool controlKeysAreKeys = false);
 // Whether this system can drive the terminal TERM names (on fd) well enough for a full screen:
 // it must know the terminal, and the terminal must place its cursor anywhere. False with what
 // is wrong and what to do in error. Asked before curses starts, which would end the program with

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "common/file_names.h"
 #include "game/engine/board_ops.h"
 #include "game/engine/boards.h"
 #include "game/engine/sidebar.h"
@@ -147,11 +148,8 @@ void ReadConfiguration(Game& g) {
 
 namespace {
 
-// A switch starts with "/", but so does a path from the top of the file system: an argument
-// that names an existing file, or holds a second "/" (which no switch does), is a world.
 bool IsSwitch(Game& g, const std::string& arg) {
-  return !arg.empty() && arg[0] == '/' && arg.find('/', 1) == std::string::npos &&
-         !g.pc.dos.Exists(arg);
+  return common::IsSwitchArgument(arg, !arg.empty() && g.pc.dos.Exists(arg));
 }
 
 // A world named with its folder is played in that folder under its bare name, so that its saved

@@ -35,6 +35,9 @@ struct Settings {
   bool fontFromCommandLine = false;
   // World fonts already told as missing or unusable: each is told once a run.
   std::set<std::string> fontsTold;
+  // The program that tells it on standard error (a tool that reads worlds with the game's code
+  // tells in its own name).
+  std::string programName = "ovvek";
 };
 
 constexpr int kResourceEntries = 24;

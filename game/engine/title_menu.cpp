@@ -54,9 +54,14 @@ bool PickWorldFile(Game& g, const std::string& extension) {
   TextWindow window;
   InitWindow(window);
   window.title = Upper(extension) != ".OVV" ? "Saved Games" : "VEK Worlds";
+  // A line shows as much of a name as the window has room for, and a name may hold spaces: the
+  // file chosen is opened by its whole name, never by what the line shows.
+  std::vector<std::string> names;
   for (const std::string& file : g.pc.dos.List("*" + extension)) {
     const std::string name = WithoutExtension(file);
-    if (!name.empty()) AddLine(window, name);
+    if (name.empty()) continue;
+    names.push_back(name);
+    AddLine(window, name);
   }
   AddLine(window, "Exit");
   OpenWindow(g, window);
@@ -65,10 +70,8 @@ bool PickWorldFile(Game& g, const std::string& extension) {
   bool loaded = false;
   const int16_t chosen = window.current;
   if (!g.windows.cancelled && chosen >= 1 && chosen < window.lineCount &&
-      static_cast<size_t>(chosen) <= window.lines.size()) {
-    std::string name = window.lines[static_cast<size_t>(chosen - 1)];
-    name = name.substr(0, name.find(' '));
-    loaded = LoadWorld(g, name, extension, false);
+      static_cast<size_t>(chosen) <= names.size()) {
+    loaded = LoadWorld(g, names[static_cast<size_t>(chosen - 1)], extension, false);
     DissolveFill(g, 219, 0x44);
   }
   ClearWindow(window);

@@ -37,8 +37,8 @@ void Tell(Game& g, const std::string& font, const std::string& path, const std::
   if (!g.settings.fontsTold.insert(font).second) return;
   const pc::Frontend* display = g.pc.frontend();
   if (display && !display->ShowsFont()) return;
-  std::fprintf(stderr, "ovvek: %s, the font of %s, %s; the standard font is used\n", font.c_str(),
-               path.c_str(), what.c_str());
+  std::fprintf(stderr, "%s: %s, the font of %s, %s; the standard font is used\n",
+               g.settings.programName.c_str(), font.c_str(), path.c_str(), what.c_str());
 }
 
 // The glyph table of the font program, or empty with what is wrong with it in why.

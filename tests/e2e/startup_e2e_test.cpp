@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -105,6 +106,33 @@ TEST_F(StartupProgram, StartWorldOfTheConfigurationFileIsShownOnTheTitleScreen) 
   EXPECT_NE(screen[22].find("TOWN"), std::string::npos) << screen[22];
 }
 
+// The title screen's world list (W) opens every world it lists by its own name, also one with a
+// space in its name or one longer than the list's window is wide.
+TEST_F(StartupProgram, EveryWorldTheListOffersOpens) {
+  const std::string longName(60, 'l');
+  struct Case {
+    const char* what;
+    std::string file;
+  } cases[] = {
+      {"a name with a space", "my world.ovv"},
+      {"a name longer than the window", longName + ".OVV"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    WriteMarkedWorld(c.file, "MINE");
+    ASSERT_EQ(Run("key c\nwait 20\nkey Esc\nwait 20\nkey w\nwait 5\nscreen list.txt\nkey "
+                  "Enter\nwait 40\nscreen title.txt\n"),
+              0)
+        << ReadText("out.txt");
+    EXPECT_TRUE(Shows("list.txt", c.file.substr(0, std::min<size_t>(20, c.file.size() - 4))));
+    EXPECT_FALSE(Shows("title.txt", "Error #"));
+    EXPECT_NE(ScreenLines("title.txt")[22].find("MINE"), std::string::npos)
+        << ScreenLines("title.txt")[22];
+  }
+}
+
 // A world named by its path from the top of the file system is played, in its own folder: a game
 // saved there lands beside it.
 TEST_F(StartupProgram, AWorldNamedByItsFullPathIsPlayedInItsFolder) {
@@ -120,6 +148,19 @@ TEST_F(StartupProgram, AWorldNamedByItsFullPathIsPlayedInItsFolder) {
   ASSERT_EQ(screen.size(), 25u);
   EXPECT_NE(screen[22].find("TOWN"), std::string::npos) << screen[22];
   EXPECT_TRUE(std::filesystem::exists(dir + "/worlds/SAVED.OVS"));
+}
+
+void WritePlayWorld(const std::string& path);
+
+// --play takes such a path as well: it names the world, it is no switch.
+TEST_F(StartupProgram, PlayTakesAWorldNamedByItsFullPath) {
+  std::filesystem::create_directories(dir + "/worlds");
+  WritePlayWorld(dir + "/worlds/TOWN.OVV");
+  ASSERT_EQ(
+      Run("wait 5\nscreen play.txt\nkey Esc\nkey y\n", "--play '" + dir + "/worlds/TOWN.OVV'"), 0)
+      << ReadText("out.txt");
+  EXPECT_TRUE(Shows("play.txt", "PLAY"));
+  EXPECT_TRUE(Shows("play.txt", "Pausing..."));
 }
 
 TEST_F(StartupProgram, CommandLineWorldThatCannotBeReadStillGivesAWorkingTitleScreen) {

@@ -83,6 +83,8 @@ TEST_F(Home, AnOpenedFileIsUsedInItsFolderAndAnythingElseInThePlayersFolder) {
       {"the menu", {}, "BELLMOOR", player, {"BELLMOOR"}},
       {"a switch is no world", {"/T"}, "BELLMOOR", player, {"/T", "BELLMOOR"}},
       {"a world of the player's folder", {"TOWN"}, "BELLMOOR", player, {"TOWN"}},
+      // The game tries it and says it cannot be read, rather than playing another world.
+      {"a full path to no file", {"/gone/TOWN.OVV"}, "BELLMOOR", player, {"/gone/TOWN.OVV"}},
       {"the editor names none", {}, "", player, {}},
       {"an opened world", {(maps / "TOWN.OVV").string()}, "BELLMOOR", maps.string(), {"TOWN.OVV"}},
       {"an opened saved game",
@@ -130,8 +132,9 @@ TEST_F(Home, BundledWorldsAreCopiedWhenMissingAndNeverOverwritten) {
   WriteFile(root / "data2/C.OVV", "c from the second");
   WriteFile(root / "mine/b.ovv", "my own b");
   std::vector<std::string> failures;
-  const std::vector<std::string> copied = frontends::CopyBundledWorlds(
-      (root / "mine").string(), {(root / "data1").string(), (root / "data2").string()}, failures);
+  const std::vector<std::string> copied = frontends::CopyBundledFiles(
+      (root / "mine").string(), {(root / "data1").string(), (root / "data2").string()}, "*.OVV",
+      failures);
   EXPECT_EQ(failures, std::vector<std::string>{});
   std::vector<std::string> sortedCopied = copied;
   std::sort(sortedCopied.begin(), sortedCopied.end());
@@ -157,6 +160,20 @@ TEST_F(Home, TheGameFromTheMenuPlaysTheBundledWorldInThePlayersFolder) {
   WriteFile(PlayerFolder() / "BELLMOOR.OVV", "changed by the player");
   ASSERT_EQ(RunFromDesktop(OVV_GAME_EXE, ""), 0) << Screen("out.txt");
   EXPECT_EQ(ReadFile(PlayerFolder() / "BELLMOOR.OVV"), "changed by the player");
+}
+
+// The sample object library comes with the worlds, so that F5 offers its objects at once.
+TEST_F(Home, TheEditorFromTheMenuOffersTheSampleLibraryInThePlayersFolder) {
+  const fs::path installed = fs::path(OVV_BINARY_DIR) / "share/vekto/STARTER.OVL";
+  WriteFile(root / "s.txt", "wait 5\nkey Right\nkey F5\nwait 2\nscreen " +
+                                (root / "picker.txt").string() + "\nkey Esc\nkey q\nkey y\n");
+  ASSERT_EQ(RunFromDesktop(OVV_EDITOR_EXE, ""), 0) << Screen("out.txt");
+  EXPECT_EQ(ReadFile(PlayerFolder() / "STARTER.OVL"), ReadFile(installed));
+  EXPECT_NE(Screen("picker.txt").find("STARTER.OVL"), std::string::npos) << Screen("picker.txt");
+
+  WriteFile(PlayerFolder() / "STARTER.OVL", "changed by the player");
+  ASSERT_EQ(RunFromDesktop(OVV_EDITOR_EXE, ""), 0) << Screen("out.txt");
+  EXPECT_EQ(ReadFile(PlayerFolder() / "STARTER.OVL"), "changed by the player");
 }
 
 TEST_F(Home, AnOpenedSavedGameIsPlayedInItsOwnFolder) {

@@ -1,6 +1,7 @@
 #include "frontends/launch.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -164,6 +165,7 @@ TEST(Programs, RefuseBadHeadlessRuns) {
   const fs::path dir = fs::temp_directory_path() / ("programs_test_" + std::to_string(::getpid()));
   fs::create_directories(dir);
   std::ofstream(dir / "bad.txt") << "key a\n# fine\nfly away\n";
+  ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
   const std::string exe = OVV_GAME_EXE;
   struct Case {
     std::string args;
@@ -174,6 +176,15 @@ TEST(Programs, RefuseBadHeadlessRuns) {
       {"--display=none --script " + (dir / "bad.txt").string(), 2,
        "line 3: unknown command \"fly\""},
       {"--display=none --script " + (dir / "missing.txt").string(), 2, "cannot read the script"},
+      // Only a plain file is read: a folder or a pipe is no script and no font (a pipe no one
+      // writes would be waited on for ever).
+      {"--display=none --script " + dir.string(), 2, "cannot read the script"},
+      {"--display=none --script " + (dir / "pipe").string(), 2, "cannot read the script"},
+      {"--display=none --script " + (dir / "bad.txt").string() + " --font " + dir.string(), 2,
+       "cannot read the font"},
+      {"--display=none --script " + (dir / "bad.txt").string() + " --font " +
+           (dir / "pipe").string(),
+       2, "cannot read the font"},
       {"--bogus", 2, "usage: ovvek"},
       {"--help", 0, "--display=sdl|terminal|none"},
       {"--help", 0, "--video=color|mono  answer the opening video question"},
@@ -183,9 +194,23 @@ TEST(Programs, RefuseBadHeadlessRuns) {
        "--play needs the WORLD to play"},
   };
   for (const Case& c : cases) {
-    const Result r = RunProgram(exe + " " + c.args + " </dev/null");
+    const Result r = RunProgram("timeout 20 " + exe + " " + c.args + " </dev/null");
     EXPECT_EQ(r.code, c.code) << c.args << "\n" << r.output;
     EXPECT_NE(r.output.find(c.says), std::string::npos) << c.args << "\n" << r.output;
+  }
+  // A display named that cannot be reached is said to be so (not to be missing); without a
+  // terminal to fall back on, both are told. (The system's message-bus library, which the
+  // window's library starts, keeps memory a sanitizer build would count as lost at the end.)
+  for (const char* display : {"--display=sdl", ""}) {
+    const Result r = RunProgram(
+        "env -u WAYLAND_DISPLAY DISPLAY=:9999 ASAN_OPTIONS=detect_leaks=0 "
+        "timeout 20 " +
+        exe + " " + display + " </dev/null");
+    EXPECT_EQ(r.code, 2) << display << "\n" << r.output;
+    EXPECT_NE(r.output.find("cannot open a window: the display DISPLAY=:9999 cannot be reached"),
+              std::string::npos)
+        << display << "\n"
+        << r.output;
   }
   // A real headless run: answer the configuration questions, look at the title screen.
   std::ofstream(dir / "title.txt")

@@ -1,9 +1,13 @@
 // The standard font the programs draw with: every character its own picture, box lines with as
 // many strokes as their names say, meeting their neighbours, and built from its readable source.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -117,6 +121,38 @@ TEST(StandardFont, TheEmbeddedFontIsTheShippedFileBuiltFromItsSource) {
   const std::vector<uint8_t> embedded(pc::kStandardFont, pc::kStandardFont + pc::Font::kBytes);
   EXPECT_EQ(FileBytes(std::string(OVV_SOURCE_DIR) + "/data/STANDARD.CHR"), embedded);
   EXPECT_EQ(SourceGlyphs(std::string(OVV_SOURCE_DIR) + "/tools/font/standard_font.txt"), embedded);
+}
+
+// The picture of the font in docs/ is the one its script draws from the font the programs carry,
+// so a reader sees the glyphs as they are; a font changed since (one pixel) no longer matches it.
+TEST(StandardFont, ThePictureInTheDocsShowsTheShippedFont) {
+  const std::string dir =
+      std::filesystem::temp_directory_path() / ("ovv-font-sheet-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  std::vector<uint8_t> changed(pc::kStandardFont, pc::kStandardFont + pc::Font::kBytes);
+  changed['A' * kHeight + 5] ^= 0x01;
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> font;
+    bool shown;
+  } cases[] = {
+      {"the shipped font", FileBytes(std::string(OVV_SOURCE_DIR) + "/data/STANDARD.CHR"), true},
+      {"a font one pixel off", changed, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::ofstream(dir + "/FONT.CHR", std::ios::binary)
+        .write(reinterpret_cast<const char*>(c.font.data()),
+               static_cast<std::streamsize>(c.font.size()));
+    const std::string command =
+        "PYTHONDONTWRITEBYTECODE=1 python3 '" OVV_SOURCE_DIR
+        "/tools/font/font_sheet.py' --check '" +
+        dir + "/FONT.CHR' '" OVV_SOURCE_DIR "/docs/standard-font.png' >/dev/null 2>&1";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), c.shown ? 0 : 1);
+  }
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -289,9 +289,11 @@ TEST_F(BoardPicture, TheRenderCommandWritesTheBoardsAsked) {
   EXPECT_NE(Read("font.png"), Read("one.png"));
   Write("G.OVV", WithFont(ManyThings(), "GONE.COM"));
   ASSERT_EQ(Run("render G.OVV --board 1 -o gone.png"), 0);
-  EXPECT_NE(err.find("GONE.COM, the font of G.OVV, is not in its folder; the standard font is "
-                     "used"),
-            std::string::npos)
+  // Told by the tool that was run, not by the game it reads the world with.
+  EXPECT_EQ(err.rfind("ovvworld: GONE.COM, the font of G.OVV, is not in its folder; the standard "
+                      "font is used",
+                      0),
+            0u)
       << err;
   EXPECT_EQ(Read("gone.png"), Read("one.png"));
 }

@@ -227,6 +227,10 @@ TEST_F(CheckCommand, AFileTheGameCannotReadIsStatusTwo) {
   cut.resize(cut.size() - 10);
   Write("CUT.OVV", cut);
   Write("TEXT.OVV", std::vector<uint8_t>(600, 0xFE));  // its first word is negative
+  std::filesystem::create_directory(Path("FOLDER.OVV"));
+  // Sparse: larger than any world, and than the programs take into memory.
+  Write("HUGE.OVV", {});
+  std::filesystem::resize_file(Path("HUGE.OVV"), std::uintmax_t{100} << 20);
   struct Case {
     const char* file;
     std::string says;
@@ -235,6 +239,11 @@ TEST_F(CheckCommand, AFileTheGameCannotReadIsStatusTwo) {
       {"CUT.OVV", "CUT.OVV: error: cannot be read: the file ends inside board 2\n"},
       {"TEXT.OVV", "TEXT.OVV: error: cannot be read: this is no world file"},
       {"NONE.OVV", "NONE.OVV: error: cannot be read: NONE.OVV does not exist\n"},
+      {"FOLDER.OVV", "FOLDER.OVV: error: cannot be read: FOLDER.OVV is a folder, not a file\n"},
+      {"/dev/null", "/dev/null: error: cannot be read: /dev/null is not a plain file\n"},
+      {"HUGE.OVV",
+       "HUGE.OVV: error: cannot be read: HUGE.OVV is far larger than any file these tools read "
+       "(over 64 MB)\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
@@ -244,6 +253,10 @@ TEST_F(CheckCommand, AFileTheGameCannotReadIsStatusTwo) {
   }
   EXPECT_EQ(Run("check"), 2);
   EXPECT_NE(err.find("usage: ovvworld"), std::string::npos);
+  // After "--" a name beginning with "-" is the world.
+  Write("-ODD.OVV", Compiled(WorldSource(SoundWorld())));
+  EXPECT_EQ(Run("check -- -ODD.OVV"), 0) << err;
+  EXPECT_EQ(err, "");
 }
 
 }  // namespace

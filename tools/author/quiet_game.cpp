@@ -12,6 +12,7 @@ namespace author {
 QuietGame::QuietGame() : machine(nullptr), game(std::make_unique<game::Game>(machine)) {
   // The fixed numbers make every reading and drawing come out the same each time.
   machine.random.Seed(1);
+  game->settings.programName = "ovvworld";
   game::NewWorld(*game);
 }
 

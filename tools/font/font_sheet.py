@@ -2,6 +2,10 @@
 """Draws a font's 256 glyphs as a PNG picture: a 16x16 grid, character code = row * 16 + column.
 
     python3 tools/font/font_sheet.py data/STANDARD.CHR docs/standard-font.png
+    python3 tools/font/font_sheet.py --check data/STANDARD.CHR docs/standard-font.png
+
+With --check nothing is written: the exit status is 0 when the picture shows exactly that font
+as this script draws it, 1 when it does not (draw it again then).
 
 The font is a 3584-byte glyph table (STANDARD.CHR) or a font program as the world editor writes
 them (the table ends one byte before the end of the file). Each glyph is drawn white on black at
@@ -58,11 +62,20 @@ def png(width, height, pixels):
             chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b""))
 
 
-def main():
-    if len(sys.argv) != 3:
-        sys.exit("usage: font_sheet.py FONT OUTPUT.png")
-    with open(sys.argv[1], "rb") as f:
-        font = glyph_table(f.read())
+def pixel_rows(picture):
+    """The image data of a PNG, unpacked: what the pixels are, whatever the compression."""
+    at, header, compressed = 8, b"", b""
+    while at + 8 <= len(picture):
+        length, kind = struct.unpack(">I4s", picture[at:at + 8])
+        if kind == b"IHDR":
+            header = picture[at + 8:at + 8 + length]
+        elif kind == b"IDAT":
+            compressed += picture[at + 8:at + 8 + length]
+        at += 12 + length
+    return header + zlib.decompress(compressed)
+
+
+def sheet(font):
     width = LEFT + 16 * (CELL_W + GAP) + GAP
     height = TOP + 16 * (CELL_H + GAP) + GAP
     pixels = [PAPER] * (width * height)
@@ -79,7 +92,34 @@ def main():
         left = LEFT + GAP + (code % 16) * (CELL_W + GAP)
         top = TOP + GAP + (code // 16) * (CELL_H + GAP)
         draw_glyph(pixels, width, font, code, left, top, INK, PAPER)
-    replace_file(sys.argv[2], png(width, height, pixels))
+    return png(width, height, pixels)
+
+
+def main():
+    args = sys.argv[1:]
+    check = args[:1] == ["--check"]
+    if check:
+        args = args[1:]
+    if len(args) != 2:
+        sys.exit("usage: font_sheet.py [--check] FONT PICTURE.png")
+    with open(args[0], "rb") as f:
+        drawn = sheet(glyph_table(f.read()))
+    if not check:
+        replace_file(args[1], drawn)
+        return
+    try:
+        with open(args[1], "rb") as f:
+            shown = f.read()
+    except OSError as e:
+        sys.exit("%s: %s" % (args[1], e.strerror))
+    try:
+        same = pixel_rows(shown) == pixel_rows(drawn)
+    except zlib.error:
+        same = False
+    if not same:
+        print("%s does not show the font %s: draw it again with %s %s %s" %
+              (args[1], args[0], sys.argv[0], args[0], args[1]), file=sys.stderr)
+        sys.exit(1)
 
 
 if __name__ == "__main__":

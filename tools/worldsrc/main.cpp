@@ -34,7 +34,8 @@ const char* kUsage =
     "          --all writes FILE-N.png for every board), 480x350 pixels times K (1 to 8), with\n"
     "          the sidebar 640x350\n"
     "map       the boards as a graph of their exits and passages, laid out by Graphviz's dot\n"
-    "          for .svg (with a picture of each board), or written as .dot for Graphviz\n";
+    "          for .svg (with a picture of each board), or written as .dot for Graphviz\n"
+    "--        ends the options: a world named after it may begin with \"-\"\n";
 
 constexpr int kStatusFailed = 1, kStatusUnusable = 2;
 constexpr int kMaxScale = 8;
@@ -65,6 +66,16 @@ bool Whole(const std::string& text, int low, int high, int& value) {
   return true;
 }
 
+// A file name never begins with "-" unless it comes after "--", which ends the options.
+bool LooksLikeAnOption(const std::string& a) { return a.empty() || a[0] == '-'; }
+
+// A command that takes names only takes them all as names; "--" before them is let be, as the
+// other commands take it.
+std::vector<std::string> Names(std::vector<std::string> args) {
+  if (!args.empty() && args[0] == "--") args.erase(args.begin());
+  return args;
+}
+
 int Write(const std::string& path, const std::string& text) {
   std::string why;
   if (!author::WriteWholeFile(path, std::vector<uint8_t>(text.begin(), text.end()), why))
@@ -72,7 +83,8 @@ int Write(const std::string& path, const std::string& text) {
   return 0;
 }
 
-int Decompile(const std::vector<std::string>& args) {
+int Decompile(const std::vector<std::string>& given) {
+  const std::vector<std::string> args = Names(given);
   if (args.empty() || args.size() > 2) return Usage();
   std::vector<uint8_t> bytes;
   std::string why;
@@ -87,7 +99,8 @@ int Decompile(const std::vector<std::string>& args) {
   return Write(args[1], text);
 }
 
-int Compile(const std::vector<std::string>& args) {
+int Compile(const std::vector<std::string>& given) {
+  const std::vector<std::string> args = Names(given);
   if (args.size() != 2) return Usage();
   std::vector<uint8_t> source;
   std::string why;
@@ -127,12 +140,14 @@ struct OpenWorld {
 };
 
 int Check(const std::vector<std::string>& args) {
-  bool json = false;
+  bool json = false, ended = false;
   std::string path;
   for (const std::string& a : args) {
-    if (a == "--json")
+    if (a == "--" && !ended)
+      ended = true;
+    else if (a == "--json" && !ended)
       json = true;
-    else if (path.empty() && (a.empty() || a[0] != '-'))
+    else if (path.empty() && (ended || !LooksLikeAnOption(a)))
       path = a;
     else
       return Usage();
@@ -158,10 +173,16 @@ struct RenderOptions {
 };
 
 bool ParseRender(const std::vector<std::string>& args, RenderOptions& o) {
+  bool ended = false;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     const bool hasValue = i + 1 < args.size();
-    if (a == "--board" && hasValue) {
+    if (ended) {
+      if (!o.world.empty()) return false;
+      o.world = a;
+    } else if (a == "--") {
+      ended = true;
+    } else if (a == "--board" && hasValue) {
       if (!Whole(args[++i], 0, 100, o.board)) return false;
     } else if (a == "--scale" && hasValue) {
       if (!Whole(args[++i], 1, kMaxScale, o.scale)) return false;
@@ -171,7 +192,7 @@ bool ParseRender(const std::vector<std::string>& args, RenderOptions& o) {
       o.all = true;
     } else if (a == "--sidebar") {
       o.sidebar = true;
-    } else if (o.world.empty() && !a.empty() && a[0] != '-') {
+    } else if (o.world.empty() && !LooksLikeAnOption(a)) {
       o.world = a;
     } else {
       return false;
@@ -210,10 +231,13 @@ int Render(const std::vector<std::string>& args) {
 
 int Map(const std::vector<std::string>& args) {
   std::string path, out;
+  bool ended = false;
   for (size_t i = 0; i < args.size(); ++i) {
-    if (args[i] == "-o" && i + 1 < args.size())
+    if (args[i] == "--" && !ended)
+      ended = true;
+    else if (args[i] == "-o" && !ended && i + 1 < args.size())
       out = args[++i];
-    else if (path.empty() && !args[i].empty() && args[i][0] != '-')
+    else if (path.empty() && (ended || !LooksLikeAnOption(args[i])))
       path = args[i];
     else
       return Usage();

@@ -97,6 +97,21 @@ TEST_F(TestRunTest, HandsTheWorldOverAndComesBackOnTheBoardOfTheTest) {
   EXPECT_EQ(Word(Read("REAL.OVV"), kStartBoardOffset), 0);
 }
 
+// A test world named ~$TEST$~ (world name option off) has its high scores in ~$TEST$~.OH when
+// the player dies with a score in the test: that goes with the test run, the world's own
+// list stays.
+TEST_F(TestRunTest, TheTestRunsHighScoresGoWithIt) {
+  FiveBoards(e);
+  editor::TestRun(e);
+  Write("~$TEST$~.OH", std::vector<uint8_t>(1590, 0));
+  Write("REAL.OH", std::vector<uint8_t>(1590, 1));
+  editor::Editor again(*m);
+  ComeBack(again);
+  EXPECT_FALSE(Exists("~$TEST$~.OH"));
+  EXPECT_TRUE(Exists("REAL.OH"));
+  EXPECT_TRUE(NoHandOverFiles());
+}
+
 TEST_F(TestRunTest, TheWorldKeepsItsNameWhateverTheNameOption) {
   struct Case {
     uint8_t worldNameIsFileName;
@@ -400,6 +415,8 @@ TEST_F(CarriedTestRunTest, AStateThatIsNotThisRunsIsNotTrusted) {
     ::chmod(folder.c_str(), 0700);
     std::filesystem::remove(Carried());
     std::filesystem::remove(Path("kept"));
+    // Files left behind would be asked about by the next case's test run.
+    for (const char *f : {kWorld, kNotes, kFont}) std::filesystem::remove(Path(f));
   }
 }
 

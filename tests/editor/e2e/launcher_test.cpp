@@ -288,6 +288,45 @@ TEST(Launcher, PlantedHandOverFilesNeverTakeOver) {
   }
 }
 
+// Test-run files the user chose not to resume are theirs: a later Alt+T asks before it writes
+// over them, and N leaves them as they are.
+TEST(Launcher, DeclinedHandOverFilesAreReplacedOnlyWhenTheUserSaysSo) {
+  const std::vector<uint8_t> planted =
+      FileBytes(std::string(OVV_BINARY_DIR) + "/share/ovvek/BELLMOOR.OVV");
+  const std::string note = "0\r\nOTHER\r\nOTHER.OVV\r\n";
+  struct Case {
+    const char *answer;
+    bool replaced;
+  } cases[] = {{"n", false}, {"y", true}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.answer);
+    ProgramRun run("declined");
+    Wrappers(run);
+    run.Write("~$TEST$~.OVV", planted);
+    run.WriteText("~$TEST$~.VKR", note);
+    run.WriteText("editor1.txt", std::string("wait 2\nkey n\nkey Right\nkey Space\nkey Alt+T\n"
+                                             "wait 2\nscreen ask.txt\nkey ") +
+                                     c.answer + "\nwait 2\nscreen after.txt\nkey q\nkey y\n");
+    run.WriteText("game1.txt", "wait 2\nkey Esc\nkey y\n");
+    run.WriteText("editor2.txt", "wait 2\nkey q\nkey y\n");
+    ASSERT_EQ(Launch(run, "MINE.OVV"), 0) << Screen(run, "out.txt");
+    EXPECT_NE(Words(BoardView(run, "ask.txt")).find("Replace the test-run files here (from 2"),
+              std::string::npos)
+        << Screen(run, "ask.txt");
+    EXPECT_EQ(Count(run, "game"), c.replaced ? "1\n" : "");
+    if (c.replaced) {
+      for (const char *f : kHandOver) EXPECT_FALSE(run.Exists(f)) << f;
+      continue;
+    }
+    EXPECT_NE(Words(BoardView(run, "after.txt")).find("No test run"), std::string::npos)
+        << Screen(run, "after.txt");
+    EXPECT_EQ(run.Read("~$TEST$~.OVV"), planted);
+    const std::vector<uint8_t> kept = run.Read("~$TEST$~.VKR");
+    EXPECT_EQ(std::string(kept.begin(), kept.end()), note);
+    EXPECT_FALSE(run.Exists("~$TEST$~.COM"));
+  }
+}
+
 // A world named with a leading dash is the world, with the mark, through a whole test run.
 TEST(Launcher, WorldNamesThatLookLikeOptionsAreWorlds) {
   struct Case {

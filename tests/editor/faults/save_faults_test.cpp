@@ -102,10 +102,13 @@ const Save kSaves[] = {
      "key Right\nkey F2\nkey o\nkey Enter\ntype @x\nkey F3\nkey Enter\nwait "
      "2\nscreen m.txt\n"
      "key Esc\nkey Esc\nkey Esc\n"},
-    {"the test run's font", "~$TEST$~.COM", "key Alt+T\nwait 2\nscreen m.txt\nkey Esc\n"},
+    // A hand-over file already there is written over only when the user says so (Y).
+    {"the test run's font", "~$TEST$~.COM", "key Alt+T\nkey y\nwait 2\nscreen m.txt\nkey Esc\n"},
     // A hand-over file found at the start is told of first (it is no test run to take up).
-    {"the test run's note", "~$TEST$~.VKR", "key Esc\nkey Alt+T\nwait 2\nscreen m.txt\nkey Esc\n"},
-    {"the test world", "~$TEST$~.OVV", "key Esc\nkey Alt+T\nwait 2\nscreen m.txt\nkey Esc\n"},
+    {"the test run's note", "~$TEST$~.VKR",
+     "key Esc\nkey Alt+T\nkey y\nwait 2\nscreen m.txt\nkey Esc\n"},
+    {"the test world", "~$TEST$~.OVV",
+     "key Esc\nkey Alt+T\nkey y\nwait 2\nscreen m.txt\nkey Esc\n"},
 };
 
 // A read-only file is refused, as DOS refuses it, whoever runs the editor: the
