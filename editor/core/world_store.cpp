@@ -328,31 +328,6 @@ void ResetBoard(EditBoard &b) {
   b.timeLimit = 0;
 }
 
-std::string DosFailure(const pc::Dos &dos) { return "DOS error " + std::to_string(dos.lastError); }
-
-std::string ReadFailure(const pc::Dos &dos, const std::string &fileName) {
-  if (dos.lastError == pc::doserr::FileNotFound) return fileName + " was not found";
-  return fileName + " could not be read (" + DosFailure(dos) + ")";
-}
-
-}  // namespace
-
-std::string WriteFailure(const pc::Dos &dos, const std::string &fileName) {
-  const std::string what =
-      dos.lastErrorText.empty() ? fileName + " could not be written" : dos.lastErrorText;
-  return what + " (" + DosFailure(dos) + ")";
-}
-
-std::string WhatWasKept(const pc::Dos &dos, const std::string &fileName) {
-  return dos.Exists(fileName) ? "the old file is unchanged" : "nothing was written";
-}
-
-std::string SaveFailure(const pc::Dos &dos, const std::string &fileName) {
-  return WriteFailure(dos, fileName) + "; " + WhatWasKept(dos, fileName) + ".";
-}
-
-namespace {
-
 // Everything a world file puts into the editor, gathered before any of it is
 // taken over.
 struct LoadedWorld {

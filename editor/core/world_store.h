@@ -49,15 +49,6 @@ bool DecodeBoardRecord(Editor &e, const std::vector<uint8_t> &record, std::strin
 bool ReadBoardFile(Editor &e, const std::string &fileName, std::string &message);
 bool WriteBoardFile(Editor &e, const std::string &fileName, std::string &message);
 
-// After a failed write of fileName: what failed, in the words of the file layer
-// when it has them ("UNTITLED.OVV is read-only (DOS error 5)").
-std::string WriteFailure(const pc::Dos &dos, const std::string &fileName);
-// What a failed write left: "the old file is unchanged" or "nothing was
-// written".
-std::string WhatWasKept(const pc::Dos &dos, const std::string &fileName);
-// Both in one sentence, for a message box.
-std::string SaveFailure(const pc::Dos &dos, const std::string &fileName);
-
 // The current board into its store entry, and board k out of the store into the
 // current board.
 void StoreCurrentBoard(Editor &e);

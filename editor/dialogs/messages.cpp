@@ -35,6 +35,8 @@ std::vector<std::string> WrapText(const std::string &text) {
   return lines;
 }
 
+std::string DosFailure(const pc::Dos &dos) { return "DOS error " + std::to_string(dos.lastError); }
+
 }  // namespace
 
 void ShowMessage(Editor &e, const std::string &text) {
@@ -50,6 +52,25 @@ void ShowMessage(Editor &e, const std::string &text) {
   CentreText(e, bottom - 1, "Press any key", ComposeColour(15, 4));
   WaitForKey(e);
   CopyPage(e, kSavedPage, kWorkPage);
+}
+
+std::string ReadFailure(const pc::Dos &dos, const std::string &fileName) {
+  if (dos.lastError == pc::doserr::FileNotFound) return fileName + " was not found";
+  return fileName + " could not be read (" + DosFailure(dos) + ")";
+}
+
+std::string WriteFailure(const pc::Dos &dos, const std::string &fileName) {
+  const std::string what =
+      dos.lastErrorText.empty() ? fileName + " could not be written" : dos.lastErrorText;
+  return what + " (" + DosFailure(dos) + ")";
+}
+
+std::string WhatWasKept(const pc::Dos &dos, const std::string &fileName) {
+  return dos.Exists(fileName) ? "the old file is unchanged" : "nothing was written";
+}
+
+std::string SaveFailure(const pc::Dos &dos, const std::string &fileName) {
+  return WriteFailure(dos, fileName) + "; " + WhatWasKept(dos, fileName) + ".";
 }
 
 void BoardFullBox(Editor &e) {

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "editor/core/world_store.h"
+#include "editor/dialogs/messages.h"
 #include "editor/font/font_loader.h"
 
 namespace editor {

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 
-#include "editor/core/world_store.h"
 #include "editor/dialogs/messages.h"
 #include "editor/dialogs/screen.h"
 #include "editor/dialogs/widgets.h"
