@@ -5,10 +5,6 @@
 
 namespace editor {
 
-void PutChar(Editor &e, int row, int col, uint8_t ch, uint8_t attr) {
-  e.machine.screen.Put(col - 1, row - 1, ch, attr, kWorkPage);
-}
-
 void PutText(Editor &e, int row, int col, std::string_view text, uint8_t attr) {
   for (char c : text) PutChar(e, row, col++, static_cast<uint8_t>(c), attr);
 }

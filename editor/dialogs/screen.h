@@ -20,8 +20,10 @@ constexpr int kSavedPage = 2;
 constexpr int kCleanPage = 3;
 
 // One cell / a run of characters on the work page; cells outside the screen are
-// dropped.
-void PutChar(Editor &e, int row, int col, uint8_t ch, uint8_t attr);
+// dropped. (Inline: the board view writes every cell through it.)
+inline void PutChar(Editor &e, int row, int col, uint8_t ch, uint8_t attr) {
+  e.machine.screen.Put(col - 1, row - 1, ch, attr, kWorkPage);
+}
 void PutText(Editor &e, int row, int col, std::string_view text, uint8_t attr);
 // Copies one page onto another (the work page to the visible page, saves and
 // restores).
