@@ -1,6 +1,7 @@
 #pragma once
-// Writing on the editor's screen pages and reading its keys. Rows and columns
-// are 1-based, as the editor's screens are laid out (row 1..25, column 1..80).
+// Writing on the editor's screen pages and reading its keys and clicks. Rows
+// and columns are 1-based, as the editor's screens are laid out (row 1..25,
+// column 1..80).
 #include <cstdint>
 #include <optional>
 #include <string>

@@ -4,6 +4,12 @@
 // whole world: the header and the tables of titles and sizes live here, the
 // board being edited is unpacked into `board`, and every board's record is kept
 // byte for byte in the board store until the next save.
+//
+// This folder is the lowest of the editor: every other folder builds on it and
+// it on none of them. In this file: the board's sizes and a stat's byte
+// offsets; the configuration (EditorConfig); the board being edited
+// (EditBoard), the world header (WorldHeader) and a pattern slot; the records
+// the Editor is made of, each with the files that keep it; the Editor.
 #include <array>
 #include <cstdint>
 #include <memory>
