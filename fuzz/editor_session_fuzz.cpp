@@ -202,7 +202,7 @@ void Run(editor::Editor &e, bool worldGiven) {
   s.cursorVisible = false;
   editor::DrawBoardView(e);
   editor::ShowWorkPage(e);
-  e.editing.lastPassSeconds = editor::SecondsOfDay(e);
+  e.loop.lastPassSeconds = editor::SecondsOfDay(e);
   while (editor::MainLoopPass(e)) {
   }
   editor::ExitEditor(e);

@@ -93,7 +93,7 @@ void Colour(Editor &e, pc::Key) { ColourCommand(e); }
 
 // Esc, Q: the main loop ends once the question is answered yes.
 void Quit(Editor &e, pc::Key) {
-  if (Confirmed(e)) e.session.quit = true;
+  if (Confirmed(e)) e.loop.quit = true;
 }
 
 // Tab: draw mode on or off.

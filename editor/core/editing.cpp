@@ -105,7 +105,7 @@ int NextPattern(int p) { return p == 5 ? 7 : p == 15 ? 0 : p + 1; }
 int PreviousPattern(int p) { return p == 7 ? 5 : p == 0 ? 15 : p - 1; }
 
 void MoveCursor(Editor &e, int dx, int dy) {
-  if (e.editing.shiftHeld) PlotAt(e, e.editing.cursorX, e.editing.cursorY, true);
+  if (e.loop.shiftHeld) PlotAt(e, e.editing.cursorX, e.editing.cursorY, true);
   e.editing.cursorX += dx;
   e.editing.cursorY += dy;
   ClampToBoard(e.editing.cursorX, e.editing.cursorY);

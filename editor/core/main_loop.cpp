@@ -34,15 +34,15 @@ long BlinkPhase(const Editor &e) { return static_cast<long>(std::floor(SecondsOf
 
 void FollowShift(Editor &e) {
   const double now = SecondsOfDay(e);
-  double gone = now - e.editing.lastPassSeconds;
+  double gone = now - e.loop.lastPassSeconds;
   if (gone < 0) gone += kSecondsPerDay;  // past midnight
-  if (gone > kShiftTimeout) e.editing.shiftHeld = false;
-  e.editing.lastPassSeconds = now;
+  if (gone > kShiftTimeout) e.loop.shiftHeld = false;
+  e.loop.lastPassSeconds = now;
   const uint8_t code = e.machine.keyboard.Port60();
   if (std::find(std::begin(kShiftMakes), std::end(kShiftMakes), code) != std::end(kShiftMakes))
-    e.editing.shiftHeld = true;
+    e.loop.shiftHeld = true;
   if (std::find(std::begin(kShiftBreaks), std::end(kShiftBreaks), code) != std::end(kShiftBreaks))
-    e.editing.shiftHeld = false;
+    e.loop.shiftHeld = false;
 }
 
 void NameWorldAfterFile(Editor &e) {
@@ -76,7 +76,7 @@ void ClampCursor(Editor &e) {
 }  // namespace
 
 bool MainLoopPass(Editor &e) {
-  if (e.session.quit) return false;
+  if (e.loop.quit) return false;
   FollowShift(e);
   DrawBlock(e, e.editing.cursorX, e.editing.cursorY);
   DrawSidebar(e);
@@ -85,19 +85,19 @@ bool MainLoopPass(Editor &e) {
   const std::optional<pc::Key> key = ReadPassKey(e);
   if (!key) {
     WaitForKeyOrBlink(e);
-    return !e.session.quit;
+    return !e.loop.quit;
   }
   // A command that would leave the board too large to save is not made.
   BoardSizeGuard guard(e);
   const pc::Key command = BeginCommand(e, *key);
   RunCommand(e, command);
-  if (!e.session.quit) {
+  if (!e.loop.quit) {
     ClampCursor(e);
     if (e.editing.drawMode) PlotAtCursor(e);
   }
   guard.Refused();
   EndCommand(e);
-  return !e.session.quit;
+  return !e.loop.quit;
 }
 
 void DrawSidebar(Editor &e) {

@@ -601,7 +601,7 @@ void KeepRecoveryCopy(Editor &e) {
     k.stamp = s;
     k.cleanVersion = WorldVersion(e);
   }
-  if (e.session.quit) {
+  if (e.loop.quit) {
     Remove(k);
     k.Flush();
     return;

@@ -169,7 +169,7 @@ int StartEditor(Editor &e, const std::string &commandLine) {
   SettleAfterTest(e, back);
   // The program editor takes a paste whole.
   e.machine.clipboard.takesPastes = true;
-  e.editing.lastPassSeconds = SecondsOfDay(e);
+  e.loop.lastPassSeconds = SecondsOfDay(e);
   while (MainLoopPass(e)) {
   }
   ExitEditor(e);

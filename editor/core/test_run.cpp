@@ -118,7 +118,7 @@ void EndForLauncher(Editor &e) {
   s.Touch();
   DeleteSwapFiles(e);
   e.session.exitCode = 0;
-  e.session.quit = true;
+  e.loop.quit = true;
 }
 
 std::string Shown(const std::string &name) {

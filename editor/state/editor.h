@@ -106,15 +106,24 @@ struct PatternSlot {
 
 // ---- The records of the editor's state, each with the files that keep it ----
 
-// This run of the editor: how it was started, where its data lives and how it
-// ends (start-up and the main loop; the test run ends it too).
+// This run of the editor: how it was started, where its data lives and the
+// code it ends with (start-up; the test run sets the code).
 struct Session {
   bool launcherStarted = true;  // started by VEKTO.BAT: test runs and font loads work
   // Where the installed data lives (FADES.DAT is looked for there when it is
   // not in the current directory); empty: the current directory only.
   std::string dataDir;
-  bool quit = false;  // the main loop ends (confirmed quit, test run)
   int exitCode = 0;
+};
+
+// What the main loop keeps from one pass to the next
+// (editor/core/main_loop.cpp; the cursor keys read shiftHeld).
+struct MainLoopState {
+  // A Shift key is down, as the keyboard port last said; it is forgotten when
+  // a pass comes more than 0.1 s after the one before.
+  bool shiftHeld = false;
+  double lastPassSeconds = 0;
+  bool quit = false;  // the loop ends (confirmed quit, test run)
 };
 
 // Where the cursor is and what the editing commands plot there (the main
@@ -127,10 +136,6 @@ struct EditingState {
   uint8_t currentColour = 15;
   int pattern = 0;  // 0..5 built in, 7..15 buffer slots 1..9
   std::array<PatternSlot, 9> buffer;
-  // A Shift key is down, as the keyboard port last said; the main loop forgets
-  // it when a pass comes more than 0.1 s after the one before.
-  bool shiftHeld = false;
-  double lastPassSeconds = 0;
 };
 
 // What the last key read stands for when it is not a key (editor/dialogs/screen.cpp).
@@ -182,6 +187,7 @@ struct Editor {
 
   Session session;
   EditorConfig config;  // VEKTO.CFG
+  MainLoopState loop;
   EditingState editing;
 
   // The world.

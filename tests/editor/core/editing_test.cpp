@@ -139,7 +139,7 @@ TEST_F(EditingTest, AFullBoardRefusesPatternsWithStats) {
 TEST_F(EditingTest, ShiftLeavesATrailBehindTheCursor) {
   e.editing.pattern = 0;
   e.editing.currentColour = 0x0F;
-  e.editing.shiftHeld = true;
+  e.loop.shiftHeld = true;
   At(10, 5);
   for (int i = 0; i < 3; ++i) editor::MoveCursor(e, 1, 0);
   EXPECT_EQ(e.editing.cursorX, 13);

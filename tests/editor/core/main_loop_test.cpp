@@ -141,7 +141,7 @@ TEST_F(MainLoopTest, TogglesAndUnknownKeys) {
   EXPECT_EQ(e.editing.cursorX, x);
   EXPECT_EQ(e.editing.cursorY, y);
   EXPECT_EQ(e.editing.pattern, pattern);
-  EXPECT_FALSE(e.session.quit);
+  EXPECT_FALSE(e.loop.quit);
 }
 
 // Each key of a command that opens a screen of its own: what the editor shows
@@ -194,7 +194,7 @@ TEST_F(MainLoopTest, EveryScreenKeyOpensItsScreen) {
     PassWith({c.key});
     EXPECT_NE(shown.find(c.shows), std::string::npos) << shown;
     EXPECT_TRUE(m.frontend->keys.empty()) << "the screen stays open";
-    EXPECT_FALSE(e.session.quit);
+    EXPECT_FALSE(e.loop.quit);
     m.frontend->keys.clear();
   }
 }
@@ -263,10 +263,10 @@ TEST_F(MainLoopTest, EveryBoardKeyActsAtOnce) {
 TEST_F(MainLoopTest, QuitOnlyWhenConfirmed) {
   m.Key('n');
   PassWith({Char('q')});
-  EXPECT_FALSE(e.session.quit);
+  EXPECT_FALSE(e.loop.quit);
   m.Key('y');
   PassWith({Char(27)});
-  EXPECT_TRUE(e.session.quit);
+  EXPECT_TRUE(e.loop.quit);
   EXPECT_FALSE(editor::MainLoopPass(e));
 }
 
@@ -284,16 +284,16 @@ TEST_F(MainLoopTest, WorldNameFollowsTheFileNameWhileConfigured) {
 TEST_F(MainLoopTest, ShiftFollowsThePortAndTimesOut) {
   m->keyboard.ShiftEvent(true, true);
   PassWith({});
-  EXPECT_TRUE(e.editing.shiftHeld);
+  EXPECT_TRUE(e.loop.shiftHeld);
   m->keyboard.ShiftEvent(true, false);
   PassWith({});
-  EXPECT_FALSE(e.editing.shiftHeld);
+  EXPECT_FALSE(e.loop.shiftHeld);
 }
 
 TEST_F(MainLoopTest, AltTDoesNothingWithoutTheLauncher) {
   e.session.launcherStarted = false;
   PassWith({Ext(editor::scan::AltT)});
-  EXPECT_FALSE(e.session.quit);
+  EXPECT_FALSE(e.loop.quit);
   EXPECT_FALSE(Exists("~$TEST$~.OVV"));
   EXPECT_FALSE(Exists("~$TEST$~.VKR"));
 }
@@ -461,7 +461,7 @@ TEST_F(EditorTest, StartUpTakesTheMarkAndTheWorldName) {
     EXPECT_EQ(fresh.worldFileName, c.fileName);
     EXPECT_EQ(fresh.header.worldName, c.worldName);
     EXPECT_EQ(fresh.session.launcherStarted, c.launcherStarted);
-    EXPECT_TRUE(fresh.session.quit);
+    EXPECT_TRUE(fresh.loop.quit);
   }
 }
 

@@ -149,10 +149,10 @@ TEST_F(MouseTest, SidebarClicksAreTheKeysOfItsEntries) {
   // Q, and a click on the N of the question: the editor goes on.
   Then(ClickAt(39, 13));
   Pass(ClickAt(75, 6));
-  EXPECT_FALSE(e.session.quit);
+  EXPECT_FALSE(e.loop.quit);
   Then(ClickAt(37, 13));
   Pass(ClickAt(75, 6));
-  EXPECT_TRUE(e.session.quit);
+  EXPECT_TRUE(e.loop.quit);
 }
 
 TEST_F(MouseTest, PickersChooseTheClickedEntry) {

@@ -127,7 +127,7 @@ TEST_F(RecoveryTest, TheCopyFollowsTheUnsavedWork) {
   EXPECT_TRUE(HasCopy());
   // So does a clean quit.
   Pass({'q', 0}, {{'y', 0}});
-  EXPECT_TRUE(e.session.quit);
+  EXPECT_TRUE(e.loop.quit);
   EXPECT_FALSE(HasCopy());
 }
 

@@ -71,7 +71,7 @@ class TestRunTest : public EditorTest {
 TEST_F(TestRunTest, HandsTheWorldOverAndComesBackOnTheBoardOfTheTest) {
   FiveBoards(e);
   editor::TestRun(e);
-  EXPECT_TRUE(e.session.quit);
+  EXPECT_TRUE(e.loop.quit);
   EXPECT_EQ(e.session.exitCode, 0);
   EXPECT_EQ(Read(kNotes), Bytes("0\r\nReal world\r\nREAL.OVV\r\n"));
   EXPECT_EQ(Read(kFont).size(), 5027u);
@@ -148,7 +148,7 @@ TEST_F(TestRunTest, ARunThatCannotBeWrittenLeavesNoHandOverAndGoesOnEditing) {
     m.Key(' ');  // the message waits for a key
     editor::TestRun(ed);
     m->dos.fault = nullptr;
-    EXPECT_FALSE(ed.session.quit);
+    EXPECT_FALSE(ed.loop.quit);
     EXPECT_TRUE(NoHandOverFiles());
     EXPECT_EQ(ed.header.startBoard, 0);
     EXPECT_EQ(ed.header.worldName, "Real world");
@@ -160,7 +160,7 @@ TEST_F(TestRunTest, ARunThatCannotBeWrittenLeavesNoHandOverAndGoesOnEditing) {
 TEST_F(TestRunTest, OnlyTheLauncherGetsTestRuns) {
   e.session.launcherStarted = false;
   editor::TestRun(e);
-  EXPECT_FALSE(e.session.quit);
+  EXPECT_FALSE(e.loop.quit);
   EXPECT_TRUE(NoHandOverFiles());
 }
 
@@ -320,7 +320,7 @@ class CarriedTestRunTest : public TestRunTest {
     ed.editing.currentColour = 0x1C;
     m->keyboard.Push({0, editor::scan::AltT});
     editor::MainLoopPass(ed);
-    ASSERT_TRUE(ed.session.quit);
+    ASSERT_TRUE(ed.loop.quit);
   }
   // What the start-up does when the launcher names the test world again.
   editor::TestRunReturn ComeBackTo(editor::Editor &ed, const std::string &named = kWorld) {
@@ -439,7 +439,7 @@ TEST_F(CarriedTestRunTest, NoTestRunWhereComingBackCouldNotBeTrusted) {
     c.set(*this, ed);
     m.Key(' ');  // the message waits for a key
     editor::TestRun(ed);
-    EXPECT_FALSE(ed.session.quit);
+    EXPECT_FALSE(ed.loop.quit);
     EXPECT_TRUE(m.frontend->keys.empty());
     EXPECT_TRUE(NoHandOverFiles());
     EXPECT_FALSE(std::filesystem::exists(Carried()));

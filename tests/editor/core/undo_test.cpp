@@ -107,10 +107,10 @@ TEST_F(UndoTest, EveryKindOfEditIsUndoneAndRedoneByteForByte) {
        [](UndoTest &t) { A(t).Pass(Char(' ')); }},
       {"draw with Shift and an arrow", [](UndoTest &t) { A(t).At(5, 5); },
        [](UndoTest &t) {
-         Ed(t).editing.shiftHeld = true;
+         Ed(t).loop.shiftHeld = true;
          editor::BeginCommand(Ed(t), Ext(pc::scan::Right));
          editor::MoveCursor(Ed(t), 1, 0);
-         Ed(t).editing.shiftHeld = false;
+         Ed(t).loop.shiftHeld = false;
          editor::EndCommand(Ed(t));
        }},
       {"fill", [](UndoTest &t) { A(t).At(1, 1); }, [](UndoTest &t) { A(t).Pass(Char('x')); }},
