@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <array>
-#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -256,7 +255,7 @@ const CommandRow kCommands[] = {
     {"Tt", {}, Transport},
     {"", {scan::AltC}, Font},
     {"", {pc::scan::F5}, Library},
-    {std::string_view("\x03", 1), {}, Replace},
+    {"\x03", {}, Replace},
     {"", {scan::AltX}, FadeFill},
 };
 
