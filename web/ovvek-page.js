@@ -10,8 +10,9 @@
   const BUNDLE = '/bundle';   // OVV.DAT and the bundled worlds, shipped with the game
   // The editor's recovery copies: browser storage too, beside the folder but not in its lists.
   const RECOVERY = HOME + '/.recovery';
-  const UPLOADS = /\.(OVV|OVB|OVS|COM|OVL)$/i;
+  const UPLOADS = /\.(OVV|OVB|OVS|COM|OVL|TXT)$/i;
   const MAX_UPLOAD_BYTES = 16 << 20;
+  const MAX_PASTE = 1 << 20;  // characters: far more than a program of 1024 lines holds
   // The hand-over files of a test run, as the launcher knows them, and the launcher's own
   // folder: what the editor carries across a test run waits there, and the request for one.
   const TEST_WORLD = '~$TEST$~.OVV', TEST_FONT = '~$TEST$~.COM', TEST_NOTES = '~$TEST$~.VKR';
@@ -48,7 +49,10 @@
   const runLog = [];  // the programs run, with their arguments, for the tests
   let buffersWithSound = 0, audioBuffers = 0;
   let audio = null;
-  let syncing = false, syncAgain = false, changePending = false, syncWaiters = [];
+  let syncing = false, syncAgain = false, syncWaiters = [];
+  // Another tab of the page changed the folder while this one was busy: read it again after.
+  let folderChangedElsewhere = false;
+  let pageStarted = false;  // the folder is read and the bundled files are in it
   let bundled = new Set();
   // The launcher's folder of this start of the editor, carried from one of its runs to the
   // next (each run has a memory of its own); null outside a start.
@@ -159,10 +163,24 @@
     wake();
   }
 
-  frame.addEventListener('keydown', (e) => {
-    if (!running || BROWSER_KEYS.has(e.code)) return;
-    e.preventDefault();
+  // While a program runs, the keys are its own wherever they are typed, but in the panel's
+  // buttons and settings (a click on the panel's text leaves no key to the browser).
+  function forProgram(e) {
+    if (!running) return false;
+    const t = e.target;
+    return t === frame || t === document.body || t === document.documentElement || !(t instanceof Element) ||
+           !t.closest('button, input, select, textarea, a');
+  }
+  // Ctrl+V is the browser's: it gives the clipboard's text as a paste, which goes to the
+  // program whole.
+  const isPasteKey = (e) => modifiers(e) === 2 && (e.code === 'KeyV' || e.key === 'v' || e.key === 'V');
+
+  document.addEventListener('keydown', (e) => {
+    if (!forProgram(e) || BROWSER_KEYS.has(e.code)) return;
+    if (document.activeElement !== frame) frame.focus();
     startAudio();
+    if (isPasteKey(e)) return;
+    e.preventDefault();
     if ((e.code === 'Enter' || e.code === 'NumpadEnter') && (modifiers(e) & 4)) {
       if (!e.repeat) toggleFullscreen();
       return;
@@ -171,11 +189,44 @@
     const numLock = e.getModifierState && e.getModifierState('NumLock');
     post(1, e.code, text, modifiers(e) * 16 | (e.repeat ? 256 : 0) | (numLock ? 512 : 0));
   });
-  frame.addEventListener('keyup', (e) => {
-    if (!running) return;
+  document.addEventListener('keyup', (e) => {
+    if (!forProgram(e)) return;
     e.preventDefault();
     post(2, e.code, '', 0);
   });
+  document.addEventListener('paste', (e) => {
+    if (!forProgram(e)) return;
+    e.preventDefault();
+    const text = e.clipboardData ? e.clipboardData.getData('text/plain') : '';
+    if (text.length > MAX_PASTE) {
+      setStatus('The clipboard holds more text than a program takes at once.', true);
+      return;
+    }
+    post(9, '', text, 0);
+  });
+
+  // What a program copies goes to the system's clipboard; where the page may not write it
+  // directly (an address that is not https or this computer's), through the browser's copy.
+  let lastCopied = null;
+  function copyToClipboard(text) {
+    lastCopied = text;
+    const throughCopyEvent = () => {
+      const give = (e) => {
+        e.preventDefault();
+        e.clipboardData.setData('text/plain', text);
+      };
+      document.addEventListener('copy', give, { once: true, capture: true });
+      try {
+        document.execCommand('copy');
+      } catch (err) { /* no clipboard to be had */ }
+      document.removeEventListener('copy', give, { capture: true });
+    };
+    if (navigator.clipboard && navigator.clipboard.writeText) {
+      navigator.clipboard.writeText(text).catch(throughCopyEvent);
+    } else {
+      throughCopyEvent();
+    }
+  }
   frame.addEventListener('blur', () => {
     if (running) post(3, '', '', 0);
   });
@@ -213,10 +264,28 @@
     if (!running || !pointerButtons) return;
     post(6, '', '', pointerFlags(6, e, pointerButtons & 1 ? 1 : pointerButtons & 2 ? 2 : 4));
   });
+  // A mouse's wheel gives a large step a notch (53 to 120 pixels as browsers count); a touch
+  // pad or a fine wheel gives many small ones, which count as a notch for every 100 pixels.
+  const WHEEL_NOTCH = 100, WHEEL_COARSE = 40, WHEEL_STROKE_MS = 500;
+  let wheelRest = 0, wheelLast = 0;
   frame.addEventListener('wheel', (e) => {
     if (!running) return;
     e.preventDefault();
-    if (e.deltaY) post(e.deltaY < 0 ? 7 : 8, '', '', 0);
+    const pixels = e.deltaY * (e.deltaMode === 1 ? 16 : e.deltaMode === 2 ? WHEEL_NOTCH : 1);
+    if (!pixels) return;
+    if (Math.abs(pixels) >= WHEEL_COARSE) {
+      wheelRest = 0;
+      post(pixels < 0 ? 7 : 8, '', '', 0);
+      return;
+    }
+    // What is left of a stroke that turned back or ended a while ago counts for nothing.
+    if (Math.sign(wheelRest) !== Math.sign(pixels) || e.timeStamp - wheelLast > WHEEL_STROKE_MS) wheelRest = 0;
+    wheelLast = e.timeStamp;
+    wheelRest += pixels;
+    while (Math.abs(wheelRest) >= WHEEL_NOTCH) {
+      post(wheelRest < 0 ? 7 : 8, '', '', 0);
+      wheelRest -= Math.sign(wheelRest) * WHEEL_NOTCH;
+    }
   }, { passive: false });
   frame.addEventListener('contextmenu', (e) => {
     if (running) e.preventDefault();
@@ -236,8 +305,19 @@
         if (!e) return 0;
         instance.mod.stringToUTF8(e.code, codePtr, codeSize);
         instance.mod.stringToUTF8(e.text, textPtr, textSize);
+        instance.pasted = e.kind === 9 ? e.text : '';
         return e.kind | e.flags;
       },
+      // The text of the paste just given, in a block of the program's own (it frees it).
+      pastedText() {
+        const bytes = new TextEncoder().encode(instance.pasted || '');
+        instance.pasted = '';
+        const p = instance.mod._malloc(bytes.length + 1);
+        instance.mod.HEAPU8.set(bytes, p);
+        instance.mod.HEAPU8[p + bytes.length] = 0;
+        return p;
+      },
+      copied(ptr) { copyToClipboard(instance.mod.UTF8ToString(ptr)); },
       show(ptr, width, height, x, y, w, h, border) {
         if (canvas.width !== width || canvas.height !== height) {
           canvas.width = width;
@@ -341,8 +421,8 @@
     const fs = instance.mod.FS;
     fs.mkdir(HOME);
     fs.mount(instance.mod.IDBFS, {}, HOME);
-    const error = await new Promise((resolve) => fs.syncfs(true, resolve));
-    if (error) setStatus('This browser keeps no files for the page; they last until it is closed.', true);
+    watchFolder(instance);
+    if (!await readFolder(instance)) setStatus('This browser keeps no files for the page; they last until it is closed.', true);
     if (kind === 'vekto') copyLibrary(fs);
     return instance;
   }
@@ -351,7 +431,6 @@
   // may read it.
   async function handOver() {
     if (!current) return;
-    changePending = true;
     syncStorage();
     await storageIdle();
   }
@@ -361,7 +440,6 @@
     await handOver();
     const instance = await newInstance(kind);
     current = instance;
-    watchFolder(instance);
     return instance;
   }
 
@@ -400,7 +478,6 @@
     running = false;
     frame.classList.remove('running');
     instance.state = 'ended';
-    changePending = true;
     syncStorage();
     await storageIdle();
     return status;
@@ -423,6 +500,7 @@
     } finally {
       busy = false;
       history.replaceState(null, '', location.pathname + location.search);
+      if (folderChangedElsewhere) readFolderAgain();
       refreshLists();
     }
   }
@@ -435,13 +513,7 @@
     });
   }
 
-  function exists(name) {
-    try {
-      return FS().isFile(FS().stat(HOME + '/' + name).mode);
-    } catch (e) {
-      return false;
-    }
-  }
+  function exists(name) { return listed(FS(), home(name)); }
   // What an editor's run left in the launcher's folder, to carry to its next run.
   function takeCarried(instance) {
     const fs = instance.mod.FS, taken = new Map();
@@ -498,18 +570,59 @@
     return filesInHome().find((n) => n.toUpperCase() === upper);
   }
 
+  // Only the files this page changed go to the browser's storage, one by one: another tab of
+  // the page works in the same folder, and what it saved is never taken away or overwritten
+  // by this one's older view of it.
+  function pushChanges(instance, done) {
+    const paths = [...instance.dirty].sort();
+    instance.dirty.clear();
+    if (!paths.length) return done(null);
+    const { FS: fs, IDBFS: idb } = instance.mod;
+    let finished = false;
+    const finish = (err) => {
+      if (finished) return;
+      finished = true;
+      if (err) paths.forEach((p) => instance.dirty.add(p));  // tried again with the next change
+      done(err);
+    };
+    idb.getDB(HOME, (err, db) => {
+      if (err) return finish(err);
+      let tx;
+      try {
+        tx = db.transaction([idb.DB_STORE_NAME], 'readwrite');
+      } catch (e) {
+        return finish(e);
+      }
+      const store = tx.objectStore(idb.DB_STORE_NAME);
+      let failed = null;
+      const step = (e) => { failed = failed || e; };
+      tx.oncomplete = () => finish(failed);
+      tx.onabort = () => finish(failed || tx.error || new Error('the storage refused the change'));
+      for (const path of paths) {
+        if (listed(fs, path)) {
+          idb.loadLocalEntry(path, (e, entry) => (e ? step(e) : idb.storeRemoteEntry(store, path, entry, step)));
+        } else {
+          idb.removeRemoteEntry(store, path, step);
+        }
+      }
+    });
+  }
+
   function syncStorage() {
+    if (!current) return;
     if (syncing) {
       syncAgain = true;
       return;
     }
     syncing = true;
-    changePending = false;
-    FS().syncfs(false, (err) => {
+    const instance = current;
+    pushChanges(instance, (err) => {
       syncing = false;
       if (err) setStatus('Could not keep the files in this browser: ' + err, true);
-      if (syncAgain) {
-        syncAgain = false;
+      else if (folderChannel) folderChannel.postMessage('changed');
+      const again = syncAgain || instance.dirty.size > 0;
+      syncAgain = false;
+      if (again && !err) {
         syncStorage();
         return;
       }
@@ -520,34 +633,87 @@
     });
   }
   function storageIdle() {
-    if (!syncing && !syncAgain && !changePending) return Promise.resolve();
-    return new Promise((resolve) => syncWaiters.push(resolve));
+    if (!syncing && !syncAgain && !(current && current.dirty.size)) return Promise.resolve();
+    return new Promise((resolve) => {
+      syncWaiters.push(resolve);
+      if (!syncing) syncStorage();
+    });
   }
 
-  // Every file a program writes, renames or removes in its folder goes to the browser's
-  // storage as soon as the program lets the page run again.
+  // The folder as the browser keeps it, into an instance (one that runs nothing).
+  function readFolder(instance) {
+    instance.reading = true;
+    return new Promise((resolve) => instance.mod.FS.syncfs(true, (err) => {
+      instance.reading = false;
+      resolve(!err);
+    }));
+  }
+  // Another tab changed the folder: the lists show it, once nothing runs here.
+  async function readFolderAgain() {
+    folderChangedElsewhere = false;
+    await storageIdle();
+    // Reading the folder takes away what this tab could not keep yet: not while it has some.
+    if (busy || !current || current.state === 'running' || current.dirty.size) {
+      folderChangedElsewhere = true;
+      return;
+    }
+    await readFolder(current);
+    refreshLists();
+  }
+  const folderChannel = window.BroadcastChannel ? new BroadcastChannel('ovvek-folder') : null;
+  if (folderChannel) folderChannel.onmessage = () => { if (pageStarted) readFolderAgain(); };
+
+  // Whether the folder lists the file. Its list, not a look-up by name: this file system
+  // keeps a file that was renamed over in its table of names, and a look-up finds that one
+  // again once the file that replaced it is removed.
+  function listed(fs, path) {
+    const at = path.lastIndexOf('/');
+    try {
+      return fs.readdir(path.slice(0, at) || '/').includes(path.slice(at + 1));
+    } catch (e) {
+      return false;
+    }
+  }
+
+  // Every file a program (or the page) writes, renames or removes in the folder goes to the
+  // browser's storage as soon as the program lets the page run again.
   function watchFolder(instance) {
     const fs = instance.mod.FS;
-    const absolute = (p) => (String(p).startsWith('/') ? String(p) : fs.cwd() + '/' + p);
-    const inHome = (p) => typeof p === 'string' && (absolute(p) === HOME || absolute(p).startsWith(HOME + '/'));
-    const changed = () => {
-      if (changePending || current !== instance) return;
-      changePending = true;
+    instance.dirty = new Set();
+    const absolute = (p) => {
+      const parts = [];
+      for (const part of (p.startsWith('/') ? p : fs.cwd() + '/' + p).split('/')) {
+        if (part === '..') parts.pop();
+        else if (part && part !== '.') parts.push(part);
+      }
+      return '/' + parts.join('/');
+    };
+    const mark = (p) => {
+      if (typeof p !== 'string' || instance.reading) return;
+      const path = absolute(p);
+      if (!path.startsWith(HOME + '/')) return;
+      // A folder inside it goes with its first file.
+      for (let at = path; at.length > HOME.length; at = at.slice(0, at.lastIndexOf('/'))) instance.dirty.add(at);
+      if (current !== instance || instance.scheduled) return;
+      instance.scheduled = true;
       setTimeout(() => {
+        instance.scheduled = false;
         if (current === instance) syncStorage();
       }, 0);
     };
-    const wrap = (name, touches) => {
+    const wrap = (name, touched) => {
       const original = fs[name];
       fs[name] = function () {
         const result = original.apply(this, arguments);
-        if (touches.apply(null, arguments)) changed();
+        touched.apply(null, arguments);
         return result;
       };
     };
-    wrap('rename', (from, to) => inHome(from) || inHome(to));
-    wrap('unlink', (p) => inHome(p));
-    wrap('close', (stream) => stream && (stream.flags & 3) !== 0 && inHome(stream.path));
+    wrap('rename', (from, to) => { mark(from); mark(to); });
+    wrap('unlink', mark);
+    wrap('rmdir', mark);
+    wrap('mkdir', mark);
+    wrap('close', (stream) => { if (stream && (stream.flags & 3) !== 0) mark(stream.path); });
   }
 
   function copyBundle() {
@@ -595,7 +761,6 @@
     if (!confirm('Remove ' + name + ' from this browser? It cannot be brought back.')) return;
     FS().unlink(home(name));
     setStatus('Removed ' + name + '.');
-    changePending = true;
     syncStorage();
     refreshLists();
   }
@@ -660,7 +825,7 @@
     }));
     listInto('saves', entries(/\.OVS$/i));
     listInto('boards', entries(/\.OVB$/i));
-    listInto('others', entries(/^[^~].*\.(COM|OVL)$/i));
+    listInto('others', entries(/^[^~].*\.(COM|OVL|TXT)$/i));
     for (const b of document.querySelectorAll('#panel button[data-action="download"]')) b.title = 'Download';
     for (const b of document.querySelectorAll('#panel button[data-action="remove"]')) b.title = 'Remove';
   }
@@ -671,7 +836,7 @@
   // '-' and '_' only, beginning with a letter or digit, with one of the extensions read here.
   function safeName(name) {
     const base = String(name).split(/[\\/]/).pop();
-    const m = /^(.*)\.(ovv|ovb|ovs|com|ovl)$/i.exec(base);
+    const m = /^(.*)\.(ovv|ovb|ovs|com|ovl|txt)$/i.exec(base);
     if (!m) return null;
     const stem = m[1].replace(/[^A-Za-z0-9_-]/g, '_').replace(/^[_-]+/, '').slice(0, 32);
     if (!stem) return null;
@@ -683,7 +848,7 @@
     for (const file of files) {
       const name = safeName(file.name);
       if (!name || !UPLOADS.test(name)) {
-        setStatus(file.name + ' is not a world, board, saved game, font program or object library (.OVV, .OVB, .OVS, .COM, .OVL).', true);
+        setStatus(file.name + ' is not a world, board, saved game, font program, object library or program text (.OVV, .OVB, .OVS, .COM, .OVL, .TXT).', true);
         continue;
       }
       if (file.size > MAX_UPLOAD_BYTES) {
@@ -698,7 +863,6 @@
     }
     filesOpened += files.length;
     if (taken.length) {
-      changePending = true;
       syncStorage();
       setStatus('Kept in this browser: ' + taken.join(', ') +
                 (running ? '. The program that runs sees it at once.' : '. Play it or make it from the list.'));
@@ -749,28 +913,33 @@
       setStatus('The page could not load its programs: ' + e, true);
       return;
     }
-    watchFolder(current);
     copyBundle();
     try {
       FS().mkdir(RECOVERY, 0o700);
     } catch (e) { /* there already */ }
-    changePending = true;
     syncStorage();
     refreshLists();
+    pageStarted = true;
     openButton.disabled = newButton.disabled = false;
     setStatus('Choose a world to play or to make.');
     fitScreen();
     readyResolve();
+    followAddress();
+    // The editor's code is fetched while the user chooses.
+    loadProgram('vekto').catch(() => {});
+  }
+
+  // The address starts the world it names, at the start and when it is changed afterwards.
+  function followAddress() {
     const wanted = worldInHash();
     if (wanted) {
       (wanted.action === 'play' ? play : edit)(wanted.name);
     } else if (location.hash) {
-      history.replaceState(null, '', location.pathname + location.search);
+      if (!busy) history.replaceState(null, '', location.pathname + location.search);
       setStatus('The address names no world of this browser\'s folder. Choose one.');
     }
-    // The editor's code is fetched while the user chooses.
-    loadProgram('vekto').catch(() => {});
   }
+  window.addEventListener('hashchange', () => { if (pageStarted) followAddress(); });
 
   let readyResolve;
   const readyPromise = new Promise((r) => { readyResolve = r; });

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,6 +15,7 @@
 #include "frontends/common/key_table.h"
 #include "frontends/common/square_wave.h"
 #include "pc/bios_keys.h"
+#include "pc/clipboard.h"
 #include "pc/cp437.h"
 #include "pc/screen_dump.h"
 
@@ -28,6 +30,8 @@ EM_JS(void, ovv_web_show, (const uint8_t* pixels, int width, int height, int x, 
 EM_ASYNC_JS(void, ovv_web_sleep, (int ms), {
   await Module.ovvPage.sleep(ms);
 });
+EM_JS(char*, ovv_web_pasted_text, (), { return Module.ovvPage.pastedText(); });
+EM_JS(void, ovv_web_copied, (const char* text), { Module.ovvPage.copied(text); });
 EM_JS(void, ovv_web_started, (), { Module.ovvPage.started(); });
 EM_JS(void, ovv_web_ended, (), { Module.ovvPage.ended(); });
 // clang-format on
@@ -40,7 +44,7 @@ namespace {
 // for the pointer, the button and the canvas pixel under it.
 namespace event {
 constexpr int None = 0, KeyDown = 1, KeyUp = 2, FocusLost = 3, PointerDown = 4, PointerUp = 5,
-              PointerMove = 6, WheelUp = 7, WheelDown = 8, KindMask = 15;
+              PointerMove = 6, WheelUp = 7, WheelDown = 8, Paste = 9, KindMask = 15;
 constexpr int ModShift = 16, Repeat = 8, NumLock = 9;
 constexpr int ButtonShift = 4, ButtonMask = 7, XShift = 8, YShift = 18, CoordMask = 1023;
 }  // namespace event
@@ -119,6 +123,8 @@ class WebFrontend : public pc::Frontend {
   void OnKeyDown(pc::Machine& m, std::string_view code, std::string_view text, int flags);
   void OnKeyUp(pc::Machine& m, std::string_view code);
   void OnPointer(pc::Machine& m, int flags);
+  void OnPaste(pc::Machine& m);
+  void FollowClipboard(pc::Machine& m);
   void ReleaseModifiers(pc::Machine& m);
   void Draw(pc::Machine& m);
   bool BlinkOn() const {
@@ -154,6 +160,7 @@ void WebFrontend::Pump(pc::Machine& m) {
     machine_ = &m;
     ovv_web_started();
   }
+  FollowClipboard(m);
   for (;;) {
     if (!havePending_) {
       pendingFlags_ = ovv_web_next_event(pendingCode_, kCodeBytes, pendingText_, kTextBytes);
@@ -172,6 +179,7 @@ void WebFrontend::Pump(pc::Machine& m) {
       case event::KeyDown: OnKeyDown(m, pendingCode_, pendingText_, pendingFlags_); break;
       case event::KeyUp: OnKeyUp(m, pendingCode_); break;
       case event::FocusLost: ReleaseModifiers(m); break;
+      case event::Paste: OnPaste(m); break;
       case event::PointerDown:
       case event::PointerUp:
       case event::PointerMove:
@@ -268,6 +276,24 @@ void WebFrontend::OnPointer(pc::Machine& m, int flags) {
   pointerCol_ = ev.col;
   pointerRow_ = ev.row;
   m.PointerEvent(ev);
+}
+
+// The page's paste goes in whole where the program takes pastes; elsewhere the program gets
+// Ctrl+V, as the window gives it.
+void WebFrontend::OnPaste(pc::Machine& m) {
+  char* text = ovv_web_pasted_text();
+  if (m.clipboard.takesPastes) {
+    m.Paste(text ? text : "");
+  } else if (auto key = pc::BiosCharKey('v', pc::mods::Ctrl)) {
+    m.keyboard.Push(*key);
+  }
+  std::free(text);
+}
+
+void WebFrontend::FollowClipboard(pc::Machine& m) {
+  if (!m.clipboard.copyWaiting) return;
+  m.clipboard.copyWaiting = false;
+  ovv_web_copied(pc::CopiedText(m.clipboard.copied).c_str());
 }
 
 void WebFrontend::ReleaseModifiers(pc::Machine& m) {

@@ -8,7 +8,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import {
-  startSite, stopSite, openPage, foreign, screenOf, rowText, waitScreen, waitProgram, waitIdle,
+  site, startSite, stopSite, openPage, foreign, screenOf, rowText, waitScreen, waitProgram, waitIdle,
   clickCell, dragCells, press, typeText, settle, cellPoint,
 } from './support.mjs';
 
@@ -64,13 +64,18 @@ function nativeWorld(steps, name) {
 }
 
 const editorShown = (d) => d.includes('world maker');
+// A fresh page (in a fresh browser profile) with the editor started on a new world.
+async function editorOnNewWorld() {
+  const opened = await openPage();
+  await opened.page.click('#new-world');
+  await waitScreen(opened.page, editorShown, 'the editor');
+  return opened;
+}
 const files = (page) => page.evaluate(() => window.ovvTest.files());
 
 test('an author loop: a new world drawn with the mouse, an object programmed, a second board, saved, tried and downloaded', async () => {
-  const { context, page, requests, errors } = await openPage();
+  const { context, page, requests, errors } = await editorOnNewWorld();
   try {
-    await page.click('#new-world');
-    await waitScreen(page, editorShown, 'the editor');
     await perform(page, AUTHOR_STEPS);
     await page.waitForFunction(() => window.ovvTest.files().includes('ATTIC.OVV'));
     await page.evaluate(() => window.ovvTest.storageIdle());
@@ -114,10 +119,8 @@ test('an author loop: a new world drawn with the mouse, an object programmed, a 
 });
 
 test('a world saved in the editor outlives a reload, in both programs\' lists; a killed tab offers its unsaved work back', async () => {
-  const { context, page } = await openPage();
+  const { context, page } = await editorOnNewWorld();
   try {
-    await page.click('#new-world');
-    await waitScreen(page, editorShown, 'the editor');
     await perform(page, [['drag', [5, 5], [12, 5]], ['key', 's'], ...Array(12).fill(['key', 'Del']), ['type', 'KEEP.OVV'], ['key', 'Enter']]);
     await page.waitForFunction(() => window.ovvTest.files().includes('KEEP.OVV'));
     // Unsaved: a wall on row 8. The copy of it goes to the browser's storage as it is made.
@@ -208,10 +211,8 @@ function changedOutside(a, b, [left, top, right, bottom]) {
 }
 
 test('the editor\'s keys, tools and pointer in the page: F1 and F5, Alt and Ctrl keys, fades, help, library, font editor, music', async () => {
-  const { context, page, errors } = await openPage();
+  const { context, page, errors } = await editorOnNewWorld();
   try {
-    await page.click('#new-world');
-    await waitScreen(page, editorShown, 'the editor');
     await page.evaluate(() => { window.stillThisPage = true; });
 
     // Keys a browser would take for itself reach the editor: F1 and F5 (not a reload).
@@ -321,6 +322,176 @@ test('a test run cut short by a closed tab is picked up again only when the edit
       }
       await p.close();
     }
+  } finally {
+    await context.close();
+  }
+});
+
+// Where the selected pattern stands among the patterns, from the arrow over it (row 23).
+const PATTERNS = [0, 1, 2, 3, 4, 5, 7, 8, 9, 10, 11, 12, 13, 14, 15];
+const patternIndex = (dump) => PATTERNS.indexOf([...rowText(dump, 23)].indexOf('\u2193') - 61);
+
+test('the wheel: a mouse\'s notch is one step, a touch pad\'s many small steps add up to one', async () => {
+  const { context, page } = await editorOnNewWorld();
+  try {
+    const cases = [
+      { what: 'a notch as chromium counts it on Linux', deltas: [53], steps: 1 },
+      { what: 'a notch as it counts it elsewhere', deltas: [100], steps: 1 },
+      { what: 'three notches up', deltas: [-120, -120, -120], steps: -3 },
+      { what: 'a touch pad\'s stroke of 100 pixels', deltas: Array(20).fill(5), steps: 1 },
+      { what: 'a touch pad\'s stroke of 300 pixels', deltas: Array(30).fill(10), steps: 3 },
+      { what: 'a touch pad that turns back', deltas: [30, 30, -30, -30, -30], steps: 0 },
+      { what: 'three lines, as a wheel counted in lines gives a notch', deltas: [3], mode: 1, steps: 1 },
+    ];
+    for (const c of cases) {
+      await press(page, '5');  // a buffer slot in the middle, so that both ways have room
+      const before = patternIndex(await screenOf(page));
+      await page.evaluate(({ deltas, mode }) => {
+        const canvas = document.getElementById('screen');
+        for (const deltaY of deltas) {
+          canvas.dispatchEvent(new WheelEvent('wheel', { deltaY, deltaMode: mode || 0, bubbles: true, cancelable: true }));
+        }
+      }, c);
+      await settle(page);
+      const after = patternIndex(await screenOf(page));
+      assert.equal(after - before, c.steps, c.what);
+    }
+  } finally {
+    await context.close();
+  }
+});
+
+// The clipboard's text once it is what is expected, or what it is after a few seconds.
+async function clipboardSoon(page, expected) {
+  let text = '';
+  for (const until = Date.now() + 5000; Date.now() < until; await page.waitForTimeout(50)) {
+    text = await page.evaluate(() => navigator.clipboard.readText());
+    if (text === expected) break;
+  }
+  return text;
+}
+
+test('the program editor pastes the page\'s clipboard whole and copies the marked block to it', async () => {
+  const { context, page, errors } = await editorOnNewWorld();
+  try {
+    await context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: new URL(page.url()).origin });
+    await perform(page, [['key', 'Left'], ['key', 'F2'], ['key', 'o'], ['key', 'Enter']]);
+    await waitScreen(page, 'Object Program Editor', 'the program editor');
+    // Far more than the key queue holds, in two lines: it goes in whole, line ends as Enter.
+    const long = '#say ' + 'x'.repeat(30);
+    await page.evaluate((text) => navigator.clipboard.writeText(text), `@guard\r\n${long}`);
+    await press(page, 'Control+v');
+    const pasted = await waitScreen(page, (d) => d.includes(long), 'the pasted text');
+    assert.match(pasted, /@guard/);
+    assert.match(rowText(pasted, 22), /Line: 2\/2/);
+
+    // The two lines marked and copied, by Ctrl+C and by Ctrl+Ins.
+    for (const copyKey of ['Control+c', 'Control+Insert']) {
+      await page.evaluate(() => navigator.clipboard.writeText(''));
+      await perform(page, [['key', 'Up'], ['key', 'F7'], ['key', 'Down'], ['key', 'F8']]);
+      await press(page, copyKey);
+      assert.equal(await clipboardSoon(page, `@guard\n${long}\n`), `@guard\n${long}\n`, copyKey);
+      await press(page, 'F9');
+    }
+    assert.deepEqual(errors, []);
+  } finally {
+    await context.close();
+  }
+});
+
+test('where the page may not write the clipboard itself (no https), a copy goes through the browser\'s own', async () => {
+  const context = await site.browser.newContext({ viewport: { width: 1400, height: 800 } });
+  try {
+    // Such an address has no navigator.clipboard (the page opened with #plain stands for it).
+    await context.addInitScript(() => {
+      if (location.hash === '#plain') Object.defineProperty(Navigator.prototype, 'clipboard', { get: () => undefined });
+    });
+    const { page } = await openPage({ context, hash: '#plain' });
+    await context.grantPermissions(['clipboard-read'], { origin: new URL(page.url()).origin });
+    await page.click('#new-world');
+    await waitScreen(page, editorShown, 'the editor');
+    await perform(page, [['key', 'Left'], ['key', 'F2'], ['key', 'o'], ['key', 'Enter'], ['type', '#end'], ['key', 'F7']]);
+    await press(page, 'Control+c');
+    // Read back in a page of the same site that has the clipboard.
+    const reader = await context.newPage();
+    await reader.goto(new URL('sw.js', page.url()).href);
+    assert.equal(await clipboardSoon(reader, '#end\n'), '#end\n');
+  } finally {
+    await context.close();
+  }
+});
+
+test('what the editor writes can be downloaded: a board, a font program, a program text; a text of one\'s own is imported', async () => {
+  const { context, page } = await openPage();
+  try {
+    await page.setInputFiles('#file', { name: 'lines.txt', mimeType: 'text/plain', buffer: Buffer.from('#say from my computer\r\n#end\r\n') });
+    await page.waitForFunction(() => window.ovvTest.files().includes('lines.TXT'));
+    await page.click('#new-world');
+    await waitScreen(page, editorShown, 'the editor');
+    // A board exported (T, Export), the font saved from the font editor (Alt+C, S).
+    await perform(page, [['drag', [5, 5], [9, 5]], ['key', 't'], ['key', 'Down'], ['key', 'Enter'], ['key', 'Enter']]);
+    await perform(page, [['key', 'Alt+c'], ['key', 's'], ['key', 'Enter'], ['key', 'Esc']]);
+    // An object whose program is imported from the text (F2) and exported again (F3).
+    await perform(page, [['key', 'Left'], ['key', 'F2'], ['key', 'o'], ['key', 'Enter'], ['key', 'F2']]);
+    await waitScreen(page, 'lines.TXT', "the text in the program editor's picker");
+    await press(page, 'Enter');
+    await waitScreen(page, '#say from my computer', 'the text imported');
+    await perform(page, [['key', 'F3'], ['key', 'Enter'], ['key', 'Esc'], ['key', 'Esc']]);
+    await page.evaluate(() => window.ovvTest.storageIdle());
+
+    const cases = [
+      { list: 'boards', file: 'EXPORT.OVB' },
+      { list: 'others', file: 'FONT.COM', size: 5027 },
+      // The text's two lines went in before the program's one empty line.
+      { list: 'others', file: 'EXPORT.TXT', text: '#say from my computer\r\n#end\r\n\r\n' },
+    ];
+    for (const c of cases) {
+      const [download] = await Promise.all([page.waitForEvent('download'),
+        page.click(`#${c.list} button[data-name="${c.file}"][data-action="download"]`)]);
+      assert.equal(download.suggestedFilename(), c.file);
+      const bytes = fs.readFileSync(await download.path());
+      assert.ok(bytes.equals(Buffer.from(await page.evaluate((n) => window.ovvTest.read(n), c.file))), `${c.file}: the folder's bytes`);
+      if (c.size) assert.equal(bytes.length, c.size, c.file);
+      if (c.text) assert.equal(bytes.toString('latin1'), c.text, c.file);
+    }
+  } finally {
+    await context.close();
+  }
+});
+
+test('keys typed after a click on the panel\'s text still reach the program; its settings keep theirs', async () => {
+  const { context, page } = await editorOnNewWorld();
+  try {
+    await page.evaluate(() => { window.stillThisPage = true; });
+    await press(page, 'ArrowRight');  // off the player, where an object may go
+    await page.click('#panel h1');
+    await press(page, 'F5');
+    await waitScreen(page, 'STARTER.OVL', 'the object library, not a reload');
+    await press(page, 'Escape');
+    await waitScreen(page, editorShown, 'the editor again');
+    assert.equal(await page.evaluate(() => window.stillThisPage), true);
+    // In the panel's own controls the keys are theirs.
+    await page.focus('#video');
+    await page.keyboard.press('ArrowDown');
+    assert.equal(await page.inputValue('#video'), 'color');
+    assert.ok(editorShown(await screenOf(page)));
+  } finally {
+    await context.close();
+  }
+});
+
+test('a save takes the recovery copy away for good: nothing is offered after a reload', async () => {
+  const { context, page } = await editorOnNewWorld();
+  try {
+    // Each stroke replaces the copy with a newer one; the save then removes it.
+    await perform(page, [['drag', [5, 5], [9, 5]], ['drag', [5, 7], [9, 7]], ['drag', [5, 9], [9, 9]]]);
+    await page.waitForFunction(() => window.ovvTest.folder('.recovery').length === 1);
+    await perform(page, [['key', 's'], ...Array(12).fill(['key', 'Del']), ['type', 'DONE.OVV'], ['key', 'Enter']]);
+    await page.waitForFunction(() => window.ovvTest.folder('.recovery').length === 0);
+    await page.evaluate(() => window.ovvTest.storageIdle());
+    await page.reload();
+    await page.evaluate(() => window.ovvTest.ready);
+    assert.deepEqual(await page.evaluate(() => window.ovvTest.folder('.recovery')), [], 'no copy is kept');
   } finally {
     await context.close();
   }

@@ -72,7 +72,8 @@ test('files of one\'s own: names kept inside the game\'s folder, a hostile world
     const cases = [
       { name: '../../EVIL.ovv', stored: 'EVIL.OVV' },
       { name: 'my world!.ovb', stored: 'my_world_.OVB' },
-      { name: 'notes.txt', stored: null },
+      { name: 'notes.txt', stored: 'notes.TXT' },
+      { name: 'notes.doc', stored: null },
       { name: '.ovs', stored: null },
       { name: '..\\x.exe', stored: null },
     ];
@@ -85,7 +86,7 @@ test('files of one\'s own: names kept inside the game\'s folder, a hostile world
     }
     await page.evaluate(() => window.ovvTest.storageIdle());
     const files = await page.evaluate(() => window.ovvTest.files());
-    assert.deepEqual(files.sort(), [...before, 'EVIL.OVV', 'my_world_.OVB'].sort());
+    assert.deepEqual(files.sort(), [...before, 'EVIL.OVV', 'my_world_.OVB', 'notes.TXT'].sort());
 
     await page.click('#worlds button[data-name="EVIL"]');
     await waitScreen(page, 'Video Mode', 'the configuration screen');
@@ -152,11 +153,14 @@ function checkFit(g, what) {
 test('the screen fills its space at every size, never cut off; the panel folds away; full screen is the whole screen', async () => {
   const shots = process.env.OVV_SHOT_DIR;
   if (shots) fs.mkdirSync(shots, { recursive: true });
+  // Where the screen at its own size (640 pixels) does not fit beside the panel, the panel is
+  // below it, so that no pixel of the font is dropped.
   const sizes = [
-    { name: '800x600', viewport: { width: 800, height: 600 } },
+    { name: '800x600', viewport: { width: 800, height: 600 }, below: true },
     { name: '1280x900', viewport: { width: 1280, height: 900 } },
     { name: '1920x1080', viewport: { width: 1920, height: 1080 } },
-    { name: 'phone', viewport: { width: 390, height: 844 }, phone: true },
+    { name: 'phone', viewport: { width: 390, height: 844 }, phone: true, below: true },
+    { name: 'phone-landscape', viewport: { width: 844, height: 390 }, phone: true, below: true },
   ];
   for (const size of sizes) {
     const context = await site.browser.newContext({ viewport: size.viewport, deviceScaleFactor: size.phone ? 3 : 1, isMobile: !!size.phone, hasTouch: !!size.phone });
@@ -165,9 +169,13 @@ test('the screen fills its space at every size, never cut off; the panel folds a
       await page.click('#worlds button[data-name="BELLMOOR"][data-action="play"]');
       await waitScreen(page, 'Video Mode', 'the configuration screen');
       await page.waitForTimeout(300);  // the frame drawn after the screen's text
-      const open = checkFit(await geometry(page), size.name);
+      const shown = await geometry(page);
+      const open = checkFit(shown, size.name);
+      assert.ok(open * shown.ratio >= 1, `${size.name}: drawn at ${open.toFixed(2)}, at least a device pixel to a pixel`);
+      const panel = await page.locator('#panel').boundingBox();
+      assert.equal(panel.y >= shown.canvas.y + shown.canvas.h - 0.5, !!size.below, `${size.name}: the panel ${size.below ? 'below' : 'beside'} the screen`);
       if (shots) await page.screenshot({ path: `${shots}/page-${size.name}.png` });
-      if (!size.phone) {
+      if (!size.below) {
         await page.click('#fold');
         const folded = await geometry(page);
         const scale = checkFit(folded, `${size.name}, panel folded`);
@@ -252,6 +260,17 @@ test('the address names only plain worlds of the folder, never an option or a pa
     await page.evaluate(() => window.ovvTest.ready);
     await page.waitForFunction(() => window.ovvTest.program() === 'vekto');
     assert.deepEqual((await page.evaluate(() => window.ovvTest.runs())).at(-1), ['vekto', '&BELLMOOR.OVV']);
+
+    // An address changed while the page is open is taken as at the start.
+    await page.keyboard.press('q');
+    await page.keyboard.press('y');
+    await page.waitForFunction(() => !window.ovvTest.busy());
+    await page.evaluate(() => { location.hash = '#play=--help'; });
+    await page.waitForFunction(() => /names no world/.test(document.getElementById('status').textContent));
+    assert.equal((await page.evaluate(() => window.ovvTest.runs())).length, 1, '#play=--help started nothing');
+    await page.evaluate(() => { location.hash = '#play=BELLMOOR'; });
+    await page.waitForFunction(() => window.ovvTest.program() === 'ovvek');
+    assert.deepEqual((await page.evaluate(() => window.ovvTest.runs())).at(-1), ['ovvek', 'BELLMOOR']);
   } finally {
     await context.close();
   }
@@ -268,6 +287,37 @@ test('the video mode answered once in the page is given on every start: a reload
     const opening = await waitScreen(page, (d) => d.includes('About VEK') || d.includes('Restore Game'), 'the title, without the question');
     assert.doesNotMatch(opening, /Video Mode/);
     assert.deepEqual((await page.evaluate(() => window.ovvTest.runs())).at(-1), ['ovvek', '--video=color', 'BELLMOOR']);
+  } finally {
+    await context.close();
+  }
+});
+
+test('two tabs of the page share its folder: what one keeps, the other never takes away', async () => {
+  const { context, page: first } = await openPage();
+  try {
+    const { page: second } = await openPage({ context });
+    const files = (p) => p.evaluate(() => window.ovvTest.files());
+    const open = async (p, name) => {
+      await p.setInputFiles('#file', { name, mimeType: 'application/octet-stream', buffer: Buffer.from(name) });
+      await p.waitForFunction((n) => window.ovvTest.files().includes(n), name);
+      await p.evaluate(() => window.ovvTest.storageIdle());
+    };
+    // Each tab keeps a file while the other is open on its older view of the folder.
+    await open(first, 'ONE.OVB');
+    await open(second, 'TWO.OVB');
+    // The other tab's lists follow.
+    await first.waitForSelector('#boards button[data-name="TWO.OVB"]');
+    await second.waitForSelector('#boards button[data-name="ONE.OVB"]');
+    // A removal in one is a removal in both, and brings nothing back.
+    first.once('dialog', (d) => d.accept());
+    await first.click('#boards button[data-name="ONE.OVB"][data-action="remove"]');
+    await first.evaluate(() => window.ovvTest.storageIdle());
+    await open(second, 'THREE.OVB');
+
+    const { page: third } = await openPage({ context });
+    const kept = (await files(third)).filter((n) => n.endsWith('.OVB'));
+    assert.deepEqual(kept, ['THREE.OVB', 'TWO.OVB']);
+    await second.waitForFunction(() => !window.ovvTest.files().includes('ONE.OVB'));
   } finally {
     await context.close();
   }
