@@ -10,6 +10,7 @@
 
 #include "bench/bench_support.h"
 #include "common/element_ids.h"
+#include "editor/core/world_files.h"
 #include "editor/core/world_store.h"
 
 namespace {

@@ -11,6 +11,7 @@
 
 #include "editor/dialogs/widgets.h"
 #include "editor/state/editor.h"
+#include "format/world_format.h"
 
 namespace {
 
@@ -37,11 +38,11 @@ void BM_EditorFilePickerOverLargeWorlds(benchmark::State &state) {
   std::filesystem::create_directories(dir);
   for (int i = 0; i < kWorlds; ++i) {
     const std::filesystem::path file = dir / ("WORLD" + std::to_string(i) + ".OVV");
-    std::vector<char> head(512, 0);
+    std::vector<char> head(format::kWorldHeaderSize, 0);
     head[0] = head[1] = char(255);
     const std::string name = "World number " + std::to_string(i);
-    head[29] = static_cast<char>(name.size());
-    std::copy(name.begin(), name.end(), head.begin() + 30);
+    head[format::kWorldNameAt] = static_cast<char>(name.size());
+    std::copy(name.begin(), name.end(), head.begin() + format::kWorldNameAt + 1);
     std::ofstream(file, std::ios::binary).write(head.data(), static_cast<long>(head.size()));
     std::filesystem::resize_file(file, kWorldBytes);
   }

@@ -26,25 +26,4 @@ inline bool IsSwitchArgument(const std::string &arg, bool namesAFile) {
   return !arg.empty() && arg[0] == '/' && arg.find('/', 1) == std::string::npos && !namesAFile;
 }
 
-// Where a world file names its font program: the world editor keeps the name in header bytes the
-// game leaves unused (up to 12 characters and a zero byte, from offset 267).
-constexpr size_t kWorldFontNameOffset = 267;
-constexpr size_t kWorldFontNameRead = 13;
-
-// The font program a world file's header names, read from its name field (the bytes from
-// kWorldFontNameOffset, `size` of them there): the characters up to a zero byte, or the first 12
-// of 13 read without one. A control character, a space or a character from 128 up in them means
-// no font. Only the bare name is kept, so the font can only be looked for beside the world.
-inline std::string WorldFontName(const uint8_t *field, size_t size) {
-  std::string name;
-  for (size_t i = 0; i < kWorldFontNameRead && i < size; ++i) {
-    const uint8_t c = field[i];
-    name += static_cast<char>((c >= 1 && c <= 31) || c >= 128 ? ' ' : c);
-    if (c == 0) break;
-  }
-  if (name.empty() || name.find(' ') != std::string::npos) return "";
-  name.pop_back();
-  return BareFileName(name);
-}
-
 }  // namespace common

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "editor/core/world_files.h"
 #include "editor/core/world_store.h"
 #include "fuzz/editor_support.h"
 

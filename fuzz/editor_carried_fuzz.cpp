@@ -15,6 +15,7 @@
 #include "editor/core/main_loop.h"
 #include "editor/core/test_run.h"
 #include "editor/core/undo.h"
+#include "editor/core/world_files.h"
 #include "editor/core/world_store.h"
 #include "fuzz/editor_support.h"
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "editor/core/test_run.h"
+#include "editor/core/world_files.h"
 #include "editor/core/world_store.h"
 #include "fuzz/editor_support.h"
 

@@ -32,8 +32,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (objects.size() > editor::kMaxLibraryObjects) std::abort();
   for (const auto& o : objects) {
     const editor::StatBytes s = editor::LibraryStat(o);
-    if (s.size() < 33 || s.size() - 33 > 32767) std::abort();
-    if (editor::StatWord(s, editor::stat::ProgramLength) != static_cast<int16_t>(s.size() - 33))
+    constexpr size_t kRecord = editor::kStatRecordBytes;
+    if (s.size() < kRecord || s.size() - kRecord > editor::kMaxProgramBytes) std::abort();
+    if (editor::StatWord(s, editor::stat::ProgramLength) !=
+        static_cast<int16_t>(s.size() - kRecord))
       std::abort();
   }
 

@@ -21,6 +21,7 @@
 #include "editor/core/board_view.h"
 #include "editor/core/main_loop.h"
 #include "editor/core/startup.h"
+#include "editor/core/world_files.h"
 #include "editor/core/world_store.h"
 #include "editor/dialogs/screen.h"
 #include "editor/font/font_file.h"

@@ -3,6 +3,7 @@
 // touch memory it does not own, and a world the editor saved it must load.
 #include <cstdlib>
 
+#include "editor/core/world_files.h"
 #include "editor/core/world_store.h"
 #include "fuzz/editor_support.h"
 

@@ -24,6 +24,19 @@ absolute() { case "$1" in /*) printf '%s' "$1" ;; *) printf '%s/%s' "$PWD" "$1" 
 case "$vekto" in */*) vekto=$(absolute "$vekto") ;; esac
 case "$ovvek" in */*) ovvek=$(absolute "$ovvek") ;; esac
 
+usage() {
+  cat <<'TEXT'
+usage: vekto-launch [--display=sdl|terminal|none] [--seed N] [--script FILE] [--font FILE]
+                    [--] [WORLD.OVV]
+Starts the world editor on WORLD.OVV (a new world when it is not there) with test runs on:
+Alt+T in the editor plays the world at once, on the board being edited and in the world's
+font, and quitting play comes back to the editor where the test began, with its history.
+A world named by a path is edited in its own folder; after "--" a name may begin with "-".
+--display and --seed go to both programs, --script and --font to the editor. VEKTO and OVVEK
+name other programs to run (by default the two installed beside this launcher).
+TEXT
+}
+
 options=()         # for both programs
 editor_options=()  # a script or a font is the editor's own
 world=""
@@ -31,7 +44,9 @@ while [ $# -gt 0 ]; do
   case "$1" in
     --) shift; [ $# -gt 0 ] && world=$1; break ;;
     --display|--seed) options+=("$1" "${2:-}"); shift ;;
-    --display=*|--seed=*|--help|-h|--version) options+=("$1") ;;
+    --display=*|--seed=*) options+=("$1") ;;
+    --help|-h) usage; exit 0 ;;
+    --version) exec "$vekto" --version ;;
     --script|--font) editor_options+=("$1" "$(absolute "${2:-}")"); shift ;;
     --script=*|--font=*) editor_options+=("${1%%=*}=$(absolute "${1#*=}")") ;;
     *) world=$1 ;;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "editor/core/board_view.h"
+#include "editor/core/world_files.h"
 #include "editor/core/world_store.h"
 #include "editor/dialogs/messages.h"
 #include "editor/dialogs/widgets.h"

@@ -7,6 +7,7 @@
 #include "common/element_ids.h"
 #include "editor/core/board_view.h"
 #include "editor/dialogs/screen.h"
+#include "format/elements.h"
 
 namespace editor {
 
@@ -14,50 +15,21 @@ namespace {
 
 using namespace common;
 
-// Characters of the elements drawn by a fixed character; 0 marks those drawn
-// another way (see TileGlyph) and those without a glyph.
+// Characters of the elements drawn by a fixed character: the glyphs their tiles
+// show in the game, but a mark of the editor's own where the game shows a blank
+// or draws the element in ways of its own. TileGlyph draws some elements
+// another way and never looks them up here.
 constexpr std::array<uint8_t, kElementCount> kFixedGlyphs = [] {
   std::array<uint8_t, kElementCount> g{};
-  g.fill('X');
+  for (size_t id = 0; id < g.size(); ++id) {
+    const format::ElementData &element = format::kElements[id];
+    // Elements the game gives no name and no glyph of their own.
+    const bool unnamed = *element.name == 0 && element.glyph == ' ';
+    g[id] = unnamed ? uint8_t{'X'} : element.glyph;
+  }
   g[kBoardEdge] = 'E';
   g[kMonitor] = 'M';
-  g[kPlayer] = 2;
-  g[kAmmo] = 132;
-  g[kTorch] = 157;
-  g[kGem] = 4;
-  g[kKey] = 12;
-  g[kDoor] = 10;
-  g[kScroll] = 232;
-  g[kPassage] = 240;
-  g[kDuplicator] = 250;
-  g[kBomb] = 11;
-  g[kEnergizer] = 127;
   g[kStar] = '|';
-  g[kClockwise] = '/';
-  g[kCounterClockwise] = '\\';
-  g[kBullet] = 248;
-  g[kWater] = 176;
-  g[kForest] = 176;
-  g[kSolid] = 219;
-  g[kNormal] = 178;
-  g[kBreakable] = 177;
-  g[kBoulder] = 254;
-  g[kSliderNS] = 18;
-  g[kSliderEW] = 29;
-  g[kFake] = 178;
-  g[kBlinkWall] = 206;
-  g[kRicochet] = '*';
-  g[kBlinkRayHorizontal] = 205;
-  g[kBear] = 153;
-  g[kRuffian] = 5;
-  g[kSlime] = '*';
-  g[kShark] = '^';
-  g[kSpinningGun] = 24;
-  g[kLion] = 234;
-  g[kTiger] = 227;
-  g[kBlinkRayVertical] = 186;
-  g[kHead] = 233;
-  g[kSegment] = 'O';
   return g;
 }();
 

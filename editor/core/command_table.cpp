@@ -17,6 +17,7 @@
 #include "editor/core/test_run.h"
 #include "editor/core/text_entry.h"
 #include "editor/core/transfer.h"
+#include "editor/core/world_files.h"
 #include "editor/core/world_store.h"
 #include "editor/dialogs/messages.h"
 #include "editor/dialogs/screen.h"

@@ -12,6 +12,7 @@
 #include "editor/core/command_table.h"
 #include "editor/core/editing.h"
 #include "editor/core/undo.h"
+#include "editor/core/world_files.h"
 #include "editor/core/world_store.h"
 #include "editor/dialogs/screen.h"
 #include "editor/dialogs/widgets.h"

@@ -21,6 +21,7 @@
 
 #include "editor/core/board_view.h"
 #include "editor/core/undo.h"
+#include "editor/core/world_files.h"
 #include "editor/core/world_store.h"
 #include "editor/dialogs/messages.h"
 #include "editor/dialogs/screen.h"
@@ -61,6 +62,8 @@ std::string Env(const char *name) {
   const char *v = std::getenv(name);
   return v ? std::string(v) : std::string();
 }
+
+bool IsAbsolute(const std::string &path) { return !path.empty() && path[0] == '/'; }
 
 uint64_t Fnv1a(const std::string &s) {
   uint64_t h = 1469598103934665603ULL;
@@ -446,10 +449,12 @@ std::string LookAtCopies(Editor &e, RecoveryKeeper &k, const std::string &worldP
 std::string RecoveryFolder() {
   const std::string forced = Env("VEKTO_RECOVERY_DIR");
   if (!forced.empty()) return forced;
+  // A relative name would be found from the folder the editor works in, the
+  // world's own: it is passed over, as for any data folder of the desktop.
   const std::string data = Env("XDG_DATA_HOME");
-  if (!data.empty()) return data + "/vekto/recovery";
+  if (IsAbsolute(data)) return data + "/vekto/recovery";
   const std::string home = Env("HOME");
-  if (home.empty()) return {};
+  if (!IsAbsolute(home)) return {};
   return home + "/.local/share/vekto/recovery";
 }
 
@@ -457,7 +462,12 @@ std::string UsableRecoveryFolder(std::string &why) {
   const std::string folder = RecoveryFolder();
   if (folder.empty()) {
     why = std::string(kNotKept) +
-          "HOME is not set (VEKTO_RECOVERY_DIR or XDG_DATA_HOME can name a folder for it).";
+          "HOME is not set to an absolute path (VEKTO_RECOVERY_DIR or XDG_DATA_HOME can name a "
+          "folder for it).";
+    return {};
+  }
+  if (!IsAbsolute(folder)) {
+    why = kNotKept + folder + " (VEKTO_RECOVERY_DIR) is not an absolute path.";
     return {};
   }
   int error = 0;

@@ -11,6 +11,7 @@
 #include "editor/core/main_loop.h"
 #include "editor/core/recovery.h"
 #include "editor/core/test_run.h"
+#include "editor/core/world_files.h"
 #include "editor/core/world_store.h"
 #include "editor/dialogs/messages.h"
 #include "editor/dialogs/screen.h"
@@ -130,6 +131,14 @@ void OpenStartWorld(Editor &e, const std::string &name) {
   StoreCurrentBoard(e);
 }
 
+// A world named without an extension is the .OVV of that name, as the game
+// takes it, unless a file of that very name is there: a new world under the
+// bare name would be saved over the world it hides.
+std::string StartWorldName(Editor &e, const std::string &name) {
+  if (name.empty() || e.machine.dos.Exists(name)) return name;
+  return NameWithExtension(name, ".OVV");
+}
+
 }  // namespace
 
 int StartEditor(Editor &e, const std::string &commandLine) {
@@ -147,6 +156,7 @@ int StartEditor(Editor &e, const std::string &commandLine) {
     }
     e.session.launcherStarted = false;
   }
+  name = StartWorldName(e, name);
   ReadStandardFont(e);
   e.font = e.standardFont;
   e.config = EditorConfig{};
@@ -274,10 +284,16 @@ void InfoScreen(Editor &e) {
   CopyPage(e, kWorkPage, kSavedPage);
   DrawBox(e, 5, 10, 21, 51, 9, 8, 0, 1);
   const uint8_t text = ComposeColour(11, 1);
+  // A long file name of the folder (or a world named after one) is cut with
+  // the mark inside the box.
+  constexpr size_t kInside = 40;
+  const auto fitted = [](const std::string &line) {
+    return line.size() > kInside ? ShownName(line, static_cast<int>(kInside)) : line;
+  };
   CentreText(e, 6, "VEK Tolvane world editor, version 1.0", ComposeColour(15, 1));
   CentreText(e, 8, "Free Conventional Memory:" + NumberText(FreeKilobytes(e)) + " kb", text);
-  CentreText(e, 10, "Current World File: " + e.worldFileName, text);
-  CentreText(e, 11, "Current World Name: " + e.header.worldName, text);
+  CentreText(e, 10, fitted("Current World File: " + e.worldFileName), text);
+  CentreText(e, 11, fitted("Current World Name: " + e.header.worldName), text);
   CentreText(e, 12, "Current Board Title: ", text);
   CentreText(e, 13, e.boardTitles[e.currentBoardIndex], text);
   CentreText(e, 14, "Boards:" + NumberText(e.boardTotal), text);

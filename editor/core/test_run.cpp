@@ -19,8 +19,10 @@
 
 #include "common/bytes.h"
 #include "common/file_names.h"
+#include "editor/core/board_view.h"
 #include "editor/core/recovery.h"
 #include "editor/core/undo.h"
+#include "editor/core/world_files.h"
 #include "editor/core/world_store.h"
 #include "editor/dialogs/messages.h"
 #include "editor/dialogs/screen.h"
@@ -108,6 +110,8 @@ void Forget(Editor &e, const char *name) {
 void AbandonTestRun(Editor &e, const std::string &why,
                     std::initializer_list<const char *> written) {
   for (const char *name : written) Forget(e, name);
+  // Over the board, not over what is left of the save's progress display.
+  DrawBoardView(e);
   ShowMessage(e, "No test run: " + why);
 }
 

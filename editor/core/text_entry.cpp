@@ -94,10 +94,33 @@ bool ExtendedKey(Editor &e, uint8_t code) {
   }
 }
 
+// A key's character: Backspace erases, Enter starts the next row at the line
+// start, anything else is typed.
+void TypeKey(Editor &e, uint8_t ch, int lineStart) {
+  switch (ch) {
+    case kBackspace: Backspace(e); break;
+    case kEnter:
+      e.editing.cursorX = lineStart;
+      e.editing.cursorY = Wrap(e.editing.cursorY + 1, kBoardHeight);
+      break;
+    default: TypeCharacter(e, ch); break;
+  }
+}
+
+// The pointer types nothing: a click on the board moves the cursor there, and
+// the lines typed after it start there.
+void FollowClick(Editor &e, pc::Key key, int &lineStart) {
+  const auto click = TakeClick(e, key);
+  if (!click || click->button != 1 || click->col > kBoardWidth || click->row > kBoardHeight) return;
+  DrawBlock(e, e.editing.cursorX, e.editing.cursorY);
+  e.editing.cursorX = lineStart = click->col;
+  e.editing.cursorY = click->row;
+}
+
 }  // namespace
 
 void TextEntryMode(Editor &e) {
-  const int lineStart = e.editing.cursorX;
+  int lineStart = e.editing.cursorX;
   for (;;) {
     DrawBlock(e, e.editing.cursorX, e.editing.cursorY);
     DrawSidebar(e);
@@ -110,23 +133,28 @@ void TextEntryMode(Editor &e) {
       AwaitKeyOrBlink(e);
       continue;
     }
-    // Each key is an edit of its own: one that would leave the board too
-    // large to save is not made.
+    if (IsPointerKey(*key)) {
+      FollowClick(e, *key, lineStart);
+      continue;
+    }
+    // Each key is an edit of its own, and a paste is one, typed as its keys
+    // would be: one that would leave the board too large to save is not made.
     BoardSizeGuard guard(e);
+    if (IsScan(*key, pc::scan::Paste)) {
+      for (const char c : e.input.pastedText) TypeKey(e, static_cast<uint8_t>(c), lineStart);
+      guard.Refused();
+      continue;
+    }
     if (key->ascii == 0) {
       if (!ExtendedKey(e, key->scan)) break;
       guard.Refused();
       continue;
     }
-    switch (key->ascii) {
-      case kEsc: DrawBlock(e, e.editing.cursorX, e.editing.cursorY); return;
-      case kBackspace: Backspace(e); break;
-      case kEnter:
-        e.editing.cursorX = lineStart;
-        e.editing.cursorY = Wrap(e.editing.cursorY + 1, kBoardHeight);
-        break;
-      default: TypeCharacter(e, key->ascii); break;
+    if (key->ascii == kEsc) {
+      DrawBlock(e, e.editing.cursorX, e.editing.cursorY);
+      return;
     }
+    TypeKey(e, key->ascii, lineStart);
     guard.Refused();
   }
   DrawBlock(e, e.editing.cursorX, e.editing.cursorY);

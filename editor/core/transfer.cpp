@@ -7,6 +7,7 @@
 
 #include "common/element_ids.h"
 #include "editor/core/board_view.h"
+#include "editor/core/world_files.h"
 #include "editor/core/world_store.h"
 #include "editor/dialogs/messages.h"
 #include "editor/dialogs/object_library.h"

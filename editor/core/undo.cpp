@@ -14,6 +14,7 @@
 #include "editor/core/world_store.h"
 #include "editor/dialogs/screen.h"
 #include "editor/font/font_file.h"
+#include "format/world_format.h"
 
 namespace editor {
 
@@ -22,8 +23,6 @@ namespace {
 using Bytes = std::vector<uint8_t>;
 
 constexpr size_t kStepOverhead = 128;  // bookkeeping of a step, roughly
-constexpr size_t kTitleAt = 2;         // the title's length byte in a record
-constexpr size_t kTitleField = 50;
 
 // What the world holds besides its boards.
 struct HeaderState {
@@ -139,12 +138,11 @@ std::string HeaderKey(const Editor &e, const HeaderState &h) {
 
 HeaderState CurrentHeader(const Editor &e) { return {e.header, e.boardTotal, e.worldFileName}; }
 
+// The title a record's board gets in the editor.
 std::string TitleOf(const Bytes &record) {
-  if (record.size() <= kTitleAt) return {};
-  const size_t length = std::min<size_t>(
-      {record[kTitleAt], kTitleField, size_t(kTitleKept), record.size() - kTitleAt - 1});
-  return std::string(record.begin() + kTitleAt + 1,
-                     record.begin() + static_cast<long>(kTitleAt + 1 + length));
+  if (record.size() <= format::kRecordCountSize) return {};
+  return format::TitleText(record.data() + format::kRecordCountSize,
+                           record.size() - format::kRecordCountSize, kTitleKept);
 }
 
 }  // namespace

@@ -1,74 +1,54 @@
 // The world store: the header and tables in the editor's state, one board
-// record per board in memory, and the board being edited unpacked. Every
-// record read from a file is checked in full before anything in the editor is
+// record per board in memory, and the board being edited unpacked. The bytes
+// are read and written by the world format; what is the editor's own here is
+// what it keeps of a board (the runs, the settings it edits, every stat's bytes
+// as they stand) and what it writes in the bytes it does not keep. Every record
+// read from a file is checked in full before anything in the editor is
 // replaced, so a file that cannot be used leaves the world as it was.
 #include "editor/core/world_store.h"
 
 #include <algorithm>
-#include <cmath>
+#include <array>
 #include <string_view>
 
-#include "common/bytes.h"
-#include "common/file_names.h"
-#include "editor/dialogs/messages.h"
-#include "editor/dialogs/page_keeper.h"
 #include "editor/dialogs/screen.h"
-#include "editor/dialogs/widgets.h"
-#include "editor/font/font_file.h"
+#include "format/world_format.h"
 
 namespace editor {
 
 namespace {
 
-using common::ByteReader;
-using common::ByteWriter;
+using format::ByteWriter;
+using format::PString;
 
-constexpr size_t kHeaderBytes = 512;
-constexpr size_t kLengthWordBytes = 2;
-constexpr int kTitleField = 50;       // the title's room in a record
-constexpr int kNameField = 20;        // world name and flags
-constexpr int kFontNameField = 12;    // font file name in the header padding
-constexpr int kMessageAndEntry = 61;  // message (1 + 58), entryX, entryY
-constexpr int kReservedBytes = 16;
-constexpr int kMaxRun = 255;
-constexpr int kMaxRecordLength = kMaxBoardRecordBytes;
-// After the tiles: maxShots, isDark, four exits, reenterWhenZapped, the
-// message and the entry, timeLimit, the reserved bytes and the stat count.
-constexpr size_t kBoardSettingsBytes = 7 + kMessageAndEntry + 2 + kReservedBytes + 2;
-constexpr int kMaxProgram = 32767;
-constexpr int16_t kOversizeMark = -1;  // length word of a record past 32767
 constexpr uint8_t kPlayerColour = 31;
 constexpr int kNewPlayerX = 30, kNewPlayerY = 13;
-constexpr int kBarCells = 40;
-constexpr int kBarRow = 14, kBarColumn = 11;
-constexpr uint8_t kBarColour = 0x08;
-constexpr uint8_t kGlyphDone = 178, kGlyphToDo = 176;
+constexpr int16_t kOversizeMark = -1;  // length word of a record past 32767
 
+// The editor reads what the format allows, and also a board with no stats at
+// all (a stat count of -1) and a program shared with any stat: it keeps every
+// stat's bytes as they are and renumbers nothing, so such a board is saved as
+// it came.
+constexpr format::BlockLimits kEditorLimits{-1, format::kMaxStat, false};
+
+// The bytes the editor writes where it keeps nothing: the rest of a title, a
+// board's message, entry point and unused bytes, the padding of the names.
+constexpr uint8_t kBlank = ' ';
+
+// Its marks in the header bytes the game leaves unused, and its identification
+// text after WorldInfo.
+constexpr std::array<uint8_t, 2> kMarkAfterTicks{':', ')'};
+constexpr int16_t kMarkAfterBoardTime = '4' | '2' << 8;
 constexpr std::string_view kIdentification =
     "VEK Tolvane world editor (vekto 1.0). Boards, stats and programs "
     "edited here; play them in ovvek.";
 
-std::string Cut(const std::string &s, size_t n) { return s.size() > n ? s.substr(0, n) : s; }
-
-void PutPadded(ByteWriter &w, const std::string &text, size_t width, uint8_t pad) {
-  const size_t n = std::min(text.size(), width);
-  w.Bytes(reinterpret_cast<const uint8_t *>(text.data()), n);
-  if (width > n) w.Bytes(std::vector<uint8_t>(width - n, pad).data(), width - n);
-}
-
-void PutName(ByteWriter &w, const std::string &name, size_t width) {
-  const std::string cut = Cut(name, width);
-  w.U8(static_cast<uint8_t>(cut.size()));
-  PutPadded(w, cut, width, ' ');
-}
-
-// A length byte and width characters; the first length of them are the text.
-bool GetName(ByteReader &r, size_t width, size_t kept, std::string &out) {
-  uint8_t length = 0;
-  if (!r.U8(length) || r.remaining() < width) return false;
-  const size_t n = std::min<size_t>({length, width, kept});
-  out.assign(reinterpret_cast<const char *>(r.here()), n);
-  return r.Skip(width);
+template <int N>
+PString<N> PaddedName(std::string_view text, size_t kept = N) {
+  PString<N> s;
+  s.bytes.fill(kBlank);
+  s.Assign(text.substr(0, std::min(text.size(), kept)));
+  return s;
 }
 
 int StatCell(const StatBytes &s) {
@@ -92,129 +72,59 @@ void PlaceStats(EditBoard &b) {
   }
 }
 
-// Where the tile runs starting at runs end, or nullptr when they go past
-// available bytes. A count of 0 stands for 256 cells, as the game reads it.
-const uint8_t *RunsEnd(const uint8_t *runs, size_t available) {
-  const uint8_t *p = runs;
-  const uint8_t *const end = runs + available / 3 * 3;
-  const auto count = [](const uint8_t *run) { return ((run[0] + 255) & 255) + 1; };
-  int cell = 0;
-  while (cell < kCells) {
-    // Four runs at a time while all four end before the last cell: a busy
-    // board is mostly runs of one cell, and a world is checked whole.
-    if (end - p >= 12) {
-      const int four = count(p) + count(p + 3) + count(p + 6) + count(p + 9);
-      if (cell + four < kCells) {
-        cell += four;
-        p += 12;
-        continue;
-      }
-    }
-    if (p == end) return nullptr;
-    cell += count(p);
-    p += 3;
+// What is wrong with a block the format's reader refused, in the editor's words
+// (its stats counted from 1, as its slots are).
+std::string Why(const format::BlockParts &parts) {
+  const std::string stat = "stat " + std::to_string(parts.faultStat + 1);
+  switch (parts.fault) {
+    case format::BlockFault::NoTitle: return "the record is too short for a title";
+    case format::BlockFault::TilesCutShort: return "its tiles are cut short";
+    case format::BlockFault::InfoCutShort: return "its settings are cut short";
+    case format::BlockFault::StatCount:
+      if (parts.statCount < kEditorLimits.lowestStatCount) return "its stat count is negative";
+      return "it has " + std::to_string(parts.statCount + 1) + " stats; a board holds at most " +
+             std::to_string(kMaxStats);
+    case format::BlockFault::StatCutShort: return stat + " is cut short";
+    case format::BlockFault::ProgramCutShort:
+      return "the program of " + stat + " runs past the end of the board";
+    case format::BlockFault::SharedNotEarlier:
+    case format::BlockFault::None: break;
   }
-  return p;
-}
-
-// RunsEnd, writing the cells of the runs into the board on the way.
-const uint8_t *FillRuns(const uint8_t *runs, size_t available, EditBoard &b) {
-  const uint8_t *p = runs;
-  const uint8_t *const end = runs + available / 3 * 3;
-  for (int cell = 0; cell < kCells; p += 3) {
-    if (p == end) return nullptr;
-    // Most runs of a busy board are one cell long.
-    if (p[0] == 1) {
-      b.elementMap[static_cast<size_t>(cell)] = p[1];
-      b.colourMap[static_cast<size_t>(cell)] = p[2];
-      ++cell;
-      continue;
-    }
-    const int n = std::min(p[0] == 0 ? 256 : p[0], kCells - cell);
-    std::fill_n(b.elementMap.begin() + cell, n, p[1]);
-    std::fill_n(b.colourMap.begin() + cell, n, p[2]);
-    cell += n;
-  }
-  return p;
+  return "it cannot be read";
 }
 
 // The bytes of a record after its length word. With no board the bytes are
-// only checked; with one, a board already checked is written into it in place
-// (its stat slots keep their room, so switching boards allocates little).
+// only checked; with one, they are written into it in place (its stat slots
+// keep their room, so switching boards allocates little).
 bool DecodeBlock(const uint8_t *data, size_t size, EditBoard *b, std::string &title,
                  std::string &why) {
-  ByteReader r(data, size);
-  if (!GetName(r, kTitleField, kTitleKept, title)) {
-    why = "the record is too short for a title";
+  format::BlockParts parts;
+  // Each stat goes into its slot as the walk checks it.
+  const auto keep = [b](int i, const uint8_t *begin, const uint8_t *end) {
+    b->statSlots[static_cast<size_t>(i) + 1].assign(begin, end);
+  };
+  const bool read = b ? format::CheckBlock(data, size, kEditorLimits, parts, b->elementMap.data(),
+                                           b->colourMap.data(), keep)
+                      : format::CheckBlock(data, size, kEditorLimits, parts);
+  if (!read) {
+    why = Why(parts);
     return false;
   }
-  // The runs are read straight from the bytes: a board has up to 1500 of them.
-  const uint8_t *runs = r.here();
-  const size_t available = r.remaining();
-  const uint8_t *end = b ? FillRuns(runs, available, *b) : RunsEnd(runs, available);
-  if (!end) {
-    why = "its tiles are cut short";
-    return false;
-  }
-  const auto used = static_cast<size_t>(end - runs);
-  r.Skip(used);
-  uint8_t maxShots = 0, isDark = 0, reenter = 0;
-  std::array<uint8_t, 4> exits{};
-  int16_t timeLimit = 0, statCount = 0;
-  r.U8(maxShots);
-  r.U8(isDark);
-  r.Bytes(exits);
-  r.U8(reenter);
-  r.Skip(kMessageAndEntry);
-  r.I16(timeLimit);
-  r.Skip(kReservedBytes);
-  r.I16(statCount);
-  if (!r.ok()) {
-    why = "its settings are cut short";
-    return false;
-  }
-  if (statCount < -1) {
-    why = "its stat count is negative";
-    return false;
-  }
-  if (statCount >= kMaxStats) {
-    why = "it has " + std::to_string(statCount + 1) + " stats; a board holds at most " +
-          std::to_string(kMaxStats);
-    return false;
-  }
-  const int total = statCount + 1;
-  // Walked on a pointer of its own: the reader's state would be stored back
-  // at every step.
-  const uint8_t *p = r.here();
-  size_t left = r.remaining();
-  for (int q = 1; q <= total; ++q) {
-    if (left < kStatRecordBytes) {
-      why = "stat " + std::to_string(q) + " is cut short";
-      return false;
-    }
-    const auto length =
-        static_cast<int16_t>(p[stat::ProgramLength] | p[stat::ProgramLength + 1] << 8);
-    const size_t bytes = kStatRecordBytes + (length > 0 ? static_cast<size_t>(length) : 0);
-    if (left < bytes) {
-      why = "the program of stat " + std::to_string(q) + " runs past the end of the board";
-      return false;
-    }
-    if (b) b->statSlots[static_cast<size_t>(q)].assign(p, p + bytes);
-    p += bytes;
-    left -= bytes;
-  }
-  if (b) {
-    for (size_t q = static_cast<size_t>(total) + 1; q < b->statSlots.size(); ++q)
-      b->statSlots[q].clear();
-    b->statSlots[0].clear();
-    b->statTotal = total;
-    b->maxShots = maxShots;
-    b->isDark = isDark;
-    b->exits = exits;
-    b->reenterWhenZapped = reenter;
-    b->timeLimit = timeLimit;
-    PlaceStats(*b);
-  }
+  title = format::TitleText(data, size, kTitleKept);
+  if (!b) return true;
+  const int total = parts.statCount + 1;
+  for (size_t q = static_cast<size_t>(total) + 1; q < b->statSlots.size(); ++q)
+    b->statSlots[q].clear();
+  b->statSlots[0].clear();
+  b->statTotal = total;
+  format::BoardInfo info;
+  format::GetBoardInfo(data + parts.info, info);
+  b->maxShots = info.maxShots;
+  b->isDark = info.isDark;
+  b->exits = info.exits;
+  b->reenterWhenZapped = info.reenterWhenZapped;
+  b->timeLimit = info.timeLimit;
+  PlaceStats(*b);
   return true;
 }
 
@@ -222,20 +132,21 @@ bool DecodeBlock(const uint8_t *data, size_t size, EditBoard *b, std::string &ti
 // the mark of an in-memory record too long for it.
 bool DecodeRecord(const std::vector<uint8_t> &record, EditBoard *b, std::string &title,
                   std::string &why, size_t &extent) {
-  if (record.size() < kLengthWordBytes) {
+  if (record.size() < format::kRecordCountSize) {
     why = "the record has no length";
     return false;
   }
-  const auto length = static_cast<int16_t>(record[0] | record[1] << 8);
+  const int16_t length = format::WordAt(record.data());
   extent = record.size();
   if (length >= 0) {
-    extent = kLengthWordBytes + static_cast<size_t>(length);
+    extent = format::kRecordCountSize + static_cast<size_t>(length);
     if (extent > record.size()) {
       why = "the record is shorter than its length says";
       return false;
     }
   }
-  return DecodeBlock(record.data() + kLengthWordBytes, extent - kLengthWordBytes, b, title, why);
+  return DecodeBlock(record.data() + format::kRecordCountSize, extent - format::kRecordCountSize, b,
+                     title, why);
 }
 
 // The record becomes the current board when it can be used; otherwise why
@@ -262,49 +173,57 @@ bool InstallRecord(Editor &e, const std::vector<uint8_t> &record, std::string &w
   return true;
 }
 
+// The program text a stat's bytes carry, as much of it as a record can hold.
+size_t TextOf(const StatBytes &s) {
+  return s.size() > kStatRecordBytes
+             ? std::min<size_t>(s.size() - kStatRecordBytes, format::kMaxProgramLength)
+             : 0;
+}
+
 void WriteStat(std::vector<uint8_t> &out, const StatBytes &s) {
   const size_t at = out.size();
   const size_t head = std::min<size_t>(s.size(), kStatRecordBytes);
   out.insert(out.end(), s.begin(), s.begin() + static_cast<long>(head));
   out.resize(at + kStatRecordBytes, 0);
-  const size_t text =
-      s.size() > kStatRecordBytes ? std::min<size_t>(s.size() - kStatRecordBytes, kMaxProgram) : 0;
+  const size_t text = TextOf(s);
   // The length written always matches the text that follows, so the record
   // reads back as it was meant whatever a caller left in the field.
-  const size_t lengthAt = at + stat::ProgramLength;
-  const auto length = static_cast<int16_t>(out[lengthAt] | out[lengthAt + 1] << 8);
-  if (text > 0 || length > 0) {
-    out[lengthAt] = static_cast<uint8_t>(text & 0xFF);
-    out[lengthAt + 1] = static_cast<uint8_t>(text >> 8);
-  }
+  uint8_t *record = out.data() + at;
+  if (text > 0 || format::ProgramLengthOf(record) > 0)
+    format::PutWord(record + stat::ProgramLength, static_cast<int16_t>(text));
   if (text > 0)
     out.insert(out.end(), s.begin() + kStatRecordBytes,
                s.begin() + kStatRecordBytes + static_cast<long>(text));
 }
 
-void AppendRuns(const EditBoard &b, std::vector<uint8_t> &out) {
-  const size_t start = out.size();
-  out.resize(start + 3 * static_cast<size_t>(kCells));
-  uint8_t *p = out.data() + start;
-  int count = 0;
-  uint8_t element = b.elementMap[0], colour = b.colourMap[0];
-  for (size_t cell = 0; cell < static_cast<size_t>(kCells); ++cell) {
-    const uint8_t el = b.elementMap[cell], co = b.colourMap[cell];
-    if (count > 0 && (el != element || co != colour || count == kMaxRun)) {
-      *p++ = static_cast<uint8_t>(count);
-      *p++ = element;
-      *p++ = colour;
-      count = 0;
-    }
-    element = el;
-    colour = co;
-    ++count;
-  }
-  *p++ = static_cast<uint8_t>(count);
-  *p++ = element;
-  *p++ = colour;
-  out.resize(static_cast<size_t>(p - out.data()));
+// The board's tiles as runs at p.
+uint8_t *PutBoardRuns(uint8_t *p, const EditBoard &b) {
+  return format::PutRuns(p, [&b](int x, int y) {
+    const auto cell = static_cast<size_t>(CellIndex(x, y));
+    return format::Tile{b.elementMap[cell], b.colourMap[cell]};
+  });
 }
+
+// The board's settings as a record: what the editor does not keep of a board
+// it has opened (the message, the entry point, the unused bytes) is written as
+// spaces.
+format::BoardInfo InfoOf(const EditBoard &b) {
+  format::BoardInfo info;
+  info.maxShots = b.maxShots;
+  info.isDark = b.isDark;
+  info.exits = b.exits;
+  info.reenterWhenZapped = b.reenterWhenZapped;
+  info.message.length = 0;
+  info.message.bytes.fill(kBlank);
+  info.entryX = info.entryY = kBlank;
+  info.timeLimit = b.timeLimit;
+  info.reserved.fill(kBlank);
+  return info;
+}
+
+// The bytes of a record before its stats.
+constexpr size_t kMostHeadBytes = format::kRecordCountSize + format::kTitleSize +
+                                  format::kMostRunBytes + format::kBoardInfoSize + 2;
 
 void ResetBoard(EditBoard &b) {
   b.elementMap.fill(0);
@@ -328,143 +247,51 @@ void ResetBoard(EditBoard &b) {
   b.timeLimit = 0;
 }
 
-// Everything a world file puts into the editor, gathered before any of it is
-// taken over.
-struct LoadedWorld {
-  WorldHeader header;
-  int boardTotal = 0;
-  std::vector<std::vector<uint8_t>> records;
-  std::vector<std::string> titles;
-};
+}  // namespace
 
-bool ReadHeader(ByteReader &r, LoadedWorld &w, std::string &message) {
-  WorldHeader &h = w.header;
-  int16_t boardCount = 0;
-  r.Skip(kLengthWordBytes);
-  r.I16(boardCount);
-  if (boardCount < 0 || boardCount >= kMaxBoards) {
-    message = "The world has " + std::to_string(boardCount + 1) + " boards; it may have 1 to " +
-              std::to_string(kMaxBoards);
+// ---- Worlds ------------------------------------------------------------------
+
+bool ReadWorldHeader(const std::vector<uint8_t> &head, LoadedWorld &w, std::string &message) {
+  format::WorldHeader header;
+  const format::HeaderError error = format::ReadWorldHeader(head.data(), head.size(), header);
+  // Only the header form with the marker is a world here.
+  if (error == format::HeaderError::Truncated || error == format::HeaderError::Incompatible ||
+      header.older)
+    return false;
+  if (error == format::HeaderError::TooManyBoards) {
+    message = "The world has " + std::to_string(header.boardCount + 1) +
+              " boards; it may have 1 to " + std::to_string(kMaxBoards);
     return false;
   }
-  w.boardTotal = boardCount + 1;
-  r.I16(h.ammo);
-  r.I16(h.gems);
-  r.Bytes(h.keys);
-  r.I16(h.health);
-  r.I16(h.startBoard);
-  r.I16(h.torches);
-  r.I16(h.torchTicks);
-  r.I16(h.energizerTicks);
-  r.Skip(2);
-  r.I16(h.score);
-  GetName(r, kNameField, kNameField, h.worldName);
-  for (auto &flag : h.flags) GetName(r, kNameField, kNameField, flag);
-  r.I16(h.boardTime);
-  r.Skip(2);
-  r.U8(h.playedFlag);
-  r.Skip(2);
-  h.fontFileName = common::WorldFontName(r.here(), r.remaining());
-  return r.ok();
+  const format::WorldInfo &info = header.info;
+  WorldHeader &h = w.header;
+  w.boardTotal = header.boardCount + 1;
+  h.ammo = info.ammo;
+  h.gems = info.gems;
+  h.keys = info.keys;
+  h.health = info.health;
+  h.startBoard = info.currentBoard;
+  h.torches = info.torches;
+  h.torchTicks = info.torchTicks;
+  h.energizerTicks = info.energizerTicks;
+  h.score = info.score;
+  h.worldName = info.worldName.str();
+  for (size_t f = 0; f < h.flags.size(); ++f) h.flags[f] = info.flags[f].str();
+  h.boardTime = info.boardTime;
+  h.playedFlag = info.playedFlag;
+  h.fontFileName = format::FontNameOf(head.data(), head.size());
+  return true;
 }
 
-int BarCellsDone(double fraction) {
-  const double f = std::isfinite(fraction) ? std::clamp(fraction, 0.0, 1.0) : 0;
-  return static_cast<int>(std::lround(f * kBarCells));
-}
-
-// The progress display of one load or save: drawn whole at the first step,
-// then only the bar's cells that change, so that a board's step costs next to
-// nothing and the screen is shown only when it has something new. What it
-// shows is on screen before the file work it stands for goes on.
-class Progress {
- public:
-  Progress(Editor &e, std::string_view message) : e_(e), message_(message) {}
-  void Step(double fraction) {
-    const int done = BarCellsDone(fraction);
-    if (done_ < 0) {
-      DrawProgress(e_, std::string(message_), fraction);
-    } else if (done != done_) {
-      for (int i = std::min(done, done_); i < std::max(done, done_); ++i)
-        PutChar(e_, kBarRow, kBarColumn + i, i < done ? kGlyphDone : kGlyphToDo, kBarColour);
-      ShowWorkPageNow(e_);
-    }
-    done_ = done;
+bool AddBoardRecord(LoadedWorld &w, int k, std::vector<uint8_t> record, std::string &message) {
+  std::string title, why;
+  size_t extent = 0;
+  if (!DecodeRecord(record, nullptr, title, why, extent)) {
+    message = "Board " + std::to_string(k) + ": " + why;
+    return false;
   }
-
- private:
-  Editor &e_;
-  std::string_view message_;
-  int done_ = -1;
-};
-
-std::string BoardName(int k) { return "Board " + std::to_string(k); }
-
-// Where a world's bytes come from: a file read as the boards are taken (so
-// that the progress display moves while a slow disk reads), or bytes read
-// already (a recovery copy).
-class WorldSource {
- public:
-  WorldSource(pc::DosReader &file) : file_(&file) {}
-  WorldSource(const std::vector<uint8_t> &bytes) : bytes_(&bytes) {}
-  size_t Position() const { return file_ ? file_->position() : at_; }
-  double Size() const {
-    return static_cast<double>(
-        std::max<size_t>(file_ ? size_t(std::max(file_->size, 0L)) : bytes_->size(), 1));
-  }
-  // Up to n more bytes appended to out; false when the file could not be read.
-  bool Read(size_t n, std::vector<uint8_t> &out) {
-    if (file_) return file_->Read(n, out);
-    const size_t take = std::min(n, bytes_->size() - at_);
-    out.insert(out.end(), bytes_->begin() + long(at_), bytes_->begin() + long(at_ + take));
-    at_ += take;
-    return true;
-  }
-
- private:
-  pc::DosReader *file_ = nullptr;
-  const std::vector<uint8_t> *bytes_ = nullptr;
-  size_t at_ = 0;
-};
-
-// The boards one by one, each after its step of the progress display.
-bool ReadBoards(Editor &e, WorldSource &in, const std::string &fileName, LoadedWorld &w,
-                Progress &progress, std::string &message) {
-  w.records.reserve(static_cast<size_t>(w.boardTotal));
-  w.titles.reserve(static_cast<size_t>(w.boardTotal));
-  for (int k = 0; k < w.boardTotal; ++k) {
-    progress.Step(static_cast<double>(in.Position()) / in.Size());
-    std::vector<uint8_t> record;
-    if (!in.Read(kLengthWordBytes, record)) {
-      message = ReadFailure(e.machine.dos, fileName);
-      return false;
-    }
-    if (record.size() < kLengthWordBytes) {
-      message = "The file ends before board " + std::to_string(k);
-      return false;
-    }
-    const auto length = static_cast<int16_t>(record[0] | record[1] << 8);
-    if (length < 0) {
-      message = BoardName(k) + ": its length is negative";
-      return false;
-    }
-    if (!in.Read(static_cast<size_t>(length), record)) {
-      message = ReadFailure(e.machine.dos, fileName);
-      return false;
-    }
-    if (record.size() < kLengthWordBytes + static_cast<size_t>(length)) {
-      message = BoardName(k) + ": the file ends inside it";
-      return false;
-    }
-    std::string title, why;
-    size_t extent = 0;
-    if (!DecodeRecord(record, nullptr, title, why, extent)) {
-      message = BoardName(k) + ": " + why;
-      return false;
-    }
-    w.titles.push_back(std::move(title));
-    w.records.push_back(std::move(record));
-  }
+  w.titles.push_back(std::move(title));
+  w.records.push_back(std::move(record));
   return true;
 }
 
@@ -486,74 +313,49 @@ void TakeOver(Editor &e, LoadedWorld &w, const std::string &fileName) {
   InstallRecord(e, e.boardStore[static_cast<size_t>(e.currentBoardIndex)], why, true);
 }
 
-void InstallWorldFont(Editor &e, std::string &message) {
-  e.font = e.standardFont;
-  if (!e.header.fontFileName.empty()) {
-    FontString font{};
-    std::string why;
-    if (ReadFontProgram(e, e.header.fontFileName, font, why))
-      e.font = font;
-    else
-      message = "Font " + e.header.fontFileName + " could not be read; the standard font is used.";
-  }
-  LoadFontToAdapter(e);
-}
-
-// fileName is the file being written: a world named after its file is named
-// after the file it is written to (the test world too, so that the game plays
-// the test world and not the last saved one).
 std::vector<uint8_t> HeaderBytes(const Editor &e, const std::string &fileName) {
   const WorldHeader &h = e.header;
+  format::WorldHeader header;
+  header.boardCount = static_cast<int16_t>(e.boardTotal - 1);
+  format::WorldInfo &info = header.info;
+  info.ammo = h.ammo;
+  info.gems = h.gems;
+  info.keys = h.keys;
+  info.health = h.health;
+  info.currentBoard = h.startBoard;
+  info.torches = h.torches;
+  info.torchTicks = h.torchTicks;
+  info.energizerTicks = h.energizerTicks;
+  info.reserved1 = kMarkAfterTicks;
+  info.score = h.score;
+  info.worldName = PaddedName<format::kNameLength>(
+      e.config.worldNameIsFileName == 1 ? WorldNameOf(fileName) : h.worldName);
+  for (size_t f = 0; f < h.flags.size(); ++f)
+    info.flags[f] = PaddedName<format::kNameLength>(h.flags[f]);
+  info.boardTime = h.boardTime;
+  info.boardTimeStamp = kMarkAfterBoardTime;
+  info.playedFlag = h.playedFlag;
+  format::SetFontName(info, h.fontFileName);
+  std::array<uint8_t, format::kHeaderPadSize> pad;
+  pad.fill(kBlank);
+  std::copy_n(kIdentification.begin(), std::min(kIdentification.size(), pad.size()), pad.begin());
+
   std::vector<uint8_t> out;
-  out.reserve(kHeaderBytes);
+  out.reserve(format::kWorldHeaderSize);
   ByteWriter w(out);
-  w.U8(255);
-  w.U8(255);
-  w.I16(static_cast<int16_t>(e.boardTotal - 1));
-  w.I16(h.ammo);
-  w.I16(h.gems);
-  w.Bytes(h.keys);
-  w.I16(h.health);
-  w.I16(h.startBoard);
-  w.I16(h.torches);
-  w.I16(h.torchTicks);
-  w.I16(h.energizerTicks);
-  w.U8(':');
-  w.U8(')');
-  w.I16(h.score);
-  std::string name = h.worldName;
-  if (e.config.worldNameIsFileName == 1) name = WorldNameOf(fileName);
-  PutName(w, name, kNameField);
-  for (const auto &flag : h.flags) PutName(w, flag, kNameField);
-  w.I16(h.boardTime);
-  w.U8('4');
-  w.U8('2');
-  w.U8(h.playedFlag);
-  w.Zeros(2);
-  PutPadded(w, h.fontFileName, kFontNameField, 0);
-  PutPadded(w, std::string(kIdentification), kHeaderBytes - w.size(), ' ');
+  format::WriteWorldHeader(w, header, pad.data());
   return out;
 }
 
-bool RecordFits(const std::vector<uint8_t> &record) {
-  return record.size() >= kLengthWordBytes &&
-         record.size() - kLengthWordBytes <= static_cast<size_t>(kMaxRecordLength);
-}
-
-bool CheckRecordFits(const std::vector<uint8_t> &record, const std::string &what,
-                     std::string &message) {
-  if (record.size() < kLengthWordBytes) {
-    message = what + " has no record";
-    return false;
+std::vector<uint8_t> WorldFileBytes(Editor &e) {
+  std::vector<uint8_t> bytes = HeaderBytes(e, e.worldFileName);
+  const std::vector<uint8_t> current = EncodeBoardRecord(e);
+  for (int k = 0; k < e.boardTotal; ++k) {
+    const auto &record = k == e.currentBoardIndex ? current : e.boardStore[static_cast<size_t>(k)];
+    bytes.insert(bytes.end(), record.begin(), record.end());
   }
-  if (record.size() - kLengthWordBytes > static_cast<size_t>(kMaxRecordLength)) {
-    message = what + " is too large to save (" + std::to_string(record.size()) + " bytes)";
-    return false;
-  }
-  return true;
+  return bytes;
 }
-
-}  // namespace
 
 std::string WorldNameOf(const std::string &fileName) {
   const size_t folder = fileName.find_last_of("/\\");
@@ -562,62 +364,47 @@ std::string WorldNameOf(const std::string &fileName) {
   return fileName.substr(0, dot);
 }
 
+// ---- Board records -----------------------------------------------------------
+
 size_t BoardRecordBytes(const Editor &e) {
   const EditBoard &b = e.board;
-  size_t runs = 1;
-  int count = 1;
-  for (size_t cell = 1; cell < static_cast<size_t>(kCells); ++cell) {
-    if (b.elementMap[cell] != b.elementMap[cell - 1] ||
-        b.colourMap[cell] != b.colourMap[cell - 1] || count == kMaxRun) {
-      ++runs;
-      count = 0;
-    }
-    ++count;
-  }
+  std::array<uint8_t, format::kMostRunBytes> runs;
+  const auto runBytes = static_cast<size_t>(PutBoardRuns(runs.data(), b) - runs.data());
   size_t stats = 0;
   for (size_t q = 1; q < static_cast<size_t>(kStatTables); ++q) {
     const StatBytes &s = b.statSlots[q];
-    if (s.empty()) continue;
-    stats += kStatRecordBytes;
-    if (s.size() > kStatRecordBytes)
-      stats += std::min<size_t>(s.size() - kStatRecordBytes, kMaxProgram);
+    if (!s.empty()) stats += kStatRecordBytes + TextOf(s);
   }
-  return kLengthWordBytes + 1 + kTitleField + 3 * runs + kBoardSettingsBytes + stats;
+  return kMostHeadBytes - format::kMostRunBytes + runBytes + stats;
 }
 
 bool BoardFits(size_t recordBytes) {
-  return recordBytes - kLengthWordBytes <= static_cast<size_t>(kMaxBoardRecordBytes);
+  return recordBytes - format::kRecordCountSize <= static_cast<size_t>(kMaxBoardRecordBytes);
 }
 
 std::vector<uint8_t> EncodeRuns(const EditBoard &b) {
-  std::vector<uint8_t> out;
-  AppendRuns(b, out);
+  std::vector<uint8_t> out(format::kMostRunBytes);
+  out.resize(static_cast<size_t>(PutBoardRuns(out.data(), b) - out.data()));
   return out;
 }
 
 std::vector<uint8_t> EncodeBoardRecord(Editor &e) {
   const EditBoard &b = e.board;
   const auto k = static_cast<size_t>(e.currentBoardIndex);
+  // Everything before the stats is composed in place, then copied out once.
+  std::array<uint8_t, kMostHeadBytes> head;
+  uint8_t *p = head.data() + format::kRecordCountSize;
+  p = format::PutTitle(p, PaddedName<format::kTitleLength>(e.boardTitles[k], kTitleKept));
+  p = PutBoardRuns(p, b);
+  p = format::PutBoardInfo(p, InfoOf(b));
+  const size_t countAt = static_cast<size_t>(p - head.data());
+  p += 2;
   size_t statBytes = 0;
   for (const StatBytes &slot : b.statSlots)
     statBytes += std::max<size_t>(slot.size(), kStatRecordBytes);
   std::vector<uint8_t> out;
-  out.reserve(kLengthWordBytes + 1 + kTitleField + 3 * kCells + 86 + 2 + statBytes);
-  ByteWriter w(out);
-  w.U16(0);
-  PutName(w, Cut(e.boardTitles[k], kTitleKept), kTitleKept);
-  PutPadded(w, "", kTitleField - kTitleKept, ' ');
-  AppendRuns(b, out);
-  w.U8(b.maxShots);
-  w.U8(b.isDark);
-  w.Bytes(b.exits);
-  w.U8(b.reenterWhenZapped);
-  w.U8(0);  // the message is not kept
-  PutPadded(w, "", kMessageAndEntry - 1, ' ');
-  w.I16(b.timeLimit);
-  PutPadded(w, "", kReservedBytes, ' ');
-  const size_t countAt = w.size();
-  w.I16(0);
+  out.reserve(static_cast<size_t>(p - head.data()) + statBytes);
+  out.assign(head.data(), p);
   int written = 0;
   for (size_t q = 1; q < static_cast<size_t>(kStatTables); ++q) {
     if (b.statSlots[q].empty()) continue;
@@ -625,12 +412,17 @@ std::vector<uint8_t> EncodeBoardRecord(Editor &e) {
     ++written;
   }
   // The count says what is there, whatever statTotal claims.
-  w.PatchI16(countAt, static_cast<int16_t>(written - 1));
-  const size_t length = out.size() - kLengthWordBytes;
-  w.PatchI16(0, length <= static_cast<size_t>(kMaxRecordLength) ? static_cast<int16_t>(length)
-                                                                : kOversizeMark);
+  format::PutWord(out.data() + countAt, static_cast<int16_t>(written - 1));
+  const size_t length = out.size() - format::kRecordCountSize;
+  format::PutWord(out.data(), length <= static_cast<size_t>(kMaxBoardRecordBytes)
+                                  ? static_cast<int16_t>(length)
+                                  : kOversizeMark);
   e.boardSizes[k] = static_cast<int32_t>(out.size());
   return out;
+}
+
+bool InstallBoardRecord(Editor &e, const std::vector<uint8_t> &record, std::string &why) {
+  return InstallRecord(e, record, why);
 }
 
 bool DecodeBoardRecord(Editor &e, const std::vector<uint8_t> &record, std::string &message) {
@@ -642,39 +434,9 @@ bool DecodeBoardRecord(Editor &e, const std::vector<uint8_t> &record, std::strin
   return true;
 }
 
-bool ReadBoardFile(Editor &e, const std::string &fileName, std::string &message) {
-  std::vector<uint8_t> bytes;
-  if (!e.machine.dos.ReadFile(fileName, bytes)) {
-    message = ReadFailure(e.machine.dos, fileName);
-    return false;
-  }
-  if (bytes.size() < kLengthWordBytes) {
-    message = fileName + " is not a board file";
-    return false;
-  }
-  const auto length = static_cast<int16_t>(bytes[0] | bytes[1] << 8);
-  if (length < 0 || kLengthWordBytes + static_cast<size_t>(length) > bytes.size()) {
-    message = fileName + " ends before its board does";
-    return false;
-  }
-  bytes.resize(kLengthWordBytes + static_cast<size_t>(length));
-  std::string why;
-  if (!InstallRecord(e, bytes, why)) {
-    message = fileName + ": " + why;
-    return false;
-  }
-  return true;
-}
+// ---- The board store ---------------------------------------------------------
 
-bool WriteBoardFile(Editor &e, const std::string &fileName, std::string &message) {
-  const std::vector<uint8_t> record = EncodeBoardRecord(e);
-  if (!CheckRecordFits(record, "The board", message)) return false;
-  if (!e.machine.dos.ReplaceFile(fileName, record)) {
-    message = SaveFailure(e.machine.dos, fileName);
-    return false;
-  }
-  return true;
-}
+namespace {
 
 // How the editor would write the board of a record.
 std::vector<uint8_t> CanonicalOf(Editor &e, const std::vector<uint8_t> &record) {
@@ -692,6 +454,8 @@ std::vector<uint8_t> CanonicalOf(Editor &e, const std::vector<uint8_t> &record) 
   e.boardSizes[k] = size;
   return out;
 }
+
+}  // namespace
 
 void StoreCurrentBoard(Editor &e) {
   const auto k = static_cast<size_t>(e.currentBoardIndex);
@@ -727,92 +491,6 @@ bool OpenBoard(Editor &e, int k) {
   return true;
 }
 
-namespace {
-
-// A world from its source, the progress display on the screen already.
-bool LoadWorld(Editor &e, WorldSource &in, const std::string &fileName, Progress &progress,
-               std::string &message) {
-  std::vector<uint8_t> head;
-  if (!in.Read(kHeaderBytes, head)) {
-    message = ReadFailure(e.machine.dos, fileName);
-    return false;
-  }
-  // Not a world: no message, nothing changes.
-  if (head.size() < kHeaderBytes || in.Size() <= double(kHeaderBytes) || head[0] != 255 ||
-      head[1] != 255)
-    return false;
-  LoadedWorld world;
-  ByteReader r(head);
-  if (!ReadHeader(r, world, message) || !ReadBoards(e, in, fileName, world, progress, message))
-    return false;
-  TakeOver(e, world, fileName);
-  InstallWorldFont(e, message);
-  return true;
-}
-
-}  // namespace
-
-bool LoadWorldFile(Editor &e, const std::string &fileName, std::string &message) {
-  message.clear();
-  pc::Dos &dos = e.machine.dos;
-  if (!dos.Exists(fileName)) {
-    dos.lastError = pc::doserr::FileNotFound;
-    message = ReadFailure(dos, fileName);
-    return false;
-  }
-  // On screen before the file is read, however slow the disk.
-  Progress progress(e, "Please wait, loading file...");
-  progress.Step(0);
-  pc::DosReader file;
-  if (!dos.Open(fileName, file)) {
-    message = ReadFailure(dos, fileName);
-    return false;
-  }
-  WorldSource in(file);
-  return LoadWorld(e, in, fileName, progress, message);
-}
-
-bool LoadWorldBytes(Editor &e, const std::vector<uint8_t> &bytes, const std::string &fileName,
-                    std::string &message) {
-  message.clear();
-  Progress progress(e, "Please wait, loading file...");
-  WorldSource in(bytes);
-  return LoadWorld(e, in, fileName, progress, message);
-}
-
-bool SaveWorldFile(Editor &e, const std::string &fileName, std::string &message) {
-  StoreCurrentBoard(e);
-  for (int k = 0; k < e.boardTotal; ++k) {
-    const auto &record = e.boardStore[static_cast<size_t>(k)];
-    if (!RecordFits(record) && !CheckRecordFits(record, BoardName(k), message)) return false;
-  }
-  std::vector<uint8_t> bytes = HeaderBytes(e, fileName);
-  size_t total = bytes.size();
-  for (int k = 0; k < e.boardTotal; ++k) total += e.boardStore[static_cast<size_t>(k)].size();
-  bytes.reserve(total);
-  Progress progress(e, "Please wait, saving file...");
-  for (int k = 0; k < e.boardTotal; ++k) {
-    progress.Step(static_cast<double>(k + 1) / e.boardTotal);
-    const auto &record = e.boardStore[static_cast<size_t>(k)];
-    bytes.insert(bytes.end(), record.begin(), record.end());
-  }
-  if (!e.machine.dos.ReplaceFile(fileName, bytes)) {
-    message = SaveFailure(e.machine.dos, fileName);
-    return false;
-  }
-  return true;
-}
-
-std::vector<uint8_t> WorldFileBytes(Editor &e) {
-  std::vector<uint8_t> bytes = HeaderBytes(e, e.worldFileName);
-  const std::vector<uint8_t> current = EncodeBoardRecord(e);
-  for (int k = 0; k < e.boardTotal; ++k) {
-    const auto &record = k == e.currentBoardIndex ? current : e.boardStore[static_cast<size_t>(k)];
-    bytes.insert(bytes.end(), record.begin(), record.end());
-  }
-  return bytes;
-}
-
 void NewEditorWorld(Editor &e) {
   e.currentBoardIndex = 0;
   ResetBoard(e.board);
@@ -840,20 +518,6 @@ void ClearCurrentBoard(Editor &e) {
   e.openedRecord.clear();
   e.boardTitles[static_cast<size_t>(e.currentBoardIndex)] =
       "Board" + NumberText(e.currentBoardIndex);
-}
-
-void SaveDialog(Editor &e) {
-  WorkPageKeeper keep(e);
-  const std::string name = AskFileName(e, "Type Filename:", e.worldFileName, ".OVV");
-  if (!name.empty()) {
-    const std::string previous = e.worldFileName;
-    e.worldFileName = name;
-    std::string message;
-    if (!SaveWorldFile(e, name, message)) {
-      e.worldFileName = previous;
-      ShowMessage(e, message);
-    }
-  }
 }
 
 void DeleteSwapFiles(Editor &e) {
@@ -896,16 +560,6 @@ bool AddStatAt(Editor &e, int cell, const StatBytes &bytes) {
     return true;
   }
   return false;
-}
-
-void DrawProgress(Editor &e, const std::string &message, double fraction) {
-  DrawBox(e, 11, 8, 16, 53, 9, 8, 0, 1);
-  DrawBox(e, 13, 10, 15, 51, 0, 8, 9, 1);
-  CentreText(e, 12, message, 0x1B);
-  const int done = BarCellsDone(fraction);
-  for (int i = 0; i < kBarCells; ++i)
-    PutChar(e, kBarRow, kBarColumn + i, i < done ? kGlyphDone : kGlyphToDo, kBarColour);
-  ShowWorkPageNow(e);
 }
 
 }  // namespace editor

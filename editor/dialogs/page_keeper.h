@@ -16,7 +16,9 @@ class WorkPageKeeper {
     const uint8_t *page = e.machine.screen.Page(kWorkPage);
     saved_.assign(page, page + pc::TextScreen::kPageBytes);
   }
-  ~WorkPageKeeper() {
+  ~WorkPageKeeper() { Restore(); }
+  // The page as it was, now: a message of the dialog's end comes over it.
+  void Restore() {
     std::memcpy(e_.machine.screen.Page(kWorkPage), saved_.data(), saved_.size());
     e_.machine.screen.Touch();
   }

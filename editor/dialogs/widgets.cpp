@@ -7,6 +7,7 @@
 
 #include "editor/dialogs/page_keeper.h"
 #include "editor/dialogs/screen.h"
+#include "format/world_format.h"
 
 namespace editor {
 
@@ -16,7 +17,8 @@ namespace {
 constexpr uint8_t kTopLeft = 218, kTopRight = 191, kBottomLeft = 192, kBottomRight = 217,
                   kHorizontal = 196, kVertical = 179;
 constexpr uint8_t kMarkRight = 16, kMarkLeft = 17, kColourCell = 254;
-constexpr uint8_t kCutMark = 175;  // the end of a name too long to show whole
+constexpr uint8_t kCutMark = 175;       // the end of a name too long to show whole
+constexpr uint8_t kCutStartMark = 174;  // its start, when the part shown is further on
 constexpr uint8_t kEnter = 13, kEsc = 27, kBackspace = 8, kSpace = 32;
 
 constexpr uint8_t kBlue = 1;
@@ -28,8 +30,8 @@ constexpr int kPageStep = 14;
 constexpr int kSlotWidth = 12;
 constexpr int kDescriptionWidth = 30;
 constexpr long kFontProgramBytes = static_cast<long>(pc::Font::kProgramBytes);
-constexpr int kWorldNameOffset = 29;
-constexpr int kBoardTitleOffset = 2;
+constexpr size_t kWorldNameOffset = format::kWorldNameAt;
+constexpr size_t kBoardTitleOffset = format::kRecordCountSize;  // after the record's byte count
 
 uint8_t On(uint8_t colour, uint8_t background) { return ComposeColour(colour, background); }
 
@@ -240,7 +242,25 @@ struct FieldState {
   std::string text;
   int point = 0;
   bool insert = true;
+  int view = 0;  // the first character shown, when the text is longer than the field
 };
+
+// The field's cells: the text, or of a text longer than the field the part
+// around the point, marked where it is cut (unless the point is on that cell).
+std::string ShownField(FieldState &f, int maxLength) {
+  const int size = static_cast<int>(f.text.size());
+  std::string shown = f.text;
+  if (size <= maxLength || maxLength < 2) {
+    f.view = 0;
+  } else {
+    f.view = std::clamp(f.view, f.point - (maxLength - 1), f.point);
+    shown = f.text.substr(static_cast<size_t>(f.view), static_cast<size_t>(maxLength));
+    if (f.view + maxLength < size && f.point != f.view + maxLength - 1) shown.back() = kCutMark;
+    if (f.view > 0 && f.point != f.view) shown.front() = static_cast<char>(kCutStartMark);
+  }
+  shown.resize(std::max(shown.size(), static_cast<size_t>(maxLength)), ' ');
+  return shown;
+}
 
 bool Allowed(uint8_t c, std::string_view allowed) {
   if (c < 32) return false;
@@ -279,7 +299,8 @@ void EditKey(FieldState &f, pc::Key k, int maxLength) {
       if (f.point > 0) --f.point;
       break;
     case pc::scan::Right:
-      if (f.point < size && f.point < maxLength) ++f.point;
+      // Not past the field, unless a preset longer than it is walked along.
+      if (f.point < size && (f.point < maxLength || size > maxLength)) ++f.point;
       break;
     case pc::scan::Ins: f.insert = !f.insert; break;
     default: break;
@@ -369,7 +390,7 @@ std::string TextField(Editor &e, int row, int col, int maxLength, std::string_vi
   const bool cursorWasVisible = screen.cursorVisible;
   const int oldCol = screen.cursorCol, oldRow = screen.cursorRow;
   const int oldStart = screen.cursorStart, oldEnd = screen.cursorEnd;
-  // A preset longer than the field is kept whole (and shown past the field):
+  // A preset longer than the field is kept whole (and shown a part at a time):
   // Enter must give back the name that was offered, a world file named by a
   // path included, not a shortened one that would be another file.
   FieldState f{std::string(preset), 0, true};
@@ -382,10 +403,8 @@ std::string TextField(Editor &e, int row, int col, int maxLength, std::string_vi
     return result;
   };
   for (;;) {
-    std::string shown = f.text;
-    shown.resize(std::max(shown.size(), static_cast<size_t>(maxLength)), ' ');
-    PutText(e, row, col, shown, attr);
-    screen.cursorCol = std::min(col - 1 + f.point, pc::TextScreen::kColumns - 1);
+    PutText(e, row, col, ShownField(f, maxLength), attr);
+    screen.cursorCol = std::min(col - 1 + f.point - f.view, pc::TextScreen::kColumns - 1);
     screen.cursorRow = row - 1;
     screen.cursorVisible = true;
     // An underline while typing inserts, a block while it overwrites.

@@ -17,34 +17,31 @@
 #include <vector>
 
 #include "common/element_ids.h"
+#include "format/world_format.h"
 #include "pc/font.h"
 #include "pc/machine.h"
 
 namespace editor {
 
-constexpr int kBoardWidth = 60;
-constexpr int kBoardHeight = 25;
-constexpr int kCells = kBoardWidth * kBoardHeight;  // 1500
-constexpr int kOffBoardCell = kCells;               // statMap entry of a stat at column 0, row 0
-constexpr int kMaxStats = 151;                      // stat slots 1..151; slot 1 is the player
-constexpr int kStatTables = 152;                    // slots 0..151
-constexpr int kMaxBoards = 101;                     // the board switcher adds boards up to this
-constexpr int kBoardTables = 201;                   // room of the title and size tables
-constexpr int kStatRecordBytes = 33;
-constexpr long kMaxProgramBytes = 32767;      // a stat's program length is a signed 16-bit count
+constexpr int kBoardWidth = format::kBoardWidth;
+constexpr int kBoardHeight = format::kBoardHeight;
+constexpr int kCells = format::kCells;             // 1500
+constexpr int kOffBoardCell = kCells;              // statMap entry of a stat at column 0, row 0
+constexpr int kMaxStats = format::kMaxStat + 1;    // stat slots 1..151; slot 1 is the player
+constexpr int kStatTables = kMaxStats + 1;         // slots 0..151
+constexpr int kMaxBoards = format::kMaxBoard + 1;  // the board switcher adds boards up to this
+constexpr int kBoardTables = 201;                  // room of the title and size tables
+constexpr int kStatRecordBytes = format::kStatRecordSize;
+constexpr long kMaxProgramBytes = format::kMaxProgramLength;
 constexpr int kTitleKept = 34;                // title characters the editor keeps
 constexpr int kFontBytes = pc::Font::kBytes;  // 3584: the font string
 
 // Cell index (0-based) of a board column 1..60 and row 1..25.
 constexpr int CellIndex(int x, int y) { return (y - 1) * kBoardWidth + (x - 1); }
 
-// Offsets (0-based) into a stat's raw bytes: its 33-byte record in file order,
-// then its program.
-namespace stat {
-constexpr int X = 0, Y = 1, StepX = 2, StepY = 4, Cycle = 6, P1 = 8, P2 = 9, P3 = 10, Follower = 11,
-              Leader = 13, UnderElement = 15, UnderColour = 16, ProgramRef = 17, ProgramPos = 21,
-              ProgramLength = 23, Padding = 25;
-}  // namespace stat
+// Offsets (0-based) into a stat's raw bytes: its 33-byte record in file order
+// (where the world format puts each field), then its program.
+namespace stat = format::stat;
 
 // A stat as the editor keeps it: the 33 record bytes followed by the program
 // text when its programLength is positive. An empty vector is an empty slot.

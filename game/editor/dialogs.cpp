@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <string>
 
+#include "format/world_format.h"
 #include "game/editor/editor.h"
 #include "game/engine/board_ops.h"
 #include "game/engine/boards.h"
@@ -91,9 +92,7 @@ std::string BoardName(Game& g, int16_t n, bool noneForZero) {
   if (n == w.info.currentBoard) return w.board.title.str();
   if (n < 0 || n > w.boardCount) return "";
   const auto& block = w.boardData[static_cast<size_t>(n)];
-  if (block.empty()) return "";
-  size_t length = std::min<size_t>({block[0], 50, block.size() - 1});
-  return std::string(block.begin() + 1, block.begin() + 1 + static_cast<long>(length));
+  return format::TitleText(block.data(), block.size());
 }
 
 int16_t BoardPicker(Game& g, const std::string& title, int16_t current, bool noneForZero) {

@@ -4,27 +4,17 @@
 #include <cstdio>
 #include <cstring>
 
-#include "common/file_names.h"
+#include "format/world_format.h"
 #include "game/game.h"
 
 namespace game {
 
 namespace {
 
-constexpr uint8_t kWorldMark = 0xFF;  // the first two bytes of a world the editor can write
-
 // The folder part of a path, with its slash; empty for a name in the current folder.
 std::string FolderOf(const std::string& path) {
   const size_t slash = path.find_last_of('/');
   return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
-// The font name in a world file's header; only the header form the world editor writes has one.
-std::string FontNameIn(const std::vector<uint8_t>& file) {
-  if (file.size() <= common::kWorldFontNameOffset || file[0] != kWorldMark || file[1] != kWorldMark)
-    return "";
-  return common::WorldFontName(file.data() + common::kWorldFontNameOffset,
-                               file.size() - common::kWorldFontNameOffset);
 }
 
 void SetFont(pc::Font& font, const uint8_t* table) {
@@ -70,7 +60,8 @@ void UseStandardFont(Game& g) {
 
 void UseWorldFont(Game& g, const std::string& path, const std::vector<uint8_t>& file) {
   if (g.settings.fontFromCommandLine) return;
-  const std::string name = FontNameIn(file);
+  // Only the header form the world editor writes names a font.
+  const std::string name = format::FontNameOf(file.data(), file.size());
   if (name.empty()) {
     UseStandardFont(g);
     return;

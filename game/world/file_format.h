@@ -1,8 +1,10 @@
 #pragma once
-// Worlds, saved games and board files on disk, and the packed board block that the world also
-// keeps in memory for every board that is not current.
+// Worlds, saved games and board files as the game reads and writes them, and the packed board
+// block that the world also keeps in memory for every board that is not current. The bytes are
+// the world format's (format/world_format.h); what is the game's own here is the board it
+// expands a block into and the limits it holds a file to.
 //
-// Nothing here needs the running game: the tools, the fuzzers, the tests and the editor's board
+// Nothing here needs the running game: the fuzzers, the tests and the built-in editor's board
 // import use these functions on plain buffers. None of them reads outside its buffer. Loading
 // and saving the game's world with its on-screen indicators is game/engine/world_file.h.
 #include <cstddef>
@@ -11,46 +13,38 @@
 #include <string>
 #include <vector>
 
+#include "format/world_format.h"
 #include "game/world/records.h"
 #include "game/world/shared.h"
 
 namespace game {
 
-// ---- Sizes and limits --------------------------------------------------------------------
+// ---- Sizes and records, as the format has them --------------------------------------------
 
-constexpr size_t kWorldHeaderSize = 512;
-constexpr size_t kWorldInfoSize = 275;
-constexpr size_t kBoardInfoSize = 86;
-constexpr size_t kStatRecordSize = 33;
-constexpr size_t kTitleSize = 51;
-// A board record's byte count is signed 16-bit: no block may be longer.
-constexpr size_t kMaxBlockSize = 32767;
+using format::kBoardInfoSize;
+using format::kMaxBlockSize;
+using format::kStatRecordSize;
+using format::kTitleSize;
+using format::kWorldHeaderSize;
+using format::kWorldInfoSize;
+using format::ReadBoardInfo;
+using format::ReadStat;
+using format::ReadWorldInfo;
+using format::WriteBoardInfo;
+using format::WriteStat;
+using format::WriteWorldInfo;
 
 // Error numbers shown in the error window for files that are read but not usable.
 constexpr int kErrorTruncated = 30;    // the file ends inside a record (a read fault)
 constexpr int kErrorBadContents = 13;  // a record breaks the format's limits (invalid data)
 
-// ---- Records -----------------------------------------------------------------------------
-
-void WriteWorldInfo(ByteWriter& w, const WorldInfo& info);
-bool ReadWorldInfo(ByteReader& r, WorldInfo& info);
-void WriteBoardInfo(ByteWriter& w, const BoardInfo& info);
-bool ReadBoardInfo(ByteReader& r, BoardInfo& info);
-// The 33-byte record; programLength is written as given (the block writer decides it).
-void WriteStat(ByteWriter& w, const Stat& stat, int16_t programLength);
-// Reads the 33-byte record; the program reference is left alone.
-bool ReadStat(ByteReader& r, Stat& stat);
-
 // ---- Board blocks ------------------------------------------------------------------------
 
-// True when the bytes are one complete board block: a title, tile runs covering the 1500
-// playfield cells, BoardInfo, a statCount of 0..150, and every stat record with its program
-// text inside the block, each negative programLength naming an earlier stat. Bytes after the
-// last stat are allowed (and ignored).
+// True when the bytes are one complete board block within the format's limits: a title, tile
+// runs covering the 1500 playfield cells, BoardInfo, a statCount of 0..150, and every stat
+// record with its program text inside the block, each negative programLength naming an earlier
+// stat. Bytes after the last stat are allowed (and ignored).
 bool ValidateBoardBlock(const uint8_t* data, size_t size);
-// Where the first stat record of a valid block begins, after its tile runs, BoardInfo and
-// statCount: the records stand there as stored (ReadStat reads them); 0 for an invalid block.
-size_t BoardBlockStatsOffset(const uint8_t* data, size_t size);
 
 // Expands a block into board: title, playfield tiles, info, statCount and stats 0..statCount
 // with fresh program blocks (shared where the block says so). The border ring is not touched.

@@ -1,5 +1,6 @@
 #pragma once
-// The in-memory world: the records of the world file with their given names and widths.
+// The in-memory world: the records of the world format (format/world_format.h), and the board
+// being played and the world as the game holds them.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -7,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "format/world_format.h"
 #include "game/world/shared.h"
 #include "game/world/stat_index.h"
 
@@ -14,31 +16,18 @@ namespace game {
 
 using ElementId = uint8_t;
 
-constexpr int kBoardWidth = 60;
-constexpr int kBoardHeight = 25;
-constexpr int kMaxBoard = 100;   // boards 0..100
-constexpr int kMaxStat = 150;    // stats 0..150
-constexpr int kStatSlots = 152;  // storage for indices 0..151
+// The records of the file format are the game's own records.
+using format::BoardInfo;
+using format::kBoardHeight;
+using format::kBoardWidth;
+using format::kMaxBoard;
+using format::kMaxFlags;
+using format::kMaxStat;
+using format::Tile;
+using format::WorldInfo;
+
+constexpr int kStatSlots = kMaxStat + 2;  // storage for indices 0..151
 constexpr int kPackBufferSize = 20000;
-constexpr int kMaxFlags = 10;
-
-struct Tile {
-  uint8_t element = 0;
-  uint8_t colour = 0;
-  bool operator==(const Tile&) const = default;
-};
-
-struct BoardInfo {
-  uint8_t maxShots = 255;
-  uint8_t isDark = 0;  // 8-bit booleans stay bytes: a file's 2 must be written back as 2
-  std::array<uint8_t, 4> exits{};  // north, south, west, east
-  uint8_t reenterWhenZapped = 0;
-  PString<58> message;
-  uint8_t entryX = 0;
-  uint8_t entryY = 0;
-  int16_t timeLimit = 0;
-  std::array<uint8_t, 16> reserved{};
-};
 
 // Counts, on this thread, every time a Program starts holding another block (or none). What is
 // worked out from the programs of a board (the names its objects answer to) stays valid while
@@ -76,53 +65,18 @@ class Program : public std::shared_ptr<std::vector<uint8_t>> {
   }
 };
 
-struct Stat {
-  uint8_t x = 0;
-  uint8_t y = 0;
-  int16_t stepX = 0;
-  int16_t stepY = 0;
-  int16_t cycle = 0;
-  uint8_t p1 = 0;
-  uint8_t p2 = 0;
-  uint8_t p3 = 0;
-  int16_t follower = -1;
-  int16_t leader = -1;
-  uint8_t underElement = 0;
-  uint8_t underColour = 0;
-  Program program;                        // the block in memory
-  std::array<uint8_t, 4> programField{};  // the 4 bytes of the file record, kept as read
-  int16_t programPos = 0;
-  int16_t programLength = 0;
-  std::array<uint8_t, 8> reserved{};
-};
+// A stat in play: its record, with the program block it runs where the record has its program
+// reference.
+struct Stat : format::StatOf<Program> {};
 
 struct Board {
-  PString<50> title;
+  PString<format::kTitleLength> title;
   Tile tiles[kBoardWidth + 2][kBoardHeight + 2];  // [x][y], x 0..61, y 0..26
   BoardInfo info;
   int16_t statCount = 0;
   std::array<Stat, kStatSlots> stats{};
   // Kept beside the list, never stored in a file: the stat on each cell, for StatIndexAt.
   StatIndex statIndex;
-};
-
-struct WorldInfo {
-  int16_t ammo = 0;
-  int16_t gems = 0;
-  std::array<uint8_t, 7> keys{};
-  int16_t health = 100;
-  int16_t currentBoard = 0;
-  int16_t torches = 0;
-  int16_t torchTicks = 0;
-  int16_t energizerTicks = 0;
-  std::array<uint8_t, 2> reserved1{};
-  int16_t score = 0;
-  PString<20> worldName;
-  std::array<PString<20>, kMaxFlags> flags{};
-  int16_t boardTime = 0;
-  int16_t boardTimeStamp = 0;
-  uint8_t playedFlag = 0;
-  std::array<uint8_t, 14> reserved2{};
 };
 
 struct World {

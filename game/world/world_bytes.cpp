@@ -1,4 +1,4 @@
-// The bytes of world files and board files.
+// World files and board files as the game reads and writes them.
 #include <algorithm>
 
 #include "common/file_names.h"
@@ -8,27 +8,21 @@ namespace game {
 
 namespace {
 
-constexpr int16_t kFormatMarker = -1;
-
-// One board record: a signed 16-bit size, then a block of exactly that size.
+// One board record: a signed 16-bit size, then a block of exactly that size, within the
+// format's limits.
 bool ReadBoardRecord(ByteReader& r, std::vector<uint8_t>& block, WorldFileError& error) {
-  int16_t size = 0;
-  if (!r.I16(size)) {
-    error = WorldFileError::Truncated;
-    return false;
+  const uint8_t* data = nullptr;
+  size_t size = 0;
+  switch (format::ReadBoardRecord(r, data, size)) {
+    case format::RecordError::None: break;
+    case format::RecordError::Truncated: error = WorldFileError::Truncated; return false;
+    case format::RecordError::NegativeSize: error = WorldFileError::BadBoard; return false;
   }
-  if (size < 0) {
+  if (!ValidateBoardBlock(data, size)) {
     error = WorldFileError::BadBoard;
     return false;
   }
-  if (!r.Bytes(block, static_cast<size_t>(size))) {
-    error = WorldFileError::Truncated;
-    return false;
-  }
-  if (!ValidateBoardBlock(block.data(), block.size())) {
-    error = WorldFileError::BadBoard;
-    return false;
-  }
+  block.assign(data, data + size);
   return true;
 }
 
@@ -36,20 +30,16 @@ bool ReadBoardRecord(ByteReader& r, std::vector<uint8_t>& block, WorldFileError&
 
 WorldFileError ParseWorldBytes(const std::vector<uint8_t>& bytes, bool titleOnly, WorldFile& out,
                                const std::function<void()>& onBoard) {
-  if (bytes.size() < kWorldHeaderSize) return WorldFileError::Truncated;
-  ByteReader r(bytes);
-  int16_t first = 0;
-  r.I16(first);
-  int16_t boardCount = first;
-  if (first == kFormatMarker) {
-    r.I16(boardCount);
-  } else if (first < 0) {
-    return WorldFileError::Incompatible;
+  format::WorldHeader header;
+  switch (format::ReadWorldHeader(bytes.data(), bytes.size(), header)) {
+    case format::HeaderError::None: break;
+    case format::HeaderError::Truncated: return WorldFileError::Truncated;
+    case format::HeaderError::Incompatible: return WorldFileError::Incompatible;
+    case format::HeaderError::TooManyBoards: return WorldFileError::TooManyBoards;
   }
-  if (boardCount < 0 || boardCount > kMaxBoard) return WorldFileError::TooManyBoards;
-
   WorldFile file;
-  if (!ReadWorldInfo(r, file.info)) return WorldFileError::Truncated;
+  file.info = header.info;
+  int16_t boardCount = header.boardCount;
   if (titleOnly) {
     boardCount = 0;
     file.info.currentBoard = 0;
@@ -57,6 +47,7 @@ WorldFileError ParseWorldBytes(const std::vector<uint8_t>& bytes, bool titleOnly
   }
   file.boardCount = boardCount;
 
+  ByteReader r(bytes);
   r.Seek(kWorldHeaderSize);
   file.boards.resize(static_cast<size_t>(boardCount) + 1);
   for (auto& block : file.boards) {
@@ -73,14 +64,13 @@ std::vector<uint8_t> WorldBytes(int16_t boardCount, const WorldInfo& info,
                                 const std::vector<uint8_t>* boards) {
   std::vector<uint8_t> out;
   ByteWriter w(out);
-  w.I16(kFormatMarker);
-  w.I16(boardCount);
-  WriteWorldInfo(w, info);
-  w.Zeros(kWorldHeaderSize - w.size());
+  format::WorldHeader header;
+  header.boardCount = boardCount;
+  header.info = info;
+  format::WriteWorldHeader(w, header);
   for (int i = 0; i <= boardCount; ++i) {
     const std::vector<uint8_t>& block = boards[i];
-    w.I16(static_cast<int16_t>(block.size()));
-    w.Bytes(block.data(), block.size());
+    format::WriteBoardRecord(w, block.data(), block.size());
   }
   return out;
 }
@@ -102,8 +92,7 @@ bool ParseBoardFile(const std::vector<uint8_t>& bytes, std::vector<uint8_t>& blo
 std::vector<uint8_t> BoardFileBytes(const std::vector<uint8_t>& block) {
   std::vector<uint8_t> out;
   ByteWriter w(out);
-  w.I16(static_cast<int16_t>(block.size()));
-  w.Bytes(block.data(), block.size());
+  format::WriteBoardRecord(w, block.data(), block.size());
   return out;
 }
 

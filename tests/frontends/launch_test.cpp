@@ -116,7 +116,7 @@ TEST(Options, FontFilesOfBothKinds) {
   };
   std::vector<uint8_t> table(pc::Font::kBytes);
   for (size_t i = 0; i < table.size(); ++i) table[i] = static_cast<uint8_t>(i * 7);
-  std::vector<uint8_t> program(5027, 0xEE);
+  std::vector<uint8_t> program(pc::Font::kProgramBytes, 0xEE);
   std::copy(table.begin(), table.end(), program.end() - 1 - pc::Font::kBytes);
 
   std::vector<uint8_t> got;

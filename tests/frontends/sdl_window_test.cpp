@@ -344,8 +344,8 @@ TEST_F(SdlWindow, TheClipboardIsPastedWholeAndTakesCopies) {
 TEST_F(SdlWindow, TheFontGivenOnTheCommandLineIsTheOneDrawn) {
   const std::string path =
       std::string(OVV_BINARY_DIR) + "/sdl_font_" + std::to_string(::getpid()) + ".COM";
-  // A font program: 5027 bytes, the glyph table ending one byte before the end; "H" striped.
-  std::vector<uint8_t> program(5027, 0);
+  // A font program: the glyph table ending one byte before the end; "H" striped.
+  std::vector<uint8_t> program(pc::Font::kProgramBytes, 0);
   const size_t table = program.size() - 1 - pc::Font::kBytes;
   for (int row = 0; row < pc::Font::kHeight; ++row)
     program[table + 'H' * pc::Font::kHeight + row] = row % 2 ? 0xAA : 0x55;

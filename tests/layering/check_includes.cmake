@@ -2,13 +2,16 @@
 # program). Run as: cmake -DROOT=<source tree> -P check_includes.cmake
 #
 # Each rule: a folder, then the include prefixes (comma-separated) its files must not name. game/world holds the
-# records, the bytes and the file format, so it may lean only on the shared layer below it.
+# game's world in memory, so it may lean only on the shared layers below it. format/ is the world format and the
+# static element data that the game, the editor and the tools all read worlds through: it sits on common/ alone.
 set(RULES
   "game/world|game/engine/,game/elements/,game/editor/,game/oop/,game/platform/,game/game.h"
   "editor|game/"
   "game|editor/"
-  "common|game/,editor/"
-  "pc|game/,editor/")
+  "tools|editor/"
+  "format|game/,editor/,tools/,pc/,frontends/,apps/"
+  "common|game/,editor/,format/"
+  "pc|game/,editor/,format/")
 
 if(NOT DEFINED ROOT)
   message(FATAL_ERROR "ROOT is not set")

@@ -12,6 +12,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace test_support {
 
@@ -67,6 +68,39 @@ class TerminalPane {
       ::pclose(p);
     }
     return out;
+  }
+  // What the pane shows now, its lines joined.
+  std::string Screen() { return Tmux("capture-pane -p -t t"); }
+  // Waits until the pane shows what shows() looks for: a key's effect is seen before the next key
+  // is sent, however slow the machine.
+  template <class Shows>
+  bool WaitForScreen(Shows shows) {
+    return WaitFor([&] { return shows(Screen()); });
+  }
+  bool WaitForText(const std::string& text) {
+    return WaitForScreen([&](const std::string& s) { return s.find(text) != std::string::npos; });
+  }
+  bool WaitForNoText(const std::string& text) {
+    return WaitForScreen([&](const std::string& s) { return s.find(text) == std::string::npos; });
+  }
+  // Keys (tmux's names) and what the screen shows once the program has taken them, or with
+  // shown false no longer shows.
+  struct Step {
+    std::string keys, text;
+    bool shown = true;
+  };
+  // Sends each step's keys once the screen shows what the step before did (a program that acts
+  // on the last of the keys that come together then meets them one at a time, however slow the
+  // machine). Empty when every step showed, otherwise the step that did not and the screen.
+  std::string Steps(const std::vector<Step>& steps) {
+    for (const Step& step : steps) {
+      Tmux("send-keys -t t " + step.keys);
+      const bool seen = step.shown ? WaitForText(step.text) : WaitForNoText(step.text);
+      if (!seen)
+        return "after " + step.keys + ", " + (step.shown ? "not shown: " : "still shown: ") +
+               step.text + "\n" + Screen();
+    }
+    return {};
   }
   std::string Pane(const std::string& format) {
     return Trimmed(Tmux("display-message -p -t t '" + format + "'"));

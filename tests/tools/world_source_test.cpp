@@ -6,12 +6,24 @@
 #include <fstream>
 #include <iterator>
 #include <random>
+#include <sstream>
+
+#include "format/world_format.h"
+#include "tools/worldsrc/element_names.h"
 
 namespace {
 
+using format::kBoardInfoSize;
+using format::kInfoAt;
+using format::kStatRecordSize;
+using format::kTitleSize;
+using format::kWorldHeaderSize;
+namespace stat = format::stat;
 using worldsrc::Compile;
 using worldsrc::Decompile;
 using worldsrc::FileKind;
+
+constexpr size_t kHealthAt = 11;  // within WorldInfo
 
 void PutWord(std::vector<uint8_t>& v, size_t at, int w) {
   v[at] = static_cast<uint8_t>(w & 0xFF);
@@ -22,11 +34,11 @@ void PutWord(std::vector<uint8_t>& v, size_t at, int w) {
 std::vector<uint8_t> Block(const std::string& title,
                            const std::vector<std::array<uint8_t, 3>>& runs,
                            const std::vector<std::pair<std::vector<uint8_t>, std::string>>& stats) {
-  std::vector<uint8_t> b(51, 0);
+  std::vector<uint8_t> b(kTitleSize, 0);
   b[0] = static_cast<uint8_t>(title.size());
   std::copy(title.begin(), title.end(), b.begin() + 1);
   for (const auto& r : runs) b.insert(b.end(), r.begin(), r.end());
-  std::vector<uint8_t> info(86, 0);
+  std::vector<uint8_t> info(kBoardInfoSize, 0);
   info[0] = 255;
   b.insert(b.end(), info.begin(), info.end());
   b.push_back(static_cast<uint8_t>(stats.size() - 1));
@@ -39,21 +51,21 @@ std::vector<uint8_t> Block(const std::string& title,
 }
 
 std::vector<uint8_t> StatRecord(uint8_t x, uint8_t y, int16_t length) {
-  std::vector<uint8_t> r(33, 0);
-  r[0] = x;
-  r[1] = y;
-  PutWord(r, 6, 1);
-  PutWord(r, 11, -1);
-  PutWord(r, 13, -1);
-  PutWord(r, 23, length);
+  std::vector<uint8_t> r(kStatRecordSize, 0);
+  r[stat::X] = x;
+  r[stat::Y] = y;
+  PutWord(r, stat::Cycle, 1);
+  PutWord(r, stat::Follower, -1);
+  PutWord(r, stat::Leader, -1);
+  PutWord(r, stat::ProgramLength, length);
   return r;
 }
 
 std::vector<uint8_t> World(const std::vector<std::vector<uint8_t>>& blocks) {
-  std::vector<uint8_t> w(512, 0);
+  std::vector<uint8_t> w(kWorldHeaderSize, 0);
   PutWord(w, 0, -1);
   PutWord(w, 2, static_cast<int>(blocks.size()) - 1);
-  PutWord(w, 4 + 11, 100);
+  PutWord(w, kInfoAt + kHealthAt, 100);
   for (const auto& b : blocks) {
     w.push_back(static_cast<uint8_t>(b.size() & 0xFF));
     w.push_back(static_cast<uint8_t>(b.size() >> 8));
@@ -150,13 +162,32 @@ TEST(WorldSource, CompilesHandWrittenBoards) {
       rows + "end\nstat 30 12\n  cycle 1\n";
   const auto r = Compile(text);
   ASSERT_TRUE(r.ok) << r.error;
-  // Header, then the block: title (51 bytes), then runs: 'H' and 'i' as white text.
-  const uint8_t* runs = r.bytes.data() + 512 + 2 + 51;
+  // Header, then the record's byte count, the block's title, then runs: 'H' and 'i' as white text.
+  const uint8_t* runs = r.bytes.data() + kWorldHeaderSize + format::kRecordCountSize + kTitleSize;
   EXPECT_EQ(runs[0], 1);
   EXPECT_EQ(runs[1], 53);
   EXPECT_EQ(runs[2], 'H');
   EXPECT_EQ(runs[5], 'i');
-  EXPECT_EQ(r.bytes[4 + 11], 100) << "health defaults to a new world's";
+  EXPECT_EQ(r.bytes[kInfoAt + kHealthAt], 100) << "health defaults to a new world's";
+}
+
+// The words of sources already written: each element is named as it always was, and every id
+// reads back from its word.
+TEST(WorldSource, ElementWordsStayAsSourcesUseThem) {
+  std::istringstream words(
+      "Empty BoardEdge Messenger Monitor Player Ammo Torch Gem Key Door Scroll Passage Duplicator "
+      "Bomb Energizer Star Clockwise Counter Bullet Water Forest Solid Normal Breakable Boulder "
+      "SliderNS SliderEW Fake Invisible BlinkWall Transporter Line Ricochet BlinkRayH Bear Ruffian "
+      "Object Slime Shark SpinningGun Pusher Lion Tiger BlinkRayV Head Segment E46 TextBlue "
+      "TextGreen TextCyan TextRed TextPurple TextBrown TextWhite E54");
+  int id = 0;
+  for (std::string word; words >> word; ++id) EXPECT_EQ(worldsrc::ElementName(id), word) << id;
+  EXPECT_EQ(id, 55);
+  for (int i = 0; i < 256; ++i) {
+    const std::string word = worldsrc::ElementName(static_cast<uint8_t>(i));
+    EXPECT_EQ(worldsrc::ElementByName(word), i) << word;
+  }
+  EXPECT_EQ(worldsrc::ElementByName("spinninggun"), 39) << "in any case";
 }
 
 TEST(WorldSource, ErrorsNameTheLine) {

@@ -6,6 +6,7 @@
 #include <map>
 #include <set>
 
+#include "format/world_format.h"
 #include "game/engine/board_ops.h"
 #include "game/engine/boards.h"
 #include "game/oop/program_check.h"
@@ -89,17 +90,14 @@ Severity SeverityOf(const ProgramProblem& p) {
 
 // The program lengths of a block's stat records as stored: a negative one names the stat whose
 // program is shared, which the board in memory no longer tells.
-std::vector<int16_t> StoredProgramLengths(const std::vector<uint8_t>& block, int statCount) {
+std::vector<int16_t> StoredProgramLengths(const std::vector<uint8_t>& block) {
   std::vector<int16_t> lengths;
-  const size_t at = game::BoardBlockStatsOffset(block.data(), block.size());
-  if (at == 0) return lengths;
-  common::ByteReader r(block.data() + at, block.size() - at);
-  for (int i = 0; i <= statCount; ++i) {
-    game::Stat s;
-    if (!game::ReadStat(r, s)) break;
-    lengths.push_back(s.programLength);
-    if (s.programLength > 0) r.Skip(static_cast<size_t>(s.programLength));
-  }
+  format::BlockParts parts;
+  if (!format::CheckBlock(block.data(), block.size(), format::BlockLimits{}, parts)) return lengths;
+  format::ForEachStat(block.data(), parts,
+                      [&lengths](int, const uint8_t* record, const uint8_t*, size_t) {
+                        lengths.push_back(format::ProgramLengthOf(record));
+                      });
   return lengths;
 }
 
@@ -240,7 +238,7 @@ void WorldChecker::CheckUnstatted() {
 
 void WorldChecker::CheckShared() {
   const std::vector<int16_t> stored =
-      StoredProgramLengths(g_.world.boardData[static_cast<size_t>(board_)], B().statCount);
+      StoredProgramLengths(g_.world.boardData[static_cast<size_t>(board_)]);
   for (size_t i = 0; i < stored.size(); ++i) {
     const game::Stat& s = B().stats[i];
     if (stored[i] >= 0 || s.program) continue;

@@ -8,50 +8,46 @@
 #include <optional>
 #include <sstream>
 
+#include "format/world_format.h"
 #include "tools/worldsrc/element_names.h"
 
 namespace worldsrc {
 
 namespace {
 
-constexpr int kHeaderSize = 512;
-constexpr int kWorldInfoSize = 275;
-constexpr int kBoardInfoSize = 86;
-constexpr int kStatSize = 33;
-constexpr int kTitleSize = 51;
-constexpr int kCells = 1500;
-constexpr int kWidth = 60;
-constexpr int kHeight = 25;
+using format::BoardInfo;
+using format::ByteReader;
+using format::ByteWriter;
+using format::PString;
+using format::Tile;
+using format::WorldInfo;
+
 constexpr size_t kInlineHex = 48;  // longer hex runs go on lines of their own
 
+// What reading keeps of a block, whatever its limits: the source form holds every byte a file
+// holds, what the game would throw away included.
+constexpr format::BlockLimits kAnyBlock{INT16_MIN, INT16_MAX, false};
+
 // ---------------------------------------------------------------------------------------------
-// Lossless records: everything a file can hold, including what the game would throw away.
-
-struct Str {  // a length-prefixed string field: length byte and `capacity` bytes
-  uint8_t length = 0;
-  std::vector<uint8_t> bytes;
-};
-
-struct Tile {
-  uint8_t element, colour;
-};
+// Lossless records: everything a file can hold.
 
 struct Run {
   uint8_t count, element, colour;
 };
 
 struct StatRec {
-  std::array<uint8_t, kStatSize> raw{};
+  format::Stat record;
   std::vector<uint8_t> code;  // when programLength > 0
 };
 
 struct BoardRec {
   bool decoded = false;
   std::vector<uint8_t> rawBlock;  // when not decoded
-  Str title;
+  PString<format::kTitleLength> title;
   std::vector<Run> runs;
-  std::array<uint8_t, kBoardInfoSize> info{};
-  int16_t statCount = 0;
+  std::vector<Tile> cells;  // the kCells the runs cover
+  BoardInfo info;
+  int statCount = 0;
   std::vector<StatRec> stats;
   std::vector<uint8_t> trailing;
 };
@@ -59,17 +55,12 @@ struct BoardRec {
 // ---------------------------------------------------------------------------------------------
 // Bytes
 
-int16_t Word(const uint8_t* p) { return static_cast<int16_t>(p[0] | (p[1] << 8)); }
-void PutWord(std::vector<uint8_t>& out, int v) {
-  out.push_back(static_cast<uint8_t>(v & 0xFF));
-  out.push_back(static_cast<uint8_t>((v >> 8) & 0xFF));
-}
-void SetWord(uint8_t* p, int v) {
-  p[0] = static_cast<uint8_t>(v & 0xFF);
-  p[1] = static_cast<uint8_t>((v >> 8) & 0xFF);
-}
 bool AllZero(const uint8_t* p, size_t n) {
   return std::all_of(p, p + n, [](uint8_t b) { return b == 0; });
+}
+template <size_t N>
+bool AllZero(const std::array<uint8_t, N>& a) {
+  return AllZero(a.data(), N);
 }
 
 std::string Hex(const uint8_t* p, size_t n) {
@@ -82,6 +73,10 @@ std::string Hex(const uint8_t* p, size_t n) {
   }
   return s;
 }
+template <size_t N>
+std::string Hex(const std::array<uint8_t, N>& a) {
+  return Hex(a.data(), N);
+}
 
 std::string HexByte(uint8_t b) {
   char buf[8];
@@ -89,76 +84,41 @@ std::string HexByte(uint8_t b) {
   return buf;
 }
 
-// ---------------------------------------------------------------------------------------------
-// Decoding a board block without losing a byte
-
-std::vector<Tile> CellsOf(const std::vector<Run>& runs) {
-  std::vector<Tile> cells;
-  for (const Run& r : runs) {
-    const int n = r.count == 0 ? 256 : r.count;
-    for (int i = 0; i < n && cells.size() < static_cast<size_t>(kCells); ++i)
-      cells.push_back({r.element, r.colour});
-  }
-  return cells;
-}
-
-std::vector<Run> CanonicalRuns(const std::vector<Tile>& cells) {
-  std::vector<Run> runs;
-  for (const Tile& t : cells) {
-    if (!runs.empty() && runs.back().element == t.element && runs.back().colour == t.colour &&
-        runs.back().count < 255)
-      ++runs.back().count;
-    else
-      runs.push_back({1, t.element, t.colour});
-  }
+// The runs the format's writer makes of these cells, as bytes.
+std::vector<uint8_t> CanonicalRuns(const std::vector<Tile>& cells) {
+  std::vector<uint8_t> runs(format::kMostRunBytes);
+  const uint8_t* end = format::PutRuns(runs.data(), [&cells](int x, int y) {
+    return cells[static_cast<size_t>((y - 1) * format::kBoardWidth + x - 1)];
+  });
+  runs.resize(static_cast<size_t>(end - runs.data()));
   return runs;
 }
 
-bool SameRuns(const std::vector<Run>& a, const std::vector<Run>& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (a[i].count != b[i].count || a[i].element != b[i].element || a[i].colour != b[i].colour)
-      return false;
-  return true;
-}
+// ---------------------------------------------------------------------------------------------
+// Decoding a board block without losing a byte
 
 BoardRec DecodeBlock(const uint8_t* p, size_t n) {
   BoardRec b;
-  b.rawBlock.assign(p, p + n);
-  size_t pos = 0;
-  if (n < static_cast<size_t>(kTitleSize)) return b;
-  b.title.length = p[0];
-  b.title.bytes.assign(p + 1, p + kTitleSize);
-  pos = kTitleSize;
-  int covered = 0;
-  while (covered < kCells) {
-    if (pos + 3 > n) return b;
-    Run r{p[pos], p[pos + 1], p[pos + 2]};
-    pos += 3;
-    covered += r.count == 0 ? 256 : r.count;
-    b.runs.push_back(r);
+  std::vector<Tile> cells(format::kRunCells);
+  format::BlockParts parts;
+  if (!format::CheckBlock(p, n, kAnyBlock, parts, cells.data())) {
+    b.rawBlock.assign(p, p + n);
+    return b;
   }
-  if (pos + kBoardInfoSize + 2 > n) return b;
-  std::copy_n(p + pos, kBoardInfoSize, b.info.begin());
-  pos += kBoardInfoSize;
-  b.statCount = Word(p + pos);
-  pos += 2;
-  for (int i = 0; i <= b.statCount; ++i) {
-    if (pos + kStatSize > n) return b;
-    StatRec s;
-    std::copy_n(p + pos, kStatSize, s.raw.begin());
-    pos += kStatSize;
-    const int16_t length = Word(s.raw.data() + 23);
-    if (length > 0) {
-      if (pos + static_cast<size_t>(length) > n) return b;
-      s.code.assign(p + pos, p + pos + length);
-      pos += static_cast<size_t>(length);
-    }
-    b.stats.push_back(std::move(s));
-  }
-  b.trailing.assign(p + pos, p + n);
   b.decoded = true;
-  b.rawBlock.clear();
+  format::GetTitle(p, b.title);
+  format::ForEachRun(p, parts, [&b](uint8_t count, uint8_t element, uint8_t colour) {
+    b.runs.push_back({count, element, colour});
+  });
+  cells.resize(format::kCells);
+  b.cells = std::move(cells);
+  format::GetBoardInfo(p + parts.info, b.info);
+  b.statCount = parts.statCount;
+  const auto statAt = [&b](int) -> format::Stat& { return b.stats.emplace_back().record; };
+  format::ReadStats(p, parts, statAt, [&b](int, format::Stat&, const uint8_t* text, size_t size) {
+    b.stats.back().code.assign(text, text + size);
+  });
+  b.trailing.assign(p + parts.end, p + n);
   return b;
 }
 
@@ -204,20 +164,19 @@ std::string Quote(const uint8_t* p, size_t n) {
 
 // A string field: the visible text, then the length when it passes the capacity and the bytes
 // after the text when they are not zero.
-std::string StrText(const Str& s) {
-  const size_t shown = std::min<size_t>(s.length, s.bytes.size());
+template <int N>
+std::string StrText(const PString<N>& s) {
+  const size_t shown = static_cast<size_t>(s.size());
   std::string t = Quote(s.bytes.data(), shown);
-  if (s.length > s.bytes.size()) t += " length " + std::to_string(s.length);
-  if (!AllZero(s.bytes.data() + shown, s.bytes.size() - shown))
-    t += " pad " + Hex(s.bytes.data() + shown, s.bytes.size() - shown);
+  if (s.length > N) t += " length " + std::to_string(s.length);
+  if (!AllZero(s.bytes.data() + shown, N - shown))
+    t += " pad " + Hex(s.bytes.data() + shown, N - shown);
   return t;
 }
 
-Str StrAt(const uint8_t* p, int capacity) {
-  Str s;
-  s.length = p[0];
-  s.bytes.assign(p + 1, p + 1 + capacity);
-  return s;
+template <int N>
+bool IsBlank(const PString<N>& s) {
+  return s.length == 0 && AllZero(s.bytes);
 }
 
 std::string ElementText(uint8_t id) { return ElementName(id); }
@@ -255,27 +214,25 @@ void WriteCode(Writer& w, const std::vector<uint8_t>& code) {
   }
 }
 
-void WriteStat(Writer& w, int index, const StatRec& s) {
-  const uint8_t* r = s.raw.data();
-  w.Line("stat " + std::to_string(r[0]) + " " + std::to_string(r[1]) + "  # " +
+void WriteStat(Writer& w, int index, const StatRec& stat) {
+  const format::Stat& s = stat.record;
+  w.Line("stat " + std::to_string(s.x) + " " + std::to_string(s.y) + "  # " +
          std::to_string(index));
-  const int16_t stepX = Word(r + 2), stepY = Word(r + 4), cycle = Word(r + 6);
-  const int16_t follower = Word(r + 11), leader = Word(r + 13), pos = Word(r + 21),
-                length = Word(r + 23);
-  w.Line("  cycle " + std::to_string(cycle));
-  if (stepX != 0 || stepY != 0)
-    w.Line("  step " + std::to_string(stepX) + " " + std::to_string(stepY));
-  if (r[8] || r[9] || r[10])
-    w.Line("  params " + std::to_string(r[8]) + " " + std::to_string(r[9]) + " " +
-           std::to_string(r[10]));
-  if (follower != -1) w.Line("  follower " + std::to_string(follower));
-  if (leader != -1) w.Line("  leader " + std::to_string(leader));
-  if (r[15] || r[16]) w.Line("  under " + ElementText(r[15]) + " " + HexByte(r[16]));
-  if (pos != 0) w.Line("  programPos " + std::to_string(pos));
-  if (!AllZero(r + 17, 4)) w.Line("  programField " + Hex(r + 17, 4));
-  if (!AllZero(r + 25, 8)) w.Line("  reserved " + Hex(r + 25, 8));
-  if (length < 0) w.Line("  uses " + std::to_string(-static_cast<int>(length)));
-  if (length > 0) WriteCode(w, s.code);
+  w.Line("  cycle " + std::to_string(s.cycle));
+  if (s.stepX != 0 || s.stepY != 0)
+    w.Line("  step " + std::to_string(s.stepX) + " " + std::to_string(s.stepY));
+  if (s.p1 || s.p2 || s.p3)
+    w.Line("  params " + std::to_string(s.p1) + " " + std::to_string(s.p2) + " " +
+           std::to_string(s.p3));
+  if (s.follower != -1) w.Line("  follower " + std::to_string(s.follower));
+  if (s.leader != -1) w.Line("  leader " + std::to_string(s.leader));
+  if (s.underElement || s.underColour)
+    w.Line("  under " + ElementText(s.underElement) + " " + HexByte(s.underColour));
+  if (s.programPos != 0) w.Line("  programPos " + std::to_string(s.programPos));
+  if (!AllZero(s.programField)) w.Line("  programField " + Hex(s.programField));
+  if (!AllZero(s.reserved)) w.Line("  reserved " + Hex(s.reserved));
+  if (s.programLength < 0) w.Line("  uses " + std::to_string(-static_cast<int>(s.programLength)));
+  if (s.programLength > 0) WriteCode(w, stat.code);
 }
 
 // Legend characters: a few that suggest their element, then any other printable one.
@@ -337,10 +294,10 @@ bool WritePicture(Writer& w, const std::vector<Tile>& cells) {
   }
   w.Line("end");
   w.Line("tiles");
-  for (int y = 0; y < kHeight; ++y) {
+  for (int y = 0; y < format::kBoardHeight; ++y) {
     std::string row = "|";
-    for (int x = 0; x < kWidth; ++x) {
-      const Tile& t = cells[static_cast<size_t>(y * kWidth + x)];
+    for (int x = 0; x < format::kBoardWidth; ++x) {
+      const Tile& t = cells[static_cast<size_t>(y * format::kBoardWidth + x)];
       row += legend[{t.element, t.colour}];
     }
     w.Line(row + "|");
@@ -350,8 +307,9 @@ bool WritePicture(Writer& w, const std::vector<Tile>& cells) {
 }
 
 void WriteTiles(Writer& w, const BoardRec& b) {
-  const std::vector<Tile> cells = CellsOf(b.runs);
-  if (SameRuns(CanonicalRuns(cells), b.runs) && WritePicture(w, cells)) return;
+  std::vector<uint8_t> stored;
+  for (const Run& r : b.runs) stored.insert(stored.end(), {r.count, r.element, r.colour});
+  if (CanonicalRuns(b.cells) == stored && WritePicture(w, b.cells)) return;
   w.Line("runs");
   for (const Run& r : b.runs)
     w.Line("  " + std::to_string(r.count) + " " + ElementText(r.element) + " " + HexByte(r.colour));
@@ -365,16 +323,16 @@ void WriteBoard(Writer& w, const BoardRec& b) {
     return;
   }
   w.Line("board " + StrText(b.title));
-  const uint8_t* i = b.info.data();
-  w.Line("maxShots " + std::to_string(i[0]));
-  w.Line("dark " + std::to_string(i[1]));
-  w.Line("exits " + std::to_string(i[2]) + " " + std::to_string(i[3]) + " " + std::to_string(i[4]) +
-         " " + std::to_string(i[5]));
-  w.Line("reenter " + std::to_string(i[6]));
-  w.Line("message " + StrText(StrAt(i + 7, 58)));
-  w.Line("entry " + std::to_string(i[66]) + " " + std::to_string(i[67]));
-  w.Line("timeLimit " + std::to_string(Word(i + 68)));
-  if (!AllZero(i + 70, 16)) w.Line("infoReserved " + Hex(i + 70, 16));
+  const BoardInfo& i = b.info;
+  w.Line("maxShots " + std::to_string(i.maxShots));
+  w.Line("dark " + std::to_string(i.isDark));
+  w.Line("exits " + std::to_string(i.exits[0]) + " " + std::to_string(i.exits[1]) + " " +
+         std::to_string(i.exits[2]) + " " + std::to_string(i.exits[3]));
+  w.Line("reenter " + std::to_string(i.reenterWhenZapped));
+  w.Line("message " + StrText(i.message));
+  w.Line("entry " + std::to_string(i.entryX) + " " + std::to_string(i.entryY));
+  w.Line("timeLimit " + std::to_string(i.timeLimit));
+  if (!AllZero(i.reserved)) w.Line("infoReserved " + Hex(i.reserved));
   WriteTiles(w, b);
   if (b.statCount != static_cast<int>(b.stats.size()) - 1)
     w.Line("statCount " + std::to_string(b.statCount));
@@ -382,59 +340,59 @@ void WriteBoard(Writer& w, const BoardRec& b) {
   if (!b.trailing.empty()) w.HexField("blockTrailing", b.trailing.data(), b.trailing.size());
 }
 
-void WriteWorldInfo(Writer& w, const uint8_t* p) {
-  w.Line("ammo " + std::to_string(Word(p + 0)));
-  w.Line("gems " + std::to_string(Word(p + 2)));
+void WriteWorldInfo(Writer& w, const WorldInfo& info) {
+  w.Line("ammo " + std::to_string(info.ammo));
+  w.Line("gems " + std::to_string(info.gems));
   std::string keys = "keys";
-  for (int k = 0; k < 7; ++k) keys += " " + std::to_string(p[4 + k]);
+  for (uint8_t k : info.keys) keys += " " + std::to_string(k);
   w.Line(keys);
-  w.Line("health " + std::to_string(Word(p + 11)));
-  w.Line("currentBoard " + std::to_string(Word(p + 13)));
-  w.Line("torches " + std::to_string(Word(p + 15)));
-  w.Line("torchTicks " + std::to_string(Word(p + 17)));
-  w.Line("energizerTicks " + std::to_string(Word(p + 19)));
-  if (!AllZero(p + 21, 2)) w.Line("reserved1 " + Hex(p + 21, 2));
-  w.Line("score " + std::to_string(Word(p + 23)));
-  w.Line("name " + StrText(StrAt(p + 25, 20)));
-  for (int f = 0; f < 10; ++f) {
-    const uint8_t* fp = p + 46 + f * 21;
-    if (fp[0] != 0 || !AllZero(fp + 1, 20))
-      w.Line("flag " + std::to_string(f + 1) + " " + StrText(StrAt(fp, 20)));
+  w.Line("health " + std::to_string(info.health));
+  w.Line("currentBoard " + std::to_string(info.currentBoard));
+  w.Line("torches " + std::to_string(info.torches));
+  w.Line("torchTicks " + std::to_string(info.torchTicks));
+  w.Line("energizerTicks " + std::to_string(info.energizerTicks));
+  if (!AllZero(info.reserved1)) w.Line("reserved1 " + Hex(info.reserved1));
+  w.Line("score " + std::to_string(info.score));
+  w.Line("name " + StrText(info.worldName));
+  for (size_t f = 0; f < info.flags.size(); ++f) {
+    if (!IsBlank(info.flags[f]))
+      w.Line("flag " + std::to_string(f + 1) + " " + StrText(info.flags[f]));
   }
-  w.Line("boardTime " + std::to_string(Word(p + 256)));
-  w.Line("boardTimeStamp " + std::to_string(Word(p + 258)));
-  w.Line("played " + std::to_string(p[260]));
-  if (!AllZero(p + 261, 14)) w.Line("reserved2 " + Hex(p + 261, 14));
+  w.Line("boardTime " + std::to_string(info.boardTime));
+  w.Line("boardTimeStamp " + std::to_string(info.boardTimeStamp));
+  w.Line("played " + std::to_string(info.playedFlag));
+  if (!AllZero(info.reserved2)) w.Line("reserved2 " + Hex(info.reserved2));
 }
 
 std::string DecompileWorld(const std::vector<uint8_t>& bytes) {
   Writer w;
   w.Line("ovvek-world 1");
-  const int16_t first = bytes.size() >= 2 ? Word(bytes.data()) : 0;
-  const bool newHeader = first == -1;
-  const size_t infoAt = newHeader ? 4 : 2;
-  if (bytes.size() < static_cast<size_t>(kHeaderSize) || (first < 0 && !newHeader)) {
+  format::WorldHeader header;
+  const format::HeaderError error = format::ReadWorldHeader(bytes.data(), bytes.size(), header);
+  if (error == format::HeaderError::Truncated || error == format::HeaderError::Incompatible) {
     w.HexField("raw", bytes.data(), bytes.size());
     return w.Take();
   }
-  const int16_t boardCount = newHeader ? Word(bytes.data() + 2) : first;
-  w.Line(newHeader ? "header new" : "header old");
-  WriteWorldInfo(w, bytes.data() + infoAt);
-  const size_t padFrom = infoAt + kWorldInfoSize;
-  if (!AllZero(bytes.data() + padFrom, kHeaderSize - padFrom))
-    w.HexField("headerPad", bytes.data() + padFrom, kHeaderSize - padFrom);
+  // A boardCount outside the format's range is kept as it is, with the boards that are there.
+  w.Line(header.older ? "header old" : "header new");
+  WriteWorldInfo(w, header.info);
+  const size_t padFrom = header.padAt;
+  if (!AllZero(bytes.data() + padFrom, format::kWorldHeaderSize - padFrom))
+    w.HexField("headerPad", bytes.data() + padFrom, format::kWorldHeaderSize - padFrom);
 
   std::vector<BoardRec> boards;
-  size_t pos = kHeaderSize;
-  for (int i = 0; i <= boardCount; ++i) {
-    if (pos + 2 > bytes.size()) break;
-    const int16_t n = Word(bytes.data() + pos);
-    if (n < 0 || pos + 2 + static_cast<size_t>(n) > bytes.size()) break;
-    boards.push_back(DecodeBlock(bytes.data() + pos + 2, static_cast<size_t>(n)));
-    pos += 2 + static_cast<size_t>(n);
+  ByteReader r(bytes);
+  r.Seek(format::kWorldHeaderSize);
+  size_t pos = r.position();
+  for (int i = 0; i <= header.boardCount; ++i) {
+    const uint8_t* block = nullptr;
+    size_t size = 0;
+    if (format::ReadBoardRecord(r, block, size) != format::RecordError::None) break;
+    boards.push_back(DecodeBlock(block, size));
+    pos = r.position();
   }
-  if (boards.empty() || boardCount != static_cast<int>(boards.size()) - 1)
-    w.Line("boardCount " + std::to_string(boardCount));
+  if (boards.empty() || header.boardCount != static_cast<int>(boards.size()) - 1)
+    w.Line("boardCount " + std::to_string(header.boardCount));
   for (const BoardRec& b : boards) WriteBoard(w, b);
   if (pos < bytes.size()) {
     w.Line("");
@@ -446,15 +404,18 @@ std::string DecompileWorld(const std::vector<uint8_t>& bytes) {
 std::string DecompileBoardFile(const std::vector<uint8_t>& bytes) {
   Writer w;
   w.Line("ovvek-board 1");
-  const int16_t n = bytes.size() >= 2 ? Word(bytes.data()) : -1;
-  if (n < 0 || 2 + static_cast<size_t>(n) > bytes.size()) {
+  ByteReader r(bytes);
+  const uint8_t* block = nullptr;
+  size_t size = 0;
+  if (format::ReadBoardRecord(r, block, size) != format::RecordError::None) {
     w.HexField("raw", bytes.data(), bytes.size());
     return w.Take();
   }
-  WriteBoard(w, DecodeBlock(bytes.data() + 2, static_cast<size_t>(n)));
-  if (2 + static_cast<size_t>(n) < bytes.size()) {
+  WriteBoard(w, DecodeBlock(block, size));
+  const size_t end = r.position();
+  if (end < bytes.size()) {
     w.Line("");
-    w.HexField("trailing", bytes.data() + 2 + n, bytes.size() - 2 - n);
+    w.HexField("trailing", bytes.data() + end, bytes.size() - end);
   }
   return w.Take();
 }
@@ -607,33 +568,35 @@ class Parser {
     }
     return Fail("hex block without 'end'");
   }
-  bool FixedHex(size_t n, uint8_t* into) {
+  template <size_t N>
+  bool FixedHex(std::array<uint8_t, N>& into) {
     std::vector<uint8_t> bytes;
     if (!HexBlock(bytes)) return false;
-    if (bytes.size() != n) return Fail("expected " + std::to_string(n) + " bytes");
-    std::copy(bytes.begin(), bytes.end(), into);
+    if (bytes.size() != N) return Fail("expected " + std::to_string(N) + " bytes");
+    std::copy(bytes.begin(), bytes.end(), into.begin());
     return true;
   }
   // A string field with its optional length and padding.
-  bool StringField(uint8_t* p, int capacity) {
+  template <int N>
+  bool StringField(PString<N>& field) {
     std::vector<uint8_t> text;
     if (!Quoted(text)) return false;
-    if (static_cast<int>(text.size()) > capacity)
-      return Fail("text longer than " + std::to_string(capacity) + " characters");
-    std::fill(p, p + 1 + capacity, 0);
-    p[0] = static_cast<uint8_t>(text.size());
-    std::copy(text.begin(), text.end(), p + 1);
+    if (static_cast<int>(text.size()) > N)
+      return Fail("text longer than " + std::to_string(N) + " characters");
+    field = PString<N>{};
+    field.length = static_cast<uint8_t>(text.size());
+    std::copy(text.begin(), text.end(), field.bytes.begin());
     for (;;) {
       const std::string w = Word();
       if (w.empty()) break;
       if (w == "length") {
-        if (!Byte(p[0])) return false;
+        if (!Byte(field.length)) return false;
       } else if (w == "pad") {
         std::vector<uint8_t> pad;
         if (!HexBytes(Word(), pad)) return false;
-        if (text.size() + pad.size() != static_cast<size_t>(capacity))
+        if (text.size() + pad.size() != static_cast<size_t>(N))
           return Fail("pad does not fill the field");
-        std::copy(pad.begin(), pad.end(), p + 1 + text.size());
+        std::copy(pad.begin(), pad.end(), field.bytes.begin() + static_cast<long>(text.size()));
       } else {
         return Fail("unexpected '" + w + "'");
       }
@@ -664,6 +627,32 @@ class Parser {
 // ---------------------------------------------------------------------------------------------
 // Compiling
 
+struct StatSource {
+  format::Stat record;
+  std::vector<uint8_t> code;  // written when programLength > 0
+};
+
+// A block from what its source gave: the parts go in the format's order, each as written.
+std::vector<uint8_t> BlockBytes(const PString<format::kTitleLength>& title,
+                                const std::vector<uint8_t>& runs, const BoardInfo& info,
+                                int16_t statCount, const std::vector<StatSource>& stats,
+                                const std::vector<uint8_t>& trailing) {
+  std::vector<uint8_t> block;
+  ByteWriter w(block);
+  std::array<uint8_t, format::kTitleSize> t;
+  format::PutTitle(t.data(), title);
+  w.Bytes(t);
+  w.Bytes(runs.data(), runs.size());
+  format::WriteBoardInfo(w, info);
+  w.I16(statCount);
+  for (const StatSource& s : stats) {
+    format::WriteStat(w, s.record, s.record.programLength);
+    if (s.record.programLength > 0) w.Bytes(s.code.data(), s.code.size());
+  }
+  w.Bytes(trailing.data(), trailing.size());
+  return block;
+}
+
 class Compiler {
  public:
   explicit Compiler(Parser& p) : p_(p) {}
@@ -673,23 +662,23 @@ class Compiler {
     const std::string w = p_.Word();
     if (w == "raw") return p_.HexBlock(block);
     if (!w.empty()) return p_.Fail("expected the board title in quotes");
-    std::array<uint8_t, kTitleSize> title{};
-    if (!p_.StringField(title.data(), 50)) return false;
-    block.assign(title.begin(), title.end());
-    BoardSettings settings;
-    std::vector<uint8_t> tiles, stats, trailing;
+    PString<format::kTitleLength> title;
+    if (!p_.StringField(title)) return false;
+    BoardInfo info;
+    std::vector<uint8_t> tiles, trailing;
+    std::vector<StatSource> stats;
     bool haveTiles = false;
     std::optional<int16_t> statCount;
-    int statsSeen = 0;
     while (p_.NextLine()) {
       const std::string key = p_.Word();
       if (key == "board" || key == "trailing") {
         p_.Back();
         break;
       }
-      if (settings.Handles(key)) {
-        if (!settings.Read(p_, key)) return false;
-      } else if (key == "legend") {
+      bool handled = false;
+      if (!Setting(key, info, handled)) return false;
+      if (handled) continue;
+      if (key == "legend") {
         if (!Legend()) return false;
       } else if (key == "tiles") {
         if (!Picture(tiles)) return false;
@@ -702,8 +691,8 @@ class Compiler {
         if (!p_.Int16(v) || !p_.Done()) return false;
         statCount = v;
       } else if (key == "stat") {
-        if (!Stat(stats)) return false;
-        ++statsSeen;
+        stats.emplace_back();
+        if (!Stat(stats.back())) return false;
       } else if (key == "blockTrailing") {
         if (!p_.HexBlock(trailing)) return false;
       } else {
@@ -711,41 +700,32 @@ class Compiler {
       }
     }
     if (!haveTiles) return p_.Fail("board without tiles");
-    block.insert(block.end(), tiles.begin(), tiles.end());
-    block.insert(block.end(), settings.info.begin(), settings.info.end());
-    PutWord(block, statCount ? *statCount : statsSeen - 1);
-    block.insert(block.end(), stats.begin(), stats.end());
-    block.insert(block.end(), trailing.begin(), trailing.end());
-    if (block.size() > 32767)
+    const auto count = statCount ? *statCount : static_cast<int16_t>(stats.size() - 1);
+    block = BlockBytes(title, tiles, info, count, stats, trailing);
+    if (block.size() > format::kMaxBlockSize)
       return p_.Fail("the board is larger than a board block can be (32767 bytes)");
     return true;
   }
 
  private:
-  struct BoardSettings {
-    std::array<uint8_t, kBoardInfoSize> info{};
-    BoardSettings() { info[0] = 255; }
-    static bool Handles(const std::string& k) {
-      return k == "maxShots" || k == "dark" || k == "exits" || k == "reenter" || k == "message" ||
-             k == "entry" || k == "timeLimit" || k == "infoReserved";
+  // A line of the board's settings (BoardInfo); handled is false for any other key.
+  bool Setting(const std::string& k, BoardInfo& info, bool& handled) {
+    handled = true;
+    if (k == "maxShots") return p_.Byte(info.maxShots) && p_.Done();
+    if (k == "dark") return p_.Byte(info.isDark) && p_.Done();
+    if (k == "exits") {
+      for (uint8_t& exit : info.exits)
+        if (!p_.Byte(exit)) return false;
+      return p_.Done();
     }
-    bool Read(Parser& p, const std::string& k) {
-      if (k == "maxShots") return p.Byte(info[0]) && p.Done();
-      if (k == "dark") return p.Byte(info[1]) && p.Done();
-      if (k == "exits")
-        return p.Byte(info[2]) && p.Byte(info[3]) && p.Byte(info[4]) && p.Byte(info[5]) && p.Done();
-      if (k == "reenter") return p.Byte(info[6]) && p.Done();
-      if (k == "message") return p.StringField(info.data() + 7, 58);
-      if (k == "entry") return p.Byte(info[66]) && p.Byte(info[67]) && p.Done();
-      if (k == "timeLimit") {
-        int16_t v;
-        if (!p.Int16(v) || !p.Done()) return false;
-        SetWord(info.data() + 68, v);
-        return true;
-      }
-      return p.FixedHex(16, info.data() + 70);
-    }
-  };
+    if (k == "reenter") return p_.Byte(info.reenterWhenZapped) && p_.Done();
+    if (k == "message") return p_.StringField(info.message);
+    if (k == "entry") return p_.Byte(info.entryX) && p_.Byte(info.entryY) && p_.Done();
+    if (k == "timeLimit") return p_.Int16(info.timeLimit) && p_.Done();
+    if (k == "infoReserved") return p_.FixedHex(info.reserved);
+    handled = false;
+    return true;
+  }
 
   bool Legend() {
     legend_.clear();
@@ -775,13 +755,13 @@ class Compiler {
   bool Picture(std::vector<uint8_t>& out) {
     if (!p_.Done()) return false;
     std::vector<Tile> cells;
-    for (int y = 0; y < kHeight; ++y) {
+    for (int y = 0; y < format::kBoardHeight; ++y) {
       if (!p_.NextLine()) return p_.Fail("the picture needs 25 rows");
       std::string row = p_.Text();
       const size_t open = row.find('|');
       const size_t close = row.rfind('|');
       if (open == std::string::npos || close == open ||
-          close - open - 1 != static_cast<size_t>(kWidth))
+          close - open - 1 != static_cast<size_t>(format::kBoardWidth))
         return p_.Fail("a picture row is |60 characters|");
       for (size_t x = open + 1; x < close; ++x) {
         const uint8_t c = static_cast<uint8_t>(row[x]);
@@ -797,7 +777,8 @@ class Compiler {
     }
     if (!p_.NextLine() || p_.Word() != "end")
       return p_.Fail("the picture ends with 'end' after 25 rows");
-    for (const Run& r : CanonicalRuns(cells)) out.insert(out.end(), {r.count, r.element, r.colour});
+    const std::vector<uint8_t> runs = CanonicalRuns(cells);
+    out.insert(out.end(), runs.begin(), runs.end());
     return p_.Done();
   }
 
@@ -851,59 +832,49 @@ class Compiler {
         }
       }
       code.push_back(13);
-      if (code.size() > 32767) return p_.Fail("a program holds at most 32767 bytes");
+      if (code.size() > static_cast<size_t>(format::kMaxProgramLength))
+        return p_.Fail("a program holds at most 32767 bytes");
     }
   }
 
-  bool Stat(std::vector<uint8_t>& out) {
-    std::array<uint8_t, kStatSize> r{};
-    if (!p_.Byte(r[0]) || !p_.Byte(r[1]) || !p_.Done()) return false;
-    SetWord(r.data() + 11, -1);
-    SetWord(r.data() + 13, -1);
-    std::vector<uint8_t> code;
-    int16_t length = 0;
+  bool Stat(StatSource& out) {
+    format::Stat& s = out.record;
+    if (!p_.Byte(s.x) || !p_.Byte(s.y) || !p_.Done()) return false;
     while (p_.NextLine()) {
       const std::string key = p_.Word();
-      int16_t a = 0, b = 0;
       bool ok = true;
       if (key == "cycle") {
-        ok = p_.Int16(a) && p_.Done();
-        SetWord(r.data() + 6, a);
+        ok = p_.Int16(s.cycle) && p_.Done();
       } else if (key == "step") {
-        ok = p_.Int16(a) && p_.Int16(b) && p_.Done();
-        SetWord(r.data() + 2, a);
-        SetWord(r.data() + 4, b);
+        ok = p_.Int16(s.stepX) && p_.Int16(s.stepY) && p_.Done();
       } else if (key == "params") {
-        ok = p_.Byte(r[8]) && p_.Byte(r[9]) && p_.Byte(r[10]) && p_.Done();
-      } else if (key == "follower" || key == "leader") {
-        ok = p_.Int16(a) && p_.Done();
-        SetWord(r.data() + (key == "follower" ? 11 : 13), a);
+        ok = p_.Byte(s.p1) && p_.Byte(s.p2) && p_.Byte(s.p3) && p_.Done();
+      } else if (key == "follower") {
+        ok = p_.Int16(s.follower) && p_.Done();
+      } else if (key == "leader") {
+        ok = p_.Int16(s.leader) && p_.Done();
       } else if (key == "under") {
-        ok = p_.Element(r[15]) && p_.Byte(r[16]) && p_.Done();
+        ok = p_.Element(s.underElement) && p_.Byte(s.underColour) && p_.Done();
       } else if (key == "programPos") {
-        ok = p_.Int16(a) && p_.Done();
-        SetWord(r.data() + 21, a);
+        ok = p_.Int16(s.programPos) && p_.Done();
       } else if (key == "programField") {
-        ok = p_.FixedHex(4, r.data() + 17);
+        ok = p_.FixedHex(s.programField);
       } else if (key == "reserved") {
-        ok = p_.FixedHex(8, r.data() + 25);
+        ok = p_.FixedHex(s.reserved);
       } else if (key == "uses") {
         long v;
         // Any stat number is kept as written; the game refuses a stat that is not an earlier one.
         ok = p_.Int(1, 32768, v) && p_.Done();
-        length = static_cast<int16_t>(-v);
+        s.programLength = static_cast<int16_t>(-v);
       } else if (key == "code") {
-        ok = Code(code);
-        length = static_cast<int16_t>(code.size());
+        ok = Code(out.code);
+        s.programLength = static_cast<int16_t>(out.code.size());
       } else {
         p_.Back();
         break;
       }
       if (!ok) return false;
     }
-    SetWord(r.data() + 23, length);
-    out.insert(out.end(), r.begin(), r.end());
-    if (length > 0) out.insert(out.end(), code.begin(), code.end());
     return true;
   }
 
@@ -912,38 +883,33 @@ class Compiler {
   std::optional<uint8_t> textElement_;
 };
 
-bool WorldInfoField(Parser& p, const std::string& key, uint8_t* info, bool& handled) {
+bool WorldInfoField(Parser& p, const std::string& key, WorldInfo& info, bool& handled) {
   handled = true;
-  auto word16 = [&](int at) {
-    int16_t v;
-    if (!p.Int16(v) || !p.Done()) return false;
-    SetWord(info + at, v);
-    return true;
-  };
-  if (key == "ammo") return word16(0);
-  if (key == "gems") return word16(2);
+  auto word16 = [&p](int16_t& v) { return p.Int16(v) && p.Done(); };
+  if (key == "ammo") return word16(info.ammo);
+  if (key == "gems") return word16(info.gems);
   if (key == "keys") {
-    for (int k = 0; k < 7; ++k)
-      if (!p.Byte(info[4 + k])) return false;
+    for (uint8_t& k : info.keys)
+      if (!p.Byte(k)) return false;
     return p.Done();
   }
-  if (key == "health") return word16(11);
-  if (key == "currentBoard") return word16(13);
-  if (key == "torches") return word16(15);
-  if (key == "torchTicks") return word16(17);
-  if (key == "energizerTicks") return word16(19);
-  if (key == "reserved1") return p.FixedHex(2, info + 21);
-  if (key == "score") return word16(23);
-  if (key == "name") return p.StringField(info + 25, 20);
+  if (key == "health") return word16(info.health);
+  if (key == "currentBoard") return word16(info.currentBoard);
+  if (key == "torches") return word16(info.torches);
+  if (key == "torchTicks") return word16(info.torchTicks);
+  if (key == "energizerTicks") return word16(info.energizerTicks);
+  if (key == "reserved1") return p.FixedHex(info.reserved1);
+  if (key == "score") return word16(info.score);
+  if (key == "name") return p.StringField(info.worldName);
   if (key == "flag") {
     long n;
-    if (!p.Int(1, 10, n)) return false;
-    return p.StringField(info + 46 + (n - 1) * 21, 20);
+    if (!p.Int(1, format::kMaxFlags, n)) return false;
+    return p.StringField(info.flags[static_cast<size_t>(n - 1)]);
   }
-  if (key == "boardTime") return word16(256);
-  if (key == "boardTimeStamp") return word16(258);
-  if (key == "played") return p.Byte(info[260]) && p.Done();
-  if (key == "reserved2") return p.FixedHex(14, info + 261);
+  if (key == "boardTime") return word16(info.boardTime);
+  if (key == "boardTimeStamp") return word16(info.boardTimeStamp);
+  if (key == "played") return p.Byte(info.playedFlag) && p.Done();
+  if (key == "reserved2") return p.FixedHex(info.reserved2);
   handled = false;
   return true;
 }
@@ -956,18 +922,16 @@ CompileResult Failed(const Parser& p, FileKind kind) {
 }
 
 CompileResult CompileWorld(Parser& p) {
-  std::vector<uint8_t> header(kHeaderSize, 0);
-  std::array<uint8_t, kWorldInfoSize> info{};
-  SetWord(info.data() + 11, 100);  // a new world's health
-  bool newHeader = true;
+  format::WorldHeader header;  // a new world's: marked, health 100
   std::optional<int16_t> boardCount;
   std::vector<uint8_t> pad, trailing, body;
+  ByteWriter records(body);
   int boards = 0;
   Compiler c(p);
   while (p.NextLine()) {
     const std::string key = p.Word();
     bool handled = false;
-    if (!WorldInfoField(p, key, info.data(), handled)) return Failed(p, FileKind::World);
+    if (!WorldInfoField(p, key, header.info, handled)) return Failed(p, FileKind::World);
     if (handled) continue;
     bool ok = true;
     if (key == "raw") {
@@ -980,7 +944,7 @@ CompileResult CompileWorld(Parser& p) {
     } else if (key == "header") {
       const std::string w = p.Word();
       ok = (w == "new" || w == "old" || p.Fail("header is new or old")) && p.Done();
-      newHeader = w == "new";
+      header.older = w != "new";
     } else if (key == "boardCount") {
       int16_t v;
       ok = p.Int16(v) && p.Done();
@@ -990,8 +954,7 @@ CompileResult CompileWorld(Parser& p) {
     } else if (key == "board") {
       std::vector<uint8_t> block;
       ok = c.Board(block);
-      PutWord(body, static_cast<int>(block.size()));
-      body.insert(body.end(), block.begin(), block.end());
+      format::WriteBoardRecord(records, block.data(), block.size());
       ++boards;
     } else if (key == "trailing") {
       ok = p.HexBlock(trailing);
@@ -1004,35 +967,25 @@ CompileResult CompileWorld(Parser& p) {
     p.Fail("a world needs at least one board");
     return Failed(p, FileKind::World);
   }
-  const int16_t count = boardCount ? *boardCount : static_cast<int16_t>(boards - 1);
-  size_t at = 0;
-  if (newHeader) {
-    SetWord(header.data(), -1);
-    SetWord(header.data() + 2, count);
-    at = 4;
-  } else {
-    if (count < 0) {
-      p.Fail("an old header cannot hold a negative board count");
-      return Failed(p, FileKind::World);
-    }
-    SetWord(header.data(), count);
-    at = 2;
+  header.boardCount = boardCount ? *boardCount : static_cast<int16_t>(boards - 1);
+  if (header.older && header.boardCount < 0) {
+    p.Fail("an old header cannot hold a negative board count");
+    return Failed(p, FileKind::World);
   }
-  std::copy(info.begin(), info.end(), header.begin() + static_cast<long>(at));
-  const size_t padFrom = at + kWorldInfoSize;
-  if (!pad.empty()) {
-    if (pad.size() != kHeaderSize - padFrom) {
-      p.Fail("headerPad must hold " + std::to_string(kHeaderSize - padFrom) + " bytes");
-      return Failed(p, FileKind::World);
-    }
-    std::copy(pad.begin(), pad.end(), header.begin() + static_cast<long>(padFrom));
+  const size_t padSize = format::kWorldHeaderSize -
+                         (header.older ? format::kOlderInfoAt : format::kInfoAt) -
+                         format::kWorldInfoSize;
+  if (!pad.empty() && pad.size() != padSize) {
+    p.Fail("headerPad must hold " + std::to_string(padSize) + " bytes");
+    return Failed(p, FileKind::World);
   }
   CompileResult r;
   r.ok = true;
   r.kind = FileKind::World;
-  r.bytes = std::move(header);
-  r.bytes.insert(r.bytes.end(), body.begin(), body.end());
-  r.bytes.insert(r.bytes.end(), trailing.begin(), trailing.end());
+  ByteWriter w(r.bytes);
+  format::WriteWorldHeader(w, header, pad.empty() ? nullptr : pad.data());
+  w.Bytes(body.data(), body.size());
+  w.Bytes(trailing.data(), trailing.size());
   return r;
 }
 
@@ -1064,9 +1017,9 @@ CompileResult CompileBoardFile(Parser& p) {
     p.Fail("a board file needs its board");
     return Failed(p, FileKind::Board);
   }
-  PutWord(r.bytes, static_cast<int>(block.size()));
-  r.bytes.insert(r.bytes.end(), block.begin(), block.end());
-  r.bytes.insert(r.bytes.end(), trailing.begin(), trailing.end());
+  ByteWriter w(r.bytes);
+  format::WriteBoardRecord(w, block.data(), block.size());
+  w.Bytes(trailing.data(), trailing.size());
   r.ok = true;
   return r;
 }

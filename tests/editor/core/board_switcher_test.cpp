@@ -3,6 +3,7 @@
 #include "common/element_ids.h"
 #include "editor/core/board_switcher.h"
 #include "editor/core/editing.h"
+#include "editor/core/world_files.h"
 #include "editor/core/world_store.h"
 #include "editor/dialogs/screen.h"
 #include "tests/editor/core/board_cases.h"

@@ -420,6 +420,34 @@ TEST_F(TextEntryTest, F4LeavesAndOtherExtendedKeysTypeZero) {
   ASSERT_EQ(m.frontend->keys.size(), 1u);
 }
 
+// A paste is typed as its keys would be (a line end as Enter); a click on the
+// board moves the cursor there, starting its lines there; the pointer's other
+// events and a wheel type nothing.
+TEST_F(TextEntryTest, APasteIsTypedAndThePointerMovesTheCursor) {
+  using Kind = pc::MouseEvent::Kind;
+  m->clipboard.takesPastes = true;
+  m->mouse.reportEvents = true;
+  At(10, 10);
+  m.Paste("ab\ncd");
+  // Screen cells are 0-based here: the board's (40, 20).
+  for (const pc::MouseEvent &ev :
+       {pc::MouseEvent{Kind::Press, 39, 19, 1}, pc::MouseEvent{Kind::Release, 39, 19, 1},
+        pc::MouseEvent{Kind::Wheel, 39, 19, 0, 1}})
+    m.Pointer(ev);
+  Run({Ch('x'), Ch(13), Ch('y')});
+  const struct {
+    int x, y;
+    char ch;
+  } typed[] = {{10, 10, 'a'}, {11, 10, 'b'}, {10, 11, 'c'},
+               {11, 11, 'd'}, {40, 20, 'x'}, {40, 21, 'y'}};
+  for (const auto &t : typed) {
+    SCOPED_TRACE(t.ch);
+    EXPECT_EQ(ElementAt(t.x, t.y), kTextWhite);
+    EXPECT_EQ(ColourAt(t.x, t.y), t.ch);
+  }
+  EXPECT_EQ(Count(kTextWhite), 6);
+}
+
 TEST_F(TextEntryTest, CaptionShowsWhileTheModeLasts) {
   std::string caption;
   uint8_t attr = 0;

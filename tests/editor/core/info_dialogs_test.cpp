@@ -7,6 +7,7 @@
 
 #include "editor/core/info_dialogs.h"
 #include "editor/dialogs/screen.h"
+#include "pc/font.h"
 #include "tests/editor/dialogs/dialog_fixture.h"
 
 namespace {
@@ -404,7 +405,7 @@ TEST_F(WorldInfo, StartingBoardTitleIsShownAfterTheChoice) {
 }
 
 TEST_F(WorldInfo, FontPickerLeftWithEscGoesBackToTheStandardFont) {
-  Write("FANCY.COM", std::vector<uint8_t>(5027, 1));
+  Write("FANCY.COM", std::vector<uint8_t>(pc::Font::kProgramBytes, 1));
   e.header.fontFileName = "FANCY.COM";
   e.standardFont.fill(0x55);
   e.font.fill(0x11);
@@ -418,7 +419,7 @@ TEST_F(WorldInfo, FontPickerLeftWithEscGoesBackToTheStandardFont) {
 }
 
 TEST_F(WorldInfo, UnreadableFontProgramLeavesTheFontAlone) {
-  Write("FANCY.COM", std::vector<uint8_t>(5027, 1));
+  Write("FANCY.COM", std::vector<uint8_t>(pc::Font::kProgramBytes, 1));
   m->dos.fault = [](const std::string &op, const std::string &) {
     return op == "read" ? pc::doserr::AccessDenied : 0;
   };

@@ -4,6 +4,7 @@
 #include "common/element_ids.h"
 #include "editor/core/main_loop.h"
 #include "editor/core/startup.h"
+#include "editor/core/world_files.h"
 #include "editor/core/world_store.h"
 #include "editor/dialogs/screen.h"
 #include "tests/editor/core/board_cases.h"
@@ -414,6 +415,18 @@ TEST_F(EditorTest, InfoScreenShowsTheWorldBoardAndCursor) {
   // The key put the board view back.
   EXPECT_EQ(CharAt(10, 20), '#');
   EXPECT_EQ(AttrAt(10, 20), 0x4E);
+
+  // A name longer than the box has room for (a long file name of the folder)
+  // is cut with the mark, inside the box: the frame's sides and the mark are
+  // characters 179 and 175, in octal.
+  e.worldFileName = "a_very_long_world_name_indeed_really.OVV";
+  e.header.worldName = "a_very_long_world_name_indeed_really";
+  rows.clear();
+  m.Key(' ');
+  editor::InfoScreen(e);
+  ASSERT_EQ(rows.size(), 25u);
+  EXPECT_EQ(rows[9].substr(9, 42), "\263Current World File: a_very_long_world_n\257\263");
+  EXPECT_EQ(rows[10].substr(9, 42), "\263Current World Name: a_very_long_world_n\257\263");
 }
 
 TEST_F(EditorTest, WithoutTheLauncherMarkOnlyYGoesOn) {
@@ -443,15 +456,28 @@ struct StartCase {
   const char *fileName;
   const char *worldName;
   bool launcherStarted;
+  int boardTotal = 1;  // 2: the two-board world of the folder was opened
 };
 
 // The launcher's mark, the world named after it, and the warning without it;
-// each run is quit at once.
+// each run is quit at once. A world named without an extension is its .OVV,
+// as the game takes it, unless a file of that very name is there: a new world
+// under the bare name would later be saved over the world it hides.
 TEST_F(EditorTest, StartUpTakesTheMarkAndTheWorldName) {
+  editor::NewEditorWorld(e);
+  e.boardTotal = 2;
+  e.boardStore[1] = e.boardStore[0];
+  std::string message;
+  ASSERT_TRUE(editor::SaveWorldFile(e, "CASTLE.OVV", message)) << message;
+  ASSERT_TRUE(editor::SaveWorldFile(e, "PLAIN", message)) << message;
   const StartCase cases[] = {
       {"&", "qy", "UNTITLED.OVV", "UNTITLED", true},
       {"&NEW.OVV", "qy", "NEW.OVV", "NEW", true},
       {"NEW.OVV", "yqy", "NEW.OVV", "NEW", false},
+      {"&CASTLE", "qy", "CASTLE.OVV", "CASTLE", true, 2},
+      {"&castle", "qy", "castle.ovv", "castle", true, 2},
+      {"&NEWONE", "qy", "NEWONE.OVV", "NEWONE", true},
+      {"&PLAIN", "qy", "PLAIN", "PLAIN", true, 2},
   };
   for (const StartCase &c : cases) {
     SCOPED_TRACE(c.commandLine);
@@ -461,6 +487,7 @@ TEST_F(EditorTest, StartUpTakesTheMarkAndTheWorldName) {
     EXPECT_EQ(fresh.worldFileName, c.fileName);
     EXPECT_EQ(fresh.header.worldName, c.worldName);
     EXPECT_EQ(fresh.session.launcherStarted, c.launcherStarted);
+    EXPECT_EQ(fresh.boardTotal, c.boardTotal);
     EXPECT_TRUE(fresh.loop.quit);
   }
 }

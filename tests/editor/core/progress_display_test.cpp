@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "editor/core/board_view.h"
+#include "editor/core/world_files.h"
 #include "editor/core/world_store.h"
 #include "editor/dialogs/screen.h"
 #include "tests/editor/support/editor_fixture.h"
@@ -56,6 +58,31 @@ TEST_F(ProgressDisplay, EndsAsTheWholeDisplayOfTheLastStep) {
     editor::DrawProgress(e, "Please wait, loading file...", last / size);
     EXPECT_EQ(loaded, Box()) << boards << " boards loaded";
   }
+}
+
+// A save that fails says so over the board, not over what is left of the
+// progress display and the name's box (a full disk here).
+TEST_F(ProgressDisplay, AFailedSaveIsSaidOverTheBoard) {
+  MakeWorld(1);
+  editor::DrawBoardView(e);
+  m->dos.diskFreeBytes = 0;
+  std::vector<std::string> rows;
+  m.frontend->beforeKey = [&](pc::Machine &) {
+    rows.clear();
+    for (int row = 10; row <= 16; ++row) rows.push_back(Row(row, editor::kVisiblePage));
+  };
+  m.Key(13);   // the name offered
+  m.Key('k');  // the message
+  editor::SaveDialog(e);
+  ASSERT_EQ(rows.size(), 7u);
+  std::string shown;
+  for (const std::string &row : rows) shown += row + "\n";
+  EXPECT_NE(shown.find("No room on disk"), std::string::npos) << shown;
+  // Under the message's two lines the board shows again, as it is: empty.
+  for (size_t i = 5; i < rows.size(); ++i)
+    EXPECT_EQ(rows[i].substr(0, 60).find_first_not_of(std::string(1, '\0') + " "),
+              std::string::npos)
+        << shown;
 }
 
 // A window's frontend as the machine meets it: real time, so frames come at

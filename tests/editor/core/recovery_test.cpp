@@ -19,6 +19,7 @@
 #include "common/element_ids.h"
 #include "editor/core/main_loop.h"
 #include "editor/core/undo.h"
+#include "editor/core/world_files.h"
 #include "editor/core/world_store.h"
 #include "tests/editor/support/editor_fixture.h"
 #include "tests/editor/support/vekto_run.h"
@@ -255,10 +256,11 @@ TEST(RecoveryRun, AKilledEditorComesBackWithItsWork) {
             static_cast<char *>(nullptr));
     ::_exit(127);
   }
-  // The copy of the world, once it holds all three edits.
+  // The copy of the world, once it holds all three edits (for at most thirty
+  // seconds: a loaded machine, or a sanitizer's build, starts the editor slowly).
   const std::string folder = editor::RecoveryFolder();
   bool found = false;
-  for (int i = 0; i < 200 && !found; ++i) {
+  for (int i = 0; i < 600 && !found; ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     std::error_code ec;
     for (const auto &f : fs::directory_iterator(folder, ec)) {
@@ -511,6 +513,12 @@ TEST_F(EditorTest, RecoveryCopiesGoOnlyToAFolderOfTheUsersOwn) {
        "", false},
       {"VEKTO_RECOVERY_DIR before both", mine.c_str(), data.c_str(), home.c_str(), mine, "", false},
       {"no folder named and HOME unset", nullptr, nullptr, nullptr, "", "HOME is not set", false},
+      // A relative name would be taken from the folder the editor works in:
+      // the world's, where a copy must never be.
+      {"a relative XDG_DATA_HOME, passed over", nullptr, "data", home.c_str(),
+       home + "/.local/share/vekto/recovery", "", false},
+      {"a relative HOME", nullptr, nullptr, "home", "", "HOME is not set", false},
+      {"a relative folder named", "mine", nullptr, home.c_str(), "", "not an absolute path", false},
       {"a folder all may write in", open.c_str(), nullptr, home.c_str(), "", "others may write in",
        false},
       {"a folder its group may write in", group.c_str(), nullptr, home.c_str(), "",

@@ -8,6 +8,7 @@
 
 #include "common/element_ids.h"
 #include "editor/core/editing.h"
+#include "editor/core/world_files.h"
 #include "editor/core/world_store.h"
 #include "tests/editor/support/editor_fixture.h"
 #include "tests/editor/support/world_bytes.h"

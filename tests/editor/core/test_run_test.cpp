@@ -15,6 +15,7 @@
 #include "editor/core/main_loop.h"
 #include "editor/core/test_run.h"
 #include "editor/core/undo.h"
+#include "editor/core/world_files.h"
 #include "editor/core/world_store.h"
 #include "editor/dialogs/messages.h"
 #include "editor/dialogs/screen.h"
@@ -29,6 +30,8 @@ using editor_test::EditorTest;
 const char kWorld[] = "~$TEST$~.OVV";
 const char kFont[] = "~$TEST$~.COM";
 const char kNotes[] = "~$TEST$~.VKR";
+// The high scores of a world named after the test world.
+const char kScores[] = "~$TEST$~.OH";
 
 std::vector<uint8_t> Bytes(const std::string &s) { return {s.begin(), s.end()}; }
 
@@ -146,7 +149,16 @@ TEST_F(TestRunTest, ARunThatCannotBeWrittenLeavesNoHandOverAndGoesOnEditing) {
       return op == "write" && file == name ? 29 : 0;
     };
     m.Key(' ');  // the message waits for a key
+    // Under the message (its two lines end at row 14) the board shows, as it
+    // is there: empty, with nothing left of the save's progress display.
+    std::string below;
+    m.frontend->beforeKey = [&](pc::Machine &) {
+      below =
+          Row(15, editor::kVisiblePage).substr(0, 60) + Row(16, editor::kVisiblePage).substr(0, 60);
+    };
     editor::TestRun(ed);
+    m.frontend->beforeKey = nullptr;
+    EXPECT_EQ(below.find_first_not_of(std::string(1, '\0') + " "), std::string::npos) << below;
     m->dos.fault = nullptr;
     EXPECT_FALSE(ed.loop.quit);
     EXPECT_TRUE(NoHandOverFiles());
@@ -261,8 +273,10 @@ TEST_F(TestRunTest, ATestWorldThatIsTheRealWorldIsNotDeleted) {
   e.worldFileName = kWorld;
   Write(kWorld, Bytes("the test world"));
   Write(kNotes, Bytes(std::string("2\r\nW\r\n") + "~$test$~.ovv\r\n"));
+  Write(kScores, Bytes("its high scores"));
   editor::ResumeAfterTest(e);
   EXPECT_TRUE(Exists(kWorld));
+  EXPECT_TRUE(Exists(kScores));
   EXPECT_FALSE(Exists(kNotes));
 }
 

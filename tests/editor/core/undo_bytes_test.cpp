@@ -8,6 +8,7 @@
 
 #include "editor/core/main_loop.h"
 #include "editor/core/undo.h"
+#include "editor/core/world_files.h"
 #include "editor/core/world_store.h"
 #include "tests/editor/support/editor_fixture.h"
 

@@ -14,6 +14,7 @@
 #include "common/element_ids.h"
 #include "editor/core/editing.h"
 #include "editor/core/main_loop.h"
+#include "editor/core/world_files.h"
 #include "editor/core/world_store.h"
 #include "pc/keyboard.h"
 #include "tests/editor/core/board_cases.h"

@@ -1,4 +1,5 @@
 #include "editor/core/world_store.h"
+#include "editor/core/world_files.h"
 
 #include <gtest/gtest.h>
 
@@ -11,12 +12,16 @@
 #include "common/bytes.h"
 #include "editor/dialogs/screen.h"
 #include "editor/font/font_file.h"
+#include "format/world_format.h"
 #include "tests/editor/support/editor_fixture.h"
 
 namespace {
 
 using editor::CellIndex;
 using Bytes = std::vector<uint8_t>;
+
+// Where the parts of a record lie: its length word, the title, then the runs.
+constexpr size_t kRunsAt = format::kRecordCountSize + format::kTitleSize;
 
 // ---- Building files as the game writes them --------------------------------
 
@@ -45,8 +50,8 @@ Bytes Block(const BoardSpec &s) {
   common::ByteWriter w(out);
   w.U8(s.titleLength);
   std::string title = s.title;
-  title.resize(50, '\0');
-  w.Bytes(reinterpret_cast<const uint8_t *>(title.data()), 50);
+  title.resize(format::kTitleLength, '\0');
+  w.Bytes(reinterpret_cast<const uint8_t *>(title.data()), format::kTitleLength);
   if (s.runs.empty()) {
     for (int left = editor::kCells; left > 0; left -= 250)
       w.Bytes(Bytes{static_cast<uint8_t>(std::min(left, 250)), 0, 0}.data(), 3);
@@ -59,8 +64,8 @@ Bytes Block(const BoardSpec &s) {
   w.U8(1);
   std::string message = s.message;
   w.U8(static_cast<uint8_t>(message.size()));
-  message.resize(58, '\0');
-  w.Bytes(reinterpret_cast<const uint8_t *>(message.data()), 58);
+  message.resize(format::kMessageLength, '\0');
+  w.Bytes(reinterpret_cast<const uint8_t *>(message.data()), format::kMessageLength);
   w.U8(s.entryX);
   w.U8(s.entryY);
   w.I16(s.timeLimit);
@@ -122,7 +127,7 @@ Bytes World(const std::vector<Bytes> &records, int16_t startBoard = 0, int16_t b
   Bytes font(fontName.begin(), fontName.end());
   font.resize(12, 0);
   w.Bytes(font.data(), 12);
-  w.Zeros(512 - out.size());
+  w.Zeros(format::kWorldHeaderSize - out.size());
   for (const Bytes &r : records) w.Bytes(r.data(), r.size());
   return out;
 }
@@ -135,7 +140,7 @@ struct Cells {
 };
 Cells CellsOf(const Bytes &record) {
   Cells c;
-  size_t p = 53;
+  size_t p = kRunsAt;
   while (c.elements.size() < static_cast<size_t>(editor::kCells) && p + 3 <= record.size()) {
     const int n = record[p] == 0 ? 256 : record[p];
     for (int i = 0; i < n && c.elements.size() < editor::kCells; ++i) {
@@ -149,17 +154,20 @@ Cells CellsOf(const Bytes &record) {
 }
 
 Bytes RunsOf(const Bytes &record) {
-  return Bytes(record.begin() + 53, record.begin() + static_cast<long>(CellsOf(record).afterRuns));
+  return Bytes(record.begin() + kRunsAt,
+               record.begin() + static_cast<long>(CellsOf(record).afterRuns));
 }
 
 // The part of a record after its settings: stat count and stats.
 Bytes StatsOf(const Bytes &record) {
-  return Bytes(record.begin() + static_cast<long>(CellsOf(record).afterRuns + 86), record.end());
+  return Bytes(
+      record.begin() + static_cast<long>(CellsOf(record).afterRuns + format::kBoardInfoSize),
+      record.end());
 }
 
 std::vector<Bytes> RecordsOf(const Bytes &world) {
   std::vector<Bytes> out;
-  size_t p = 512;
+  size_t p = format::kWorldHeaderSize;
   while (p + 2 <= world.size()) {
     const size_t n = static_cast<size_t>(world[p] | world[p + 1] << 8) + 2;
     out.emplace_back(world.begin() + static_cast<long>(p),
@@ -218,13 +226,14 @@ TEST_F(WorldStore, NewWorldSavedAtOnceCarriesTheMarksAndOneBoard) {
   const std::vector<Bytes> records = RecordsOf(f);
   ASSERT_EQ(records.size(), 1u);
   const Bytes &r = records[0];
-  EXPECT_EQ(f.size(), 512 + r.size());
+  EXPECT_EQ(f.size(), format::kWorldHeaderSize + r.size());
   EXPECT_EQ(r[2], 12);
-  EXPECT_EQ(std::string(r.begin() + 3, r.begin() + 53), "Title screen" + std::string(38, ' '));
+  EXPECT_EQ(std::string(r.begin() + kRunsAt - format::kTitleLength, r.begin() + kRunsAt),
+            "Title screen" + std::string(38, ' '));
   EXPECT_EQ(RunsOf(r),
             (Bytes{255, 0, 0, 255, 0, 0, 239, 0, 0, 1, 4, 31, 255, 0, 0, 255, 0, 0, 240, 0, 0}));
   const Bytes stats = StatsOf(r);
-  Bytes player(33, 0);
+  Bytes player(editor::kStatRecordBytes, 0);
   player[0] = 30;
   player[1] = 13;
   player[6] = 1;
@@ -290,7 +299,7 @@ TEST_F(WorldStore, CountZeroRunReadsAs256Cells) {
   EXPECT_EQ(e.board.elementMap[256], 0);
   // Written back in runs the game and the editor read alike.
   const Bytes r = editor::EncodeBoardRecord(e);
-  EXPECT_EQ(Bytes(r.begin() + 53, r.begin() + 59), (Bytes{255, 22, 14, 1, 22, 14}));
+  EXPECT_EQ(Bytes(r.begin() + kRunsAt, r.begin() + kRunsAt + 6), (Bytes{255, 22, 14, 1, 22, 14}));
 }
 
 TEST_F(WorldStore, RunPastTheLastCellEndsTheTiles) {
@@ -391,7 +400,7 @@ TEST_F(WorldStore, ReencodedBoardKeepsWhatTheEditorKeeps) {
 
   const Bytes r = RecordsOf(Read("OUT.OVV")).at(0);
   EXPECT_EQ(r[2], 34);
-  EXPECT_EQ(std::string(r.begin() + 3, r.begin() + 53),
+  EXPECT_EQ(std::string(r.begin() + kRunsAt - format::kTitleLength, r.begin() + kRunsAt),
             s.title.substr(0, 34) + std::string(16, ' '));
   const size_t settings = CellsOf(r).afterRuns;
   EXPECT_EQ(Bytes(r.begin() + settings, r.begin() + settings + 7), (Bytes{255, 1, 1, 2, 3, 4, 1}));
@@ -401,6 +410,37 @@ TEST_F(WorldStore, ReencodedBoardKeepsWhatTheEditorKeeps) {
   // The stats, their programs (byte 26 included), reserved bytes and the
   // stat off the board come back exactly.
   EXPECT_EQ(StatsOf(r), StatsOf(Record(block)));
+}
+
+// The editor reads two boards the game would refuse, and keeps them as they
+// are: one without even a player (a stat count of -1), and one whose stat uses
+// the program of a later stat.
+TEST_F(WorldStore, BoardsTheGameRefusesAreReadAndKeptAsTheyAre) {
+  BoardSpec noStats;
+  noStats.stats.clear();
+  noStats.countStats = false;
+  noStats.statCount = -1;
+  BoardSpec sharedLater;
+  StatSpec user, owner;
+  user.programLength = -2;
+  owner.programLength = 6;
+  owner.program = "@guard";
+  sharedLater.stats = {StatSpec{}, user, owner};
+  const Bytes good = Record(Block(BoardSpec{}));
+  const Bytes empty = Record(Block(noStats)), shared = Record(Block(sharedLater));
+  Write("ODD.OVV", World({good, empty, shared}));
+  ASSERT_TRUE(Load("ODD.OVV")) << message;
+  ASSERT_TRUE(editor::OpenBoard(e, 1));
+  EXPECT_EQ(e.board.statTotal, 0);
+  ASSERT_TRUE(editor::OpenBoard(e, 2));
+  EXPECT_EQ(e.board.statTotal, 3);
+  e.board.elementMap[CellIndex(1, 1)] = 21;  // the board is written anew
+  ASSERT_TRUE(Save("OUT.OVV")) << message;
+  const auto records = RecordsOf(Read("OUT.OVV"));
+  ASSERT_EQ(records.size(), 3u);
+  EXPECT_EQ(records[1], empty);
+  EXPECT_NE(records[2], shared);
+  EXPECT_EQ(StatsOf(records[2]), StatsOf(shared)) << "the stats as they were read";
 }
 
 TEST_F(WorldStore, RemovedStatsLeaveTheOthersInSlotOrder) {
@@ -417,16 +457,16 @@ TEST_F(WorldStore, RemovedStatsLeaveTheOthersInSlotOrder) {
   editor::RemoveStatAt(e, CellIndex(5, 1));
   EXPECT_EQ(e.board.statTotal, 5);
   const Bytes stats = StatsOf(editor::EncodeBoardRecord(e));
-  ASSERT_EQ(stats.size(), 2 + 5 * 33u);
+  ASSERT_EQ(stats.size(), 2 + 5 * format::kStatRecordSize);
   EXPECT_EQ(stats[0] | stats[1] << 8, 4);
   std::vector<int> columns;
-  for (size_t p = 2; p < stats.size(); p += 33) columns.push_back(stats[p]);
+  for (size_t p = 2; p < stats.size(); p += format::kStatRecordSize) columns.push_back(stats[p]);
   EXPECT_EQ(columns, (std::vector<int>{1, 2, 4, 6, 7}));
 }
 
 TEST_F(WorldStore, StatsGoIntoTheLowestFreeSlotUntilAllAreTaken) {
   editor::NewEditorWorld(e);
-  editor::StatBytes object(33, 0);
+  editor::StatBytes object(editor::kStatRecordBytes, 0);
   object[2] = 9;  // a field that is kept
   ASSERT_TRUE(editor::AddStatAt(e, CellIndex(5, 7), object));
   EXPECT_EQ(e.board.statMap[CellIndex(5, 7)], 2);
@@ -549,18 +589,18 @@ TEST_F(WorldStore, UnusableFilesLeaveTheWorldAsItWas) {
   Bytes cutRecord = World({good});
   cutRecord.resize(cutRecord.size() - 10);
   Bytes negativeLength = World({good});
-  negativeLength[512] = 0xF0;
-  negativeLength[513] = 0xFF;
+  negativeLength[format::kWorldHeaderSize] = 0xF0;
+  negativeLength[format::kWorldHeaderSize + 1] = 0xFF;
   // A record whose length word is smaller than the board it holds: the stats
   // would be read past the record.
   Bytes blockPastRecord = World({good, good});
-  blockPastRecord[512] = static_cast<uint8_t>(good.size() - 2 - 20);
-  blockPastRecord[513] = static_cast<uint8_t>((good.size() - 2 - 20) >> 8);
+  blockPastRecord[format::kWorldHeaderSize] = static_cast<uint8_t>(good.size() - 2 - 20);
+  blockPastRecord[format::kWorldHeaderSize + 1] = static_cast<uint8_t>((good.size() - 2 - 20) >> 8);
   Bytes text(600, 'x');
   Bytes small = World({good});
   small.resize(300);
   Bytes headerOnly = World({good});
-  headerOnly.resize(512);
+  headerOnly.resize(format::kWorldHeaderSize);
   Bytes oldHeader = World({good});
   oldHeader[0] = 0;
   oldHeader[1] = 0;
@@ -748,8 +788,8 @@ TEST_F(WorldStore, BoardTooLargeForItsRecordIsNotSaved) {
   ASSERT_TRUE(Save("BIG.OVV"));
   const Bytes old = Read("BIG.OVV");
   for (int cell = 0; cell < 3; ++cell) {
-    editor::StatBytes s(33 + 12000, 'a');
-    std::fill(s.begin(), s.begin() + 33, 0);
+    editor::StatBytes s(editor::kStatRecordBytes + 12000, 'a');
+    std::fill(s.begin(), s.begin() + editor::kStatRecordBytes, 0);
     ASSERT_TRUE(editor::AddStatAt(e, cell, s));
   }
   // In memory the board is whole and opens again.
@@ -776,7 +816,7 @@ TEST_F(WorldStore, SaveDialogOffersTheWholeNameOfTheWorldsFile) {
     editor::SaveDialog(e);
     EXPECT_EQ(e.worldFileName, name);
     EXPECT_FALSE(Exists(name.substr(0, 12))) << name;
-    EXPECT_EQ(RecordsOf(Read(name)).at(0)[53 + 1], 21) << name;
+    EXPECT_EQ(RecordsOf(Read(name)).at(0)[kRunsAt + 1], 21) << name;
     m->dos.Delete(name);
   }
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "editor/dialogs/screen.h"
+#include "pc/font.h"
 #include "tests/editor/dialogs/dialog_fixture.h"
 
 namespace {
@@ -244,6 +245,40 @@ TEST_F(TextFieldTest, ShowsTextPaddedToTheFieldWithTheCursorAtThePoint) {
   EXPECT_FALSE(m->screen.cursorVisible);  // hidden again, as it was
 }
 
+// A name longer than the field (one of the folder's long file names) is shown
+// in the field, never over the box around it: the part around the point, with
+// a mark where it is cut; it still comes back whole.
+TEST_F(TextFieldTest, APresetLongerThanTheFieldIsShownInTheField) {
+  std::vector<int> cursors;
+  m.frontend->beforeKey = [&](pc::Machine &mm) {
+    cursors.push_back(mm.screen.cursorCol);
+    const uint8_t *p = mm.screen.Page(editor::kVisiblePage);
+    shots.emplace_back(p, p + pc::TextScreen::kPageBytes);
+  };
+  editor::PutText(e, 7, 20, "##########", 0x07);
+  Keys({Ext(scan::End), Ext(scan::Home), Ext(scan::Right), Ext(scan::Right), Ext(scan::Right),
+        Ext(scan::Right), Ext(scan::Right), Ext(scan::Right), kEnterKey});
+  EXPECT_EQ(editor::TextField(e, 7, 20, 6, "abcdefghij", "", 0x1E), "abcdefghij");
+  ASSERT_EQ(shots.size(), 9u);
+  const struct {
+    int shot;
+    const char *shown;  // the field and the two cells after it
+    int cursor;         // 0-based column
+  } seen[] = {
+      // (The marks are characters 174 and 175, written in octal.)
+      {0, "abcde\257##", 19},  // at the start: cut at the end
+      {1, "\256ghij ##", 24},  // at the end: cut at the start
+      {2, "abcde\257##", 19},  // Home
+      {7, "abcdef##", 24},     // the point on the last cell shows its character
+      {8, "\256cdefg##", 24},  // one more: the text moves
+  };
+  for (const auto &s : seen) {
+    SCOPED_TRACE(s.shot);
+    EXPECT_EQ(ShotText(s.shot, 7, 20, 8), s.shown);
+    EXPECT_EQ(cursors[static_cast<size_t>(s.shot)], s.cursor);
+  }
+}
+
 // The cursor is an underline while typing inserts and a block while it
 // overwrites, as Ins switches; on leaving, the shape is what it was before.
 TEST_F(TextFieldTest, CursorShapeFollowsTheInsertMode) {
@@ -465,10 +500,11 @@ class FilePickerTest : public DialogTest {
 };
 
 TEST_F(FilePickerTest, FontProgramsMustHaveTheirExactSize) {
-  File("GOOD.COM", 5027);
-  File("LONG.COM", 5028);
-  File("SHORT.COM", 5026);
-  File("OTHER.OVV", 5027);
+  constexpr size_t kProgram = pc::Font::kProgramBytes;
+  File("GOOD.COM", kProgram);
+  File("LONG.COM", kProgram + 1);
+  File("SHORT.COM", kProgram - 1);
+  File("OTHER.OVV", kProgram);
   Keys({kEnterKey});
   EXPECT_EQ(editor::FilePicker(e, "*.COM"), "GOOD.COM    ");
   EXPECT_EQ(Listed(0), std::vector<std::string>{"GOOD.COM    "});

@@ -439,3 +439,19 @@ TEST(Launcher, UnsavedWorkHasItsRecoveryCopyAsSoonAsTheEditorIsBack) {
 }
 
 }  // namespace
+
+// The launcher's own help tells its own options and starts no program; --version is the
+// editor's.
+TEST(Launcher, HelpIsTheLaunchersOwnAndStartsNothing) {
+  ProgramRun run("launcher_help");
+  Wrappers(run);
+  ASSERT_EQ(Launch(run, "--help"), 0);
+  const std::vector<uint8_t> out = run.Read("out.txt");
+  const std::string text(out.begin(), out.end());
+  EXPECT_NE(text.find("usage: vekto-launch"), std::string::npos) << text;
+  EXPECT_NE(text.find("Alt+T"), std::string::npos) << text;
+  EXPECT_EQ(Count(run, "editor"), "");
+  EXPECT_EQ(Launch(run, "--version"), 0);
+  const std::vector<uint8_t> version = run.Read("out.txt");
+  EXPECT_EQ(std::string(version.begin(), version.end()).rfind("vekto ", 0), 0u);
+}

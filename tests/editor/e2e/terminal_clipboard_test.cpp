@@ -5,10 +5,7 @@
 #ifdef OVV_HAVE_FRONTENDS
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <sstream>
 #include <string>
-#include <thread>
 
 #include "tests/editor/support/world_reader.h"
 #include "tests/support/terminal_pane.h"
@@ -25,26 +22,31 @@ TEST(EditorTerminalClipboard, APasteGoesInWholeAndACopyReachesTheTerminal) {
                          "' TERM=tmux-256color '" OVV_EDITOR_EXE "' --display=terminal '&'"))
       << "the editor did not start";
   pane.Tmux("set -g set-clipboard on");
-  // One key at a time: the editor's main loop acts on the last of the keys that come together.
-  const auto keys = [&](const std::string &names) {
-    std::istringstream each(names);
-    for (std::string name; each >> name;) {
-      pane.Tmux("send-keys -t t " + name);
-      std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    }
-  };
-  keys("Right Right F2 o");  // an object east of the player, its settings open
-  keys("Enter");             // Edit Program
+  // Two cells east of the player (text entry takes every key in turn), an object there, its
+  // program open.
+  ASSERT_EQ(pane.Steps({{"F4", "Enter text"},
+                        {"Right Right Escape", "Enter text", false},
+                        {"F2", "Beasts:"},
+                        {"o", "Edit Program"},
+                        {"Enter", "Object Program Editor"}}),
+            "");
   const std::string program =
       "@singer\n#play cdefgab+cdefgab+cdefgab\n' a line longer than the key queue\n#end";
   pane.Tmux("set-buffer -- \"" + program + "\"");
   pane.Tmux("paste-buffer -p -t t");
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
-  keys("Up F7 Down F8 C-IC F9");  // the last two lines marked and copied
-  EXPECT_EQ(pane.Tmux("show-buffer"), "' a line longer than the key queue\n#end\n");
-  keys("Escape");
-  keys("s Enter");
-  keys("q y");
+  ASSERT_TRUE(pane.WaitForText("Line: 4/4")) << pane.Screen();
+  // The last two lines marked and copied.
+  ASSERT_EQ(pane.Steps({{"Up", "Line: 3/4"}, {"F7 Down", "Line: 4/4"}}), "");
+  pane.Tmux("send-keys -t t F8 C-IC");
+  const std::string copied = "' a line longer than the key queue\n#end\n";
+  EXPECT_TRUE(TerminalPane::WaitFor([&] { return pane.Tmux("show-buffer") == copied; }))
+      << pane.Tmux("show-buffer");
+  ASSERT_EQ(pane.Steps({{"F9 Escape", "Object Program Editor", false},
+                        {"s", "Type Filename"},
+                        {"Enter", "Type Filename", false},
+                        {"q", "Are you sure"}}),
+            "");
+  pane.Tmux("send-keys -t t y");
   ASSERT_TRUE(TerminalPane::WaitFor([&] { return pane.Ended(); })) << "the editor did not end";
   EXPECT_EQ(pane.ModesAfter(), pane.ModesBefore());
 

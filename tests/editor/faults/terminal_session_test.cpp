@@ -6,9 +6,8 @@
 #ifdef OVV_HAVE_FRONTENDS
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <csignal>
-#include <thread>
+#include <string>
 
 #include "tests/support/terminal_pane.h"
 
@@ -36,7 +35,9 @@ TEST(EditorTerminalSession, CtrlBackslashIsAKeyAndEveryEndingRestoresTheTerminal
         << "the editor did not start";
     const pid_t editor = pane.ProgramPid();
     pane.Tmux("send-keys -t t 'C-\\'");
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    // A key after it still reaches the editor: it opens the information screen.
+    pane.Tmux("send-keys -t t i");
+    EXPECT_TRUE(pane.WaitForText("Current World File")) << pane.Screen();
     EXPECT_FALSE(pane.ProgramEnded()) << "Ctrl+\\ ended the editor: " << pane.ExitCode();
     EXPECT_TRUE(TerminalPane::Alive(editor)) << "the editor is gone after Ctrl+\\";
 

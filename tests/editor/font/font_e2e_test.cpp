@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <string>
 
+#include "editor/font/font_loader.h"
+#include "pc/font.h"
 #include "tests/editor/support/vekto_run.h"
 #include "tests/editor/support/world_bytes.h"
 
@@ -30,10 +32,11 @@ TEST(FontEditorRun, SavedFontProgramHoldsTheEdit) {
   const std::string script = "wait 2\nkey Alt+C\nkey n\nkey s\nkey Enter\nkey Esc\nkey q\nkey y\n";
   ASSERT_EQ(run.Editor(script, "'&'"), 0) << run.output;
   const std::vector<uint8_t> file = run.Read("FONT.COM");
-  ASSERT_EQ(file.size(), 5027u);
+  ASSERT_EQ(file.size(), pc::Font::kProgramBytes);
   EXPECT_EQ(file[0], 0xEB);
-  EXPECT_TRUE(std::all_of(file.begin() + 1442, file.begin() + 1442 + 14,
-                          [](uint8_t b) { return b == 0xFF; }));
+  // Character 0's rows open the glyph table, right after the loader block.
+  const auto glyph = file.begin() + editor::kFontLoaderBytes;
+  EXPECT_TRUE(std::all_of(glyph, glyph + pc::Font::kHeight, [](uint8_t b) { return b == 0xFF; }));
 }
 
 // A world whose font program cannot be read loads with the standard font and

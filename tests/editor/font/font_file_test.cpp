@@ -19,7 +19,7 @@ namespace {
 using editor::FontString;
 using editor::kFontBytes;
 
-constexpr size_t kProgramBytes = 5027;
+constexpr size_t kProgramBytes = pc::Font::kProgramBytes;
 
 // A font whose bytes differ from glyph to glyph and include the values a text
 // read would mangle (26 ends a DOS text file, 0, 13, 10).
@@ -89,8 +89,8 @@ TEST_F(FontFile, TableIsReadFromTheEndOfFilesOfAnyLength) {
   const std::vector<Case> cases = {
       {"table and one byte", Join(Bytes(font), {0}), true},
       {"long head", Join(Join(std::vector<uint8_t>(4000, 0xCC), Bytes(font)), {7}), true},
-      {"two bytes after the table", Join(Join(std::vector<uint8_t>(1442, 1), Bytes(font)), {0, 0}),
-       false},
+      {"two bytes after the table",
+       Join(Join(std::vector<uint8_t>(editor::kFontLoaderBytes, 1), Bytes(font)), {0, 0}), false},
   };
   for (const Case &c : cases) {
     Write("F.COM", c.file);

@@ -19,11 +19,11 @@ class DialogTest : public EditorTest {
     const char* titles[] = {"", "Cave", "Town", "Lake"};
     for (int i = 1; i <= 3; ++i) {
       std::string t = titles[i];
-      std::vector<uint8_t> block(51, 0);
+      std::vector<uint8_t> block(kTitleSize, 0);
       block[0] = static_cast<uint8_t>(t.size());
       std::copy(t.begin(), t.end(), block.begin() + 1);
       g.world.boardData[static_cast<size_t>(i)] = block;
-      g.world.boardSize[static_cast<size_t>(i)] = 51;
+      g.world.boardSize[static_cast<size_t>(i)] = static_cast<int16_t>(kTitleSize);
     }
   }
   size_t KeysLeft() { return m.frontend->keys.size() + m->keyboard.Pending(); }

@@ -1,5 +1,8 @@
 // The player's tick: walking, shooting, torches, the keys of play, its clocks; and board edges.
+#include <unistd.h>
+
 #include <filesystem>
+#include <string>
 
 #include "game/engine/boards.h"
 #include "tests/game/elements/elements_fixture.h"
@@ -292,8 +295,9 @@ TEST_F(Player, ACopyOfThePlayerMovesAlongButKeysActOnce) {
 }
 
 TEST_F(Player, SavingTheGame) {
-  const std::filesystem::path dir =
-      std::filesystem::path(testing::TempDir()) / "elements_player_save";
+  // The process in the name: two runs of the suite at once each save in their own.
+  const std::filesystem::path dir = std::filesystem::path(testing::TempDir()) /
+                                    ("elements_player_save_" + std::to_string(::getpid()));
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   m->dos.root = dir.string();
