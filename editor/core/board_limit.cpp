@@ -11,7 +11,7 @@ namespace editor {
 
 BoardSizeGuard::BoardSizeGuard(Editor &e)
     : e_(e),
-      openings_(e.boardOpenings),
+      openings_(e.store.openings),
       index_(e.currentBoardIndex),
       bytes_(BoardRecordBytes(e)),
       board_(e.board),
@@ -19,12 +19,12 @@ BoardSizeGuard::BoardSizeGuard(Editor &e)
       size_(e.boardSizes[static_cast<size_t>(e.currentBoardIndex)]),
       cursorX_(e.editing.cursorX),
       cursorY_(e.editing.cursorY),
-      openedFromStore_(e.openedFromStore),
-      openedRecord_(e.openedRecord),
-      openedCanonical_(e.openedCanonical) {}
+      openedFromStore_(e.store.openedFromStore),
+      openedRecord_(e.store.openedRecord),
+      openedCanonical_(e.store.openedCanonical) {}
 
 bool BoardSizeGuard::Refused() {
-  if (e_.boardOpenings != openings_ || e_.currentBoardIndex != index_) return false;
+  if (e_.store.openings != openings_ || e_.currentBoardIndex != index_) return false;
   const size_t now = BoardRecordBytes(e_);
   if (BoardFits(now) || now <= bytes_) return false;
   const auto k = static_cast<size_t>(index_);
@@ -33,9 +33,9 @@ bool BoardSizeGuard::Refused() {
   e_.boardSizes[k] = size_;
   e_.editing.cursorX = cursorX_;
   e_.editing.cursorY = cursorY_;
-  e_.openedFromStore = openedFromStore_;
-  e_.openedRecord = openedRecord_;
-  e_.openedCanonical = openedCanonical_;
+  e_.store.openedFromStore = openedFromStore_;
+  e_.store.openedRecord = openedRecord_;
+  e_.store.openedCanonical = openedCanonical_;
   DrawBoardView(e_);
   BoardFullBox(e_);
   return true;

@@ -83,7 +83,7 @@ constexpr long kProgramKilobytes = 96;
 
 long FreeKilobytes(const Editor &e) {
   size_t held = 0;
-  for (const auto &record : e.boardStore) held += record.size();
+  for (const auto &record : e.store.records) held += record.size();
   const long used = kProgramKilobytes + static_cast<long>((held + 1023) / 1024);
   return std::max(0L, kConventionalKilobytes - used);
 }

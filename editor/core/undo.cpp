@@ -199,7 +199,7 @@ UndoHistory &History(Editor &e) {
 
 Bytes RecordOf(Editor &e, int k) {
   if (k == e.currentBoardIndex) return EncodeBoardRecord(e);
-  if (k < e.boardTotal) return e.boardStore[static_cast<size_t>(k)];
+  if (k < e.boardTotal) return e.store.records[static_cast<size_t>(k)];
   return {};
 }
 
@@ -236,7 +236,8 @@ const Bytes *CameAs(UndoHistory &h, int k, const Bytes &record) {
 // The record the current board was opened from, when it is new to the history.
 void NoteOpenedForm(Editor &e, UndoHistory &h) {
   const int k = e.currentBoardIndex;
-  const Bytes &opened = e.openedFromStore ? e.boardStore[static_cast<size_t>(k)] : e.openedRecord;
+  const Bytes &opened =
+      e.store.openedFromStore ? e.store.records[static_cast<size_t>(k)] : e.store.openedRecord;
   if (k == h.currentStoredBoard && opened == h.currentStored) return;
   NoteForm(h, k, opened);
   h.currentStored = opened;
@@ -244,7 +245,7 @@ void NoteOpenedForm(Editor &e, UndoHistory &h) {
 }
 
 void TakeShadow(Editor &e, UndoHistory &h) {
-  for (int k = 0; k < e.boardTotal; ++k) NoteForm(h, k, e.boardStore[static_cast<size_t>(k)]);
+  for (int k = 0; k < e.boardTotal; ++k) NoteForm(h, k, e.store.records[static_cast<size_t>(k)]);
   NoteOpenedForm(e, h);
   for (int k = 0; k < kBoardTables; ++k) h.shadow[static_cast<size_t>(k)] = RecordOf(e, k);
   h.shadowBoard = e.currentBoardIndex;
@@ -368,7 +369,7 @@ bool Observe(Editor &e, UndoHistory &h, Step &s) {
       now = EncodeBoardRecord(e);
     } else {
       // Most boards are as they were: compared where they lie.
-      const Bytes &stored = k < e.boardTotal ? e.boardStore[static_cast<size_t>(k)] : kNoBoard;
+      const Bytes &stored = k < e.boardTotal ? e.store.records[static_cast<size_t>(k)] : kNoBoard;
       if (stored == was) continue;
       NoteForm(h, k, stored);
       now = stored;
@@ -425,21 +426,21 @@ void Replay(Editor &e, UndoHistory &h, const Step &s, bool back) {
     const auto k = static_cast<size_t>(c.board);
     Bytes record = ApplyDelta(back ? c.back : c.forward, h.shadow[k]);
     e.boardTitles[k] = TitleOf(record);
-    e.storeCanonical[k].clear();
+    e.store.canonical[k].clear();
     h.shadow[k] = record;
     // Back to a board as a file gave it: the store gets those bytes again.
     if (const Bytes *came = CameAs(h, c.board, record)) {
       Rebase(h, c.board, record, *came);
-      e.storeCanonical[k] = std::move(record);
+      e.store.canonical[k] = std::move(record);
       record = *came;
       h.shadow[k] = record;
     }
     e.boardSizes[k] = static_cast<int32_t>(record.size());
-    e.boardStore[k] = std::move(record);
+    e.store.records[k] = std::move(record);
   }
-  for (size_t k = static_cast<size_t>(e.boardTotal); k < e.boardStore.size(); ++k) {
-    e.boardStore[k].clear();
-    e.storeCanonical[k].clear();
+  for (size_t k = static_cast<size_t>(e.boardTotal); k < e.store.records.size(); ++k) {
+    e.store.records[k].clear();
+    e.store.canonical[k].clear();
     e.boardTitles[k].clear();
     e.boardSizes[k] = 0;
   }

@@ -203,17 +203,17 @@ bool LoadWorldBytes(Editor &e, const std::vector<uint8_t> &bytes, const std::str
 bool SaveWorldFile(Editor &e, const std::string &fileName, std::string &message) {
   StoreCurrentBoard(e);
   for (int k = 0; k < e.boardTotal; ++k) {
-    const auto &record = e.boardStore[static_cast<size_t>(k)];
+    const auto &record = e.store.records[static_cast<size_t>(k)];
     if (!RecordFits(record) && !CheckRecordFits(record, BoardName(k), message)) return false;
   }
   std::vector<uint8_t> bytes = HeaderBytes(e, fileName);
   size_t total = bytes.size();
-  for (int k = 0; k < e.boardTotal; ++k) total += e.boardStore[static_cast<size_t>(k)].size();
+  for (int k = 0; k < e.boardTotal; ++k) total += e.store.records[static_cast<size_t>(k)].size();
   bytes.reserve(total);
   Progress progress(e, "Please wait, saving file...");
   for (int k = 0; k < e.boardTotal; ++k) {
     progress.Step(static_cast<double>(k + 1) / e.boardTotal);
-    const auto &record = e.boardStore[static_cast<size_t>(k)];
+    const auto &record = e.store.records[static_cast<size_t>(k)];
     bytes.insert(bytes.end(), record.begin(), record.end());
   }
   if (!e.machine.dos.ReplaceFile(fileName, bytes)) {

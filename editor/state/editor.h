@@ -135,6 +135,30 @@ struct EditingState {
   std::array<PatternSlot, 9> buffer;
 };
 
+// The board store: every board's record, byte for byte as in a world file
+// (length word first), kept in memory, so that two editors in one folder never
+// meet and nothing is left behind however a run ends; and what the current
+// board was opened from (editor/core/world_store.cpp; the undo history and the
+// board size guard look in).
+struct BoardStore {
+  std::array<std::vector<uint8_t>, kBoardTables> records;
+  // The record the current board was opened from, and how the editor itself
+  // would write that board (empty until needed): a board left as it was goes
+  // back into the store byte for byte, bytes the editor does not keep
+  // included. canonical[k] keeps the editor's own form of a record that is not
+  // in it, so that switching to such a board and back costs no more than with
+  // any other.
+  // (A board opened from the store is compared with its record, which holds
+  // the opened record until the board is stored again.)
+  bool openedFromStore = false;
+  std::vector<uint8_t> openedRecord;
+  std::vector<uint8_t> openedCanonical;
+  std::array<std::vector<uint8_t>, kBoardTables> canonical;
+  // Counts the boards put into `board` whole (opened, loaded, new, cleared):
+  // while it stands, `board` is the same board edited in place.
+  uint64_t openings = 0;
+};
+
 // What the last key read stands for when it is not a key (editor/dialogs/screen.cpp).
 struct KeyInput {
   // The pointer events of the pointer's key (pc::scan::Mouse).
@@ -194,26 +218,8 @@ struct Editor {
   std::array<std::string, kBoardTables> boardTitles;
   std::array<int32_t, kBoardTables> boardSizes{};
   WorldHeader header;
-  // One record per board, byte for byte as in a world file (length word first).
-  // Kept in memory, so that two editors in one folder never meet and nothing is
-  // left behind however a run ends.
-  std::array<std::vector<uint8_t>, kBoardTables> boardStore;
   EditBoard board;
-  // The record the current board was opened from, and how the editor itself
-  // would write that board (empty until needed): a board left as it was goes
-  // back into the store byte for byte, bytes the editor does not keep
-  // included. storeCanonical[k] keeps the editor's own form of a store entry
-  // that is not in it, so that switching to such a board and back costs no
-  // more than with any other.
-  // (A board opened from the store is compared with its store entry, which
-  // holds the opened record until the board is stored again.)
-  bool openedFromStore = false;
-  std::vector<uint8_t> openedRecord;
-  std::vector<uint8_t> openedCanonical;
-  std::array<std::vector<uint8_t>, kBoardTables> storeCanonical;
-  // Counts the boards put into `board` whole (opened, loaded, new, cleared):
-  // while it stands, `board` is the same board edited in place.
-  uint64_t boardOpenings = 0;
+  BoardStore store;
   // The current font string and the standard font read at start-up.
   std::array<uint8_t, kFontBytes> font{};
   std::array<uint8_t, kFontBytes> standardFont{};

@@ -39,7 +39,7 @@ TEST_F(BoardSwitcherTest, AddsABoardAndSwitchesBackKeepingEdits) {
   EXPECT_EQ(e.boardTitles[1], "Board 1");
   EXPECT_EQ(ElementAt(2, 2), kEmpty);
   EXPECT_EQ(ElementAt(30, 13), kPlayer);
-  EXPECT_FALSE(e.boardStore[1].empty());
+  EXPECT_FALSE(e.store.records[1].empty());
 
   e.board.elementMap[CellIndex(3, 3)] = kKey;
   Switch({kHome, kEnter});
@@ -60,7 +60,7 @@ TEST_F(BoardSwitcherTest, EscChangesNothing) {
 
 TEST_F(BoardSwitcherTest, NoBoardIsAddedPastTheLimit) {
   e.boardTotal = editor::kMaxBoards;
-  for (int k = 1; k < editor::kMaxBoards; ++k) e.boardStore[k] = e.boardStore[0];
+  for (int k = 1; k < editor::kMaxBoards; ++k) e.store.records[k] = e.store.records[0];
   Switch({kEnd, kEnter});
   EXPECT_EQ(e.boardTotal, editor::kMaxBoards);
   EXPECT_EQ(e.currentBoardIndex, editor::kMaxBoards - 1);

@@ -466,7 +466,7 @@ struct StartCase {
 TEST_F(EditorTest, StartUpTakesTheMarkAndTheWorldName) {
   editor::NewEditorWorld(e);
   e.boardTotal = 2;
-  e.boardStore[1] = e.boardStore[0];
+  e.store.records[1] = e.store.records[0];
   std::string message;
   ASSERT_TRUE(editor::SaveWorldFile(e, "CASTLE.OVV", message)) << message;
   ASSERT_TRUE(editor::SaveWorldFile(e, "PLAIN", message)) << message;

@@ -272,20 +272,20 @@ TEST_F(UndoTest, OpeningABoardReadFromAFileIsNoStep) {
   Pass(Char('b'), {Ext(pc::scan::Home), kEnter});
   editor::StoreCurrentBoard(e);
   // Board 1 with its runs cut one cell short: the same tiles.
-  Bytes record = e.boardStore[1];
+  Bytes record = e.store.records[1];
   record.insert(record.begin() + 53, {1, 0, 0});
   record[53 + 3] -= 1;
   const int16_t length = static_cast<int16_t>(record.size() - 2);
   record[0] = static_cast<uint8_t>(length);
   record[1] = static_cast<uint8_t>(length >> 8);
-  e.boardStore[1] = record;
+  e.store.records[1] = record;
   editor::ResetUndo(e);
   Pass(Char('b'), {Ext(pc::scan::End), Ext(pc::scan::Up), kEnter});
   ASSERT_EQ(e.currentBoardIndex, 1);
   EXPECT_EQ(editor::UndoState(e).steps, 0u);
   // Left again unchanged, it goes back as it came: no step either.
   Pass(Char('b'), {Ext(pc::scan::Home), kEnter});
-  EXPECT_EQ(e.boardStore[1], record);
+  EXPECT_EQ(e.store.records[1], record);
   EXPECT_EQ(editor::UndoState(e).steps, 0u);
   Pass(Char('b'), {Ext(pc::scan::End), Ext(pc::scan::Up), kEnter});
   At(3, 3);
@@ -303,13 +303,13 @@ TEST_F(UndoTest, ALoadIsUndoneAfterItsBoardsTookTheEditorsForm) {
   Pass(Char(' '));
   Pass(Char('b'), {Ext(pc::scan::Home), kEnter});
   editor::StoreCurrentBoard(e);
-  Bytes record = e.boardStore[1];
+  Bytes record = e.store.records[1];
   record.insert(record.begin() + 53, {1, 0, 0});
   record[53 + 3] -= 1;
   const auto length = static_cast<int16_t>(record.size() - 2);
   record[0] = static_cast<uint8_t>(length);
   record[1] = static_cast<uint8_t>(length >> 8);
-  e.boardStore[1] = record;
+  e.store.records[1] = record;
   Write("ODD.OVV", World());
   editor::NewEditorWorld(e);
   e.worldFileName = "TOWN.OVV";
