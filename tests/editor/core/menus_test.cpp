@@ -9,6 +9,7 @@
 #include "editor/core/main_loop.h"
 #include "editor/core/menus.h"
 #include "editor/dialogs/screen.h"
+#include "format/elements.h"
 #include "tests/editor/core/board_cases.h"
 #include "tests/editor/support/editor_fixture.h"
 
@@ -47,7 +48,7 @@ struct ShownEntry {
 // What the three menus offer, and what placing each entry does, checked
 // against what the menu shows: the key on the cap places the tile, in the
 // colour of the preview and looking as the preview does (but for the previews
-// that show a mark of their own).
+// that show a mark of their own), and with a stat where the element needs one.
 TEST_F(MenuTest, EveryEntryShownPlacesWhatItsPreviewShows) {
   // Previews that show something else than the tile placed: invisible walls
   // and holes show as nothing, the transporter as an arrow west and the pusher,
@@ -87,6 +88,11 @@ TEST_F(MenuTest, EveryEntryShownPlacesWhatItsPreviewShows) {
         EXPECT_EQ(e.board.colourMap[Cell()], entry.attr) << "placed in the colour shown";
         const auto mark = marks.find(entry.label);
         EXPECT_EQ(entry.ch, mark != marks.end() ? mark->second : look.ch);
+        // A stat comes with exactly the elements the game runs as stats, and
+        // with the hole, an empty cell that holds one.
+        const uint8_t element = e.board.elementMap[Cell()];
+        const bool runs = format::ElementOf(element).cycle >= 0 || entry.label == "Hole";
+        EXPECT_EQ(e.board.statMap[Cell()] != 0, runs) << "element " << int(element);
         // The player entry moves the player, stat and all, to the cursor.
         if (entry.label == "Player") {
           EXPECT_EQ(e.board.statMap[Cell()], 1);
