@@ -218,8 +218,8 @@ struct Editor {
   std::array<std::string, kBoardTables> boardTitles;
   std::array<int32_t, kBoardTables> boardSizes{};
   WorldHeader header;
-  EditBoard board;
   BoardStore store;
+  EditBoard board;
   // The current font string and the standard font read at start-up.
   std::array<uint8_t, kFontBytes> font{};
   std::array<uint8_t, kFontBytes> standardFont{};
