@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "editor/core/editor.h"
 #include "editor/dialogs/widgets.h"
+#include "editor/state/editor.h"
 #include "format/world_format.h"
 
 namespace {

@@ -8,10 +8,11 @@
 
 #include "bench/bench_support.h"
 #include "bench/long_program.h"
-#include "editor/core/editor.h"
+#include "editor/dialogs/screen.h"
 #include "editor/program/colouring.h"
 #include "editor/program/program_editor.h"
 #include "editor/program/program_text.h"
+#include "editor/state/editor.h"
 
 namespace {
 

@@ -10,7 +10,6 @@
 
 #include "bench/bench_support.h"
 #include "common/element_ids.h"
-#include "editor/core/commands.h"
 #include "editor/core/editing.h"
 #include "editor/core/recovery.h"
 #include "editor/core/undo.h"
@@ -77,7 +76,7 @@ struct FullWorld {
   // One command that plots a cell, as the main loop runs it.
   void Plot(int i) {
     editor::BeginCommand(e, {' ', 0x39});
-    e.pattern = i % 2;
+    e.editing.pattern = i % 2;
     editor::PlotAt(e, 1 + i % 60, 1 + (i / 60) % 25, true);
     editor::EndCommand(e);
   }
@@ -141,11 +140,11 @@ void BM_RecordFillOfAFullBoard(benchmark::State &state) {
   int i = 0;
   for (auto _ : state) {
     editor::BeginCommand(w.e, {'x', 0});
-    w.e.pattern = 2 + i++ % 2;
+    w.e.editing.pattern = 2 + i++ % 2;
     for (int cell = 0; cell < editor::kCells; ++cell)
       if (w.e.board.statMap[static_cast<size_t>(cell)] == 0)
         w.e.board.elementMap[static_cast<size_t>(cell)] =
-            static_cast<uint8_t>(w.e.pattern == 2 ? common::kBreakable : common::kWater);
+            static_cast<uint8_t>(w.e.editing.pattern == 2 ? common::kBreakable : common::kWater);
     editor::EndCommand(w.e);
   }
   state.counters["history bytes"] = static_cast<double>(editor::UndoState(w.e).bytes);

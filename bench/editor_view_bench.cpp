@@ -5,8 +5,10 @@
 
 #include "bench/bench_support.h"
 #include "common/element_ids.h"
-#include "editor/core/commands.h"
-#include "editor/core/editor.h"
+#include "editor/core/board_view.h"
+#include "editor/core/editing.h"
+#include "editor/dialogs/screen.h"
+#include "editor/state/editor.h"
 
 namespace {
 
@@ -45,13 +47,13 @@ void BM_EditorFloodFillWholeBoard(benchmark::State &state) {
   e.board.elementMap[player] = common::kPlayer;
   e.board.statMap[player] = 1;
   e.board.statSlots[1] = editor::StatBytes(editor::kStatRecordBytes, 0);
-  e.cursorX = 1;
-  e.cursorY = 1;
-  e.currentColour = 0;
+  e.editing.cursorX = 1;
+  e.editing.cursorY = 1;
+  e.editing.currentColour = 0;
   bool walls = false;
   for (auto _ : state) {
     walls = !walls;
-    e.pattern = walls ? 1 : 4;
+    e.editing.pattern = walls ? 1 : 4;
     editor::FloodFill(e, false);
   }
 }

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/core/commands.h"
+#include "editor/core/main_loop.h"
 #include "editor/core/test_run.h"
 #include "editor/core/undo.h"
 #include "editor/core/world_files.h"

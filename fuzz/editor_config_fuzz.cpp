@@ -2,7 +2,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "editor/core/commands.h"
+#include "editor/core/startup.h"
 #include "fuzz/editor_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {

@@ -2,7 +2,7 @@
 // back: a note and a font program of any content beside a test world.
 #include <string>
 
-#include "editor/core/commands.h"
+#include "editor/core/test_run.h"
 #include "editor/core/world_files.h"
 #include "editor/core/world_store.h"
 #include "fuzz/editor_support.h"

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "editor/core/editor.h"
 #include "editor/program/colouring.h"
 #include "editor/program/program_editor.h"
 #include "editor/program/program_text.h"
+#include "editor/state/editor.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   // The stat text: a record whose length word tells the truth, then the input.

@@ -18,12 +18,14 @@
 #include <string>
 #include <vector>
 
-#include "editor/core/commands.h"
-#include "editor/core/editor.h"
+#include "editor/core/board_view.h"
+#include "editor/core/main_loop.h"
+#include "editor/core/startup.h"
 #include "editor/core/world_files.h"
 #include "editor/core/world_store.h"
 #include "editor/dialogs/screen.h"
 #include "editor/font/font_file.h"
+#include "editor/state/editor.h"
 #include "pc/machine.h"
 
 namespace {
@@ -186,7 +188,7 @@ int KeepInScratch(const std::string &op, const std::string &name) {
 // The editor as it starts on the world file (a new world when there is none
 // or it cannot be read), then its main loop.
 void Run(editor::Editor &e, bool worldGiven) {
-  e.dataDir = TheData().dataDir;
+  e.session.dataDir = TheData().dataDir;
   editor::ReadStandardFont(e);
   std::string message;
   if (worldGiven) {
@@ -201,7 +203,7 @@ void Run(editor::Editor &e, bool worldGiven) {
   s.cursorVisible = false;
   editor::DrawBoardView(e);
   editor::ShowWorkPage(e);
-  e.lastPassSeconds = editor::SecondsOfDay(e);
+  e.loop.lastPassSeconds = editor::SecondsOfDay(e);
   while (editor::MainLoopPass(e)) {
   }
   editor::ExitEditor(e);
@@ -251,7 +253,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     // keys that are left.
     while (m.dos.Exists(kTestNotes) && m.dos.Exists(kTestWorld)) {
       e = std::make_unique<editor::Editor>(m);
-      e->dataDir = d.dataDir;
+      e->session.dataDir = d.dataDir;
       editor::StartEditor(*e, std::string("&") + kTestWorld);
     }
   } catch (const OutOfKeys &) {

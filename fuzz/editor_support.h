@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "editor/core/editor.h"
+#include "editor/state/editor.h"
 #include "pc/machine.h"
 
 namespace editor_fuzzing {

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "common/version.h"
-#include "editor/core/commands.h"
-#include "editor/core/editor.h"
+#include "editor/core/startup.h"
+#include "editor/state/editor.h"
 #include "frontends/home.h"
 #include "frontends/launch.h"
 #include "pc/installed_data.h"
@@ -97,6 +97,6 @@ int main(int argc, char** argv) {
   for (const std::string& a : options.args) commandLine += (commandLine.empty() ? "" : " ") + a;
   auto editor = std::make_unique<editor::Editor>(*machine);
   // The fade pictures are installed with the game's data.
-  editor->dataDir = pc::InstalledDataDir("ovvek", "FADES.DAT");
+  editor->session.dataDir = pc::InstalledDataDir("ovvek", "FADES.DAT");
   return editor::StartEditor(*editor, commandLine);
 }

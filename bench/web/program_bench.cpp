@@ -9,8 +9,8 @@
 
 #include "bench/bench_support.h"
 #include "bench/long_program.h"
-#include "editor/core/editor.h"
 #include "editor/program/program_editor.h"
+#include "editor/state/editor.h"
 
 int main() {
   pc::Machine machine(std::make_unique<bench_support::QuietFrontend>());

@@ -2,44 +2,40 @@
 
 #include <algorithm>
 
-#include "editor/core/commands.h"
+#include "editor/core/board_view.h"
 #include "editor/core/world_store.h"
+#include "editor/dialogs/messages.h"
 #include "editor/dialogs/widgets.h"
 
 namespace editor {
 
-void BoardFullBox(Editor &e) {
-  ErrorBox(e, "Maximum board size of 32767 bytes reached...",
-           "Move some objects to another board.");
-}
-
 BoardSizeGuard::BoardSizeGuard(Editor &e)
     : e_(e),
-      openings_(e.boardOpenings),
+      openings_(e.store.openings),
       index_(e.currentBoardIndex),
       bytes_(BoardRecordBytes(e)),
       board_(e.board),
       title_(e.boardTitles[static_cast<size_t>(e.currentBoardIndex)]),
       size_(e.boardSizes[static_cast<size_t>(e.currentBoardIndex)]),
-      cursorX_(e.cursorX),
-      cursorY_(e.cursorY),
-      openedFromStore_(e.openedFromStore),
-      openedRecord_(e.openedRecord),
-      openedCanonical_(e.openedCanonical) {}
+      cursorX_(e.editing.cursorX),
+      cursorY_(e.editing.cursorY),
+      openedFromStore_(e.store.openedFromStore),
+      openedRecord_(e.store.openedRecord),
+      openedCanonical_(e.store.openedCanonical) {}
 
 bool BoardSizeGuard::Refused() {
-  if (e_.boardOpenings != openings_ || e_.currentBoardIndex != index_) return false;
+  if (e_.store.openings != openings_ || e_.currentBoardIndex != index_) return false;
   const size_t now = BoardRecordBytes(e_);
   if (BoardFits(now) || now <= bytes_) return false;
   const auto k = static_cast<size_t>(index_);
   e_.board = board_;
   e_.boardTitles[k] = title_;
   e_.boardSizes[k] = size_;
-  e_.cursorX = cursorX_;
-  e_.cursorY = cursorY_;
-  e_.openedFromStore = openedFromStore_;
-  e_.openedRecord = openedRecord_;
-  e_.openedCanonical = openedCanonical_;
+  e_.editing.cursorX = cursorX_;
+  e_.editing.cursorY = cursorY_;
+  e_.store.openedFromStore = openedFromStore_;
+  e_.store.openedRecord = openedRecord_;
+  e_.store.openedCanonical = openedCanonical_;
   DrawBoardView(e_);
   BoardFullBox(e_);
   return true;

@@ -1,17 +1,15 @@
 #pragma once
 // A board record holds at most 32767 bytes after its length word. An edit that
 // would make the current board larger than that is refused as it is made, with
-// a box that says so, instead of the save failing later.
+// a box that says so (BoardFullBox, editor/dialogs/messages.h), instead of the
+// save failing later.
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "editor/core/editor.h"
+#include "editor/state/editor.h"
 
 namespace editor {
-
-// The red box: the board is full and the change was not made. Waits for a key.
-void BoardFullBox(Editor &e);
 
 // The current board as an edit found it. Refused puts it back (cursor too) and
 // shows the box when the edit left it too large to save and larger than it

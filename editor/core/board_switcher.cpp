@@ -1,11 +1,13 @@
 // The board switcher (B): stores the current board, then opens another or adds
 // a new one.
+#include "editor/core/board_switcher.h"
+
 #include <string>
 
-#include "editor/core/commands.h"
-#include "editor/core/messages.h"
+#include "editor/core/board_view.h"
 #include "editor/core/world_files.h"
 #include "editor/core/world_store.h"
+#include "editor/dialogs/messages.h"
 #include "editor/dialogs/widgets.h"
 
 namespace editor {

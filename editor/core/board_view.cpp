@@ -6,7 +6,6 @@
 
 #include "common/element_ids.h"
 #include "editor/core/board_view.h"
-#include "editor/core/commands.h"
 #include "editor/dialogs/screen.h"
 #include "format/elements.h"
 
@@ -140,8 +139,21 @@ void DrawBoardRegion(Editor &e, int top, int left, int bottom, int right) {
   bottom = std::min(bottom, kBoardHeight);
   right = std::min(right, kBoardWidth);
   CopyPage(e, kCleanPage, kWorkPage);
+  // The region lies inside the screen, so its cells go straight into the work
+  // page: a whole board is 1500 of them, and the main loop redraws a block
+  // every pass.
+  pc::TextScreen &screen = e.machine.screen;
+  uint8_t *page = screen.Page(kWorkPage);
+  bool changed = false;
   for (int x = left; x <= right; ++x)
-    for (int y = top; y <= bottom; ++y) PutGlyph(e, y, x, CellGlyph(e, x, y));
+    for (int y = top; y <= bottom; ++y) {
+      const Glyph g = CellGlyph(e, x, y);
+      uint8_t *cell = page + ((y - 1) * pc::TextScreen::kColumns + (x - 1)) * 2;
+      changed = changed || cell[0] != g.ch || cell[1] != g.attr;
+      cell[0] = g.ch;
+      cell[1] = g.attr;
+    }
+  if (changed) screen.Touch();
   CopyPage(e, kWorkPage, kCleanPage);
 }
 
@@ -153,7 +165,7 @@ void DrawBoardView(Editor &e) { DrawBoardRegion(e, 1, 1, kBoardHeight, kBoardWid
 
 void DrawBufferSlots(Editor &e) {
   for (int n = 1; n <= 9; ++n) {
-    const PatternSlot &slot = e.buffer[n - 1];
+    const PatternSlot &slot = e.editing.buffer[n - 1];
     // A line wall in a slot has no neighbours to join, so it shows as the
     // blink wall's cross.
     const uint8_t element = slot.element == kLine ? uint8_t{kBlinkWall} : slot.element;

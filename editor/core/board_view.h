@@ -1,10 +1,9 @@
 #pragma once
-// What the board view, the placement menus and the editing commands share
-// beyond the main-loop entry points: how one tile looks, region redraws and the
-// small cell tests every command makes.
+// The board view: how one tile looks, the redraws of the board and of the
+// buffer slots, and the small cell tests every command makes.
 #include <cstdint>
 
-#include "editor/core/editor.h"
+#include "editor/state/editor.h"
 
 namespace editor {
 
@@ -25,10 +24,19 @@ Glyph TileGlyph(const Editor &e, uint8_t element, uint8_t colour, const StatByte
 // The look of board cell (x, y), line wall connections included.
 Glyph CellGlyph(const Editor &e, int x, int y);
 
+// The character board cell (x, y) shows ('X' off the board).
+uint8_t EditorGlyph(const Editor &e, int x, int y);
+
 // Redraws board rows top..bottom, columns left..right (clamped) on a work page
 // first restored from the clean page, then keeps the result as the clean page.
 // Four zeros draw the nine buffer slots instead, over the work page as it is.
 void DrawBoardRegion(Editor &e, int top, int left, int bottom, int right);
+// One cell, the 3x3 block around a cell, the whole board, the nine buffer
+// slots of the sidebar.
+void DrawCell(Editor &e, int x, int y);
+void DrawBlock(Editor &e, int x, int y);
+void DrawBoardView(Editor &e);
+void DrawBufferSlots(Editor &e);
 
 // The stat of a cell (null when it has none or its slot is empty).
 const StatBytes *StatOfCell(const EditBoard &b, int cell);

@@ -1,13 +1,15 @@
 // Editing the current board: patterns and the pattern buffer, plotting and
 // grabbing, cursor moves, flood fill and replace-all, the colour clean-up, the
 // markers and the Enter and colour commands.
+#include "editor/core/editing.h"
+
 #include <algorithm>
 #include <vector>
 
 #include "common/element_ids.h"
 #include "editor/core/board_view.h"
-#include "editor/core/commands.h"
-#include "editor/core/editing.h"
+#include "editor/core/fade_tool.h"
+#include "editor/core/stat_editor.h"
 #include "editor/core/world_store.h"
 #include "editor/dialogs/screen.h"
 #include "editor/dialogs/widgets.h"
@@ -34,8 +36,8 @@ struct Pattern {
 };
 
 bool CurrentPattern(const Editor &e, Pattern &out) {
-  if (e.pattern >= 0 && e.pattern < static_cast<int>(std::size(kBuiltInPatterns))) {
-    out = {kBuiltInPatterns[e.pattern], e.currentColour, nullptr};
+  if (e.editing.pattern >= 0 && e.editing.pattern < static_cast<int>(std::size(kBuiltInPatterns))) {
+    out = {kBuiltInPatterns[e.editing.pattern], e.editing.currentColour, nullptr};
     return true;
   }
   const PatternSlot *slot = SelectedSlot(e);
@@ -54,8 +56,8 @@ void ClampToBoard(int &x, int &y) {
 }  // namespace
 
 const PatternSlot *SelectedSlot(const Editor &e) {
-  if (e.pattern < kFirstSlotPattern || e.pattern > kLastSlotPattern) return nullptr;
-  return &e.buffer[e.pattern - kFirstSlotPattern];
+  if (e.editing.pattern < kFirstSlotPattern || e.editing.pattern > kLastSlotPattern) return nullptr;
+  return &e.editing.buffer[e.editing.pattern - kFirstSlotPattern];
 }
 
 void PlotAt(Editor &e, int x, int y, bool drawMode) {
@@ -85,27 +87,32 @@ void ClearCell(Editor &e, int cell) {
   RemoveStatAt(e, cell);
 }
 
-void PlotAtCursor(Editor &e) { PlotAt(e, e.cursorX, e.cursorY, e.drawMode); }
+void PlotAtCursor(Editor &e) {
+  PlotAt(e, e.editing.cursorX, e.editing.cursorY, e.editing.drawMode);
+}
 
 void GrabAtCursor(Editor &e) {
   if (!SelectedSlot(e)) return;
-  const int cell = CellIndex(e.cursorX, e.cursorY);
-  PatternSlot &slot = e.buffer[e.pattern - kFirstSlotPattern];
+  const int cell = CellIndex(e.editing.cursorX, e.editing.cursorY);
+  PatternSlot &slot = e.editing.buffer[e.editing.pattern - kFirstSlotPattern];
   slot.element = e.board.elementMap[cell];
   slot.colour = e.board.colourMap[cell];
   const StatBytes *s = StatOfCell(e.board, cell);
   slot.stat = s ? *s : StatBytes{};
 }
 
+int NextPattern(int p) { return p == 5 ? 7 : p == 15 ? 0 : p + 1; }
+int PreviousPattern(int p) { return p == 7 ? 5 : p == 0 ? 15 : p - 1; }
+
 void MoveCursor(Editor &e, int dx, int dy) {
-  if (e.shiftHeld) PlotAt(e, e.cursorX, e.cursorY, true);
-  e.cursorX += dx;
-  e.cursorY += dy;
-  ClampToBoard(e.cursorX, e.cursorY);
+  if (e.loop.shiftHeld) PlotAt(e, e.editing.cursorX, e.editing.cursorY, true);
+  e.editing.cursorX += dx;
+  e.editing.cursorY += dy;
+  ClampToBoard(e.editing.cursorX, e.editing.cursorY);
 }
 
 void JumpCursor(Editor &e, int direction) {
-  int tx = e.cursorX, ty = e.cursorY;
+  int tx = e.editing.cursorX, ty = e.editing.cursorY;
   switch (direction) {
     case 1: ty -= kJumpRows; break;
     case 2: tx += kJumpColumns; break;
@@ -114,11 +121,11 @@ void JumpCursor(Editor &e, int direction) {
     default: return;
   }
   ClampToBoard(tx, ty);
-  while (e.cursorX != tx || e.cursorY != ty) {
-    e.cursorX += (tx > e.cursorX) - (tx < e.cursorX);
-    e.cursorY += (ty > e.cursorY) - (ty < e.cursorY);
-    if (e.drawMode) PlotAtCursor(e);
-    DrawBlock(e, e.cursorX, e.cursorY);
+  while (e.editing.cursorX != tx || e.editing.cursorY != ty) {
+    e.editing.cursorX += (tx > e.editing.cursorX) - (tx < e.editing.cursorX);
+    e.editing.cursorY += (ty > e.editing.cursorY) - (ty < e.editing.cursorY);
+    if (e.editing.drawMode) PlotAtCursor(e);
+    DrawBlock(e, e.editing.cursorX, e.editing.cursorY);
   }
 }
 
@@ -147,24 +154,24 @@ std::vector<std::pair<int, int>> FloodRegion(const EditBoard &b, int x, int y) {
 }
 
 void FloodFill(Editor &e, bool useFade) {
-  const auto region = FloodRegion(e.board, e.cursorX, e.cursorY);
-  const bool drawMode = e.drawMode;
-  const int cx = e.cursorX, cy = e.cursorY;
-  e.drawMode = true;
+  const auto region = FloodRegion(e.board, e.editing.cursorX, e.editing.cursorY);
+  const bool drawMode = e.editing.drawMode;
+  const int cx = e.editing.cursorX, cy = e.editing.cursorY;
+  e.editing.drawMode = true;
   if (useFade) {
     FadeCells(e, region);
   } else {
     for (const auto &[x, y] : region) PlotAt(e, x, y, true);
   }
-  e.cursorX = cx;
-  e.cursorY = cy;
-  e.drawMode = drawMode;
+  e.editing.cursorX = cx;
+  e.editing.cursorY = cy;
+  e.editing.drawMode = drawMode;
   DrawBoardView(e);
 }
 
 void ReplaceAll(Editor &e) {
   EditBoard &b = e.board;
-  const int start = CellIndex(e.cursorX, e.cursorY);
+  const int start = CellIndex(e.editing.cursorX, e.editing.cursorY);
   if (HoldsPlayer(b, start)) return;
   const uint8_t element = b.elementMap[start], colour = b.colourMap[start];
   for (int y = 1; y <= kBoardHeight; ++y)
@@ -215,20 +222,20 @@ void MarkCells(Editor &e, int kind) {
 }
 
 void ColourCommand(Editor &e) {
-  e.currentColour = ColourPicker(e, e.currentColour);
+  e.editing.currentColour = ColourPicker(e, e.editing.currentColour);
   if (!SelectedSlot(e)) return;
-  PatternSlot &slot = e.buffer[e.pattern - kFirstSlotPattern];
+  PatternSlot &slot = e.editing.buffer[e.editing.pattern - kFirstSlotPattern];
   // A text tile's colour byte is its character.
-  if (!IsTextElement(slot.element)) slot.colour = e.currentColour;
+  if (!IsTextElement(slot.element)) slot.colour = e.editing.currentColour;
 }
 
 void EnterCommand(Editor &e) {
-  const int cell = CellIndex(e.cursorX, e.cursorY);
+  const int cell = CellIndex(e.editing.cursorX, e.editing.cursorY);
   EditBoard &b = e.board;
   if (IsTextElement(b.elementMap[cell]))
     b.colourMap[cell] = CharacterPicker(e, b.colourMap[cell]);
   else
-    StatEditor(e, e.cursorX, e.cursorY);
+    StatEditor(e, e.editing.cursorX, e.editing.cursorY);
   if (e.config.enterGrabs) GrabAtCursor(e);
 }
 

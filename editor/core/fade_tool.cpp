@@ -9,12 +9,12 @@
 
 #include "common/element_ids.h"
 #include "editor/core/board_view.h"
-#include "editor/core/commands.h"
-#include "editor/core/mouse.h"
-#include "editor/core/text_lines.h"
+#include "editor/core/editing.h"
+#include "editor/core/main_loop.h"
 #include "editor/core/world_store.h"
 #include "editor/dialogs/screen.h"
 #include "editor/dialogs/widgets.h"
+#include "editor/state/text_lines.h"
 
 namespace editor {
 
@@ -120,20 +120,20 @@ int Jitter(Editor &e, int factor) {
 }
 
 void Speckle(Editor &e, const Area &a, const Mask &mask, int density) {
-  const int x0 = e.cursorX, y0 = e.cursorY;
-  const bool drawMode = e.drawMode;
-  e.drawMode = true;
+  const int x0 = e.editing.cursorX, y0 = e.editing.cursorY;
+  const bool drawMode = e.editing.drawMode;
+  e.editing.drawMode = true;
   for (int x = a.left; x < a.left + a.width; ++x) {
     for (int y = a.top; y < a.top + a.height; ++y) {
       if (!mask.Allows(x, y) || density <= e.machine.random.Next(kMaxDensity)) continue;
-      e.cursorX = x;
-      e.cursorY = y;
+      e.editing.cursorX = x;
+      e.editing.cursorY = y;
       PlotAtCursor(e);
     }
   }
-  e.cursorX = x0;
-  e.cursorY = y0;
-  e.drawMode = drawMode;
+  e.editing.cursorX = x0;
+  e.editing.cursorY = y0;
+  e.editing.drawMode = drawMode;
 }
 
 void Picture(Editor &e, const Area &a, const Mask &mask, const FadePattern &p, int factor) {
@@ -147,7 +147,8 @@ void Picture(Editor &e, const Area &a, const Mask &mask, const FadePattern &p, i
                                                     [static_cast<size_t>(Band(si, a.width) - 1)]);
       uint8_t element = 0, attr = 0;
       const int cell = CellIndex(x, y);
-      if (!ShadeTile(ch, e.currentColour, element, attr) || HoldsPlayer(e.board, cell)) continue;
+      if (!ShadeTile(ch, e.editing.currentColour, element, attr) || HoldsPlayer(e.board, cell))
+        continue;
       RemoveStatAt(e, cell);
       e.board.elementMap[static_cast<size_t>(cell)] = element;
       e.board.colourMap[static_cast<size_t>(cell)] = attr;
@@ -177,7 +178,7 @@ long BlinkPhase(const Editor &e) { return static_cast<long>(std::floor(SecondsOf
 // window counts as Esc.
 pc::Key MarkingKey(Editor &e, bool secondCorner, const std::optional<Cell> &first) {
   for (;;) {
-    DrawCell(e, e.cursorX, e.cursorY);
+    DrawCell(e, e.editing.cursorX, e.editing.cursorY);
     ToolSidebar(e, secondCorner);
     if (first) PutChar(e, first->y, first->x, kUpperLeft, kCornerMark);
     DrawCursor(e);
@@ -192,7 +193,7 @@ pc::Key MarkingKey(Editor &e, bool secondCorner, const std::optional<Cell> &firs
 
 // Moves the cursor by one key; false when the key is no move.
 bool MoveMarker(Editor &e, pc::Key k, Cell least) {
-  int x = e.cursorX, y = e.cursorY;
+  int x = e.editing.cursorX, y = e.editing.cursorY;
   if (k.ascii != 0) return false;
   switch (k.scan) {
     case pc::scan::Up: --y; break;
@@ -213,9 +214,9 @@ bool MoveMarker(Editor &e, pc::Key k, Cell least) {
       break;
     default: return false;
   }
-  DrawCell(e, e.cursorX, e.cursorY);  // takes the cursor off its old cell
-  e.cursorX = std::clamp(x, least.x, kBoardWidth);
-  e.cursorY = std::clamp(y, least.y, kBoardHeight);
+  DrawCell(e, e.editing.cursorX, e.editing.cursorY);  // takes the cursor off its old cell
+  e.editing.cursorX = std::clamp(x, least.x, kBoardWidth);
+  e.editing.cursorY = std::clamp(y, least.y, kBoardHeight);
   return true;
 }
 
@@ -229,15 +230,15 @@ std::optional<Cell> PickCorner(Editor &e, const std::optional<Cell> &first) {
       // corner cannot go above or left of the first, as with the keys.
       if (click->button == 1 && click->col >= least.x && click->col <= kBoardWidth &&
           click->row >= least.y && click->row <= kBoardHeight) {
-        DrawCell(e, e.cursorX, e.cursorY);
-        e.cursorX = click->col;
-        e.cursorY = click->row;
-        return Cell{e.cursorX, e.cursorY};
+        DrawCell(e, e.editing.cursorX, e.editing.cursorY);
+        e.editing.cursorX = click->col;
+        e.editing.cursorY = click->row;
+        return Cell{e.editing.cursorX, e.editing.cursorY};
       }
       continue;
     }
     if (IsChar(k, 27)) return std::nullopt;
-    if (IsChar(k, 13) || IsChar(k, ' ')) return Cell{e.cursorX, e.cursorY};
+    if (IsChar(k, 13) || IsChar(k, ' ')) return Cell{e.editing.cursorX, e.editing.cursorY};
     MoveMarker(e, k, least);
   }
 }
@@ -278,7 +279,7 @@ void DrawChoice(Editor &e, const FadePattern &p, bool speckle, int v) {
   PutText(e, 14, 13, speckle ? "Density:     " : "Rand. factor:", kDialogText);
   PutText(e, 14, 30, ValueText(v), kDialogValue);
   PutText(e, 17, 14, FitTo(p.name, kFadeNameLength), kDialogValue);
-  const uint8_t attr = speckle ? kSpeckleRows : e.currentColour;
+  const uint8_t attr = speckle ? kSpeckleRows : e.editing.currentColour;
   for (int r = 0; r < kFadeSize; ++r)
     PutText(e, kPreviewRow + r, kPreviewColumn, p.rows[static_cast<size_t>(r)], attr);
 }
@@ -380,7 +381,8 @@ std::vector<FadePattern> ReadFadePatterns(Editor &e, FadesNote &note) {
   std::vector<FadePattern> patterns{SpecklePattern()};
   pc::Dos &dos = e.machine.dos;
   std::string path = dos.Find(kFadesFile);
-  if (path.empty() && !e.dataDir.empty()) path = dos.Find(e.dataDir + "/" + kFadesFile);
+  if (path.empty() && !e.session.dataDir.empty())
+    path = dos.Find(e.session.dataDir + "/" + kFadesFile);
   if (path.empty()) {
     note = FadesNote::Missing;
     return patterns;
@@ -410,14 +412,14 @@ std::string FadesNoteText(FadesNote note) {
 }
 
 void FadeTool(Editor &e) {
-  const int x0 = e.cursorX, y0 = e.cursorY;
+  const int x0 = e.editing.cursorX, y0 = e.editing.cursorY;
   const std::optional<Area> area = MarkRectangle(e);
   if (area)
     RunFade(e, *area, Mask{});
   else
     DrawBoardView(e);
-  e.cursorX = x0;
-  e.cursorY = y0;
+  e.editing.cursorX = x0;
+  e.editing.cursorY = y0;
 }
 
 void FadeCells(Editor &e, const std::vector<std::pair<int, int>> &cells) {

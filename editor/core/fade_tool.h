@@ -1,14 +1,20 @@
 #pragma once
-// The fade patterns of the Fade tool: the built-in speckle and the pictures of
-// FADES.DAT, a text file of records (a name line, then ten row lines).
+// The Fade tool, and its fade patterns: the built-in speckle and the pictures
+// of FADES.DAT, a text file of records (a name line, then ten row lines).
 #include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "editor/core/editor.h"
+#include "editor/state/editor.h"
 
 namespace editor {
+
+// F: the Fade tool over a rectangle chosen on the board.
+void FadeTool(Editor &e);
+// Fills exactly these cells (column, row) with a chosen fade or speckle.
+void FadeCells(Editor &e, const std::vector<std::pair<int, int>> &cells);
 
 constexpr int kFadeSize = 10;           // a picture is 10 x 10 characters
 constexpr size_t kFadeNameLength = 20;  // longer names are cut

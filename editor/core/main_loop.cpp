@@ -1,13 +1,16 @@
 // The main loop of the editor: one pass per key, the command table, the sidebar
 // and the blinking cursor.
+#include "editor/core/main_loop.h"
+
 #include <algorithm>
 #include <cmath>
 #include <optional>
 #include <string>
 
 #include "editor/core/board_limit.h"
-#include "editor/core/commands.h"
-#include "editor/core/messages.h"
+#include "editor/core/board_view.h"
+#include "editor/core/command_table.h"
+#include "editor/core/editing.h"
 #include "editor/core/undo.h"
 #include "editor/core/world_files.h"
 #include "editor/core/world_store.h"
@@ -32,15 +35,15 @@ long BlinkPhase(const Editor &e) { return static_cast<long>(std::floor(SecondsOf
 
 void FollowShift(Editor &e) {
   const double now = SecondsOfDay(e);
-  double gone = now - e.lastPassSeconds;
+  double gone = now - e.loop.lastPassSeconds;
   if (gone < 0) gone += kSecondsPerDay;  // past midnight
-  if (gone > kShiftTimeout) e.shiftHeld = false;
-  e.lastPassSeconds = now;
+  if (gone > kShiftTimeout) e.loop.shiftHeld = false;
+  e.loop.lastPassSeconds = now;
   const uint8_t code = e.machine.keyboard.Port60();
   if (std::find(std::begin(kShiftMakes), std::end(kShiftMakes), code) != std::end(kShiftMakes))
-    e.shiftHeld = true;
+    e.loop.shiftHeld = true;
   if (std::find(std::begin(kShiftBreaks), std::end(kShiftBreaks), code) != std::end(kShiftBreaks))
-    e.shiftHeld = false;
+    e.loop.shiftHeld = false;
 }
 
 void NameWorldAfterFile(Editor &e) {
@@ -66,143 +69,36 @@ void WaitForKeyOrBlink(Editor &e) {
     e.machine.Idle();
 }
 
-bool Confirmed(Editor &e) { return AskYesNo(e) == 'Y'; }
-
-int NextPattern(int p) { return p == 5 ? 7 : p == 15 ? 0 : p + 1; }
-int PreviousPattern(int p) { return p == 7 ? 5 : p == 0 ? 15 : p - 1; }
-
-void LoadCommand(Editor &e) {
-  std::string name = FilePicker(e, "*.OVV");
-  while (!name.empty() && name.back() == ' ') name.pop_back();
-  if (name.empty()) return;
-  std::string message;
-  // A world that loads may still bring a message (its font could not be read).
-  if (LoadWorldFile(e, name, message)) e.worldFileName = name;
-  DrawBoardView(e);
-  if (!message.empty()) ShowMessage(e, message);
-}
-
-bool ExtendedCommand(Editor &e, uint8_t code) {
-  switch (code) {
-    case scan::AltUp: JumpCursor(e, 1); return true;
-    case scan::AltRight: JumpCursor(e, 2); return true;
-    case scan::AltDown: JumpCursor(e, 3); return true;
-    case scan::AltLeft: JumpCursor(e, 4); return true;
-    case pc::scan::Up: MoveCursor(e, 0, -1); return true;
-    case pc::scan::Down: MoveCursor(e, 0, 1); return true;
-    case pc::scan::Left: MoveCursor(e, -1, 0); return true;
-    case pc::scan::Right: MoveCursor(e, 1, 0); return true;
-    case pc::scan::Home:
-      e.cursorX = 1;
-      e.cursorY = 1;
-      return true;
-    case pc::scan::End:
-      e.cursorX = kBoardWidth;
-      e.cursorY = kBoardHeight;
-      return true;
-    case pc::scan::F4: TextEntryMode(e); return true;
-    case scan::AltT:
-      if (e.launcherStarted) TestRun(e);
-      return true;
-    case pc::scan::F9: MarkCells(e, 9); return true;
-    case pc::scan::F10: MarkCells(e, 10); return true;
-    case pc::scan::F1: ItemMenu(e); return true;
-    case pc::scan::F2: CreatureMenu(e); return true;
-    case pc::scan::F3: TerrainMenu(e); return true;
-    case scan::AltC: FontEditor(e); return true;
-    case pc::scan::F5: ObjectLibrary(e); return true;
-    case scan::AltX: FloodFill(e, true); return true;
-    default: return false;
-  }
-}
-
-void CharacterCommand(Editor &e, uint8_t c) {
-  switch (c) {
-    case 13: EnterCommand(e); return;
-    case ' ': PlotAtCursor(e); return;
-    case 27:
-      if (Confirmed(e)) e.quit = true;
-      return;
-    case 9: e.drawMode = !e.drawMode; return;
-    case 'p': e.pattern = NextPattern(e.pattern); return;
-    case 'P': e.pattern = PreviousPattern(e.pattern); return;
-    case '~':
-    case '`': DrawBoardView(e); return;
-    case 3: ReplaceAll(e); return;
-    default: break;
-  }
-  if (c >= '1' && c <= '9') {
-    e.pattern = 6 + (c - '0');
-    return;
-  }
-  switch (UpperCase(c)) {
-    case 'G': GrabAtCursor(e); return;
-    case 'I': InfoScreen(e); return;
-    case 'C': ColourCommand(e); return;
-    case 'Q':
-      if (Confirmed(e)) e.quit = true;
-      return;
-    case 'D': e.defaultColours = !e.defaultColours; return;
-    case 'F': FadeTool(e); return;
-    case 'B': BoardSwitcher(e); return;
-    case 'L': LoadCommand(e); return;
-    case 'X': FloodFill(e, false); return;
-    case 'N':
-      if (Confirmed(e)) {
-        NewEditorWorld(e);
-        DrawBoardView(e);
-      }
-      return;
-    case 'Z':
-      if (Confirmed(e)) {
-        ClearCurrentBoard(e);
-        DrawBoardView(e);
-      }
-      return;
-    case 'S': SaveDialog(e); return;
-    case 'O': ConfigDialog(e); return;
-    case 'M': CleanColours(e); return;
-    case 'H': HelpViewer(e); return;
-    case 'A': BoardInfoDialog(e); return;
-    case 'W': WorldInfoDialog(e); return;
-    case 'T': TransportMenu(e); return;
-    default: return;
-  }
-}
-
 void ClampCursor(Editor &e) {
-  e.cursorX = std::clamp(e.cursorX, 1, kBoardWidth);
-  e.cursorY = std::clamp(e.cursorY, 1, kBoardHeight);
+  e.editing.cursorX = std::clamp(e.editing.cursorX, 1, kBoardWidth);
+  e.editing.cursorY = std::clamp(e.editing.cursorY, 1, kBoardHeight);
 }
 
 }  // namespace
 
 bool MainLoopPass(Editor &e) {
-  if (e.quit) return false;
+  if (e.loop.quit) return false;
   FollowShift(e);
-  DrawBlock(e, e.cursorX, e.cursorY);
+  DrawBlock(e, e.editing.cursorX, e.editing.cursorY);
   DrawSidebar(e);
   DrawCursor(e);
   ShowWorkPage(e);
   const std::optional<pc::Key> key = ReadPassKey(e);
   if (!key) {
     WaitForKeyOrBlink(e);
-    return !e.quit;
+    return !e.loop.quit;
   }
   // A command that would leave the board too large to save is not made.
   BoardSizeGuard guard(e);
   const pc::Key command = BeginCommand(e, *key);
-  if (command.ascii == 0)
-    ExtendedCommand(e, command.scan);
-  else
-    CharacterCommand(e, command.ascii);
-  if (!e.quit) {
+  RunCommand(e, command);
+  if (!e.loop.quit) {
     ClampCursor(e);
-    if (e.drawMode) PlotAtCursor(e);
+    if (e.editing.drawMode) PlotAtCursor(e);
   }
   guard.Refused();
   EndCommand(e);
-  return !e.quit;
+  return !e.loop.quit;
 }
 
 void DrawSidebar(Editor &e) {
@@ -224,30 +120,31 @@ void DrawSidebar(Editor &e) {
                   {17, "F1", "Item"},       {18, "F2", "Creature"},  {19, "F3", "Terrain"},
                   {20, "F4", "Enter Text"}, {21, "F5", "Object Lib"}};
   for (const auto &m : kEntries) MenuEntry(e, m.row, m.key, m.label);
-  if (!e.drawMode) PutText(e, 14, 68, "Draw", ComposeColour(7, 1));
+  if (!e.editing.drawMode) PutText(e, 14, 68, "Draw", ComposeColour(7, 1));
   PutText(e, 5, 72, " H ", ComposeColour(0, 3));
   PutText(e, 6, 72, " Q ", ComposeColour(0, 7));
   PutText(e, 7, 72, " I ", ComposeColour(0, 3));
   PutText(e, 5, 76, "Help", kSidebar);
   PutText(e, 6, 76, "Quit", kSidebar);
   PutText(e, 7, 76, "Info", kSidebar);
-  PutChar(e, 23, 62 + e.pattern, 25, kSidebar);
+  PutChar(e, 23, 62 + e.editing.pattern, 25, kSidebar);
   static const uint8_t kPatterns[] = {219, 178, 177, 176, 32, 197};
   for (size_t i = 0; i < sizeof kPatterns; ++i)
-    PutChar(e, 24, 62 + static_cast<int>(i), kPatterns[i], e.currentColour);
-  PutChar(e, 24, 66, e.config.charForEmpty, e.config.charForEmpty == 0 ? 0 : e.currentColour);
-  PutChar(e, 24, 79, 'D', e.defaultColours ? kSidebar : ComposeColour(7, 1));
+    PutChar(e, 24, 62 + static_cast<int>(i), kPatterns[i], e.editing.currentColour);
+  PutChar(e, 24, 66, e.config.charForEmpty,
+          e.config.charForEmpty == 0 ? 0 : e.editing.currentColour);
+  PutChar(e, 24, 79, 'D', e.editing.defaultColours ? kSidebar : ComposeColour(7, 1));
   DrawBufferSlots(e);
 }
 
 void DrawCursor(Editor &e) {
   if (BlinkPhase(e) % 2 != 0) return;
   const pc::TextScreen &s = e.machine.screen;
-  const int col = e.cursorX - 1, row = e.cursorY - 1;
+  const int col = e.editing.cursorX - 1, row = e.editing.cursorY - 1;
   const uint8_t attr = s.Attr(col, row, kWorkPage);
   const uint8_t ch = s.Char(col, row, kWorkPage);
   const bool plainCell = attr == 112 || (ch == 219 && (attr & 0x0F) != 7);
-  PutChar(e, e.cursorY, e.cursorX, ch, plainCell ? 7 : 112);
+  PutChar(e, e.editing.cursorY, e.editing.cursorX, ch, plainCell ? 7 : 112);
 }
 
 }  // namespace editor

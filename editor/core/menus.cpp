@@ -1,5 +1,7 @@
 // The item, creature and terrain menus of the sidebar: each places one element
 // at the cursor in its standard colour, with a fresh stat where it needs one.
+#include "editor/core/menus.h"
+
 #include <array>
 #include <optional>
 #include <span>
@@ -8,8 +10,7 @@
 #include "common/element_ids.h"
 #include "editor/core/board_limit.h"
 #include "editor/core/board_view.h"
-#include "editor/core/commands.h"
-#include "editor/core/mouse.h"
+#include "editor/core/stat_editor.h"
 #include "editor/core/world_store.h"
 #include "editor/dialogs/screen.h"
 #include "editor/dialogs/widgets.h"
@@ -134,9 +135,9 @@ constexpr uint8_t kSidebarAttr = Attr(15, 1);
 constexpr uint8_t kHeadingAttr = Attr(11, 1);
 
 uint8_t PlacedColour(const Editor &e, const PlacementEntry &entry) {
-  const uint8_t current = e.currentColour;
+  const uint8_t current = e.editing.currentColour;
   if (entry.rule == ColourRule::Own) return entry.attr;
-  if (entry.rule == ColourRule::Current || !e.defaultColours) return current;
+  if (entry.rule == ColourRule::Current || !e.editing.defaultColours) return current;
   switch (entry.rule) {
     case ColourRule::WhiteOnCurrentFg:
       // The foreground with its blink bit folded in as 16, modulo 8, is the
@@ -193,18 +194,18 @@ void MovePlayerToCursor(Editor &e) {
       }
     }
   }
-  const int cell = CellIndex(e.cursorX, e.cursorY);
+  const int cell = CellIndex(e.editing.cursorX, e.editing.cursorY);
   RemoveStatAt(e, cell);
   b.elementMap[cell] = kPlayer;
   b.colourMap[cell] = kPlayerColour;
   b.statMap[cell] = 1;
-  player[stat::X] = static_cast<uint8_t>(e.cursorX);
-  player[stat::Y] = static_cast<uint8_t>(e.cursorY);
+  player[stat::X] = static_cast<uint8_t>(e.editing.cursorX);
+  player[stat::Y] = static_cast<uint8_t>(e.editing.cursorY);
 }
 
 void Place(Editor &e, const PlacementEntry &entry) {
   EditBoard &b = e.board;
-  const int cell = CellIndex(e.cursorX, e.cursorY);
+  const int cell = CellIndex(e.editing.cursorX, e.editing.cursorY);
   if (HoldsPlayer(b, cell)) return;
   if (entry.key == kPlayerKey && entry.element == kPlayer) {
     MovePlayerToCursor(e);
@@ -220,7 +221,7 @@ void Place(Editor &e, const PlacementEntry &entry) {
   if (!entry.stat) return;
   const Template &t = *entry.stat;
   if (!AddStatAt(e, cell, StatTemplate(t.cycle, t.p1, t.p2, t.p3)) || guard.Refused()) return;
-  if (entry.element != kEmpty) StatEditor(e, e.cursorX, e.cursorY);
+  if (entry.element != kEmpty) StatEditor(e, e.editing.cursorX, e.editing.cursorY);
 }
 
 void RunMenu(Editor &e, const PlacementMenu &menu) {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "editor/core/commands.h"
+#include "editor/core/board_view.h"
 #include "editor/core/editing.h"
 
 namespace editor {
@@ -14,9 +14,6 @@ constexpr int kSidebarSplit = 72;  // the right-hand entries of rows 5..7
 constexpr int kPatternRowTop = 23, kPatternRowBottom = 24;
 constexpr int kFirstPatternColumn = 62;  // pattern n is at this column + n
 constexpr int kDefaultColoursColumn = 79;
-
-int NextPattern(int p) { return p == 5 ? 7 : p == 15 ? 0 : p + 1; }
-int PreviousPattern(int p) { return p == 7 ? 5 : p == 0 ? 15 : p - 1; }
 
 pc::Key Char(char c) { return {static_cast<uint8_t>(c), 0}; }
 pc::Key Scan(uint8_t s) { return {0, s}; }
@@ -44,7 +41,8 @@ pc::Key SidebarKey(Editor &e, int col, int row) {
   if (row != kPatternRowTop && row != kPatternRowBottom) return {};
   if (row == kPatternRowBottom && col == kDefaultColoursColumn) return Char('D');
   const int pattern = col - kFirstPatternColumn;
-  if ((pattern >= 0 && pattern <= 5) || (pattern >= 7 && pattern <= 15)) e.pattern = pattern;
+  if ((pattern >= 0 && pattern <= 5) || (pattern >= 7 && pattern <= 15))
+    e.editing.pattern = pattern;
   return {};
 }
 
@@ -56,7 +54,7 @@ void PlotCell(Editor &e, int x, int y) {
 // From the stroke's last cell to (x, y) a cell at a time, plotting each, as
 // Shift and the arrows would.
 void StrokeTo(Editor &e, int x, int y) {
-  int cx = e.mouseLastX, cy = e.mouseLastY;
+  int cx = e.stroke.lastX, cy = e.stroke.lastY;
   PlotCell(e, cx, cy);
   while (cx != x || cy != y) {
     const int dx = x - cx, dy = y - cy;
@@ -66,10 +64,10 @@ void StrokeTo(Editor &e, int x, int y) {
     cy += std::abs(dy) * 2 >= steps ? (dy > 0) - (dy < 0) : 0;
     PlotCell(e, cx, cy);
   }
-  e.mouseLastX = x;
-  e.mouseLastY = y;
-  e.cursorX = x;
-  e.cursorY = y;
+  e.stroke.lastX = x;
+  e.stroke.lastY = y;
+  e.editing.cursorX = x;
+  e.editing.cursorY = y;
 }
 
 bool OnBoard(int x, int y) { return x >= 1 && x <= kBoardWidth && y >= 1 && y <= kBoardHeight; }
@@ -79,15 +77,15 @@ pc::Key Carry(Editor &e, const pc::MouseEvent &ev) {
   const int x = ev.col + 1, y = ev.row + 1;
   switch (ev.kind) {
     case pc::MouseEvent::Kind::Press:
-      e.mouseDrawing = false;  // a release the editor did not see
+      e.stroke.drawing = false;  // a release the editor did not see
       if (OnBoard(x, y)) {
-        e.cursorX = x;
-        e.cursorY = y;
+        e.editing.cursorX = x;
+        e.editing.cursorY = y;
         if (ev.button == 1) {
-          e.mouseDrawing = true;
-          ++e.mouseStroke;
-          e.mouseLastX = x;
-          e.mouseLastY = y;
+          e.stroke.drawing = true;
+          ++e.stroke.count;
+          e.stroke.lastX = x;
+          e.stroke.lastY = y;
         } else if (ev.button == 2) {
           GrabAtCursor(e);
         }
@@ -96,20 +94,20 @@ pc::Key Carry(Editor &e, const pc::MouseEvent &ev) {
       if (ev.button == 1 && x >= kSidebarLeft) return SidebarKey(e, x, y);
       return {};
     case pc::MouseEvent::Kind::Move:
-      if (e.mouseDrawing) {
+      if (e.stroke.drawing) {
         const int tx = std::clamp(x, 1, kBoardWidth);
         const int ty = std::clamp(y, 1, kBoardHeight);
-        if (tx != e.mouseLastX || ty != e.mouseLastY) StrokeTo(e, tx, ty);
+        if (tx != e.stroke.lastX || ty != e.stroke.lastY) StrokeTo(e, tx, ty);
       }
       return {};
     case pc::MouseEvent::Kind::Release:
-      if (ev.button == 1) e.mouseDrawing = false;
+      if (ev.button == 1) e.stroke.drawing = false;
       return {};
     case pc::MouseEvent::Kind::Wheel:
       if (ev.wheel > 0)
-        e.pattern = NextPattern(e.pattern);
+        e.editing.pattern = NextPattern(e.editing.pattern);
       else if (ev.wheel < 0)
-        e.pattern = PreviousPattern(e.pattern);
+        e.editing.pattern = PreviousPattern(e.editing.pattern);
       return {};
   }
   return {};
@@ -118,31 +116,14 @@ pc::Key Carry(Editor &e, const pc::MouseEvent &ev) {
 }  // namespace
 
 pc::Key TakePointerEvents(Editor &e) {
-  const std::vector<pc::MouseEvent> events = std::move(e.pointerEvents);
-  e.pointerEvents.clear();
+  const std::vector<pc::MouseEvent> events = std::move(e.input.pointerEvents);
+  e.input.pointerEvents.clear();
   for (const pc::MouseEvent &ev : events) {
     const pc::Key k = Carry(e, ev);
     // What follows a chosen entry was meant for the screen it replaces.
     if (k.ascii != 0 || k.scan != 0) return k;
   }
   return {};
-}
-
-std::optional<Click> TakeClick(Editor &e, pc::Key k) {
-  int wheel = 0;
-  return TakeClick(e, k, wheel);
-}
-
-std::optional<Click> TakeClick(Editor &e, pc::Key k, int &wheel) {
-  if (!IsPointerKey(k)) return std::nullopt;
-  std::optional<Click> click;
-  for (const pc::MouseEvent &ev : e.pointerEvents)
-    if (ev.kind == pc::MouseEvent::Kind::Press)
-      click = Click{ev.col + 1, ev.row + 1, ev.button};
-    else if (ev.kind == pc::MouseEvent::Kind::Wheel)
-      wheel += ev.wheel;
-  e.pointerEvents.clear();
-  return click;
 }
 
 }  // namespace editor

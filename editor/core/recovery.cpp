@@ -14,16 +14,16 @@
 #include <filesystem>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "pc/dos.h"
 
-#include "editor/core/commands.h"
-#include "editor/core/messages.h"
-#include "editor/core/mouse.h"
+#include "editor/core/board_view.h"
 #include "editor/core/undo.h"
 #include "editor/core/world_files.h"
 #include "editor/core/world_store.h"
+#include "editor/dialogs/messages.h"
 #include "editor/dialogs/screen.h"
 #include "editor/dialogs/widgets.h"
 
@@ -611,7 +611,7 @@ void KeepRecoveryCopy(Editor &e) {
     k.stamp = s;
     k.cleanVersion = WorldVersion(e);
   }
-  if (e.quit) {
+  if (e.loop.quit) {
     Remove(k);
     k.Flush();
     return;

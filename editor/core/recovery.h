@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/core/editor.h"
+#include "editor/state/editor.h"
 
 namespace editor {
 

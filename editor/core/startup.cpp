@@ -1,17 +1,19 @@
 // Start-up, the configuration file and its dialog, the information screen and
 // the orderly exit.
+#include "editor/core/startup.h"
+
 #include <algorithm>
 #include <string>
 #include <vector>
 
 #include "common/file_names.h"
-#include "editor/core/commands.h"
-#include "editor/core/messages.h"
-#include "editor/core/mouse.h"
+#include "editor/core/board_view.h"
+#include "editor/core/main_loop.h"
 #include "editor/core/recovery.h"
 #include "editor/core/test_run.h"
 #include "editor/core/world_files.h"
 #include "editor/core/world_store.h"
+#include "editor/dialogs/messages.h"
 #include "editor/dialogs/screen.h"
 #include "editor/dialogs/widgets.h"
 #include "editor/font/font_file.h"
@@ -81,7 +83,7 @@ constexpr long kProgramKilobytes = 96;
 
 long FreeKilobytes(const Editor &e) {
   size_t held = 0;
-  for (const auto &record : e.boardStore) held += record.size();
+  for (const auto &record : e.store.records) held += record.size();
   const long used = kProgramKilobytes + static_cast<long>((held + 1023) / 1024);
   return std::max(0L, kConventionalKilobytes - used);
 }
@@ -152,7 +154,7 @@ int StartEditor(Editor &e, const std::string &commandLine) {
       ShowWorkPage(e);
       return 0;
     }
-    e.launcherStarted = false;
+    e.session.launcherStarted = false;
   }
   name = StartWorldName(e, name);
   ReadStandardFont(e);
@@ -177,11 +179,11 @@ int StartEditor(Editor &e, const std::string &commandLine) {
   SettleAfterTest(e, back);
   // The program editor takes a paste whole.
   e.machine.clipboard.takesPastes = true;
-  e.lastPassSeconds = SecondsOfDay(e);
+  e.loop.lastPassSeconds = SecondsOfDay(e);
   while (MainLoopPass(e)) {
   }
   ExitEditor(e);
-  return e.exitCode;
+  return e.session.exitCode;
 }
 
 void ReadConfig(Editor &e) {
@@ -298,7 +300,8 @@ void InfoScreen(Editor &e) {
   CentreText(e, 15, "Objects:" + NumberText(e.board.statTotal) + "/151", text);
   CentreText(e, 16, "BoardNumber:" + NumberText(e.currentBoardIndex), text);
   CentreText(e, 17,
-             "Cursor Position: (" + std::to_string(e.cursorX) + "," + NumberText(e.cursorY) + ")",
+             "Cursor Position: (" + std::to_string(e.editing.cursorX) + "," +
+                 NumberText(e.editing.cursorY) + ")",
              text);
   WaitForKey(e);
   CopyPage(e, kSavedPage, kWorkPage);

@@ -1,6 +1,8 @@
 // The stat parameter editor (Enter on a cell with a stat): the stat's named
 // parameters, direction, cycle and the tile under it, then its raw values.
 // It works on a copy of the stat's bytes that goes back to the slot on close.
+#include "editor/core/stat_editor.h"
+
 #include <algorithm>
 #include <array>
 #include <string>
@@ -10,10 +12,9 @@
 #include "common/element_ids.h"
 #include "editor/core/board_limit.h"
 #include "editor/core/board_view.h"
-#include "editor/core/commands.h"
-#include "editor/core/mouse.h"
 #include "editor/dialogs/screen.h"
 #include "editor/dialogs/widgets.h"
+#include "editor/program/program_editor.h"
 
 namespace editor {
 

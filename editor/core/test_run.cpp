@@ -19,13 +19,12 @@
 
 #include "common/bytes.h"
 #include "common/file_names.h"
-#include "editor/core/commands.h"
-#include "editor/core/messages.h"
-#include "editor/core/mouse.h"
+#include "editor/core/board_view.h"
 #include "editor/core/recovery.h"
 #include "editor/core/undo.h"
 #include "editor/core/world_files.h"
 #include "editor/core/world_store.h"
+#include "editor/dialogs/messages.h"
 #include "editor/dialogs/screen.h"
 #include "editor/dialogs/widgets.h"
 #include "editor/font/font_file.h"
@@ -122,8 +121,8 @@ void EndForLauncher(Editor &e) {
   s.Clear(0x07, kWorkPage);
   s.Touch();
   DeleteSwapFiles(e);
-  e.exitCode = 0;
-  e.quit = true;
+  e.session.exitCode = 0;
+  e.loop.quit = true;
 }
 
 std::string Shown(const std::string &name) {
@@ -291,26 +290,26 @@ bool ParseCarried(const std::vector<uint8_t> &bytes, Carried &c) {
 
 Carried Capture(Editor &e) {
   Carried c;
-  c.cursorX = e.cursorX;
-  c.cursorY = e.cursorY;
-  c.colour = e.currentColour;
-  c.pattern = e.pattern;
-  c.drawMode = e.drawMode;
-  c.defaultColours = e.defaultColours;
-  c.buffer = e.buffer;
+  c.cursorX = e.editing.cursorX;
+  c.cursorY = e.editing.cursorY;
+  c.colour = e.editing.currentColour;
+  c.pattern = e.editing.pattern;
+  c.drawMode = e.editing.drawMode;
+  c.defaultColours = e.editing.defaultColours;
+  c.buffer = e.editing.buffer;
   c.savedVersion = SavedWorldVersion(e);
   c.history = UndoHistoryBytes(e);
   return c;
 }
 
 void ApplyCarried(Editor &e, const Carried &c) {
-  e.cursorX = c.cursorX;
-  e.cursorY = c.cursorY;
-  e.currentColour = c.colour;
-  e.pattern = c.pattern;
-  e.drawMode = c.drawMode;
-  e.defaultColours = c.defaultColours;
-  e.buffer = c.buffer;
+  e.editing.cursorX = c.cursorX;
+  e.editing.cursorY = c.cursorY;
+  e.editing.currentColour = c.colour;
+  e.editing.pattern = c.pattern;
+  e.editing.drawMode = c.drawMode;
+  e.editing.defaultColours = c.defaultColours;
+  e.editing.buffer = c.buffer;
 }
 
 // Reads and removes the state a test run left in the launcher's folder. False
@@ -446,7 +445,7 @@ bool MayReplaceHandOver(Editor &e) {
 }  // namespace
 
 void TestRun(Editor &e) {
-  if (!e.launcherStarted) return;
+  if (!e.session.launcherStarted) return;
   // The note holds one name a line.
   if (HoldsControl(e.header.worldName) || HoldsControl(e.worldFileName)) {
     ShowMessage(e,

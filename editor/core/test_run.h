@@ -1,5 +1,5 @@
 #pragma once
-// Coming back from a test run at start-up. The launcher gives the editor a
+// The test run (Alt+T), and coming back from one at start-up. The launcher gives the editor a
 // folder of its own (VEKTO_TEST_RUN_DIR, one no one else may enter); a test run
 // leaves there what the editor knows besides the world: its history of undo,
 // the cursor, the pattern slots and the colour. Only with that, and only when
@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/core/editor.h"
+#include "editor/state/editor.h"
 
 namespace editor {
 
@@ -20,6 +20,14 @@ namespace editor {
 // test run leaves in it.
 constexpr const char *kTestRunFolderVariable = "VEKTO_TEST_RUN_DIR";
 constexpr const char *kTestRunCarriedFile = "test-run";
+
+// Alt+T: the world and what the editor knows besides it handed to the
+// launcher, which runs the game on it; the main loop then ends.
+void TestRun(Editor &e);
+// With the test world loaded: takes back the real world's names from the note
+// (only a file of this folder) and removes the hand-over files. False when the
+// test world stays under its own name.
+bool ResumeAfterTest(Editor &e);
 
 // What coming back found, for the end of the start-up.
 struct TestRunReturn {

@@ -1,14 +1,15 @@
 // Text entry mode (F4): typed characters become text tiles in the background
 // of the current colour, with its own cursor keys that wrap around the board.
+#include "editor/core/text_entry.h"
+
 #include <algorithm>
 #include <cmath>
 
 #include "common/element_ids.h"
 #include "editor/core/board_limit.h"
 #include "editor/core/board_view.h"
-#include "editor/core/commands.h"
 #include "editor/core/editing.h"
-#include "editor/core/mouse.h"
+#include "editor/core/main_loop.h"
 #include "editor/dialogs/screen.h"
 
 namespace editor {
@@ -39,18 +40,18 @@ uint8_t TextElement(uint8_t colour) {
 }
 
 void NextCell(Editor &e) {
-  if (++e.cursorX > kBoardWidth) {
-    e.cursorX = 1;
-    e.cursorY = Wrap(e.cursorY + 1, kBoardHeight);
+  if (++e.editing.cursorX > kBoardWidth) {
+    e.editing.cursorX = 1;
+    e.editing.cursorY = Wrap(e.editing.cursorY + 1, kBoardHeight);
   }
 }
 
 void TypeCharacter(Editor &e, uint8_t ch) {
-  const int x = e.cursorX, y = e.cursorY;
+  const int x = e.editing.cursorX, y = e.editing.cursorY;
   const int cell = CellIndex(x, y);
   if (!HoldsPlayer(e.board, cell)) {
     ClearCell(e, cell);
-    e.board.elementMap[cell] = TextElement(e.currentColour);
+    e.board.elementMap[cell] = TextElement(e.editing.currentColour);
     e.board.colourMap[cell] = ch;
     DrawCell(e, x, y);
   }
@@ -58,28 +59,32 @@ void TypeCharacter(Editor &e, uint8_t ch) {
 }
 
 void Backspace(Editor &e) {
-  if (e.cursorX > 1) --e.cursorX;
-  const int cell = CellIndex(e.cursorX, e.cursorY);
+  if (e.editing.cursorX > 1) --e.editing.cursorX;
+  const int cell = CellIndex(e.editing.cursorX, e.editing.cursorY);
   if (HoldsPlayer(e.board, cell)) return;
   ClearCell(e, cell);
-  DrawCell(e, e.cursorX, e.cursorY);
+  DrawCell(e, e.editing.cursorX, e.editing.cursorY);
 }
 
 // False when the key ends the mode.
 bool ExtendedKey(Editor &e, uint8_t code) {
   switch (code) {
-    case pc::scan::Up: e.cursorY = Wrap(e.cursorY - 1, kBoardHeight); return true;
-    case pc::scan::Down: e.cursorY = Wrap(e.cursorY + 1, kBoardHeight); return true;
-    case pc::scan::Left: e.cursorX = Wrap(e.cursorX - 1, kBoardWidth); return true;
-    case pc::scan::Right: e.cursorX = Wrap(e.cursorX + 1, kBoardWidth); return true;
-    case scan::AltUp: e.cursorY = std::max(e.cursorY - 5, 1); return true;
-    case scan::AltDown: e.cursorY = std::min(e.cursorY + 5, kBoardHeight); return true;
-    case scan::AltLeft: e.cursorX = std::max(e.cursorX - 10, 1); return true;
-    case scan::AltRight: e.cursorX = std::min(e.cursorX + 10, kBoardWidth); return true;
-    case pc::scan::Home: e.cursorX = e.cursorY = 1; return true;
+    case pc::scan::Up: e.editing.cursorY = Wrap(e.editing.cursorY - 1, kBoardHeight); return true;
+    case pc::scan::Down: e.editing.cursorY = Wrap(e.editing.cursorY + 1, kBoardHeight); return true;
+    case pc::scan::Left: e.editing.cursorX = Wrap(e.editing.cursorX - 1, kBoardWidth); return true;
+    case pc::scan::Right: e.editing.cursorX = Wrap(e.editing.cursorX + 1, kBoardWidth); return true;
+    case scan::AltUp: e.editing.cursorY = std::max(e.editing.cursorY - 5, 1); return true;
+    case scan::AltDown:
+      e.editing.cursorY = std::min(e.editing.cursorY + 5, kBoardHeight);
+      return true;
+    case scan::AltLeft: e.editing.cursorX = std::max(e.editing.cursorX - 10, 1); return true;
+    case scan::AltRight:
+      e.editing.cursorX = std::min(e.editing.cursorX + 10, kBoardWidth);
+      return true;
+    case pc::scan::Home: e.editing.cursorX = e.editing.cursorY = 1; return true;
     case pc::scan::End:
-      e.cursorX = kBoardWidth;
-      e.cursorY = kBoardHeight;
+      e.editing.cursorX = kBoardWidth;
+      e.editing.cursorY = kBoardHeight;
       return true;
     case pc::scan::F4: return false;
     default:
@@ -95,8 +100,8 @@ void TypeKey(Editor &e, uint8_t ch, int lineStart) {
   switch (ch) {
     case kBackspace: Backspace(e); break;
     case kEnter:
-      e.cursorX = lineStart;
-      e.cursorY = Wrap(e.cursorY + 1, kBoardHeight);
+      e.editing.cursorX = lineStart;
+      e.editing.cursorY = Wrap(e.editing.cursorY + 1, kBoardHeight);
       break;
     default: TypeCharacter(e, ch); break;
   }
@@ -107,17 +112,17 @@ void TypeKey(Editor &e, uint8_t ch, int lineStart) {
 void FollowClick(Editor &e, pc::Key key, int &lineStart) {
   const auto click = TakeClick(e, key);
   if (!click || click->button != 1 || click->col > kBoardWidth || click->row > kBoardHeight) return;
-  DrawBlock(e, e.cursorX, e.cursorY);
-  e.cursorX = lineStart = click->col;
-  e.cursorY = click->row;
+  DrawBlock(e, e.editing.cursorX, e.editing.cursorY);
+  e.editing.cursorX = lineStart = click->col;
+  e.editing.cursorY = click->row;
 }
 
 }  // namespace
 
 void TextEntryMode(Editor &e) {
-  int lineStart = e.cursorX;
+  int lineStart = e.editing.cursorX;
   for (;;) {
-    DrawBlock(e, e.cursorX, e.cursorY);
+    DrawBlock(e, e.editing.cursorX, e.editing.cursorY);
     DrawSidebar(e);
     PutText(e, kCaptionRow, kCaptionColumn, "Enter text", kCaptionAttr);
     DrawCursor(e);
@@ -136,7 +141,7 @@ void TextEntryMode(Editor &e) {
     // would be: one that would leave the board too large to save is not made.
     BoardSizeGuard guard(e);
     if (IsScan(*key, pc::scan::Paste)) {
-      for (const char c : e.pastedText) TypeKey(e, static_cast<uint8_t>(c), lineStart);
+      for (const char c : e.input.pastedText) TypeKey(e, static_cast<uint8_t>(c), lineStart);
       guard.Refused();
       continue;
     }
@@ -146,13 +151,13 @@ void TextEntryMode(Editor &e) {
       continue;
     }
     if (key->ascii == kEsc) {
-      DrawBlock(e, e.cursorX, e.cursorY);
+      DrawBlock(e, e.editing.cursorX, e.editing.cursorY);
       return;
     }
     TypeKey(e, key->ascii, lineStart);
     guard.Refused();
   }
-  DrawBlock(e, e.cursorX, e.cursorY);
+  DrawBlock(e, e.editing.cursorX, e.editing.cursorY);
 }
 
 }  // namespace editor

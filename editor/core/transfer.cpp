@@ -1,14 +1,16 @@
 // Bringing boards in from single-board files and sending the current board out
 // to one (the Transport menu), and placing a ready-made object from a library.
+#include "editor/core/transfer.h"
+
 #include <string>
 #include <string_view>
 
 #include "common/element_ids.h"
-#include "editor/core/commands.h"
-#include "editor/core/messages.h"
-#include "editor/core/mouse.h"
+#include "editor/core/board_view.h"
 #include "editor/core/world_files.h"
 #include "editor/core/world_store.h"
+#include "editor/dialogs/messages.h"
+#include "editor/dialogs/object_library.h"
 #include "editor/dialogs/page_keeper.h"
 #include "editor/dialogs/screen.h"
 #include "editor/dialogs/widgets.h"
@@ -99,7 +101,7 @@ void TransportMenu(Editor &e) {
 
 bool PlaceLibraryObject(Editor &e, const StatBytes &statText) {
   if (statText.empty()) return false;
-  const int cell = CellIndex(e.cursorX, e.cursorY);
+  const int cell = CellIndex(e.editing.cursorX, e.editing.cursorY);
   if (cell < 0 || cell >= kCells) return false;
   EditBoard &b = e.board;
   const uint8_t held = b.statMap[static_cast<size_t>(cell)];
@@ -116,6 +118,15 @@ bool PlaceLibraryObject(Editor &e, const StatBytes &statText) {
   b.elementMap[static_cast<size_t>(cell)] = common::kObject;
   b.colourMap[static_cast<size_t>(cell)] = colour;
   return true;
+}
+
+void ObjectLibrary(Editor &e) {
+  const size_t cell = static_cast<size_t>(CellIndex(e.editing.cursorX, e.editing.cursorY));
+  if (e.board.statMap[cell] == 1 || e.board.elementMap[cell] == common::kPlayer)
+    return;  // the player's cell is never covered
+  const StatBytes picked = PickLibraryObject(e);
+  if (picked.empty()) return;
+  if (PlaceLibraryObject(e, picked)) DrawCell(e, e.editing.cursorX, e.editing.cursorY);
 }
 
 }  // namespace editor

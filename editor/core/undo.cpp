@@ -8,10 +8,11 @@
 
 #include "common/bytes.h"
 #include "common/file_names.h"
-#include "editor/core/commands.h"
+#include "editor/core/board_view.h"
 #include "editor/core/mouse.h"
 #include "editor/core/recovery.h"
 #include "editor/core/world_store.h"
+#include "editor/dialogs/screen.h"
 #include "editor/font/font_file.h"
 #include "format/world_format.h"
 
@@ -198,7 +199,7 @@ UndoHistory &History(Editor &e) {
 
 Bytes RecordOf(Editor &e, int k) {
   if (k == e.currentBoardIndex) return EncodeBoardRecord(e);
-  if (k < e.boardTotal) return e.boardStore[static_cast<size_t>(k)];
+  if (k < e.boardTotal) return e.store.records[static_cast<size_t>(k)];
   return {};
 }
 
@@ -235,7 +236,8 @@ const Bytes *CameAs(UndoHistory &h, int k, const Bytes &record) {
 // The record the current board was opened from, when it is new to the history.
 void NoteOpenedForm(Editor &e, UndoHistory &h) {
   const int k = e.currentBoardIndex;
-  const Bytes &opened = e.openedFromStore ? e.boardStore[static_cast<size_t>(k)] : e.openedRecord;
+  const Bytes &opened =
+      e.store.openedFromStore ? e.store.records[static_cast<size_t>(k)] : e.store.openedRecord;
   if (k == h.currentStoredBoard && opened == h.currentStored) return;
   NoteForm(h, k, opened);
   h.currentStored = opened;
@@ -243,7 +245,7 @@ void NoteOpenedForm(Editor &e, UndoHistory &h) {
 }
 
 void TakeShadow(Editor &e, UndoHistory &h) {
-  for (int k = 0; k < e.boardTotal; ++k) NoteForm(h, k, e.boardStore[static_cast<size_t>(k)]);
+  for (int k = 0; k < e.boardTotal; ++k) NoteForm(h, k, e.store.records[static_cast<size_t>(k)]);
   NoteOpenedForm(e, h);
   for (int k = 0; k < kBoardTables; ++k) h.shadow[static_cast<size_t>(k)] = RecordOf(e, k);
   h.shadowBoard = e.currentBoardIndex;
@@ -367,7 +369,7 @@ bool Observe(Editor &e, UndoHistory &h, Step &s) {
       now = EncodeBoardRecord(e);
     } else {
       // Most boards are as they were: compared where they lie.
-      const Bytes &stored = k < e.boardTotal ? e.boardStore[static_cast<size_t>(k)] : kNoBoard;
+      const Bytes &stored = k < e.boardTotal ? e.store.records[static_cast<size_t>(k)] : kNoBoard;
       if (stored == was) continue;
       NoteForm(h, k, stored);
       now = stored;
@@ -424,28 +426,28 @@ void Replay(Editor &e, UndoHistory &h, const Step &s, bool back) {
     const auto k = static_cast<size_t>(c.board);
     Bytes record = ApplyDelta(back ? c.back : c.forward, h.shadow[k]);
     e.boardTitles[k] = TitleOf(record);
-    e.storeCanonical[k].clear();
+    e.store.canonical[k].clear();
     h.shadow[k] = record;
     // Back to a board as a file gave it: the store gets those bytes again.
     if (const Bytes *came = CameAs(h, c.board, record)) {
       Rebase(h, c.board, record, *came);
-      e.storeCanonical[k] = std::move(record);
+      e.store.canonical[k] = std::move(record);
       record = *came;
       h.shadow[k] = record;
     }
     e.boardSizes[k] = static_cast<int32_t>(record.size());
-    e.boardStore[k] = std::move(record);
+    e.store.records[k] = std::move(record);
   }
-  for (size_t k = static_cast<size_t>(e.boardTotal); k < e.boardStore.size(); ++k) {
-    e.boardStore[k].clear();
-    e.storeCanonical[k].clear();
+  for (size_t k = static_cast<size_t>(e.boardTotal); k < e.store.records.size(); ++k) {
+    e.store.records[k].clear();
+    e.store.canonical[k].clear();
     e.boardTitles[k].clear();
     e.boardSizes[k] = 0;
   }
   const int board = back ? s.boardBefore : s.boardAfter;
   if (!OpenBoard(e, board)) OpenBoard(e, 0);
-  e.cursorX = back ? s.cursorXBefore : s.cursorXAfter;
-  e.cursorY = back ? s.cursorYBefore : s.cursorYAfter;
+  e.editing.cursorX = back ? s.cursorXBefore : s.cursorXAfter;
+  e.editing.cursorY = back ? s.cursorYBefore : s.cursorYAfter;
   h.shadowBoard = e.currentBoardIndex;
   h.shadowHeader = CurrentHeader(e);
   h.shadowHeaderKey = HeaderKey(e, h.shadowHeader);
@@ -473,8 +475,8 @@ void KeepReplayed(Editor &e, UndoHistory &h) {
 pc::Key BeginCommand(Editor &e, pc::Key key) {
   UndoHistory &h = History(e);
   Start(e, h);
-  h.cursorX = e.cursorX;
-  h.cursorY = e.cursorY;
+  h.cursorX = e.editing.cursorX;
+  h.cursorY = e.editing.cursorY;
   h.replayed = false;
   h.stroke = 0;
   if (key.ascii == kUndoKey || key.ascii == kRedoKey) {
@@ -486,9 +488,9 @@ pc::Key BeginCommand(Editor &e, pc::Key key) {
     return {};
   }
   if (IsPointerKey(key)) {
-    const bool drawing = e.mouseDrawing;
+    const bool drawing = e.stroke.drawing;
     const pc::Key k = TakePointerEvents(e);
-    if (drawing || e.mouseDrawing) h.stroke = e.mouseStroke;
+    if (drawing || e.stroke.drawing) h.stroke = e.stroke.count;
     return k;
   }
   return key;
@@ -507,8 +509,8 @@ void EndCommand(Editor &e) {
     s.cursorYBefore = h.cursorY;
     if (Observe(e, h, s)) {
       s.boardAfter = e.currentBoardIndex;
-      s.cursorXAfter = e.cursorX;
-      s.cursorYAfter = e.cursorY;
+      s.cursorXAfter = e.editing.cursorX;
+      s.cursorYAfter = e.editing.cursorY;
       Push(h, std::move(s));
     }
   }

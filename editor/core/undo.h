@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "editor/core/editor.h"
+#include "editor/state/editor.h"
 #include "pc/keyboard.h"
 
 namespace editor {

@@ -9,8 +9,8 @@
 #include <cmath>
 #include <string_view>
 
-#include "editor/core/messages.h"
 #include "editor/core/world_store.h"
+#include "editor/dialogs/messages.h"
 #include "editor/dialogs/page_keeper.h"
 #include "editor/dialogs/screen.h"
 #include "editor/dialogs/widgets.h"
@@ -25,13 +25,6 @@ constexpr int kBarCells = 40;
 constexpr int kBarRow = 14, kBarColumn = 11;
 constexpr uint8_t kBarColour = 0x08;
 constexpr uint8_t kGlyphDone = 178, kGlyphToDo = 176;
-
-std::string DosFailure(const pc::Dos &dos) { return "DOS error " + std::to_string(dos.lastError); }
-
-std::string ReadFailure(const pc::Dos &dos, const std::string &fileName) {
-  if (dos.lastError == pc::doserr::FileNotFound) return fileName + " was not found";
-  return fileName + " could not be read (" + DosFailure(dos) + ")";
-}
 
 std::string BoardName(int k) { return "Board " + std::to_string(k); }
 
@@ -179,20 +172,6 @@ bool LoadWorld(Editor &e, WorldSource &in, const std::string &fileName, Progress
 
 }  // namespace
 
-std::string WriteFailure(const pc::Dos &dos, const std::string &fileName) {
-  const std::string what =
-      dos.lastErrorText.empty() ? fileName + " could not be written" : dos.lastErrorText;
-  return what + " (" + DosFailure(dos) + ")";
-}
-
-std::string WhatWasKept(const pc::Dos &dos, const std::string &fileName) {
-  return dos.Exists(fileName) ? "the old file is unchanged" : "nothing was written";
-}
-
-std::string SaveFailure(const pc::Dos &dos, const std::string &fileName) {
-  return WriteFailure(dos, fileName) + "; " + WhatWasKept(dos, fileName) + ".";
-}
-
 bool LoadWorldFile(Editor &e, const std::string &fileName, std::string &message) {
   message.clear();
   pc::Dos &dos = e.machine.dos;
@@ -224,17 +203,17 @@ bool LoadWorldBytes(Editor &e, const std::vector<uint8_t> &bytes, const std::str
 bool SaveWorldFile(Editor &e, const std::string &fileName, std::string &message) {
   StoreCurrentBoard(e);
   for (int k = 0; k < e.boardTotal; ++k) {
-    const auto &record = e.boardStore[static_cast<size_t>(k)];
+    const auto &record = e.store.records[static_cast<size_t>(k)];
     if (!RecordFits(record) && !CheckRecordFits(record, BoardName(k), message)) return false;
   }
   std::vector<uint8_t> bytes = HeaderBytes(e, fileName);
   size_t total = bytes.size();
-  for (int k = 0; k < e.boardTotal; ++k) total += e.boardStore[static_cast<size_t>(k)].size();
+  for (int k = 0; k < e.boardTotal; ++k) total += e.store.records[static_cast<size_t>(k)].size();
   bytes.reserve(total);
   Progress progress(e, "Please wait, saving file...");
   for (int k = 0; k < e.boardTotal; ++k) {
     progress.Step(static_cast<double>(k + 1) / e.boardTotal);
-    const auto &record = e.boardStore[static_cast<size_t>(k)];
+    const auto &record = e.store.records[static_cast<size_t>(k)];
     bytes.insert(bytes.end(), record.begin(), record.end());
   }
   if (!e.machine.dos.ReplaceFile(fileName, bytes)) {

@@ -1,13 +1,13 @@
 #pragma once
 // The editor's world and board files: loading and saving with the progress
-// display, exported and standard board files, the Save dialog, and the words of
-// the messages when a file cannot be read or written. What the bytes hold is
-// editor/core/world_store.h.
+// display, exported and standard board files and the Save dialog (the words of
+// a file that cannot be read or written are editor/dialogs/messages.h). What
+// the bytes hold is editor/core/world_store.h.
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "editor/core/editor.h"
+#include "editor/state/editor.h"
 
 namespace editor {
 
@@ -31,15 +31,6 @@ bool WriteBoardFile(Editor &e, const std::string &fileName, std::string &message
 
 // S: asks for a file name and saves.
 void SaveDialog(Editor &e);
-
-// After a failed write of fileName: what failed, in the words of the file layer
-// when it has them ("UNTITLED.OVV is read-only (DOS error 5)").
-std::string WriteFailure(const pc::Dos &dos, const std::string &fileName);
-// What a failed write left: "the old file is unchanged" or "nothing was
-// written".
-std::string WhatWasKept(const pc::Dos &dos, const std::string &fileName);
-// Both in one sentence, for a message box.
-std::string SaveFailure(const pc::Dos &dos, const std::string &fileName);
 
 // The progress display of loading and saving ("Please wait, ..." and a bar of
 // fraction 0..1).

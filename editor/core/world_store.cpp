@@ -158,16 +158,16 @@ bool InstallRecord(Editor &e, const std::vector<uint8_t> &record, std::string &w
   size_t extent = 0;
   if (!fromStore && !DecodeRecord(record, nullptr, title, why, extent)) return false;
   if (!DecodeRecord(record, &e.board, title, why, extent)) return false;
-  ++e.boardOpenings;
+  ++e.store.openings;
   const auto k = static_cast<size_t>(e.currentBoardIndex);
   e.boardTitles[k] = std::move(title);
-  e.openedFromStore = fromStore;
+  e.store.openedFromStore = fromStore;
   if (fromStore) {
-    e.openedRecord.clear();
-    e.openedCanonical = e.storeCanonical[k];
+    e.store.openedRecord.clear();
+    e.store.openedCanonical = e.store.canonical[k];
   } else {
-    e.openedRecord.assign(record.begin(), record.begin() + static_cast<long>(extent));
-    e.openedCanonical.clear();
+    e.store.openedRecord.assign(record.begin(), record.begin() + static_cast<long>(extent));
+    e.store.openedCanonical.clear();
   }
   e.boardSizes[k] = static_cast<int32_t>(extent);
   return true;
@@ -299,18 +299,18 @@ void TakeOver(Editor &e, LoadedWorld &w, const std::string &fileName) {
   e.header = std::move(w.header);
   e.boardTotal = w.boardTotal;
   e.worldFileName = fileName;
-  for (size_t k = 0; k < e.boardStore.size(); ++k) {
+  for (size_t k = 0; k < e.store.records.size(); ++k) {
     const bool used = k < w.records.size();
     e.boardSizes[k] = used ? static_cast<int32_t>(w.records[k].size()) : 0;
     e.boardTitles[k] = used ? std::move(w.titles[k]) : std::string();
-    e.boardStore[k] = used ? std::move(w.records[k]) : std::vector<uint8_t>();
-    e.storeCanonical[k].clear();
+    e.store.records[k] = used ? std::move(w.records[k]) : std::vector<uint8_t>();
+    e.store.canonical[k].clear();
   }
   const int start = e.header.startBoard;
   e.currentBoardIndex = start >= 0 && start < e.boardTotal ? start : 0;
   // Every record was checked already, so this cannot fail.
   std::string why;
-  InstallRecord(e, e.boardStore[static_cast<size_t>(e.currentBoardIndex)], why, true);
+  InstallRecord(e, e.store.records[static_cast<size_t>(e.currentBoardIndex)], why, true);
 }
 
 std::vector<uint8_t> HeaderBytes(const Editor &e, const std::string &fileName) {
@@ -351,7 +351,8 @@ std::vector<uint8_t> WorldFileBytes(Editor &e) {
   std::vector<uint8_t> bytes = HeaderBytes(e, e.worldFileName);
   const std::vector<uint8_t> current = EncodeBoardRecord(e);
   for (int k = 0; k < e.boardTotal; ++k) {
-    const auto &record = k == e.currentBoardIndex ? current : e.boardStore[static_cast<size_t>(k)];
+    const auto &record =
+        k == e.currentBoardIndex ? current : e.store.records[static_cast<size_t>(k)];
     bytes.insert(bytes.end(), record.begin(), record.end());
   }
   return bytes;
@@ -459,24 +460,25 @@ std::vector<uint8_t> CanonicalOf(Editor &e, const std::vector<uint8_t> &record) 
 
 void StoreCurrentBoard(Editor &e) {
   const auto k = static_cast<size_t>(e.currentBoardIndex);
-  if (k >= e.boardStore.size()) return;
+  if (k >= e.store.records.size()) return;
   std::vector<uint8_t> record = EncodeBoardRecord(e);
-  const std::vector<uint8_t> &opened = e.openedFromStore ? e.boardStore[k] : e.openedRecord;
+  const std::vector<uint8_t> &opened =
+      e.store.openedFromStore ? e.store.records[k] : e.store.openedRecord;
   if (!opened.empty() && record != opened) {
-    if (e.openedCanonical.empty()) e.openedCanonical = CanonicalOf(e, opened);
-    if (record == e.openedCanonical) {
+    if (e.store.openedCanonical.empty()) e.store.openedCanonical = CanonicalOf(e, opened);
+    if (record == e.store.openedCanonical) {
       // Unchanged since it was opened: the record goes back as it came.
-      if (!e.openedFromStore) e.boardStore[k] = e.openedRecord;
-      e.storeCanonical[k] = e.openedCanonical;
-      e.boardSizes[k] = static_cast<int32_t>(e.boardStore[k].size());
+      if (!e.store.openedFromStore) e.store.records[k] = e.store.openedRecord;
+      e.store.canonical[k] = e.store.openedCanonical;
+      e.boardSizes[k] = static_cast<int32_t>(e.store.records[k].size());
       return;
     }
   }
-  e.storeCanonical[k].clear();
-  e.boardStore[k] = std::move(record);
+  e.store.canonical[k].clear();
+  e.store.records[k] = std::move(record);
   // The store entry now holds exactly this board.
-  e.openedFromStore = true;
-  e.openedCanonical.clear();
+  e.store.openedFromStore = true;
+  e.store.openedCanonical.clear();
 }
 
 bool OpenBoard(Editor &e, int k) {
@@ -484,7 +486,7 @@ bool OpenBoard(Editor &e, int k) {
   const int previous = e.currentBoardIndex;
   e.currentBoardIndex = k;
   std::string why;
-  if (!InstallRecord(e, e.boardStore[static_cast<size_t>(k)], why, true)) {
+  if (!InstallRecord(e, e.store.records[static_cast<size_t>(k)], why, true)) {
     e.currentBoardIndex = previous;
     return false;
   }
@@ -494,13 +496,13 @@ bool OpenBoard(Editor &e, int k) {
 void NewEditorWorld(Editor &e) {
   e.currentBoardIndex = 0;
   ResetBoard(e.board);
-  ++e.boardOpenings;
-  e.openedFromStore = false;
-  e.openedRecord.clear();
+  ++e.store.openings;
+  e.store.openedFromStore = false;
+  e.store.openedRecord.clear();
   e.boardTotal = 1;
   for (auto &title : e.boardTitles) title.clear();
   e.boardSizes.fill(0);
-  for (auto &record : e.boardStore) record.clear();
+  for (auto &record : e.store.records) record.clear();
   e.boardTitles[0] = "Title screen";
   // A new world keeps the font in use, and with it the name of its program.
   WorldHeader header;
@@ -513,16 +515,16 @@ void NewEditorWorld(Editor &e) {
 
 void ClearCurrentBoard(Editor &e) {
   ResetBoard(e.board);
-  ++e.boardOpenings;
-  e.openedFromStore = false;
-  e.openedRecord.clear();
+  ++e.store.openings;
+  e.store.openedFromStore = false;
+  e.store.openedRecord.clear();
   e.boardTitles[static_cast<size_t>(e.currentBoardIndex)] =
       "Board" + NumberText(e.currentBoardIndex);
 }
 
 void DeleteSwapFiles(Editor &e) {
-  for (auto &record : e.boardStore) std::vector<uint8_t>().swap(record);
-  for (auto &record : e.storeCanonical) std::vector<uint8_t>().swap(record);
+  for (auto &record : e.store.records) std::vector<uint8_t>().swap(record);
+  for (auto &record : e.store.canonical) std::vector<uint8_t>().swap(record);
 }
 
 void RemoveStatAt(Editor &e, int cell) {

@@ -7,11 +7,9 @@
 #include <cstring>
 #include <string_view>
 
-#include "editor/core/commands.h"
-#include "editor/core/mouse.h"
-#include "editor/core/text_lines.h"
 #include "editor/dialogs/screen.h"
 #include "editor/dialogs/widgets.h"
+#include "editor/state/text_lines.h"
 
 namespace editor {
 
@@ -195,15 +193,6 @@ StatBytes PickLibraryObject(Editor &e) {
   while (!name.empty() && name.back() == ' ') name.pop_back();
   if (name.empty()) return {};
   return PickFromLibrary(e, name);
-}
-
-void ObjectLibrary(Editor &e) {
-  const size_t cell = static_cast<size_t>(CellIndex(e.cursorX, e.cursorY));
-  if (e.board.statMap[cell] == 1 || e.board.elementMap[cell] == common::kPlayer)
-    return;  // the player's cell is never covered
-  const StatBytes picked = PickLibraryObject(e);
-  if (picked.empty()) return;
-  if (PlaceLibraryObject(e, picked)) DrawCell(e, e.cursorX, e.cursorY);
 }
 
 }  // namespace editor

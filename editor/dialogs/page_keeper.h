@@ -5,7 +5,8 @@
 #include <cstring>
 #include <vector>
 
-#include "editor/core/editor.h"
+#include "editor/dialogs/screen.h"
+#include "editor/state/editor.h"
 
 namespace editor {
 

@@ -5,10 +5,6 @@
 
 namespace editor {
 
-void PutChar(Editor &e, int row, int col, uint8_t ch, uint8_t attr) {
-  e.machine.screen.Put(col - 1, row - 1, ch, attr, kWorkPage);
-}
-
 void PutText(Editor &e, int row, int col, std::string_view text, uint8_t attr) {
   for (char c : text) PutChar(e, row, col++, static_cast<uint8_t>(c), attr);
 }
@@ -40,14 +36,15 @@ namespace {
 // nobody used.
 std::optional<pc::Key> Noted(Editor &e, std::optional<pc::Key> k) {
   if (!k) return k;
-  e.pointerEvents.clear();
-  e.pastedText.clear();
+  e.input.pointerEvents.clear();
+  e.input.pastedText.clear();
   if (k->ascii == 0 && k->scan == pc::scan::Mouse) {
     auto &events = e.machine.mouse.events;
-    e.pointerEvents.assign(events.begin(), events.end());
+    e.input.pointerEvents.assign(events.begin(), events.end());
     events.clear();
   }
-  if (k->ascii == 0 && k->scan == pc::scan::Paste) e.pastedText.swap(e.machine.clipboard.pasted);
+  if (k->ascii == 0 && k->scan == pc::scan::Paste)
+    e.input.pastedText.swap(e.machine.clipboard.pasted);
   return k;
 }
 
@@ -68,7 +65,7 @@ pc::Key WaitFor(Editor &e, bool wheel) {
     // opened a box must not close it).
     if (auto k = Noted(e, e.machine.keyboard.Read())) {
       const bool pointer = k->ascii == 0 && k->scan == pc::scan::Mouse;
-      const auto &events = e.pointerEvents;
+      const auto &events = e.input.pointerEvents;
       if (!pointer || std::any_of(events.begin(), events.end(), [wheel](auto &ev) {
             return ev.kind == pc::MouseEvent::Kind::Press ||
                    (wheel && ev.kind == pc::MouseEvent::Kind::Wheel);
@@ -91,5 +88,22 @@ double SecondsOfDay(const Editor &e) {
 }
 
 std::string NumberText(long value) { return (value >= 0 ? " " : "") + std::to_string(value); }
+
+std::optional<Click> TakeClick(Editor &e, pc::Key k) {
+  int wheel = 0;
+  return TakeClick(e, k, wheel);
+}
+
+std::optional<Click> TakeClick(Editor &e, pc::Key k, int &wheel) {
+  if (!IsPointerKey(k)) return std::nullopt;
+  std::optional<Click> click;
+  for (const pc::MouseEvent &ev : e.input.pointerEvents)
+    if (ev.kind == pc::MouseEvent::Kind::Press)
+      click = Click{ev.col + 1, ev.row + 1, ev.button};
+    else if (ev.kind == pc::MouseEvent::Kind::Wheel)
+      wheel += ev.wheel;
+  e.input.pointerEvents.clear();
+  return click;
+}
 
 }  // namespace editor

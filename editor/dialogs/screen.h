@@ -1,19 +1,30 @@
 #pragma once
-// Writing on the editor's screen pages and reading its keys. Rows and columns
-// are 1-based, as the editor's screens are laid out (row 1..25, column 1..80).
+// Writing on the editor's screen pages and reading its keys and clicks. Rows
+// and columns are 1-based, as the editor's screens are laid out (row 1..25,
+// column 1..80).
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "editor/core/editor.h"
+#include "editor/state/editor.h"
 #include "pc/keyboard.h"
 
 namespace editor {
 
+// Screen pages: everything is composed on the work page; the frontends show the
+// visible page. The saved page keeps the work page behind the information
+// screen, the clean page the board view and sidebar without the cursor.
+constexpr int kWorkPage = 0;
+constexpr int kVisiblePage = 1;
+constexpr int kSavedPage = 2;
+constexpr int kCleanPage = 3;
+
 // One cell / a run of characters on the work page; cells outside the screen are
-// dropped.
-void PutChar(Editor &e, int row, int col, uint8_t ch, uint8_t attr);
+// dropped. (Inline: the board view writes every cell through it.)
+inline void PutChar(Editor &e, int row, int col, uint8_t ch, uint8_t attr) {
+  e.machine.screen.Put(col - 1, row - 1, ch, attr, kWorkPage);
+}
 void PutText(Editor &e, int row, int col, std::string_view text, uint8_t attr);
 // Copies one page onto another (the work page to the visible page, saves and
 // restores).
@@ -33,6 +44,20 @@ pc::Key WaitForKeyOrWheel(Editor &e);
 // Seconds of the day from the machine's clock, with hundredths (the editor's
 // TIMER).
 double SecondsOfDay(const Editor &e);
+
+inline bool IsPointerKey(pc::Key k) { return k.ascii == 0 && k.scan == pc::scan::Mouse; }
+
+// A button pressed at a 1-based column and row of the screen.
+struct Click {
+  int col = 0, row = 0;
+  int button = 1;  // 1 left, 2 right, 4 middle
+};
+// For a dialog's key: the last button pressed among the events the pointer's
+// key stands for; nothing for any other key.
+std::optional<Click> TakeClick(Editor &e, pc::Key k);
+// The same for a screen that scrolls: the wheel's notches among those events
+// are added to wheel (negative up, positive down).
+std::optional<Click> TakeClick(Editor &e, pc::Key k, int &wheel);
 
 inline bool IsScan(pc::Key k, uint8_t scan) { return k.ascii == 0 && k.scan == scan; }
 inline bool IsChar(pc::Key k, uint8_t ch) { return k.ascii == ch && ch != 0; }

@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <vector>
 
-#include "editor/core/mouse.h"
 #include "editor/dialogs/page_keeper.h"
 #include "editor/dialogs/screen.h"
 #include "format/world_format.h"
@@ -417,7 +416,7 @@ std::string TextField(Editor &e, int row, int col, int maxLength, std::string_vi
     if (IsChar(k, kEsc)) return leave(std::string(1, static_cast<char>(kEsc)));
     if (IsScan(k, pc::scan::Paste)) {
       // Typed as far as the field takes it.
-      for (const char c : e.pastedText)
+      for (const char c : e.input.pastedText)
         if (Allowed(static_cast<uint8_t>(c), allowed))
           TypeInto(f, static_cast<uint8_t>(c), maxLength);
     } else if (k.ascii >= 32 && Allowed(k.ascii, allowed)) {
@@ -456,6 +455,10 @@ std::string AskFileName(Editor &e, std::string_view title, std::string_view pres
   // (a world opened from a file named without an extension goes back there).
   if (typed == preset && !typed.empty() && e.machine.dos.Exists(typed)) return typed;
   return NameWithExtension(typed, extension);
+}
+
+std::string PromptFileName(Editor &e, std::string_view defaultName, std::string_view extension) {
+  return AskFileName(e, "Type filename:", defaultName, extension);
 }
 
 void ErrorBox(Editor &e, std::string_view message, std::string_view advice) {

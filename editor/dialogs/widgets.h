@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "editor/core/editor.h"
+#include "editor/state/editor.h"
 
 namespace editor {
 
@@ -41,6 +41,10 @@ std::string NameWithExtension(std::string_view name, std::string_view extension)
 // but for the name offered when it is a file that is there.
 std::string AskFileName(Editor &e, std::string_view title, std::string_view preset,
                         std::string_view extension);
+// The file name box of the program and font editors: "Type filename:" with a
+// default; the empty string for Escape or no name. A name typed without an
+// extension gets `extension`.
+std::string PromptFileName(Editor &e, std::string_view defaultName, std::string_view extension);
 // The red box of an edit that cannot be made: "ERROR:", the message and the
 // advice centred on rows 12 to 14; waits for one key.
 void ErrorBox(Editor &e, std::string_view message, std::string_view advice);

@@ -1,21 +1,19 @@
 // The glyph editor: one character of the current font drawn large, edited
 // pixel by pixel, each change written into the font string and the adapter
 // before the next key is read.
+#include "editor/font/font_editor.h"
+
 #include <algorithm>
 #include <array>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "editor/core/commands.h"
-#include "editor/core/messages.h"
-#include "editor/core/mouse.h"
+#include "editor/dialogs/messages.h"
 #include "editor/dialogs/page_keeper.h"
 #include "editor/dialogs/screen.h"
 #include "editor/dialogs/widgets.h"
-#include "editor/font/font_editor.h"
 #include "editor/font/font_file.h"
-#include "editor/program/program_editor.h"
 
 namespace editor {
 
@@ -35,12 +33,12 @@ constexpr int kPageStep = 9;
 
 constexpr const char *kDefaultFileName = "FONT.COM";
 
-bool Pixel(const Glyph &g, int row, int column) {
+bool Pixel(const GlyphRows &g, int row, int column) {
   if (row < 0 || row >= kRows || column < 0 || column >= kColumns) return false;
   return (g[row] >> (7 - column)) & 1;
 }
 
-void SetPixel(Glyph &g, int row, int column, bool on) {
+void SetPixel(GlyphRows &g, int row, int column, bool on) {
   const uint8_t bit = static_cast<uint8_t>(0x80 >> column);
   g[row] = static_cast<uint8_t>(on ? g[row] | bit : g[row] & ~bit);
 }
@@ -54,8 +52,8 @@ uint8_t Reverse(uint8_t b) {
 
 // Every pixel of the result is decided from the glyph as it was.
 template <typename Rule>
-Glyph EachPixel(Rule rule) {
-  Glyph g{};
+GlyphRows EachPixel(Rule rule) {
+  GlyphRows g{};
   for (int r = 0; r < kRows; ++r)
     for (int c = 0; c < kColumns; ++c) SetPixel(g, r, c, rule(r, c));
   return g;
@@ -64,13 +62,13 @@ Glyph EachPixel(Rule rule) {
 int Wrap(int value, int size) { return ((value % size) + size) % size; }
 
 struct FontEditorState {
-  std::array<Glyph, kChars> glyphs{};
+  std::array<GlyphRows, kChars> glyphs{};
   int pixelRow = 0;
   int pixelColumn = 0;
   bool pixelDrawMode = false;
-  std::optional<Glyph> glyphClipboard;
+  std::optional<GlyphRows> glyphClipboard;
 
-  Glyph &Current(const Editor &e) { return glyphs[e.fontEditorChar]; }
+  GlyphRows &Current(const Editor &e) { return glyphs[e.fontEditor.currentChar]; }
 };
 
 void SplitFont(const FontString &font, FontEditorState &s) {
@@ -79,7 +77,7 @@ void SplitFont(const FontString &font, FontEditorState &s) {
 }
 
 void DrawGrid(Editor &e, const FontEditorState &s) {
-  const Glyph &g = s.glyphs[e.fontEditorChar];
+  const GlyphRows &g = s.glyphs[e.fontEditor.currentChar];
   for (int r = 0; r < kRows; ++r)
     for (int c = 0; c < kColumns; ++c) {
       const bool cursor = r == s.pixelRow && c == s.pixelColumn;
@@ -93,7 +91,7 @@ void DrawGrid(Editor &e, const FontEditorState &s) {
 // The neighbouring characters as the adapter draws them now.
 void DrawStrip(Editor &e) {
   for (int i = -kStripReach; i <= kStripReach; ++i) {
-    const auto ch = static_cast<uint8_t>(Wrap(e.fontEditorChar + i, kChars));
+    const auto ch = static_cast<uint8_t>(Wrap(e.fontEditor.currentChar + i, kChars));
     PutChar(e, kStripRow, kStripLeft + kStripReach + i, ch, i == 0 ? kLightCyan : kLightBlue);
   }
 }
@@ -121,7 +119,7 @@ void DrawFrame(Editor &e, const FontEditorState &s) {
   DrawBox(e, 4, 10, 22, 51, 9, 8, 0, 1);
   DrawBox(e, 6, 12, 21, 29, 0, 8, 9, 1);
   PutText(e, 5, 12, "DOS Font Editor", kWhite);
-  std::string number = std::to_string(e.fontEditorChar);
+  std::string number = std::to_string(e.fontEditor.currentChar);
   number.insert(0, 3 - number.size(), ' ');
   PutText(e, 5, 47, number, kLightBlue);
   DrawGrid(e, s);
@@ -131,17 +129,17 @@ void DrawFrame(Editor &e, const FontEditorState &s) {
 
 // A changed glyph goes into the font string and the adapter.
 void Commit(Editor &e, FontEditorState &s) {
-  const Glyph &g = s.Current(e);
-  uint8_t *stored = e.font.data() + e.fontEditorChar * kRows;
+  const GlyphRows &g = s.Current(e);
+  uint8_t *stored = e.font.data() + e.fontEditor.currentChar * kRows;
   if (std::equal(g.begin(), g.end(), stored)) return;
   std::copy(g.begin(), g.end(), stored);
-  LoadGlyphToAdapter(e, static_cast<uint8_t>(e.fontEditorChar));
+  LoadGlyphToAdapter(e, static_cast<uint8_t>(e.fontEditor.currentChar));
 }
 
 void SaveFont(Editor &e) {
-  const std::string name = PromptFileName(e, e.fontEditorFileName, ".COM");
+  const std::string name = PromptFileName(e, e.fontEditor.fileName, ".COM");
   if (name.empty()) return;
-  e.fontEditorFileName = name;
+  e.fontEditor.fileName = name;
   std::string message;
   if (!WriteFontProgram(e, name, e.font, message)) ShowMessage(e, message);
 }
@@ -160,7 +158,7 @@ void LoadFont(Editor &e, FontEditorState &s) {
     ShowWorkPage(e);
     read = ReadFontProgram(e, name, font, message);
     if (read) {
-      e.fontEditorFileName = name;
+      e.fontEditor.fileName = name;
       e.font = font;
       SplitFont(e.font, s);
       LoadFontToAdapter(e);
@@ -170,18 +168,18 @@ void LoadFont(Editor &e, FontEditorState &s) {
 }
 
 void ActOnExtendedKey(Editor &e, FontEditorState &s, uint8_t code) {
-  Glyph &g = s.Current(e);
+  GlyphRows &g = s.Current(e);
   switch (code) {
     case pc::scan::F2: s.glyphClipboard = g; return;
     case pc::scan::F3:
       if (s.glyphClipboard) g = *s.glyphClipboard;
       return;
     case pc::scan::F4:
-      std::copy_n(e.standardFont.begin() + e.fontEditorChar * kRows, kRows, g.begin());
+      std::copy_n(e.standardFont.begin() + e.fontEditor.currentChar * kRows, kRows, g.begin());
       return;
     case pc::scan::Del: g.fill(0); return;
-    case pc::scan::PgDn: e.fontEditorChar += kPageStep; return;
-    case pc::scan::PgUp: e.fontEditorChar -= kPageStep; return;
+    case pc::scan::PgDn: e.fontEditor.currentChar += kPageStep; return;
+    case pc::scan::PgUp: e.fontEditor.currentChar -= kPageStep; return;
     case scan::AltUp: g = ShiftGlyphUp(g); return;
     case scan::AltDown: g = ShiftGlyphDown(g); return;
     case scan::AltLeft: g = RotateGlyphLeft(g); return;
@@ -195,7 +193,7 @@ void ActOnExtendedKey(Editor &e, FontEditorState &s, uint8_t code) {
 }
 
 void ActOnCharacter(Editor &e, FontEditorState &s, uint8_t ch) {
-  Glyph &g = s.Current(e);
+  GlyphRows &g = s.Current(e);
   switch (UpperCase(ch)) {
     case 'S': SaveFont(e); return;
     case 'L': LoadFont(e, s); return;
@@ -206,10 +204,10 @@ void ActOnCharacter(Editor &e, FontEditorState &s, uint8_t ch) {
     case 'O': g = OutlineGlyph(g); return;
     case 'E': g = ClearLowerOfRisingPairs(g); return;
     case 'R': g = ClearUpperOfRisingPairs(g); return;
-    case '+': ++e.fontEditorChar; return;
-    case '-': --e.fontEditorChar; return;
+    case '+': ++e.fontEditor.currentChar; return;
+    case '-': --e.fontEditor.currentChar; return;
     case '\r':
-      e.fontEditorChar = CharacterPicker(e, static_cast<uint8_t>(e.fontEditorChar));
+      e.fontEditor.currentChar = CharacterPicker(e, static_cast<uint8_t>(e.fontEditor.currentChar));
       return;
     case ' ': SetPixel(g, s.pixelRow, s.pixelColumn, !Pixel(g, s.pixelRow, s.pixelColumn)); return;
     default: return;
@@ -228,7 +226,7 @@ void OnClick(Editor &e, FontEditorState &s, const Click &c) {
     return;
   }
   const int i = c.col - kStripLeft - kStripReach;
-  if (c.row == kStripRow && i >= -kStripReach && i <= kStripReach) e.fontEditorChar += i;
+  if (c.row == kStripRow && i >= -kStripReach && i <= kStripReach) e.fontEditor.currentChar += i;
 }
 
 void RunPasses(Editor &e) {
@@ -248,7 +246,7 @@ void RunPasses(Editor &e) {
       ActOnExtendedKey(e, s, key.scan);
     else
       ActOnCharacter(e, s, key.ascii);
-    e.fontEditorChar = Wrap(e.fontEditorChar, kChars);
+    e.fontEditor.currentChar = Wrap(e.fontEditor.currentChar, kChars);
     s.pixelRow = Wrap(s.pixelRow, kRows);
     s.pixelColumn = Wrap(s.pixelColumn, kColumns);
   }
@@ -256,69 +254,69 @@ void RunPasses(Editor &e) {
 
 }  // namespace
 
-Glyph FlipGlyph(const Glyph &g) {
-  Glyph f;
+GlyphRows FlipGlyph(const GlyphRows &g) {
+  GlyphRows f;
   std::reverse_copy(g.begin(), g.end(), f.begin());
   return f;
 }
 
-Glyph MirrorGlyph(const Glyph &g) {
-  Glyph m;
+GlyphRows MirrorGlyph(const GlyphRows &g) {
+  GlyphRows m;
   std::transform(g.begin(), g.end(), m.begin(), Reverse);
   return m;
 }
 
-Glyph NegativeGlyph(const Glyph &g) {
-  Glyph n;
+GlyphRows NegativeGlyph(const GlyphRows &g) {
+  GlyphRows n;
   std::transform(g.begin(), g.end(), n.begin(),
                  [](uint8_t b) { return static_cast<uint8_t>(b ^ 0xFF); });
   return n;
 }
 
-Glyph ShiftGlyphUp(const Glyph &g) {
-  Glyph s = g;
+GlyphRows ShiftGlyphUp(const GlyphRows &g) {
+  GlyphRows s = g;
   std::rotate(s.begin(), s.begin() + 1, s.end());
   return s;
 }
 
-Glyph ShiftGlyphDown(const Glyph &g) {
-  Glyph s = g;
+GlyphRows ShiftGlyphDown(const GlyphRows &g) {
+  GlyphRows s = g;
   std::rotate(s.begin(), s.end() - 1, s.end());
   return s;
 }
 
-Glyph RotateGlyphLeft(const Glyph &g) {
-  Glyph s;
+GlyphRows RotateGlyphLeft(const GlyphRows &g) {
+  GlyphRows s;
   std::transform(g.begin(), g.end(), s.begin(),
                  [](uint8_t b) { return static_cast<uint8_t>(b << 1 | b >> 7); });
   return s;
 }
 
-Glyph RotateGlyphRight(const Glyph &g) {
-  Glyph s;
+GlyphRows RotateGlyphRight(const GlyphRows &g) {
+  GlyphRows s;
   std::transform(g.begin(), g.end(), s.begin(),
                  [](uint8_t b) { return static_cast<uint8_t>(b >> 1 | b << 7); });
   return s;
 }
 
-Glyph OutlineGlyph(const Glyph &g) {
+GlyphRows OutlineGlyph(const GlyphRows &g) {
   return EachPixel([&](int r, int c) {
     return !Pixel(g, r, c) &&
            (Pixel(g, r - 1, c) || Pixel(g, r + 1, c) || Pixel(g, r, c - 1) || Pixel(g, r, c + 1));
   });
 }
 
-Glyph ClearLowerOfRisingPairs(const Glyph &g) {
+GlyphRows ClearLowerOfRisingPairs(const GlyphRows &g) {
   return EachPixel([&](int r, int c) { return Pixel(g, r, c) && !Pixel(g, r - 1, c + 1); });
 }
 
-Glyph ClearUpperOfRisingPairs(const Glyph &g) {
+GlyphRows ClearUpperOfRisingPairs(const GlyphRows &g) {
   return EachPixel([&](int r, int c) { return Pixel(g, r, c) && !Pixel(g, r + 1, c - 1); });
 }
 
 void FontEditor(Editor &e) {
-  if (e.fontEditorFileName.empty()) e.fontEditorFileName = kDefaultFileName;
-  e.fontEditorChar = Wrap(e.fontEditorChar, kChars);
+  if (e.fontEditor.fileName.empty()) e.fontEditor.fileName = kDefaultFileName;
+  e.fontEditor.currentChar = Wrap(e.fontEditor.currentChar, kChars);
   {
     WorkPageKeeper entry(e);
     RunPasses(e);

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "editor/core/world_files.h"
+#include "editor/dialogs/messages.h"
 #include "editor/font/font_loader.h"
 
 namespace editor {
@@ -79,12 +79,12 @@ const uint8_t *GlyphOf(const FontString &font, uint8_t ch) {
 // glyphs at all. Frames are drawn whole, so no retrace wait is needed against
 // flicker.
 void LoadFontToAdapter(Editor &e) {
-  if (!e.launcherStarted) return;
+  if (!e.session.launcherStarted) return;
   e.machine.font.Set(e.font.data());
 }
 
 void LoadGlyphToAdapter(Editor &e, uint8_t ch) {
-  if (!e.launcherStarted) return;
+  if (!e.session.launcherStarted) return;
   e.machine.font.SetGlyph(ch, GlyphOf(e.font, ch));
 }
 
@@ -92,7 +92,7 @@ void LoadGlyphToAdapter(Editor &e, uint8_t ch) {
 // the adapter's own font back, as a mode set does; the pages keep their cells
 // (the editor clears and draws them itself).
 void SetFontVideoMode(Editor &e) {
-  if (!e.launcherStarted) return;
+  if (!e.session.launcherStarted) return;
   pc::TextScreen &screen = e.machine.screen;
   screen.columns = pc::TextScreen::kColumns;
   screen.monochrome = false;

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "editor/core/editor.h"
+#include "editor/state/editor.h"
 
 namespace editor {
 

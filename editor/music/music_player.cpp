@@ -4,7 +4,6 @@
 #include <array>
 #include <cstdlib>
 
-#include "editor/core/commands.h"
 #include "editor/dialogs/screen.h"
 
 namespace editor {
@@ -80,7 +79,7 @@ constexpr std::array<std::array<uint16_t, 10>, 10> kDrums{{
 constexpr double kDrumStepTicks = 0.1;
 
 const Style &CurrentStyle(const Editor &e) {
-  return kStyleTable[static_cast<size_t>(std::clamp(e.vuMode, 1, kStyles) - 1)];
+  return kStyleTable[static_cast<size_t>(std::clamp(e.music.vuMode, 1, kStyles) - 1)];
 }
 
 uint8_t StyleColour(char c) { return static_cast<uint8_t>((static_cast<uint8_t>(c) - 48) & 0x0F); }
@@ -88,7 +87,7 @@ uint8_t StyleColour(char c) { return static_cast<uint8_t>((static_cast<uint8_t>(
 void DrawLevels(Editor &e) {
   const Style &style = CurrentStyle(e);
   for (int c = 0; c < kChannels; ++c) {
-    const int level = e.vuLevels[static_cast<size_t>(c)];
+    const int level = e.music.vuLevels[static_cast<size_t>(c)];
     for (int u = 0; u <= kBarCells; ++u) {
       const int row = kBarBottomRow - u;
       const int col = kTextColumn + c;
@@ -129,14 +128,14 @@ void DrawPanel(Editor &e, std::string_view notation, size_t here, int offset, in
 }
 
 void Decay(Editor &e) {
-  for (int8_t &level : e.vuLevels)
+  for (int8_t &level : e.music.vuLevels)
     if (level >= 0) --level;
 }
 
 int DrumChannel(int digit) { return digit < 3 ? 7 + digit : 6 + digit; }
 
 void StrikeDrum(Editor &e, MusicMacro &music, int digit) {
-  e.vuLevels[static_cast<size_t>(DrumChannel(digit))] = kLevelTop;
+  e.music.vuLevels[static_cast<size_t>(DrumChannel(digit))] = kLevelTop;
   for (uint16_t hz : kDrums[static_cast<size_t>(digit)]) music.Tone(hz, kDrumStepTicks);
   music.Play("P32");
 }
@@ -144,7 +143,7 @@ void StrikeDrum(Editor &e, MusicMacro &music, int digit) {
 // A note letter at position i (0-based) with its signs; returns the last
 // position it took.
 size_t PlayNote(Editor &e, MusicMacro &music, std::string_view notation, size_t i, uint8_t letter) {
-  e.vuLevels[static_cast<size_t>(letter - 'A')] = kLevelTop;
+  e.music.vuLevels[static_cast<size_t>(letter - 'A')] = kLevelTop;
   bool sharp = false, flat = false;
   if (i + 1 < notation.size() && notation[i + 1] == '#') {
     sharp = true;
@@ -176,9 +175,9 @@ void CheckKey(Editor &e) {
   const auto key = ReadKeyNoWait(e);
   if (!key) return;
   if (key->ascii == 'V' || key->ascii == 'v')
-    e.vuMode = e.vuMode % kStyles + 1;
+    e.music.vuMode = e.music.vuMode % kStyles + 1;
   else if (key->ascii == kEscape)
-    e.vuMode = -e.vuMode;
+    e.music.vuMode = -e.music.vuMode;
 }
 
 bool IsSeparator(char c) { return std::string_view(" :?/$#!'").find(c) != std::string_view::npos; }
@@ -200,18 +199,18 @@ void PlayTune(Editor &e, MusicMacro &music, std::string_view notation, int offse
   // Escape is read while the notes play too, and stops them at once.
   music.Resume();
   music.interrupted = [&e] {
-    const int style = e.vuMode;
+    const int style = e.music.vuMode;
     CheckKey(e);
-    if (e.vuMode > 0 && e.vuMode != style) {
+    if (e.music.vuMode > 0 && e.music.vuMode != style) {
       DrawStyle(e);
       ShowWorkPage(e);
     }
-    return e.vuMode < 0;
+    return e.music.vuMode < 0;
   };
   music.Play("MF");
   music.Play("MN");
-  if (e.vuMode < 0) e.vuMode = -e.vuMode;
-  if (e.vuMode < 1 || e.vuMode > kStyles) e.vuMode = kFirstStyle;
+  if (e.music.vuMode < 0) e.music.vuMode = -e.music.vuMode;
+  if (e.music.vuMode < 1 || e.music.vuMode > kStyles) e.music.vuMode = kFirstStyle;
   int octave = kStartOctave;
   double noteLength = kStartLength;
   music.Play("MF");
@@ -256,7 +255,7 @@ void PlayTune(Editor &e, MusicMacro &music, std::string_view notation, int offse
     }
 
     if (!music.Stopped()) CheckKey(e);
-    if (e.vuMode < 0) return;
+    if (e.music.vuMode < 0) return;
   }
 }
 
@@ -302,19 +301,14 @@ void TestMusic(Editor &e, const std::vector<std::string> &lines,
     const auto played = PlayedBy(lines[k]);
     if (!played) continue;
     PlayTune(e, music, played->notation, played->offset);
-    if (e.vuMode < 0) break;
+    if (e.music.vuMode < 0) break;
   }
   // Stopped means silent at once; otherwise the notes still queued are heard.
-  if (e.vuMode < 0)
+  if (e.music.vuMode < 0)
     music.Stop();
   else
     music.Finish();
-  e.vuMode = std::abs(e.vuMode);
-}
-
-void TestMusic(Editor &e, const std::vector<std::string> &lines) {
-  if (!e.showTuneLine) return TestMusic(e, lines, nullptr);
-  TestMusic(e, lines, [&e](size_t k) { e.showTuneLine(static_cast<int>(k)); });
+  e.music.vuMode = std::abs(e.music.vuMode);
 }
 
 }  // namespace editor

@@ -10,14 +10,14 @@
 #include <string_view>
 #include <vector>
 
-#include "editor/core/editor.h"
 #include "editor/music/music_macro.h"
+#include "editor/state/editor.h"
 
 namespace editor {
 
 // Plays one notation string. `offset` is the number of characters of the
 // program line before its "#play", so that the notation is shown over the line
-// on row 13. V changes the display style; afterwards e.vuMode is negative when
+// on row 13. V changes the display style; afterwards e.music.vuMode is negative when
 // the user stopped the tune with Escape.
 void PlayTune(Editor &e, MusicMacro &music, std::string_view notation, int offset);
 
@@ -34,6 +34,6 @@ std::optional<PlayLine> PlayedBy(std::string_view line);
 // lines run out or the user presses Escape. drawFrame, when given, draws the
 // program editor's frame as if lines[k] were the current line.
 void TestMusic(Editor &e, const std::vector<std::string> &lines,
-               const std::function<void(size_t k)> &drawFrame);
+               const std::function<void(size_t k)> &drawFrame = nullptr);
 
 }  // namespace editor

@@ -357,18 +357,6 @@ std::optional<size_t> MovementEnd(std::string_view text, size_t start) {
   return std::nullopt;
 }
 
-std::optional<PlayLine> PlayCommandOf(std::string_view line) {
-  size_t pos = 0;
-  while (pos < line.size() && (line[pos] == '/' || line[pos] == '?')) {
-    const std::optional<size_t> sep = MovementEnd(line, pos + 1);
-    if (!sep) return std::nullopt;
-    pos = *sep;
-  }
-  const std::string_view rest = line.substr(pos);
-  if (LowerText(rest.substr(0, 6)) != "#play ") return std::nullopt;
-  return PlayLine{std::string(rest.substr(6, kLineWidth)), int(pos)};
-}
-
 int RecognisedCommand(std::string_view command) { return Analyse(command).shape; }
 
 std::vector<ColourCell> ColourCells(std::string_view line, int lineIndex) {

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "editor/core/editor.h"
+#include "editor/state/editor.h"
 
 namespace editor {
 
@@ -53,13 +53,5 @@ int RecognisedCommand(std::string_view command);
 // position of the separator that ends a valid direction (possibly text.size()),
 // or nothing when the direction is not valid.
 std::optional<size_t> MovementEnd(std::string_view text, size_t start);
-
-// The notation of a line that plays music, after any movement prefixes, and
-// how many characters of the line came before its "#play".
-struct PlayLine {
-  std::string notation;
-  int offset = 0;
-};
-std::optional<PlayLine> PlayCommandOf(std::string_view line);
 
 }  // namespace editor

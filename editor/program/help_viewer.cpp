@@ -4,8 +4,6 @@
 #include <cstring>
 #include <string_view>
 
-#include "editor/core/commands.h"
-#include "editor/core/mouse.h"
 #include "editor/dialogs/screen.h"
 #include "editor/dialogs/widgets.h"
 #include "pc/installed_data.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/core/editor.h"
+#include "editor/state/editor.h"
 
 namespace editor {
 
@@ -33,6 +33,8 @@ std::string InstalledHelpDir();
 // The viewer on the help file of the editor's folder or of installedDir, or on
 // a page that says the file is missing.
 void HelpViewer(Editor &e, const std::string &installedDir);
+// H: the same with the installed data folder.
+void HelpViewer(Editor &e);
 
 // Runs the viewer on a help text until Escape; the screen is left as it was.
 void ShowHelp(Editor &e, const HelpText &text);

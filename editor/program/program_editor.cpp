@@ -3,14 +3,13 @@
 #include <algorithm>
 #include <array>
 
-#include "editor/core/board_limit.h"
-#include "editor/core/commands.h"
-#include "editor/core/mouse.h"
-#include "editor/core/text_lines.h"
-#include "editor/core/world_files.h"
+#include "editor/dialogs/messages.h"
 #include "editor/dialogs/screen.h"
 #include "editor/dialogs/widgets.h"
+#include "editor/music/music_player.h"
 #include "editor/program/colouring.h"
+#include "editor/program/help_viewer.h"
+#include "editor/state/text_lines.h"
 
 namespace editor {
 namespace {
@@ -95,20 +94,19 @@ void Export(Editor &e, const ProgramText &p, bool blockOnly) {
 
 void MusicWalk(Editor &e, const ProgramText &p, long programBytes) {
   const std::vector<std::string> walk(p.lines.begin() + p.currentLine, p.lines.end());
-  e.showTuneLine = [&e, &p, programBytes](int k) {
-    DrawProgramFrame(e, p, p.currentLine + k, programBytes, false);
-    ShowWorkPage(e);
-  };
   DrawProgramFrame(e, p, p.currentLine, programBytes, false);
   ShowWorkPage(e);
-  TestMusic(e, walk);
-  e.showTuneLine = nullptr;
+  // Each line played is shown on the cursor row, so that the notation the
+  // player shows lies over its own line.
+  TestMusic(e, walk, [&e, &p, programBytes](size_t k) {
+    DrawProgramFrame(e, p, p.currentLine + static_cast<int>(k), programBytes, false);
+  });
 }
 
 void EditingKey(Editor &e, ProgramText &p, pc::Key key) {
   if (key.ascii == 0) {
     switch (key.scan) {
-      case pc::scan::Paste: return Report(e, p.Paste(e.pastedText));
+      case pc::scan::Paste: return Report(e, p.Paste(e.input.pastedText));
       case pc::scan::F2: return Import(e, p);
       case pc::scan::F6:
         // Esc in the picker types nothing.
@@ -331,10 +329,6 @@ bool ExportProgramFile(Editor &e, const ProgramText &p, const std::string &name,
   kept[0] = char(UpperCase(uint8_t(kept[0])));
   ErrorBox(e, WriteFailure(e.machine.dos, name), kept);
   return false;
-}
-
-std::string PromptFileName(Editor &e, std::string_view defaultName, std::string_view extension) {
-  return AskFileName(e, "Type filename:", defaultName, extension);
 }
 
 namespace {

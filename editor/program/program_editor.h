@@ -1,14 +1,17 @@
 #pragma once
-// The object program editor's screen, keys and file transfer. Its entry point,
-// EditProgram, is declared with the other commands in editor/core/commands.h.
+// The object program editor: its screen, keys and file transfer.
 #include <string>
 #include <string_view>
 
-#include "editor/core/editor.h"
 #include "editor/program/program_text.h"
+#include "editor/state/editor.h"
 #include "pc/keyboard.h"
 
 namespace editor {
+
+// Edits a stat text (33-byte record then program) in place; true when it was
+// changed. The program may grow to `room` bytes (what its board has left).
+bool EditProgram(Editor &e, StatBytes &statText, long room = kMaxProgramBytes);
 
 // One key of the editor (Escape excepted, which closes it); programBytes is
 // the length the screen shows.
@@ -37,9 +40,5 @@ std::vector<std::string> TextFileLines(const std::vector<uint8_t> &bytes, size_t
 bool ImportProgramFile(Editor &e, ProgramText &p, const std::string &name);
 // Writes the program, or only its marked block, with CR LF line ends.
 bool ExportProgramFile(Editor &e, const ProgramText &p, const std::string &name, bool blockOnly);
-
-// "Type filename:" with a default; the empty string for Escape or no name. A
-// name typed without an extension gets `extension`.
-std::string PromptFileName(Editor &e, std::string_view defaultName, std::string_view extension);
 
 }  // namespace editor

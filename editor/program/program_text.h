@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "editor/core/editor.h"
+#include "editor/state/editor.h"
 
 namespace editor {
 

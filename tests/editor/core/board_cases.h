@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "common/element_ids.h"
-#include "editor/core/editor.h"
+#include "editor/state/editor.h"
 
 namespace editor_test {
 

@@ -10,7 +10,8 @@
 #include <vector>
 
 #include "common/element_ids.h"
-#include "editor/core/commands.h"
+#include "editor/core/main_loop.h"
+#include "editor/core/stat_editor.h"
 #include "editor/core/world_store.h"
 #include "tests/editor/dialogs/dialog_fixture.h"
 
@@ -106,10 +107,11 @@ TEST_F(BoardLimit, EditsThatWouldNotFitAreRefused) {
     const long before = Used();
     const int stats = e.board.statTotal;
     shots.clear();
-    e.pattern = c.slotProgram < 0 ? 0 : 7;
-    if (c.slotProgram >= 0) e.buffer[0] = {common::kObject, 0x0F, Object(size_t(c.slotProgram))};
-    e.cursorX = c.x;
-    e.cursorY = c.y;
+    e.editing.pattern = c.slotProgram < 0 ? 0 : 7;
+    if (c.slotProgram >= 0)
+      e.editing.buffer[0] = {common::kObject, 0x0F, Object(size_t(c.slotProgram))};
+    e.editing.cursorX = c.x;
+    e.editing.cursorY = c.y;
     Pass(c.key, c.then);
     EXPECT_EQ(BoxShown(), !c.fits);
     if (c.fits) {
@@ -125,8 +127,8 @@ TEST_F(BoardLimit, EditsThatWouldNotFitAreRefused) {
 
 // The program of an object may grow only into the room its board has left.
 TEST_F(BoardLimit, AProgramGrowsOnlyIntoTheBoardsRoom) {
-  e.cursorX = 10;
-  e.cursorY = 5;
+  e.editing.cursorX = 10;
+  e.editing.cursorY = 5;
   e.board.elementMap[CellIndex(10, 5)] = common::kObject;
   ASSERT_TRUE(editor::AddStatAt(e, CellIndex(10, 5), Object(0)));
   LeaveRoom(4);

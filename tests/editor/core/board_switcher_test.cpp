@@ -1,7 +1,8 @@
 #include <string>
 
 #include "common/element_ids.h"
-#include "editor/core/commands.h"
+#include "editor/core/board_switcher.h"
+#include "editor/core/editing.h"
 #include "editor/core/world_files.h"
 #include "editor/core/world_store.h"
 #include "editor/dialogs/screen.h"
@@ -38,7 +39,7 @@ TEST_F(BoardSwitcherTest, AddsABoardAndSwitchesBackKeepingEdits) {
   EXPECT_EQ(e.boardTitles[1], "Board 1");
   EXPECT_EQ(ElementAt(2, 2), kEmpty);
   EXPECT_EQ(ElementAt(30, 13), kPlayer);
-  EXPECT_FALSE(e.boardStore[1].empty());
+  EXPECT_FALSE(e.store.records[1].empty());
 
   e.board.elementMap[CellIndex(3, 3)] = kKey;
   Switch({kHome, kEnter});
@@ -59,7 +60,7 @@ TEST_F(BoardSwitcherTest, EscChangesNothing) {
 
 TEST_F(BoardSwitcherTest, NoBoardIsAddedPastTheLimit) {
   e.boardTotal = editor::kMaxBoards;
-  for (int k = 1; k < editor::kMaxBoards; ++k) e.boardStore[k] = e.boardStore[0];
+  for (int k = 1; k < editor::kMaxBoards; ++k) e.store.records[k] = e.store.records[0];
   Switch({kEnd, kEnter});
   EXPECT_EQ(e.boardTotal, editor::kMaxBoards);
   EXPECT_EQ(e.currentBoardIndex, editor::kMaxBoards - 1);
@@ -95,41 +96,41 @@ class CommandTest : public EditorTest {
  protected:
   CommandTest() {
     editor_test::ResetBoard(e);
-    e.cursorX = 4;
-    e.cursorY = 4;
+    e.editing.cursorX = 4;
+    e.editing.cursorY = 4;
   }
-  int Cell() const { return CellIndex(e.cursorX, e.cursorY); }
+  int Cell() const { return CellIndex(e.editing.cursorX, e.editing.cursorY); }
 };
 
 // The colour picker's choice recolours the selected slot, unless the slot
 // holds text, whose colour byte is its character.
 TEST_F(CommandTest, ColourRecoloursTheSelectedSlotButNotText) {
-  e.currentColour = 0x01;
-  e.pattern = 8;
-  e.buffer[1] = {kNormal, 0x0F, {}};
+  e.editing.currentColour = 0x01;
+  e.editing.pattern = 8;
+  e.editing.buffer[1] = {kNormal, 0x0F, {}};
   m.Extended(pc::scan::Right);
   m.Key(13);
   editor::ColourCommand(e);
-  EXPECT_EQ(e.currentColour, 0x02);
-  EXPECT_EQ(e.buffer[1].colour, 0x02);
-  e.buffer[1] = {kTextRed, 'q', {}};
+  EXPECT_EQ(e.editing.currentColour, 0x02);
+  EXPECT_EQ(e.editing.buffer[1].colour, 0x02);
+  e.editing.buffer[1] = {kTextRed, 'q', {}};
   m.Extended(pc::scan::Right);
   m.Key(13);
   editor::ColourCommand(e);
-  EXPECT_EQ(e.currentColour, 0x03);
-  EXPECT_EQ(e.buffer[1].colour, 'q');
+  EXPECT_EQ(e.editing.currentColour, 0x03);
+  EXPECT_EQ(e.editing.buffer[1].colour, 'q');
 }
 
 TEST_F(CommandTest, EnterPicksACharacterForTextAndGrabs) {
   e.board.elementMap[Cell()] = kTextCyan;
   e.board.colourMap[Cell()] = 'x';
-  e.pattern = 7;
+  e.editing.pattern = 7;
   m.Key('a');
   m.Key(13);
   editor::EnterCommand(e);
   EXPECT_EQ(e.board.colourMap[Cell()], 'a');
-  EXPECT_EQ(e.buffer[0].element, kTextCyan);
-  EXPECT_EQ(e.buffer[0].colour, 'a');
+  EXPECT_EQ(e.editing.buffer[0].element, kTextCyan);
+  EXPECT_EQ(e.editing.buffer[0].colour, 'a');
   // Without enterGrabs the slot stays as it was.
   e.config.enterGrabs = 0;
   e.board.colourMap[Cell()] = 'x';
@@ -137,18 +138,18 @@ TEST_F(CommandTest, EnterPicksACharacterForTextAndGrabs) {
   m.Key(13);
   editor::EnterCommand(e);
   EXPECT_EQ(e.board.colourMap[Cell()], 'b');
-  EXPECT_EQ(e.buffer[0].colour, 'a');
+  EXPECT_EQ(e.editing.buffer[0].colour, 'a');
 }
 
 TEST_F(CommandTest, EnterOpensTheStatEditorOnOtherTiles) {
   editor_test::PutStat(e, 4, 4, kBear, 6, editor_test::MakeStat(4, 4, 3));
-  e.pattern = 7;
+  e.editing.pattern = 7;
   m.Key(13);  // sensitivity 1 -> 2
   m.Key(27);
   editor::EnterCommand(e);
   EXPECT_EQ(e.board.statSlots[2][editor::stat::P1], 1);
-  EXPECT_EQ(e.buffer[0].element, kBear);
-  EXPECT_EQ(e.buffer[0].stat, e.board.statSlots[2]);
+  EXPECT_EQ(e.editing.buffer[0].element, kBear);
+  EXPECT_EQ(e.editing.buffer[0].stat, e.board.statSlots[2]);
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 
 #include "common/element_ids.h"
 #include "editor/core/board_view.h"
-#include "editor/core/commands.h"
 #include "editor/dialogs/screen.h"
 #include "tests/editor/core/board_cases.h"
 #include "tests/editor/support/editor_fixture.h"
@@ -183,14 +182,14 @@ TEST_F(BoardViewTest, BlockAtTheRimStaysOnTheBoard) {
 
 // A region of four zeros means the slots, drawn over whatever is shown.
 TEST_F(BoardViewTest, BufferSlotsShowTheirTiles) {
-  e.buffer[0] = {kLine, 0x0E, {}};
+  e.editing.buffer[0] = {kLine, 0x0E, {}};
   editor::StatBytes object = editor_test::MakeStat(0, 0);
   object[editor::stat::P1] = 'Q';
-  e.buffer[1] = {kObject, 0x0B, object};
+  e.editing.buffer[1] = {kObject, 0x0B, object};
   editor::StatBytes transporter = editor_test::MakeStat(0, 0);
   editor::SetStatWord(transporter, editor::stat::StepY, -1);
-  e.buffer[2] = {kTransporter, 0x0A, transporter};
-  e.buffer[3] = {kTextRed, 'r', {}};
+  e.editing.buffer[2] = {kTransporter, 0x0A, transporter};
+  e.editing.buffer[3] = {kTextRed, 'r', {}};
   e.config.charForEmpty = '.';
   editor::DrawBoardView(e);
   editor::PutChar(e, 20, 20, '#', 0x70);  // a dialog over the board

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "common/element_ids.h"
-#include "editor/core/commands.h"
 #include "editor/core/editing.h"
+#include "editor/core/text_entry.h"
 #include "editor/dialogs/screen.h"
 #include "tests/editor/core/board_cases.h"
 #include "tests/editor/support/editor_fixture.h"
@@ -24,8 +24,8 @@ class EditingTest : public EditorTest {
   uint8_t ColourAt(int x, int y) const { return e.board.colourMap[CellIndex(x, y)]; }
   int SlotAt(int x, int y) const { return e.board.statMap[CellIndex(x, y)]; }
   void At(int x, int y) {
-    e.cursorX = x;
-    e.cursorY = y;
+    e.editing.cursorX = x;
+    e.editing.cursorY = y;
   }
   int Count(uint8_t element) const {
     int n = 0;
@@ -35,8 +35,8 @@ class EditingTest : public EditorTest {
 };
 
 TEST_F(EditingTest, SpaceTogglesAPatternOnAndOff) {
-  e.pattern = 0;
-  e.currentColour = 14;
+  e.editing.pattern = 0;
+  e.editing.currentColour = 14;
   At(3, 3);
   editor::PlotAtCursor(e);
   EXPECT_EQ(ElementAt(3, 3), kSolid);
@@ -45,7 +45,7 @@ TEST_F(EditingTest, SpaceTogglesAPatternOnAndOff) {
   EXPECT_EQ(ElementAt(3, 3), kEmpty);
   EXPECT_EQ(ColourAt(3, 3), 0);
   // In draw mode it only places.
-  e.drawMode = true;
+  e.editing.drawMode = true;
   editor::PlotAtCursor(e);
   editor::PlotAtCursor(e);
   EXPECT_EQ(ElementAt(3, 3), kSolid);
@@ -53,11 +53,11 @@ TEST_F(EditingTest, SpaceTogglesAPatternOnAndOff) {
 
 TEST_F(EditingTest, BuiltInPatterns) {
   const uint8_t want[] = {kSolid, kNormal, kBreakable, kWater, kEmpty, kLine};
-  e.currentColour = 0x1B;
-  e.drawMode = true;
+  e.editing.currentColour = 0x1B;
+  e.editing.drawMode = true;
   for (int p = 0; p < 6; ++p) {
     SCOPED_TRACE(p);
-    e.pattern = p;
+    e.editing.pattern = p;
     At(1 + p, 1);
     editor::PlotAtCursor(e);
     EXPECT_EQ(ElementAt(1 + p, 1), want[p]);
@@ -66,7 +66,7 @@ TEST_F(EditingTest, BuiltInPatterns) {
 }
 
 TEST_F(EditingTest, PlottingLeavesThePlayerAndRemovesOtherStats) {
-  e.pattern = 1;
+  e.editing.pattern = 1;
   At(editor_test::kPlayerX, editor_test::kPlayerY);
   editor::PlotAtCursor(e);
   EXPECT_EQ(ElementAt(editor_test::kPlayerX, editor_test::kPlayerY), kPlayer);
@@ -84,11 +84,11 @@ TEST_F(EditingTest, GrabbedScrollPlotsAsANewStatWithItsProgram) {
   const std::string program = "@note\rHello.\r";
   const int slot =
       editor_test::PutStat(e, 4, 4, kScroll, 0x0F, editor_test::MakeStat(4, 4, 1, program));
-  e.pattern = 9;  // buffer slot 3
+  e.editing.pattern = 9;  // buffer slot 3
   At(4, 4);
   editor::GrabAtCursor(e);
-  EXPECT_EQ(e.buffer[2].element, kScroll);
-  EXPECT_EQ(e.buffer[2].stat, e.board.statSlots[slot]);
+  EXPECT_EQ(e.editing.buffer[2].element, kScroll);
+  EXPECT_EQ(e.editing.buffer[2].stat, e.board.statSlots[slot]);
   At(20, 20);
   editor::PlotAtCursor(e);
   ASSERT_EQ(SlotAt(20, 20), 3);
@@ -96,32 +96,32 @@ TEST_F(EditingTest, GrabbedScrollPlotsAsANewStatWithItsProgram) {
   EXPECT_EQ(placed[editor::stat::X], 20);
   EXPECT_EQ(placed[editor::stat::Y], 20);
   EXPECT_EQ(std::string(placed.begin() + editor::kStatRecordBytes, placed.end()), program);
-  EXPECT_EQ(e.buffer[2].stat[editor::stat::X], 4);  // the slot keeps its bytes
+  EXPECT_EQ(e.editing.buffer[2].stat[editor::stat::X], 4);  // the slot keeps its bytes
   EXPECT_EQ(e.board.statTotal, 3);
 }
 
 TEST_F(EditingTest, GrabNeedsASlotAndTakesNoStatFromAPlainCell) {
   editor_test::PutStat(e, 4, 4, kBear, 6, editor_test::MakeStat(4, 4));
   At(4, 4);
-  e.pattern = 2;
+  e.editing.pattern = 2;
   editor::GrabAtCursor(e);
-  for (const auto &slot : e.buffer) EXPECT_EQ(slot.element, kEmpty);
-  e.pattern = 7;
+  for (const auto &slot : e.editing.buffer) EXPECT_EQ(slot.element, kEmpty);
+  e.editing.pattern = 7;
   editor::GrabAtCursor(e);
-  EXPECT_FALSE(e.buffer[0].stat.empty());
+  EXPECT_FALSE(e.editing.buffer[0].stat.empty());
   e.board.elementMap[CellIndex(5, 4)] = kNormal;
   e.board.colourMap[CellIndex(5, 4)] = 0x0A;
   At(5, 4);
   editor::GrabAtCursor(e);
-  EXPECT_EQ(e.buffer[0].element, kNormal);
-  EXPECT_EQ(e.buffer[0].colour, 0x0A);
-  EXPECT_TRUE(e.buffer[0].stat.empty());
+  EXPECT_EQ(e.editing.buffer[0].element, kNormal);
+  EXPECT_EQ(e.editing.buffer[0].colour, 0x0A);
+  EXPECT_TRUE(e.editing.buffer[0].stat.empty());
 }
 
 TEST_F(EditingTest, AFullBoardRefusesPatternsWithStats) {
   editor_test::FillStats(e);
-  e.buffer[0] = {kBear, 7, editor_test::MakeStat(0, 0, 3)};
-  e.pattern = 7;
+  e.editing.buffer[0] = {kBear, 7, editor_test::MakeStat(0, 0, 3)};
+  e.editing.pattern = 7;
   At(10, 20);
   editor::PlotAtCursor(e);
   EXPECT_EQ(ElementAt(10, 20), kEmpty);
@@ -130,19 +130,19 @@ TEST_F(EditingTest, AFullBoardRefusesPatternsWithStats) {
   const editor::StatBytes before = e.board.statSlots[SlotAt(1, 1)];
   editor::PlotAtCursor(e);
   EXPECT_EQ(e.board.statSlots[SlotAt(1, 1)], before);
-  e.pattern = 1;
+  e.editing.pattern = 1;
   At(10, 20);
   editor::PlotAtCursor(e);
   EXPECT_EQ(ElementAt(10, 20), kNormal);
 }
 
 TEST_F(EditingTest, ShiftLeavesATrailBehindTheCursor) {
-  e.pattern = 0;
-  e.currentColour = 0x0F;
-  e.shiftHeld = true;
+  e.editing.pattern = 0;
+  e.editing.currentColour = 0x0F;
+  e.loop.shiftHeld = true;
   At(10, 5);
   for (int i = 0; i < 3; ++i) editor::MoveCursor(e, 1, 0);
-  EXPECT_EQ(e.cursorX, 13);
+  EXPECT_EQ(e.editing.cursorX, 13);
   for (int x = 10; x <= 12; ++x) EXPECT_EQ(ElementAt(x, 5), kSolid) << x;
   EXPECT_EQ(ElementAt(13, 5), kEmpty);
   // Shift plots in draw mode: going back over the trail keeps it.
@@ -154,10 +154,10 @@ TEST_F(EditingTest, ShiftLeavesATrailBehindTheCursor) {
 TEST_F(EditingTest, CursorStopsAtTheRim) {
   At(1, 1);
   editor::MoveCursor(e, -1, -1);
-  EXPECT_EQ(std::make_pair(e.cursorX, e.cursorY), std::make_pair(1, 1));
+  EXPECT_EQ(std::make_pair(e.editing.cursorX, e.editing.cursorY), std::make_pair(1, 1));
   At(60, 25);
   editor::MoveCursor(e, 1, 1);
-  EXPECT_EQ(std::make_pair(e.cursorX, e.cursorY), std::make_pair(60, 25));
+  EXPECT_EQ(std::make_pair(e.editing.cursorX, e.editing.cursorY), std::make_pair(60, 25));
 }
 
 struct JumpCase {
@@ -172,15 +172,15 @@ TEST_F(EditingTest, JumpsWalkToTheirTargetPlottingInDrawMode) {
       {4, 20, 10, 10, 10}, {1, 20, 3, 20, 1},   {2, 55, 10, 60, 10},
       {3, 20, 23, 20, 25}, {4, 4, 10, 1, 10},   {9, 20, 10, 20, 10},
   };
-  e.pattern = 2;
+  e.editing.pattern = 2;
   for (const JumpCase &c : cases) {
     SCOPED_TRACE(c.direction * 1000 + c.fromX * 10 + c.fromY);
     editor_test::ResetBoard(e);
-    e.drawMode = true;
+    e.editing.drawMode = true;
     At(c.fromX, c.fromY);
     editor::JumpCursor(e, c.direction);
-    EXPECT_EQ(e.cursorX, c.toX);
-    EXPECT_EQ(e.cursorY, c.toY);
+    EXPECT_EQ(e.editing.cursorX, c.toX);
+    EXPECT_EQ(e.editing.cursorY, c.toY);
     const int steps = std::abs(c.toX - c.fromX) + std::abs(c.toY - c.fromY);
     EXPECT_EQ(Count(kBreakable), steps);
     if (steps) {
@@ -188,7 +188,7 @@ TEST_F(EditingTest, JumpsWalkToTheirTargetPlottingInDrawMode) {
     }
   }
   editor_test::ResetBoard(e);
-  e.drawMode = false;
+  e.editing.drawMode = false;
   At(20, 10);
   editor::JumpCursor(e, 2);
   EXPECT_EQ(Count(kBreakable), 0);
@@ -198,20 +198,20 @@ TEST_F(EditingTest, JumpsWalkToTheirTargetPlottingInDrawMode) {
 TEST_F(EditingTest, FloodFillOfALoneCellChangesOnlyIt) {
   const Legend legend{{'#', {kSolid, 0x0F}}, {'.', {kEmpty, 0}}};
   editor_test::Paint(e, 9, 9, {"#####", "#.#.#", "##.##", "#.#.#", "#####"}, legend);
-  e.pattern = 1;
-  e.currentColour = 0x0C;
+  e.editing.pattern = 1;
+  e.editing.currentColour = 0x0C;
   At(10, 10);
   editor::FloodFill(e, false);
   EXPECT_EQ(ElementAt(10, 10), kNormal);
   EXPECT_EQ(Count(kNormal), 1);
   EXPECT_EQ(Count(kSolid), 20);
-  EXPECT_EQ(std::make_pair(e.cursorX, e.cursorY), std::make_pair(10, 10));
-  EXPECT_FALSE(e.drawMode);
+  EXPECT_EQ(std::make_pair(e.editing.cursorX, e.editing.cursorY), std::make_pair(10, 10));
+  EXPECT_FALSE(e.editing.drawMode);
 }
 
 TEST_F(EditingTest, FloodFillOfAClearedBoardFillsEveryCellButThePlayer) {
-  e.pattern = 1;
-  e.currentColour = 0x0E;
+  e.editing.pattern = 1;
+  e.editing.currentColour = 0x0E;
   At(1, 1);
   editor::FloodFill(e, false);
   EXPECT_EQ(Count(kNormal), 1499);
@@ -235,8 +235,8 @@ TEST_F(EditingTest, FloodFillFollowsASnakeToItsEnd) {
   EXPECT_EQ(region.front(), std::make_pair(1, 1));
   EXPECT_EQ(region.size(), 13u * 60 + 12 - 1);
   EXPECT_EQ(unique.count({60, 25}), 0u);
-  e.pattern = 3;
-  e.currentColour = 0x19;
+  e.editing.pattern = 3;
+  e.editing.currentColour = 0x19;
   At(1, 1);
   editor::FloodFill(e, false);
   EXPECT_EQ(Count(kWater), static_cast<int>(region.size()));
@@ -249,8 +249,8 @@ TEST_F(EditingTest, FloodRegionRunsUnderStatsAndKeepsNeighbourOrder) {
   editor_test::Paint(e, 4, 4, {"####", "#  #", "####"}, legend);
   const auto region = editor::FloodRegion(e.board, 5, 5);
   EXPECT_EQ(region, (std::vector<std::pair<int, int>>{{5, 5}, {6, 5}}));
-  e.buffer[0] = {kBear, 6, editor_test::MakeStat(0, 0, 3)};
-  e.pattern = 7;
+  e.editing.buffer[0] = {kBear, 6, editor_test::MakeStat(0, 0, 3)};
+  e.editing.pattern = 7;
   At(5, 5);
   editor::FloodFill(e, false);
   EXPECT_EQ(ElementAt(5, 5), kBear);
@@ -261,8 +261,8 @@ TEST_F(EditingTest, FloodRegionRunsUnderStatsAndKeepsNeighbourOrder) {
 // Filling the board with a pattern that carries a stat stops placing once
 // the board is full, instead of running past its slots.
 TEST_F(EditingTest, FloodFillWithStatsStopsAtAFullBoard) {
-  e.buffer[0] = {kBear, 6, editor_test::MakeStat(0, 0, 3)};
-  e.pattern = 7;
+  e.editing.buffer[0] = {kBear, 6, editor_test::MakeStat(0, 0, 3)};
+  e.editing.pattern = 7;
   At(1, 1);
   editor::FloodFill(e, false);
   EXPECT_EQ(e.board.statTotal, editor::kMaxStats);
@@ -273,19 +273,19 @@ TEST_F(EditingTest, ReplaceAllTouchesOnlyTheSameElementAndColour) {
   const Legend legend{{'a', {kNormal, 0x0E}}, {'b', {kNormal, 0x0C}}, {'c', {kSolid, 0x0E}}};
   editor_test::Paint(e, 1, 1, {"abca", "  a "}, legend);
   editor_test::Paint(e, 50, 20, {"a"}, legend);
-  e.pattern = 3;
-  e.currentColour = 0x19;
+  e.editing.pattern = 3;
+  e.editing.currentColour = 0x19;
   At(4, 1);
   editor::ReplaceAll(e);
   EXPECT_EQ(Count(kWater), 4);
   EXPECT_EQ(ElementAt(50, 20), kWater);
   EXPECT_EQ(ElementAt(2, 1), kNormal);
   EXPECT_EQ(ElementAt(3, 1), kSolid);
-  EXPECT_EQ(std::make_pair(e.cursorX, e.cursorY), std::make_pair(4, 1));
-  EXPECT_FALSE(e.drawMode);
+  EXPECT_EQ(std::make_pair(e.editing.cursorX, e.editing.cursorY), std::make_pair(4, 1));
+  EXPECT_FALSE(e.editing.drawMode);
 
   At(editor_test::kPlayerX, editor_test::kPlayerY);
-  e.pattern = 1;
+  e.editing.pattern = 1;
   editor::ReplaceAll(e);
   EXPECT_EQ(ElementAt(editor_test::kPlayerX, editor_test::kPlayerY), kPlayer);
   EXPECT_EQ(Count(kNormal), 1);  // the 'b' tile only
@@ -341,24 +341,24 @@ class TextEntryTest : public EditingTest {
 };
 
 TEST_F(TextEntryTest, TypedTextTakesTheBackgroundsElementAndWraps) {
-  e.currentColour = 0x1F;
+  e.editing.currentColour = 0x1F;
   At(59, 25);
   Run({Ch('H'), Ch('i'), Ch('!')});
   EXPECT_EQ(ElementAt(59, 25), kTextBlue);
   EXPECT_EQ(ColourAt(59, 25), 'H');
   EXPECT_EQ(ColourAt(60, 25), 'i');
   EXPECT_EQ(ColourAt(1, 1), '!');  // after row 25 comes row 1
-  EXPECT_EQ(std::make_pair(e.cursorX, e.cursorY), std::make_pair(2, 1));
-  e.currentColour = 0x0E;
+  EXPECT_EQ(std::make_pair(e.editing.cursorX, e.editing.cursorY), std::make_pair(2, 1));
+  e.editing.currentColour = 0x0E;
   Run({Ch('y')});
   EXPECT_EQ(ElementAt(2, 1), kTextWhite);
-  e.currentColour = 0xCE;  // blinking red background
+  e.editing.currentColour = 0xCE;  // blinking red background
   Run({Ch('z')});
   EXPECT_EQ(ElementAt(3, 1), 58);
 }
 
 TEST_F(TextEntryTest, EnterBackspaceAndThePlayer) {
-  e.currentColour = 0x2F;
+  e.editing.currentColour = 0x2F;
   At(28, 12);
   Run({Ch('a'), Ch('b'), Ch('c'), Ch(13), Ch('d'), Ch('e'), Ch('f'), Ch(8), Ch(8)});
   EXPECT_EQ(ColourAt(28, 12), 'a');
@@ -370,7 +370,7 @@ TEST_F(TextEntryTest, EnterBackspaceAndThePlayer) {
   EXPECT_EQ(ElementAt(30, 13), kPlayer);
   EXPECT_EQ(SlotAt(30, 13), 1);
   EXPECT_EQ(ElementAt(31, 13), kEmpty);
-  EXPECT_EQ(std::make_pair(e.cursorX, e.cursorY), std::make_pair(29, 13));
+  EXPECT_EQ(std::make_pair(e.editing.cursorX, e.editing.cursorY), std::make_pair(29, 13));
 }
 
 TEST_F(TextEntryTest, TypingOverAStatRemovesIt) {
@@ -382,7 +382,7 @@ TEST_F(TextEntryTest, TypingOverAStatRemovesIt) {
   At(1, 7);
   Run({Ch(8)});  // backspace at column 1 erases column 1
   EXPECT_EQ(ElementAt(1, 7), kEmpty);
-  EXPECT_EQ(e.cursorX, 1);
+  EXPECT_EQ(e.editing.cursorX, 1);
 }
 
 struct MoveCase {
@@ -403,7 +403,7 @@ TEST_F(TextEntryTest, CursorKeysWrapWhileJumpsStop) {
     SCOPED_TRACE(c.scan);
     At(c.fromX, c.fromY);
     Run({Ext(c.scan)});
-    EXPECT_EQ(std::make_pair(e.cursorX, e.cursorY), std::make_pair(c.toX, c.toY));
+    EXPECT_EQ(std::make_pair(e.editing.cursorX, e.editing.cursorY), std::make_pair(c.toX, c.toY));
   }
   EXPECT_EQ(Count(kTextWhite), 0);
 }

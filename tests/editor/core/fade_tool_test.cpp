@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "common/element_ids.h"
-#include "editor/core/commands.h"
 #include "editor/core/fade_tool.h"
 #include "editor/core/world_store.h"
 #include "editor/dialogs/screen.h"
@@ -139,7 +138,7 @@ TEST_F(FadeFilesTest, SpeckleAlwaysComesFirstAndAMissingFileIsSaid) {
 
 TEST_F(FadeFilesTest, TheCurrentDirectoryComesBeforeTheInstalledData) {
   std::filesystem::create_directories(Path("share"));
-  e.dataDir = Path("share");
+  e.session.dataDir = Path("share");
   std::ofstream(Path("share/FADES.DAT"), std::ios::binary)
       << Record("Installed", Repeat(kFull, 10));
   FadesNote note = FadesNote::Missing;
@@ -155,7 +154,7 @@ TEST_F(FadeFilesTest, TheCurrentDirectoryComesBeforeTheInstalledData) {
 }
 
 TEST_F(FadeFilesTest, TheShippedFileReadsWholeWithOnlyMeaningfulShades) {
-  e.dataDir = std::string(OVV_BINARY_DIR) + "/share/ovvek";
+  e.session.dataDir = std::string(OVV_BINARY_DIR) + "/share/ovvek";
   FadesNote note = FadesNote::Missing;
   const auto patterns = editor::ReadFadePatterns(e, note);
   EXPECT_EQ(note, FadesNote::None);
@@ -172,7 +171,7 @@ TEST_F(FadeFilesTest, TheShippedFileReadsWholeWithOnlyMeaningfulShades) {
 
 class FadeToolTest : public EditorTest {
  protected:
-  FadeToolTest() { e.currentColour = 0x1E; }
+  FadeToolTest() { e.editing.currentColour = 0x1E; }
 
   void Fades(const std::string &text) { Write("FADES.DAT", Bytes(text)); }
   void Keys(std::initializer_list<pc::Key> keys) {
@@ -190,8 +189,8 @@ class FadeToolTest : public EditorTest {
   }
   // Marks the rectangle (x1, y1)-(x2, y2) from a cursor at (1, 1).
   void MarkKeys(int x1, int y1, int x2, int y2) {
-    e.cursorX = 1;
-    e.cursorY = 1;
+    e.editing.cursorX = 1;
+    e.editing.cursorY = 1;
     for (int i = 1; i < x1; ++i) Keys({kRight});
     for (int i = 1; i < y1; ++i) Keys({kDown});
     Keys({kEnter});
@@ -230,8 +229,8 @@ TEST_F(FadeToolTest, SolidPictureFillsTheMarkedRectangleWhateverTheFactor) {
     EXPECT_EQ(Colour(5, 3), 0x1E);
     EXPECT_EQ(Colour(14, 8), 0x1E);
     EXPECT_EQ(CountIn(e.board, 1, 1, 60, 25, kSolid), 60);  // nothing outside
-    EXPECT_EQ(e.cursorX, 1);  // the cursor is back where the tool began
-    EXPECT_EQ(e.cursorY, 1);
+    EXPECT_EQ(e.editing.cursorX, 1);  // the cursor is back where the tool began
+    EXPECT_EQ(e.editing.cursorY, 1);
   }
 }
 
@@ -276,7 +275,7 @@ TEST_F(FadeToolTest, ShadesGiveTheirWallsAndOtherCharactersLeaveTheCell) {
       {'\xDB', kSolid, 0xCE}, {'\xB2', kNormal, 0xCE}, {'\xB1', kBreakable, 0xCE},
       {'\xB0', kWater, 0xCE}, {' ', kSolid, 0x04},     {'x', kForest, 0x22},
   };
-  e.currentColour = 0xCE;  // yellow on blinking red: the floor shows red
+  e.editing.currentColour = 0xCE;  // yellow on blinking red: the floor shows red
   for (const Shade &s : shades) {
     SCOPED_TRACE(static_cast<int>(static_cast<uint8_t>(s.ch)));
     Fill(kForest, 0x22);
@@ -318,7 +317,7 @@ TEST_F(FadeToolTest, SpeckleDensityDecidesHowManyCellsArePlotted) {
   for (const Case c : {Case{64, 50}, Case{0, 0}}) {
     SCOPED_TRACE(c.density);
     Fill(kEmpty, 0);
-    e.pattern = 2;  // breakable wall
+    e.editing.pattern = 2;  // breakable wall
     Fades(Record("Solid", Repeat(kFull, 10)));
     MarkKeys(11, 11, 20, 15);
     Keys({kLeft});
@@ -327,7 +326,7 @@ TEST_F(FadeToolTest, SpeckleDensityDecidesHowManyCellsArePlotted) {
     editor::FadeTool(e);
     EXPECT_EQ(CountIn(e.board, 11, 11, 10, 5, kBreakable), c.plotted);
     EXPECT_EQ(CountIn(e.board, 1, 1, 60, 25, kBreakable), c.plotted);
-    EXPECT_FALSE(e.drawMode);  // forced on only while plotting
+    EXPECT_FALSE(e.editing.drawMode);  // forced on only while plotting
   }
 }
 
@@ -360,12 +359,12 @@ TEST_F(FadeToolTest, EscapeLeavesTheBoardAsItWas) {
     SCOPED_TRACE(c.what);
     Fill(kForest, 0x22);
     Fades(Record("Solid", Repeat(kFull, 10)));
-    e.cursorX = 9;
-    e.cursorY = 9;
+    e.editing.cursorX = 9;
+    e.editing.cursorY = 9;
     for (const pc::Key &k : c.keys) m.frontend->keys.push_back(k);
     editor::FadeTool(e);
     EXPECT_EQ(CountIn(e.board, 1, 1, 60, 25, kForest), 1500);
-    EXPECT_EQ(e.cursorX, 9);
+    EXPECT_EQ(e.editing.cursorX, 9);
     EXPECT_TRUE(m.frontend->keys.empty());
   }
 }
@@ -404,8 +403,8 @@ TEST_F(FadeToolTest, MarkingMovesStayOnTheBoardAndBelowTheFirstCorner) {
     SCOPED_TRACE(c.what);
     Fill(kEmpty, 0);
     Fades(Record("Solid", Repeat(kFull, 10)));
-    e.cursorX = 1;
-    e.cursorY = 1;
+    e.editing.cursorX = 1;
+    e.editing.cursorY = 1;
     for (const pc::Key &k : c.first) m.frontend->keys.push_back(k);
     Keys({kEnter});
     for (const pc::Key &k : c.second) m.frontend->keys.push_back(k);
@@ -455,8 +454,8 @@ TEST_F(FadeToolTest, SidebarGuidesTheMarkingAndCornersAreShown) {
     firstCorner.push_back({CharAt(3, 5), AttrAt(3, 5)});
   };
   Fades(Record("Solid", Repeat(kFull, 10)));
-  e.cursorX = 5;
-  e.cursorY = 3;
+  e.editing.cursorX = 5;
+  e.editing.cursorY = 3;
   Keys({kEnter, kRight, kEnter, kEsc});
   editor::FadeTool(e);
   ASSERT_EQ(seen.size(), 4u);
@@ -575,9 +574,9 @@ std::vector<uint8_t> FadeWith(const std::vector<Input> &inputs) {
   editor::NewEditorWorld(e);
   e.board.elementMap.fill(kEmpty);
   e.board.colourMap.fill(0);
-  e.currentColour = 0x1E;
-  e.cursorX = 1;
-  e.cursorY = 1;
+  e.editing.currentColour = 0x1E;
+  e.editing.cursorX = 1;
+  e.editing.cursorY = 1;
   for (const Input &in : inputs) {
     if (const auto *k = std::get_if<pc::Key>(&in))
       m.frontend->keys.push_back(*k);

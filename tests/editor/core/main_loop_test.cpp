@@ -2,10 +2,12 @@
 #include <vector>
 
 #include "common/element_ids.h"
-#include "editor/core/commands.h"
+#include "editor/core/main_loop.h"
+#include "editor/core/startup.h"
 #include "editor/core/world_files.h"
 #include "editor/core/world_store.h"
 #include "editor/dialogs/screen.h"
+#include "tests/editor/core/board_cases.h"
 #include "tests/editor/support/editor_fixture.h"
 
 namespace {
@@ -112,44 +114,160 @@ TEST_F(MainLoopTest, PatternKeysSkipSixAndWrap) {
                {0, 'P', 15}, {9, 'P', 8}, {3, '4', 10}, {0, '9', 15}};
   for (const auto &c : cases) {
     SCOPED_TRACE(std::string(1, c.key) + " from " + std::to_string(c.from));
-    e.pattern = c.from;
+    e.editing.pattern = c.from;
     PassWith({Char(c.key)});
-    EXPECT_EQ(e.pattern, c.to);
+    EXPECT_EQ(e.editing.pattern, c.to);
   }
 }
 
 TEST_F(MainLoopTest, OnePassActsOnlyOnTheLastWaitingKey) {
   PassWith({Ext(pc::scan::End), Ext(pc::scan::Home)});
-  EXPECT_EQ(e.cursorX, 1);
-  EXPECT_EQ(e.cursorY, 1);
+  EXPECT_EQ(e.editing.cursorX, 1);
+  EXPECT_EQ(e.editing.cursorY, 1);
   PassWith({Ext(pc::scan::Home), Char('d'), Ext(pc::scan::End)});
-  EXPECT_EQ(e.cursorX, 60);
-  EXPECT_EQ(e.cursorY, 25);
-  EXPECT_TRUE(e.defaultColours);  // the D in the middle was dropped
+  EXPECT_EQ(e.editing.cursorX, 60);
+  EXPECT_EQ(e.editing.cursorY, 25);
+  EXPECT_TRUE(e.editing.defaultColours);  // the D in the middle was dropped
 }
 
 TEST_F(MainLoopTest, TogglesAndUnknownKeys) {
   PassWith({Char('\t')});
-  EXPECT_TRUE(e.drawMode);
+  EXPECT_TRUE(e.editing.drawMode);
   PassWith({Char('\t')});
-  EXPECT_FALSE(e.drawMode);
+  EXPECT_FALSE(e.editing.drawMode);
   PassWith({Char('D')});
-  EXPECT_FALSE(e.defaultColours);
-  const int x = e.cursorX, y = e.cursorY, pattern = e.pattern;
+  EXPECT_FALSE(e.editing.defaultColours);
+  const int x = e.editing.cursorX, y = e.editing.cursorY, pattern = e.editing.pattern;
   PassWith({Char('%'), Ext(pc::scan::F7), Char('_')});
-  EXPECT_EQ(e.cursorX, x);
-  EXPECT_EQ(e.cursorY, y);
-  EXPECT_EQ(e.pattern, pattern);
-  EXPECT_FALSE(e.quit);
+  EXPECT_EQ(e.editing.cursorX, x);
+  EXPECT_EQ(e.editing.cursorY, y);
+  EXPECT_EQ(e.editing.pattern, pattern);
+  EXPECT_FALSE(e.loop.quit);
+}
+
+// Each key of a command that opens a screen of its own: what the editor shows
+// while that screen waits for its first key, and the keys that leave it.
+TEST_F(MainLoopTest, EveryScreenKeyOpensItsScreen) {
+  const pc::Key esc = Char(27), no = Char('n');
+  const struct {
+    const char *what;
+    pc::Key key;
+    std::string shows;
+    std::vector<pc::Key> leave;
+  } cases[] = {
+      {"Enter: the stat editor", Char(13), "Cycle: 3", {esc}},
+      {"I: the information screen", Char('i'), "Cursor Position: (", {esc}},
+      {"C: the colour picker", Char('C'), "Select a color:", {esc}},
+      {"Esc: the quit question", Char(27), "Are you sure? (Y/N)", {no}},
+      {"Q: the quit question", Char('Q'), "Are you sure? (Y/N)", {no}},
+      {"q: the quit question", Char('q'), "Are you sure? (Y/N)", {no}},
+      {"F4: text entry", Ext(pc::scan::F4), "Enter text", {esc}},
+      {"F: the fade tool", Char('f'), "Fade tool", {esc}},
+      {"B: the board switcher", Char('B'), "Select a board:", {esc}},
+      {"L: the world picker", Char('l'), "Select A File:", {esc}},
+      {"N: the new world question", Char('N'), "Are you sure? (Y/N)", {no}},
+      {"Z: the clear board question", Char('z'), "Are you sure? (Y/N)", {no}},
+      {"S: the save dialog", Char('s'), "Type Filename:", {esc}},
+      {"O: the configuration", Char('O'), "Configuration:", {esc}},
+      {"F1: the item menu", Ext(pc::scan::F1), "Items:", {esc}},
+      {"F2: the creature menu", Ext(pc::scan::F2), "Creatures:", {esc}},
+      {"F3: the terrain menu", Ext(pc::scan::F3), "Terrains:", {esc}},
+      {"H: the help viewer", Char('h'), "Help", {esc}},
+      {"A: the board information", Char('A'), "Board Info", {esc}},
+      {"W: the world information", Char('w'), "World Info", {esc}},
+      {"T: the transport menu", Char('T'), "Transport", {esc}},
+      {"Alt+C: the font editor", Ext(editor::scan::AltC), "DOS Font Editor", {esc}},
+      {"F5: the library picker", Ext(pc::scan::F5), "Select A File:", {esc}},
+      {"Alt+X: the fade fill", Ext(editor::scan::AltX), "randomization factor.", {esc}},
+  };
+  // The cursor on a bear, whose stat Enter opens.
+  editor_test::ResetBoard(e);
+  editor_test::PutStat(e, 10, 10, common::kBear, 6, editor_test::MakeStat(10, 10, 3));
+  e.editing.cursorX = e.editing.cursorY = 10;
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string shown;
+    m.frontend->beforeKey = [&](pc::Machine &) {
+      if (!shown.empty()) return;
+      for (int row = 1; row <= 25; ++row) shown += Row(row, editor::kVisiblePage) + "\n";
+    };
+    m.frontend->keys.assign(c.leave.begin(), c.leave.end());
+    PassWith({c.key});
+    EXPECT_NE(shown.find(c.shows), std::string::npos) << shown;
+    EXPECT_TRUE(m.frontend->keys.empty()) << "the screen stays open";
+    EXPECT_FALSE(e.loop.quit);
+    m.frontend->keys.clear();
+  }
+}
+
+// The commands that act on the board at once, each from the same start: the
+// cursor on an empty cell at (10, 10), pattern 0, colour 14.
+TEST_F(MainLoopTest, EveryBoardKeyActsAtOnce) {
+  const uint8_t solid = common::kSolid, empty = common::kEmpty;
+  const struct {
+    const char *what;
+    pc::Key key;
+    int x, y;                // the cursor afterwards
+    uint8_t at10x10, at1x1;  // the elements of two cells afterwards
+  } cases[] = {
+      {"Space plots", Char(' '), 10, 10, solid, empty},
+      {"X fills the board", Char('x'), 10, 10, solid, solid},
+      {"Ctrl+C replaces every empty cell", Char(3), 10, 10, solid, solid},
+      {"Up", Ext(pc::scan::Up), 10, 9, empty, empty},
+      {"Down", Ext(pc::scan::Down), 10, 11, empty, empty},
+      {"Left", Ext(pc::scan::Left), 9, 10, empty, empty},
+      {"Right", Ext(pc::scan::Right), 11, 10, empty, empty},
+      {"Alt+Up", Ext(editor::scan::AltUp), 10, 5, empty, empty},
+      {"Alt+Down", Ext(editor::scan::AltDown), 10, 15, empty, empty},
+      {"Alt+Left", Ext(editor::scan::AltLeft), 1, 10, empty, empty},
+      {"Alt+Right", Ext(editor::scan::AltRight), 20, 10, empty, empty},
+      {"Home", Ext(pc::scan::Home), 1, 1, empty, empty},
+      {"End", Ext(pc::scan::End), 60, 25, empty, empty},
+      {"~ redraws", Char('~'), 10, 10, empty, empty},
+      {"` redraws", Char('`'), 10, 10, empty, empty},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    editor_test::ResetBoard(e);
+    e.editing.cursorX = e.editing.cursorY = 10;
+    e.editing.pattern = 0;
+    e.editing.currentColour = 14;
+    PassWith({c.key});
+    EXPECT_EQ(e.editing.cursorX, c.x);
+    EXPECT_EQ(e.editing.cursorY, c.y);
+    EXPECT_EQ(e.board.elementMap[editor::CellIndex(10, 10)], c.at10x10);
+    EXPECT_EQ(e.board.elementMap[editor::CellIndex(1, 1)], c.at1x1);
+  }
+  // G grabs into the selected slot.
+  editor_test::ResetBoard(e);
+  e.board.elementMap[editor::CellIndex(10, 10)] = common::kBreakable;
+  e.editing.pattern = 9;
+  PassWith({Char('g')});
+  EXPECT_EQ(e.editing.buffer[2].element, common::kBreakable);
+  // F9 and F10 mark cells until a key is pressed.
+  for (uint8_t scan : {pc::scan::F9, pc::scan::F10}) {
+    SCOPED_TRACE(static_cast<int>(scan));
+    editor_test::ResetBoard(e);
+    e.board.elementMap[editor::CellIndex(10, 10)] = common::kFake;
+    bool marked = false;
+    m.frontend->beforeKey = [&](pc::Machine &) {
+      const int x = scan == pc::scan::F9 ? 10 : editor_test::kPlayerX;
+      const int y = scan == pc::scan::F9 ? 10 : editor_test::kPlayerY;
+      marked = CharAt(y, x, editor::kVisiblePage) == '!';
+    };
+    m.Key(27);
+    PassWith({Ext(scan)});
+    EXPECT_TRUE(marked);
+  }
 }
 
 TEST_F(MainLoopTest, QuitOnlyWhenConfirmed) {
   m.Key('n');
   PassWith({Char('q')});
-  EXPECT_FALSE(e.quit);
+  EXPECT_FALSE(e.loop.quit);
   m.Key('y');
   PassWith({Char(27)});
-  EXPECT_TRUE(e.quit);
+  EXPECT_TRUE(e.loop.quit);
   EXPECT_FALSE(editor::MainLoopPass(e));
 }
 
@@ -167,16 +285,16 @@ TEST_F(MainLoopTest, WorldNameFollowsTheFileNameWhileConfigured) {
 TEST_F(MainLoopTest, ShiftFollowsThePortAndTimesOut) {
   m->keyboard.ShiftEvent(true, true);
   PassWith({});
-  EXPECT_TRUE(e.shiftHeld);
+  EXPECT_TRUE(e.loop.shiftHeld);
   m->keyboard.ShiftEvent(true, false);
   PassWith({});
-  EXPECT_FALSE(e.shiftHeld);
+  EXPECT_FALSE(e.loop.shiftHeld);
 }
 
 TEST_F(MainLoopTest, AltTDoesNothingWithoutTheLauncher) {
-  e.launcherStarted = false;
+  e.session.launcherStarted = false;
   PassWith({Ext(editor::scan::AltT)});
-  EXPECT_FALSE(e.quit);
+  EXPECT_FALSE(e.loop.quit);
   EXPECT_FALSE(Exists("~$TEST$~.OVV"));
   EXPECT_FALSE(Exists("~$TEST$~.VKR"));
 }
@@ -187,10 +305,10 @@ TEST_F(MainLoopTest, CursorIsDrawnByItsAttributeRule) {
   } cases[] = {{'A', 112, 7}, {219, 0x04, 7}, {219, 0x17, 112}, {' ', 0x0F, 112}, {178, 0x04, 112}};
   for (const auto &c : cases) {
     SCOPED_TRACE(static_cast<int>(c.ch));
-    m->screen.Put(e.cursorX - 1, e.cursorY - 1, c.ch, c.attr, editor::kWorkPage);
+    m->screen.Put(e.editing.cursorX - 1, e.editing.cursorY - 1, c.ch, c.attr, editor::kWorkPage);
     editor::DrawCursor(e);  // virtual time starts at midnight: a shown phase
-    EXPECT_EQ(AttrAt(e.cursorY, e.cursorX), c.shown);
-    EXPECT_EQ(CharAt(e.cursorY, e.cursorX), c.ch);
+    EXPECT_EQ(AttrAt(e.editing.cursorY, e.editing.cursorX), c.shown);
+    EXPECT_EQ(CharAt(e.editing.cursorY, e.editing.cursorX), c.ch);
   }
 }
 
@@ -213,11 +331,11 @@ struct SidebarCell {
 // default-colour switch, the pattern, the current colour and the empty
 // character.
 TEST_F(EditorTest, SidebarShowsTheMenuAndThePatternRow) {
-  e.pattern = 9;
-  e.currentColour = 0x8E;  // blinking yellow on black
+  e.editing.pattern = 9;
+  e.editing.currentColour = 0x8E;  // blinking yellow on black
   e.config.charForEmpty = 250;
-  e.defaultColours = false;
-  e.buffer[2] = {common::kGem, 0x0C, {}};
+  e.editing.defaultColours = false;
+  e.editing.buffer[2] = {common::kGem, 0x0C, {}};
   editor::DrawSidebar(e);
   const std::string separator = "\xFA \xC4 \xC4\xC4 \xC4\xC4\xC4\xC4 \xC4\xC4 \xC4 \xFA";
   const SidebarCell cells[] = {
@@ -241,8 +359,8 @@ TEST_F(EditorTest, SidebarShowsTheMenuAndThePatternRow) {
       EXPECT_EQ(AttrAt(c.row, c.col + static_cast<int>(i)), c.attr) << i;
   }
   EXPECT_EQ(CharAt(23, 62), ' ');
-  e.drawMode = true;
-  e.defaultColours = true;
+  e.editing.drawMode = true;
+  e.editing.defaultColours = true;
   e.config.charForEmpty = 0;
   editor::DrawSidebar(e);
   EXPECT_EQ(AttrAt(14, 68), 0x1F);
@@ -260,8 +378,8 @@ TEST_F(EditorTest, InfoScreenShowsTheWorldBoardAndCursor) {
   e.currentBoardIndex = 2;
   e.boardTitles[2] = "The Caves";
   e.board.statTotal = 5;
-  e.cursorX = 7;
-  e.cursorY = 20;
+  e.editing.cursorX = 7;
+  e.editing.cursorY = 20;
   editor::PutChar(e, 10, 20, '#', 0x4E);  // the board view under the box
   std::vector<std::string> rows;
   m.frontend->beforeKey = [&](pc::Machine &) {
@@ -348,7 +466,7 @@ struct StartCase {
 TEST_F(EditorTest, StartUpTakesTheMarkAndTheWorldName) {
   editor::NewEditorWorld(e);
   e.boardTotal = 2;
-  e.boardStore[1] = e.boardStore[0];
+  e.store.records[1] = e.store.records[0];
   std::string message;
   ASSERT_TRUE(editor::SaveWorldFile(e, "CASTLE.OVV", message)) << message;
   ASSERT_TRUE(editor::SaveWorldFile(e, "PLAIN", message)) << message;
@@ -368,9 +486,9 @@ TEST_F(EditorTest, StartUpTakesTheMarkAndTheWorldName) {
     editor::StartEditor(fresh, c.commandLine);
     EXPECT_EQ(fresh.worldFileName, c.fileName);
     EXPECT_EQ(fresh.header.worldName, c.worldName);
-    EXPECT_EQ(fresh.launcherStarted, c.launcherStarted);
+    EXPECT_EQ(fresh.session.launcherStarted, c.launcherStarted);
     EXPECT_EQ(fresh.boardTotal, c.boardTotal);
-    EXPECT_TRUE(fresh.quit);
+    EXPECT_TRUE(fresh.loop.quit);
   }
 }
 

@@ -1,10 +1,15 @@
+#include <cctype>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 
 #include "common/element_ids.h"
-#include "editor/core/commands.h"
+#include "editor/core/board_view.h"
+#include "editor/core/main_loop.h"
+#include "editor/core/menus.h"
 #include "editor/dialogs/screen.h"
+#include "format/elements.h"
 #include "tests/editor/core/board_cases.h"
 #include "tests/editor/support/editor_fixture.h"
 
@@ -15,29 +20,14 @@ using editor_test::EditorTest;
 
 using MenuFn = void (*)(editor::Editor &);
 
-struct Params {
-  int cycle, p1, p2, p3;
-};
-
-struct PlaceCase {
-  const char *what;
-  MenuFn menu;
-  char key;
-  bool defaultColours;
-  uint8_t currentColour;
-  uint8_t element;
-  uint8_t colour;
-  std::optional<Params> stat;
-};
-
 class MenuTest : public EditorTest {
  protected:
   MenuTest() {
     editor_test::ResetBoard(e);
-    e.cursorX = 5;
-    e.cursorY = 6;
+    e.editing.cursorX = 5;
+    e.editing.cursorY = 6;
   }
-  int Cell() const { return editor::CellIndex(e.cursorX, e.cursorY); }
+  int Cell() const { return editor::CellIndex(e.editing.cursorX, e.editing.cursorY); }
   // The key of the menu, then Esc for a stat editor that may open.
   void Choose(MenuFn menu, char key) {
     m.Key(key);
@@ -47,79 +37,114 @@ class MenuTest : public EditorTest {
   }
 };
 
-TEST_F(MenuTest, EntriesPlaceTheirElementColourAndStat) {
-  const PlaceCase cases[] = {
-      {"ammo", editor::ItemMenu, 'a', true, 0x1E, kAmmo, 0x03, {}},
-      {"gem always current", editor::ItemMenu, 'G', true, 0x1E, kGem, 0x1E, {}},
-      {"door on the current foreground", editor::ItemMenu, 'D', true, 0x1E, kDoor, 0x6F, {}},
-      {"door on a blinking foreground", editor::ItemMenu, 'D', true, 0x9C, kDoor, 0x4F, {}},
-      {"scroll", editor::ItemMenu, 'S', true, 0x1E, kScroll, 0x0F, Params{1, 0, 0, 0}},
-      {"passage", editor::ItemMenu, 'P', true, 0x03, kPassage, 0x3F, Params{0, 0, 0, 0}},
-      {"duplicator", editor::ItemMenu, 'U', true, 0x1E, kDuplicator, 0x0F, Params{1, 0, 4, 0}},
-      {"bomb", editor::ItemMenu, 'B', true, 0x1E, kBomb, 0x1E, Params{6, 0, 0, 0}},
-      {"counter-clockwise", editor::ItemMenu, '2', true, 0x1E, kCounterClockwise, 0x1E,
-       Params{1, 0, 0, 0}},
-      {"board edge on the current background",
-       editor::ItemMenu,
-       'X',
-       true,
-       0x2E,
-       kBoardEdge,
-       0x2F,
-       {}},
-      {"board edge on a blinking background",
-       editor::ItemMenu,
-       'X',
-       true,
-       0xAE,
-       kBoardEdge,
-       0x2F,
-       {}},
-      {"bear", editor::CreatureMenu, 'B', true, 14, kBear, 6, Params{3, 4, 0, 0}},
-      {"bear without default colours", editor::CreatureMenu, 'b', false, 14, kBear, 14,
-       Params{3, 4, 0, 0}},
-      {"ruffian", editor::CreatureMenu, 'R', true, 14, kRuffian, 5, Params{3, 4, 4, 0}},
-      {"object", editor::CreatureMenu, 'O', true, 14, kObject, 14, Params{1, 2, 0, 0}},
-      {"slime", editor::CreatureMenu, 'V', true, 14, kSlime, 14, Params{3, 0, 4, 0}},
-      {"shark", editor::CreatureMenu, 'Y', true, 14, kShark, 0x17, Params{3, 4, 0, 0}},
-      {"tiger", editor::CreatureMenu, 'T', true, 14, kTiger, 11, Params{2, 4, 4, 0}},
-      {"segment", editor::CreatureMenu, 'S', true, 14, kSegment, 14, Params{2, 0, 0, 0}},
-      {"star", editor::CreatureMenu, 'A', true, 14, kStar, 15, Params{1, 1, 0, 0}},
-      {"water", editor::TerrainMenu, 'W', true, 14, kWater, 249, {}},
-      {"forest", editor::TerrainMenu, 'F', true, 14, kForest, 0x20, {}},
-      {"water without default colours", editor::TerrainMenu, 'W', false, 14, kWater, 14, {}},
-      {"invisible", editor::TerrainMenu, 'I', true, 14, kInvisible, 14, {}},
-      {"blink wall", editor::TerrainMenu, 'L', true, 14, kBlinkWall, 14, Params{1, 4, 4, 0}},
-      {"transporter", editor::TerrainMenu, 'T', true, 14, kTransporter, 14, Params{2, 0, 0, 0}},
-      {"ricochet", editor::TerrainMenu, 'R', true, 14, kRicochet, 10, {}},
-      {"monitor", editor::TerrainMenu, 'M', true, 0x4E, kMonitor, 0x4F, Params{1, 0, 0, 0}},
-      {"horizontal ray", editor::TerrainMenu, 'H', true, 14, kBlinkRayHorizontal, 14, {}},
+// An entry of a menu as the sidebar shows it: its key cap and its preview.
+struct ShownEntry {
+  int row;
+  char key;
+  std::string label;
+  uint8_t ch, attr;
+};
+
+// What the three menus offer, and what placing each entry does, checked
+// against what the menu shows: the key on the cap places the tile, in the
+// colour of the preview and looking as the preview does (but for the previews
+// that show a mark of their own), and with a stat where the element needs one.
+TEST_F(MenuTest, EveryEntryShownPlacesWhatItsPreviewShows) {
+  // Previews that show something else than the tile placed: invisible walls
+  // and holes show as nothing, the transporter as an arrow west and the pusher,
+  // which is given no direction yet, as one north.
+  const std::map<std::string, uint8_t> marks = {
+      {"Invisible", 0}, {"Hole", 0}, {"Transporter", '<'}, {"Pusher", 30}};
+  const struct {
+    const char *what;
+    MenuFn menu;
+    size_t entries;
+  } menus[] = {{"items", editor::ItemMenu, 14},
+               {"creatures", editor::CreatureMenu, 13},
+               {"terrains", editor::TerrainMenu, 17}};
+  for (bool defaults : {true, false})
+    for (const auto &menu : menus) {
+      SCOPED_TRACE(std::string(menu.what) + (defaults ? " in default colours" : ""));
+      e.editing.defaultColours = defaults;
+      e.editing.currentColour = 0x1E;
+      std::vector<ShownEntry> shown;
+      editor::DrawSidebar(e);
+      m.Key('?');  // no entry's key: the menu is drawn and left
+      menu.menu(e);
+      for (int row = 5; row <= 25; ++row) {
+        const uint8_t cap = AttrAt(row, 63);
+        if (cap != 0x70 && cap != 0x30) continue;
+        std::string label = Row(row).substr(65, 13);
+        label.erase(label.find_last_not_of(' ') + 1);
+        shown.push_back(
+            {row, static_cast<char>(CharAt(row, 63)), label, CharAt(row, 79), AttrAt(row, 79)});
+      }
+      ASSERT_EQ(shown.size(), menu.entries);
+      for (const ShownEntry &entry : shown) {
+        SCOPED_TRACE(entry.label);
+        editor_test::ResetBoard(e);
+        Choose(menu.menu, static_cast<char>(std::tolower(entry.key)));
+        const editor::Glyph look = editor::CellGlyph(e, 5, 6);
+        EXPECT_EQ(e.board.colourMap[Cell()], entry.attr) << "placed in the colour shown";
+        const auto mark = marks.find(entry.label);
+        EXPECT_EQ(entry.ch, mark != marks.end() ? mark->second : look.ch);
+        // A stat comes with exactly the elements the game runs as stats, and
+        // with the hole, an empty cell that holds one.
+        const uint8_t element = e.board.elementMap[Cell()];
+        const bool runs = format::ElementOf(element).cycle >= 0 || entry.label == "Hole";
+        EXPECT_EQ(e.board.statMap[Cell()] != 0, runs) << "element " << int(element);
+        // The player entry moves the player, stat and all, to the cursor.
+        if (entry.label == "Player") {
+          EXPECT_EQ(e.board.statMap[Cell()], 1);
+        }
+      }
+    }
+}
+
+// The colour of an entry follows one of its rules; with default colours off
+// every entry but the player takes the current colour.
+TEST_F(MenuTest, ColoursFollowTheirRules) {
+  const struct {
+    const char *what;
+    MenuFn menu;
+    char key;
+    bool defaultColours;
+    uint8_t currentColour;
+    uint8_t colour;
+  } cases[] = {
+      {"fixed", editor::CreatureMenu, 'B', true, 14, 6},
+      {"fixed, default colours off", editor::CreatureMenu, 'b', false, 14, 14},
+      {"fixed on a light background", editor::TerrainMenu, 'W', true, 14, 249},
+      {"current always", editor::ItemMenu, 'G', true, 0x1E, 0x1E},
+      {"white on the current foreground", editor::ItemMenu, 'D', true, 0x1E, 0x6F},
+      {"white on a blinking foreground", editor::ItemMenu, 'D', true, 0x9C, 0x4F},
+      {"white on the current background", editor::ItemMenu, 'X', true, 0x2E, 0x2F},
+      {"white on a blinking background", editor::TerrainMenu, 'M', true, 0xAE, 0x2F},
+      {"the player's own", editor::ItemMenu, 'Z', false, 0x1E, 31},
   };
-  for (const PlaceCase &c : cases) {
+  for (const auto &c : cases) {
     SCOPED_TRACE(c.what);
     editor_test::ResetBoard(e);
-    e.defaultColours = c.defaultColours;
-    e.currentColour = c.currentColour;
+    e.editing.defaultColours = c.defaultColours;
+    e.editing.currentColour = c.currentColour;
     Choose(c.menu, c.key);
-    EXPECT_EQ(e.board.elementMap[Cell()], c.element);
     EXPECT_EQ(e.board.colourMap[Cell()], c.colour);
-    const int slot = e.board.statMap[Cell()];
-    if (!c.stat) {
-      EXPECT_EQ(slot, 0);
-      EXPECT_EQ(e.board.statTotal, 1);
-      continue;
-    }
-    ASSERT_EQ(slot, 2);
-    EXPECT_EQ(e.board.statTotal, 2);
-    editor::StatBytes want(editor::kStatRecordBytes, 0);
-    want[editor::stat::X] = 5;
-    want[editor::stat::Y] = 6;
-    want[editor::stat::Cycle] = static_cast<uint8_t>(c.stat->cycle);
-    want[editor::stat::P1] = static_cast<uint8_t>(c.stat->p1);
-    want[editor::stat::P2] = static_cast<uint8_t>(c.stat->p2);
-    want[editor::stat::P3] = static_cast<uint8_t>(c.stat->p3);
-    EXPECT_EQ(e.board.statSlots[slot], want);
   }
+}
+
+// A stat comes from the entry's template: zero but for its cycle and
+// parameters, at the cell it was placed on.
+TEST_F(MenuTest, PlacedStatsAreFreshAtTheirCell) {
+  Choose(editor::CreatureMenu, 'R');
+  ASSERT_EQ(e.board.statMap[Cell()], 2);
+  EXPECT_EQ(e.board.statTotal, 2);
+  editor::StatBytes want(editor::kStatRecordBytes, 0);
+  want[editor::stat::X] = 5;
+  want[editor::stat::Y] = 6;
+  want[editor::stat::Cycle] = 3;
+  want[editor::stat::P1] = 4;
+  want[editor::stat::P2] = 4;
+  EXPECT_EQ(e.board.statSlots[2], want);
 }
 
 // A new tile takes the place of the old one and of its stat.
@@ -140,8 +165,8 @@ TEST_F(MenuTest, AFullBoardTakesOnlyTilesWithoutStats) {
   EXPECT_EQ(e.board.elementMap[Cell()], kNormal);
   EXPECT_EQ(e.board.statTotal, editor::kMaxStats);
   // On a cell that holds a stat, the new stat takes the freed slot.
-  e.cursorX = 1;
-  e.cursorY = 1;
+  e.editing.cursorX = 1;
+  e.editing.cursorY = 1;
   const int slot = e.board.statMap[Cell()];
   Choose(editor::TerrainMenu, 'L');
   EXPECT_EQ(e.board.elementMap[Cell()], kBlinkWall);
@@ -158,8 +183,8 @@ TEST_F(MenuTest, KeysOfNoEntryAndThePlayersCellChangeNothing) {
     m.Extended(pc::scan::F1);
     menu(e);
   }
-  e.cursorX = editor_test::kPlayerX;
-  e.cursorY = editor_test::kPlayerY;
+  e.editing.cursorX = editor_test::kPlayerX;
+  e.editing.cursorY = editor_test::kPlayerY;
   Choose(editor::CreatureMenu, 'B');
   Choose(editor::ItemMenu, 'Z');
   EXPECT_EQ(e.board.elementMap, before.elementMap);
@@ -170,8 +195,8 @@ TEST_F(MenuTest, KeysOfNoEntryAndThePlayersCellChangeNothing) {
 
 TEST_F(MenuTest, PlayerMovesToTheCursorKeepingSlotOne) {
   editor_test::PutStat(e, 5, 6, kBear, 6, editor_test::MakeStat(5, 6));
-  e.defaultColours = false;  // the player keeps its colour all the same
-  e.currentColour = 0x1E;
+  e.editing.defaultColours = false;  // the player keeps its colour all the same
+  e.editing.currentColour = 0x1E;
   const int old = editor::CellIndex(editor_test::kPlayerX, editor_test::kPlayerY);
   Choose(editor::ItemMenu, 'z');
   EXPECT_EQ(e.board.elementMap[old], kEmpty);
@@ -197,41 +222,7 @@ TEST_F(MenuTest, HolePlacesAStatWithoutOpeningTheEditor) {
   EXPECT_EQ(editor::StatWord(e.board.statSlots[2], editor::stat::Cycle), 1);
 }
 
-struct PreviewCase {
-  MenuFn menu;
-  int row;
-  uint8_t ch;
-  uint8_t attr;
-  bool defaultColours = true;
-};
-
-TEST_F(MenuTest, MenusShowHeadingsAndPreviews) {
-  e.currentColour = 0x1E;
-  const PreviewCase cases[] = {
-      {editor::ItemMenu, 6, 2, 31},
-      {editor::ItemMenu, 11, 10, 0x6F},
-      {editor::ItemMenu, 18, '/', 0x1E},
-      {editor::CreatureMenu, 8, 2, 0x1E},
-      {editor::CreatureMenu, 6, 153, 6},
-      {editor::TerrainMenu, 16, 0, 0x1E},
-      {editor::TerrainMenu, 18, '<', 0x1E},
-      {editor::TerrainMenu, 19, '*', 10},
-      {editor::TerrainMenu, 21, 0, 0},
-      {editor::TerrainMenu, 6, 176, 249},
-      // In the current colour, except the player, which keeps its own.
-      {editor::ItemMenu, 6, 2, 31, false},
-      {editor::ItemMenu, 11, 10, 0x1E, false},
-      {editor::CreatureMenu, 6, 153, 0x1E, false},
-  };
-  for (const PreviewCase &c : cases) {
-    SCOPED_TRACE(c.row);
-    e.defaultColours = c.defaultColours;
-    m.Key('Q');
-    c.menu(e);
-    EXPECT_EQ(CharAt(c.row, 79), c.ch);
-    EXPECT_EQ(AttrAt(c.row, 79), c.attr);
-  }
-  e.defaultColours = true;
+TEST_F(MenuTest, MenusShowTheirHeadingsOnTheSidebar) {
   m.Key('Q');
   editor::CreatureMenu(e);
   EXPECT_EQ(Row(16).substr(65, 11), "Centipedes:");

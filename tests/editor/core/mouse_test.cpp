@@ -1,4 +1,3 @@
-#include "editor/core/mouse.h"
 
 #include <filesystem>
 #include <functional>
@@ -6,7 +5,11 @@
 #include <vector>
 
 #include "common/element_ids.h"
-#include "editor/core/commands.h"
+#include "editor/core/info_dialogs.h"
+#include "editor/core/main_loop.h"
+#include "editor/core/startup.h"
+#include "editor/core/stat_editor.h"
+#include "editor/core/transfer.h"
 #include "editor/core/undo.h"
 #include "editor/core/world_store.h"
 #include "editor/dialogs/widgets.h"
@@ -80,13 +83,13 @@ TEST_F(MouseTest, OnTheBoard) {
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
     editor::NewEditorWorld(e);
-    e.cursorX = 30;
-    e.cursorY = 13;
-    e.pattern = 0;
-    e.mouseDrawing = false;
+    e.editing.cursorX = 30;
+    e.editing.cursorY = 13;
+    e.editing.pattern = 0;
+    e.stroke.drawing = false;
     const std::vector<uint8_t> before = editor::WorldFileBytes(e);
     Pass(c.events);
-    EXPECT_EQ(std::make_pair(e.cursorX, e.cursorY), c.cursor);
+    EXPECT_EQ(std::make_pair(e.editing.cursorX, e.editing.cursorY), c.cursor);
     int solid = 0;
     for (int cell = 0; cell < editor::kCells; ++cell) solid += e.board.elementMap[cell] == kSolid;
     EXPECT_EQ(solid, static_cast<int>(c.plotted.size()));
@@ -111,45 +114,45 @@ TEST_F(MouseTest, AStrokeOverManyPassesIsUndoneAtOnce) {
 
 TEST_F(MouseTest, RightButtonGrabsAndTheWheelStepsThePattern) {
   editor_test::PutStat(e, 8, 4, common::kBear, 6, editor_test::MakeStat(8, 4, 3));
-  e.pattern = 9;  // slot 3
+  e.editing.pattern = 9;  // slot 3
   Pass(ClickAt(8, 4, 2));
-  EXPECT_EQ(e.buffer[2].element, common::kBear);
-  EXPECT_EQ(e.buffer[2].colour, 6);
-  EXPECT_FALSE(e.buffer[2].stat.empty());
+  EXPECT_EQ(e.editing.buffer[2].element, common::kBear);
+  EXPECT_EQ(e.editing.buffer[2].colour, 6);
+  EXPECT_FALSE(e.editing.buffer[2].stat.empty());
   const struct {
     int from, turn, to;
   } wheel[] = {{0, 1, 1}, {5, 1, 7}, {15, 1, 0}, {7, -1, 5}, {0, -1, 15}};
   for (const auto &w : wheel) {
-    e.pattern = w.from;
+    e.editing.pattern = w.from;
     Pass({Wheel(w.turn)});
-    EXPECT_EQ(e.pattern, w.to) << w.from << " " << w.turn;
+    EXPECT_EQ(e.editing.pattern, w.to) << w.from << " " << w.turn;
   }
 }
 
 TEST_F(MouseTest, SidebarClicksAreTheKeysOfItsEntries) {
   Pass(ClickAt(65, 14));  // Tab: draw mode
-  EXPECT_TRUE(e.drawMode);
+  EXPECT_TRUE(e.editing.drawMode);
   Pass(ClickAt(65, 14));
-  EXPECT_FALSE(e.drawMode);
+  EXPECT_FALSE(e.editing.drawMode);
   Pass(ClickAt(79, 24));  // D
-  EXPECT_FALSE(e.defaultColours);
+  EXPECT_FALSE(e.editing.defaultColours);
   Pass(ClickAt(64, 24));  // the third built-in pattern
-  EXPECT_EQ(e.pattern, 2);
+  EXPECT_EQ(e.editing.pattern, 2);
   Pass(ClickAt(71, 23));  // buffer slot 3
-  EXPECT_EQ(e.pattern, 9);
+  EXPECT_EQ(e.editing.pattern, 9);
   // F1, then a click on the ammo entry places it at the cursor.
-  e.cursorX = 20;
-  e.cursorY = 20;
+  e.editing.cursorX = 20;
+  e.editing.cursorY = 20;
   Then(ClickAt(70, 7));
   Pass(ClickAt(64, 17));
   EXPECT_EQ(ElementAt(20, 20), common::kAmmo);
   // Q, and a click on the N of the question: the editor goes on.
   Then(ClickAt(39, 13));
   Pass(ClickAt(75, 6));
-  EXPECT_FALSE(e.quit);
+  EXPECT_FALSE(e.loop.quit);
   Then(ClickAt(37, 13));
   Pass(ClickAt(75, 6));
-  EXPECT_TRUE(e.quit);
+  EXPECT_TRUE(e.loop.quit);
 }
 
 TEST_F(MouseTest, PickersChooseTheClickedEntry) {
@@ -246,7 +249,7 @@ TEST_F(MouseTest, StrayPointerKeysDoNothing) {
   m->mouse.reportEvents = false;
   Pass(ClickAt(3, 3));
   EXPECT_FALSE(m->keyboard.Available());
-  EXPECT_EQ(std::make_pair(e.cursorX, e.cursorY), std::make_pair(30, 13));
+  EXPECT_EQ(std::make_pair(e.editing.cursorX, e.editing.cursorY), std::make_pair(30, 13));
   EXPECT_EQ(editor::WorldFileBytes(e), before);
 }
 

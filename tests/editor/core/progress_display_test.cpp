@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/core/commands.h"
+#include "editor/core/board_view.h"
 #include "editor/core/world_files.h"
 #include "editor/core/world_store.h"
 #include "editor/dialogs/screen.h"

@@ -17,7 +17,7 @@
 #include <thread>
 
 #include "common/element_ids.h"
-#include "editor/core/commands.h"
+#include "editor/core/main_loop.h"
 #include "editor/core/undo.h"
 #include "editor/core/world_files.h"
 #include "editor/core/world_store.h"
@@ -87,8 +87,8 @@ class RecoveryTest : public editor_test::EditorTest {
     editor::BeginEditingSession(later);
     EXPECT_TRUE(next.frontend->keys.empty()) << "keys left: it asked less than was expected";
     // An edit: the copy this run keeps, and where.
-    later.cursorX = 9;
-    later.cursorY = 9;
+    later.editing.cursorX = 9;
+    later.editing.cursorY = 9;
     next->keyboard.Push({' ', 0});
     editor::MainLoopPass(later);
     editor::FlushRecovery(later);
@@ -99,8 +99,8 @@ class RecoveryTest : public editor_test::EditorTest {
   }
   std::string laterCopy;
   void Plot(int x, int y) {
-    e.cursorX = x;
-    e.cursorY = y;
+    e.editing.cursorX = x;
+    e.editing.cursorY = y;
     Pass({' ', 0});
   }
 };
@@ -128,7 +128,7 @@ TEST_F(RecoveryTest, TheCopyFollowsTheUnsavedWork) {
   EXPECT_TRUE(HasCopy());
   // So does a clean quit.
   Pass({'q', 0}, {{'y', 0}});
-  EXPECT_TRUE(e.quit);
+  EXPECT_TRUE(e.loop.quit);
   EXPECT_FALSE(HasCopy());
 }
 
@@ -187,8 +187,8 @@ TEST_F(RecoveryTest, TwoEditorsOnTwoWorldsKeepTwoCopies) {
   editor::NewEditorWorld(e2);
   e2.worldFileName = "CAVE.OVV";
   Plot(5, 5);
-  e2.cursorX = 9;
-  e2.cursorY = 9;
+  e2.editing.cursorX = 9;
+  e2.editing.cursorY = 9;
   other->keyboard.Push({' ', 0});
   editor::MainLoopPass(e2);
   editor::FlushRecovery(e2);

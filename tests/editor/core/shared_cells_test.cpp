@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "common/element_ids.h"
-#include "editor/core/commands.h"
+#include "editor/core/editing.h"
 #include "editor/core/world_files.h"
 #include "editor/core/world_store.h"
 #include "tests/editor/support/editor_fixture.h"
@@ -59,9 +59,9 @@ TEST_F(SharedCells, TheCellStandsForItsFirstStat) {
 
 TEST_F(SharedCells, AStatOnThePlayersCellLeavesThePlayerInPlace) {
   Load({At(30, 13), At(30, 13)});
-  e.cursorX = 30;
-  e.cursorY = 13;
-  e.pattern = 0;  // a solid wall
+  e.editing.cursorX = 30;
+  e.editing.cursorY = 13;
+  e.editing.pattern = 0;  // a solid wall
   editor::PlotAtCursor(e);
   const size_t cell = static_cast<size_t>(CellIndex(30, 13));
   EXPECT_EQ(e.board.elementMap[cell], common::kPlayer);

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "editor/core/editor.h"
+#include "editor/state/editor.h"
 
 namespace {
 

@@ -12,12 +12,12 @@
 #include <vector>
 
 #include "common/element_ids.h"
-#include "editor/core/commands.h"
-#include "editor/core/messages.h"
+#include "editor/core/main_loop.h"
 #include "editor/core/test_run.h"
 #include "editor/core/undo.h"
 #include "editor/core/world_files.h"
 #include "editor/core/world_store.h"
+#include "editor/dialogs/messages.h"
 #include "editor/dialogs/screen.h"
 #include "editor/font/font_file.h"
 #include "tests/editor/support/editor_fixture.h"
@@ -74,8 +74,8 @@ class TestRunTest : public EditorTest {
 TEST_F(TestRunTest, HandsTheWorldOverAndComesBackOnTheBoardOfTheTest) {
   FiveBoards(e);
   editor::TestRun(e);
-  EXPECT_TRUE(e.quit);
-  EXPECT_EQ(e.exitCode, 0);
+  EXPECT_TRUE(e.loop.quit);
+  EXPECT_EQ(e.session.exitCode, 0);
   EXPECT_EQ(Read(kNotes), Bytes("0\r\nReal world\r\nREAL.OVV\r\n"));
   EXPECT_EQ(Read(kFont).size(), 5027u);
   const std::vector<uint8_t> test = Read(kWorld);
@@ -92,7 +92,7 @@ TEST_F(TestRunTest, HandsTheWorldOverAndComesBackOnTheBoardOfTheTest) {
   EXPECT_EQ(again.boardTotal, 5);
   EXPECT_EQ(again.board.elementMap[CellIndex(10, 10)], common::kSolid);
   EXPECT_EQ(again.font[100], 0x5A);
-  EXPECT_TRUE(again.pendingMessages.empty());
+  EXPECT_TRUE(again.messages.pending.empty());
   EXPECT_TRUE(NoHandOverFiles());
 
   std::string message;
@@ -160,7 +160,7 @@ TEST_F(TestRunTest, ARunThatCannotBeWrittenLeavesNoHandOverAndGoesOnEditing) {
     m.frontend->beforeKey = nullptr;
     EXPECT_EQ(below.find_first_not_of(std::string(1, '\0') + " "), std::string::npos) << below;
     m->dos.fault = nullptr;
-    EXPECT_FALSE(ed.quit);
+    EXPECT_FALSE(ed.loop.quit);
     EXPECT_TRUE(NoHandOverFiles());
     EXPECT_EQ(ed.header.startBoard, 0);
     EXPECT_EQ(ed.header.worldName, "Real world");
@@ -170,9 +170,9 @@ TEST_F(TestRunTest, ARunThatCannotBeWrittenLeavesNoHandOverAndGoesOnEditing) {
 }
 
 TEST_F(TestRunTest, OnlyTheLauncherGetsTestRuns) {
-  e.launcherStarted = false;
+  e.session.launcherStarted = false;
   editor::TestRun(e);
-  EXPECT_FALSE(e.quit);
+  EXPECT_FALSE(e.loop.quit);
   EXPECT_TRUE(NoHandOverFiles());
 }
 
@@ -211,7 +211,7 @@ TEST_F(TestRunTest, DamagedOrMissingNotesKeepTheTestWorldUnderItsOwnName) {
     EXPECT_EQ(ed.header.worldName, "~$TEST$~");
     EXPECT_TRUE(Exists(kWorld));   // the edits are in it
     EXPECT_FALSE(Exists(kNotes));  // the launcher does not test it again
-    EXPECT_FALSE(ed.pendingMessages.empty());
+    EXPECT_FALSE(ed.messages.pending.empty());
   }
 }
 
@@ -265,7 +265,7 @@ TEST_F(TestRunTest, WithoutTheTestWorldTheRealNameIsNotTakenOver) {
     EXPECT_FALSE(Exists(kNotes));
     EXPECT_FALSE(Exists(kFont));
     EXPECT_EQ(Exists(kWorld), c.worldThere);  // kept for whoever wants it
-    EXPECT_FALSE(ed.pendingMessages.empty());
+    EXPECT_FALSE(ed.messages.pending.empty());
   }
 }
 
@@ -288,7 +288,7 @@ TEST_F(TestRunTest, AMissingFontKeepsTheFontAndSaysSo) {
   editor::ResumeAfterTest(e);
   EXPECT_EQ(e.font[7], 0x33);
   EXPECT_EQ(e.worldFileName, "REAL.OVV");
-  EXPECT_EQ(e.pendingMessages.size(), 1u);
+  EXPECT_EQ(e.messages.pending.size(), 1u);
   EXPECT_TRUE(NoHandOverFiles());
 }
 
@@ -322,19 +322,19 @@ class CarriedTestRunTest : public TestRunTest {
   void EditAndTest(editor::Editor &ed) {
     FiveBoards(ed);
     for (int x : {20, 21}) {
-      ed.cursorX = x;
-      ed.cursorY = 7;
+      ed.editing.cursorX = x;
+      ed.editing.cursorY = 7;
       m->keyboard.Push({' ', 0});
       editor::MainLoopPass(ed);
     }
-    ed.cursorX = 44;
-    ed.cursorY = 22;
-    ed.buffer[2] = {common::kSolid, 0x1C, {}};
-    ed.pattern = 9;
-    ed.currentColour = 0x1C;
+    ed.editing.cursorX = 44;
+    ed.editing.cursorY = 22;
+    ed.editing.buffer[2] = {common::kSolid, 0x1C, {}};
+    ed.editing.pattern = 9;
+    ed.editing.currentColour = 0x1C;
     m->keyboard.Push({0, editor::scan::AltT});
     editor::MainLoopPass(ed);
-    ASSERT_TRUE(ed.quit);
+    ASSERT_TRUE(ed.loop.quit);
   }
   // What the start-up does when the launcher names the test world again.
   editor::TestRunReturn ComeBackTo(editor::Editor &ed, const std::string &named = kWorld) {
@@ -357,12 +357,12 @@ TEST_F(CarriedTestRunTest, ThisLaunchersTestRunComesBackUnaskedWithAllTheEditorK
   EXPECT_TRUE(NoHandOverFiles());
   EXPECT_EQ(again.worldFileName, "REAL.OVV");
   EXPECT_EQ(again.currentBoardIndex, 4);
-  EXPECT_EQ(again.cursorX, 44);
-  EXPECT_EQ(again.cursorY, 22);
-  EXPECT_EQ(again.pattern, 9);
-  EXPECT_EQ(again.currentColour, 0x1C);
-  EXPECT_EQ(again.buffer[2].element, common::kSolid);
-  EXPECT_EQ(again.buffer[2].colour, 0x1C);
+  EXPECT_EQ(again.editing.cursorX, 44);
+  EXPECT_EQ(again.editing.cursorY, 22);
+  EXPECT_EQ(again.editing.pattern, 9);
+  EXPECT_EQ(again.editing.currentColour, 0x1C);
+  EXPECT_EQ(again.editing.buffer[2].element, common::kSolid);
+  EXPECT_EQ(again.editing.buffer[2].colour, 0x1C);
   editor::SettleAfterTest(again, back);
   EXPECT_EQ(editor::UndoState(again).steps, 2u);
   m->keyboard.Push({26, 0});
@@ -453,7 +453,7 @@ TEST_F(CarriedTestRunTest, NoTestRunWhereComingBackCouldNotBeTrusted) {
     c.set(*this, ed);
     m.Key(' ');  // the message waits for a key
     editor::TestRun(ed);
-    EXPECT_FALSE(ed.quit);
+    EXPECT_FALSE(ed.loop.quit);
     EXPECT_TRUE(m.frontend->keys.empty());
     EXPECT_TRUE(NoHandOverFiles());
     EXPECT_FALSE(std::filesystem::exists(Carried()));

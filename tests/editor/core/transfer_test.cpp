@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "editor/core/commands.h"
+#include "editor/core/transfer.h"
 #include "editor/core/world_store.h"
 #include "editor/dialogs/screen.h"
 #include "tests/editor/support/editor_fixture.h"
@@ -64,8 +64,8 @@ TEST_F(Transfer, LibraryObjectTakesTheCursorCell) {
     const int cell = CellIndex(c.x, c.y);
     const uint8_t elementBefore = e.board.elementMap[cell];
     const int totalBefore = e.board.statTotal;
-    e.cursorX = c.x;
-    e.cursorY = c.y;
+    e.editing.cursorX = c.x;
+    e.editing.cursorY = c.y;
     const editor::StatBytes text = c.emptyText ? editor::StatBytes{} : LibraryObject(0x1C);
     EXPECT_EQ(editor::PlaceLibraryObject(e, text), c.placed) << c.what;
     if (!c.placed) {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/core/commands.h"
+#include "editor/core/main_loop.h"
 #include "editor/core/undo.h"
 #include "editor/core/world_files.h"
 #include "editor/core/world_store.h"
@@ -34,8 +34,8 @@ class UndoBytesTest : public editor_test::EditorTest {
     editor::MainLoopPass(ed);
   }
   void Plot(editor::Editor &ed, int x, int y) {
-    ed.cursorX = x;
-    ed.cursorY = y;
+    ed.editing.cursorX = x;
+    ed.editing.cursorY = y;
     Pass(ed, {' ', 0});
   }
   // Another editor on the world as saved now (where the history stands).

@@ -12,7 +12,8 @@
 #include <vector>
 
 #include "common/element_ids.h"
-#include "editor/core/commands.h"
+#include "editor/core/editing.h"
+#include "editor/core/main_loop.h"
 #include "editor/core/world_files.h"
 #include "editor/core/world_store.h"
 #include "pc/keyboard.h"
@@ -63,8 +64,8 @@ class UndoTest : public EditorTest {
   }
   Bytes World() { return editor::WorldFileBytes(e); }
   void At(int x, int y) {
-    e.cursorX = x;
-    e.cursorY = y;
+    e.editing.cursorX = x;
+    e.editing.cursorY = y;
   }
 };
 
@@ -107,10 +108,10 @@ TEST_F(UndoTest, EveryKindOfEditIsUndoneAndRedoneByteForByte) {
        [](UndoTest &t) { A(t).Pass(Char(' ')); }},
       {"draw with Shift and an arrow", [](UndoTest &t) { A(t).At(5, 5); },
        [](UndoTest &t) {
-         Ed(t).shiftHeld = true;
+         Ed(t).loop.shiftHeld = true;
          editor::BeginCommand(Ed(t), Ext(pc::scan::Right));
          editor::MoveCursor(Ed(t), 1, 0);
-         Ed(t).shiftHeld = false;
+         Ed(t).loop.shiftHeld = false;
          editor::EndCommand(Ed(t));
        }},
       {"fill", [](UndoTest &t) { A(t).At(1, 1); }, [](UndoTest &t) { A(t).Pass(Char('x')); }},
@@ -120,7 +121,7 @@ TEST_F(UndoTest, EveryKindOfEditIsUndoneAndRedoneByteForByte) {
          A(t).Pass(Char(' '));
          A(t).At(9, 9);
          A(t).Pass(Char(' '));
-         Ed(t).pattern = 1;
+         Ed(t).editing.pattern = 1;
        },
        [](UndoTest &t) { A(t).Pass(Char(3)); }},
       {"text entry", [](UndoTest &t) { A(t).At(3, 3); },
@@ -235,7 +236,7 @@ TEST_F(UndoTest, UndoOnAnotherBoardOpensItAndSwitchesAloneAreNoSteps) {
   Pass(kUndo);
   EXPECT_EQ(e.currentBoardIndex, 1);
   EXPECT_EQ(e.board.elementMap[editor::CellIndex(10, 10)], common::kEmpty);
-  EXPECT_EQ(std::make_pair(e.cursorX, e.cursorY), std::make_pair(10, 10));
+  EXPECT_EQ(std::make_pair(e.editing.cursorX, e.editing.cursorY), std::make_pair(10, 10));
   Pass(kRedo);
   EXPECT_EQ(World(), edited);
   EXPECT_FALSE(editor::RedoChange(e));
@@ -271,20 +272,20 @@ TEST_F(UndoTest, OpeningABoardReadFromAFileIsNoStep) {
   Pass(Char('b'), {Ext(pc::scan::Home), kEnter});
   editor::StoreCurrentBoard(e);
   // Board 1 with its runs cut one cell short: the same tiles.
-  Bytes record = e.boardStore[1];
+  Bytes record = e.store.records[1];
   record.insert(record.begin() + 53, {1, 0, 0});
   record[53 + 3] -= 1;
   const int16_t length = static_cast<int16_t>(record.size() - 2);
   record[0] = static_cast<uint8_t>(length);
   record[1] = static_cast<uint8_t>(length >> 8);
-  e.boardStore[1] = record;
+  e.store.records[1] = record;
   editor::ResetUndo(e);
   Pass(Char('b'), {Ext(pc::scan::End), Ext(pc::scan::Up), kEnter});
   ASSERT_EQ(e.currentBoardIndex, 1);
   EXPECT_EQ(editor::UndoState(e).steps, 0u);
   // Left again unchanged, it goes back as it came: no step either.
   Pass(Char('b'), {Ext(pc::scan::Home), kEnter});
-  EXPECT_EQ(e.boardStore[1], record);
+  EXPECT_EQ(e.store.records[1], record);
   EXPECT_EQ(editor::UndoState(e).steps, 0u);
   Pass(Char('b'), {Ext(pc::scan::End), Ext(pc::scan::Up), kEnter});
   At(3, 3);
@@ -302,13 +303,13 @@ TEST_F(UndoTest, ALoadIsUndoneAfterItsBoardsTookTheEditorsForm) {
   Pass(Char(' '));
   Pass(Char('b'), {Ext(pc::scan::Home), kEnter});
   editor::StoreCurrentBoard(e);
-  Bytes record = e.boardStore[1];
+  Bytes record = e.store.records[1];
   record.insert(record.begin() + 53, {1, 0, 0});
   record[53 + 3] -= 1;
   const auto length = static_cast<int16_t>(record.size() - 2);
   record[0] = static_cast<uint8_t>(length);
   record[1] = static_cast<uint8_t>(length >> 8);
-  e.boardStore[1] = record;
+  e.store.records[1] = record;
   Write("ODD.OVV", World());
   editor::NewEditorWorld(e);
   e.worldFileName = "TOWN.OVV";
@@ -419,8 +420,8 @@ TEST_F(UndoTest, TenThousandRandomEditsUndoneGiveTheLoadedWorld) {
   size_t most = 0;
   for (int i = 0; i < 10000; ++i) {
     At(1 + random() % 60, 1 + random() % 25);
-    e.pattern = static_cast<int>(random() % 6);
-    e.currentColour = static_cast<uint8_t>(9 + random() % 7);
+    e.editing.pattern = static_cast<int>(random() % 6);
+    e.editing.currentColour = static_cast<uint8_t>(9 + random() % 7);
     switch (random() % 20) {
       case 0: Pass(Char('x')); break;
       case 1: Pass(Char('b'), {Ext(random() % 2 ? pc::scan::Home : pc::scan::End), kEnter}); break;
@@ -446,8 +447,8 @@ TEST_F(UndoTest, ALongRunOfFillsStaysWithinTheBound) {
   std::vector<Bytes> states;
   for (int i = 0; i < 400; ++i) {
     At(1 + i % 60, 1 + (i * 7) % 25);
-    e.pattern = i % 4;
-    e.currentColour = static_cast<uint8_t>(9 + i % 7);
+    e.editing.pattern = i % 4;
+    e.editing.currentColour = static_cast<uint8_t>(9 + i % 7);
     Pass(Char('x'));
     Pass(Char(' '));
     states.push_back(World());

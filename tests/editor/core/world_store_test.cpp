@@ -196,7 +196,7 @@ class WorldStore : public editor_test::EditorTest {
     s.append(e.board.elementMap.begin(), e.board.elementMap.end());
     for (int k = 0; k < editor::kBoardTables; ++k) {
       s += e.boardTitles[k] + "|";
-      s.append(e.boardStore[k].begin(), e.boardStore[k].end());
+      s.append(e.store.records[k].begin(), e.store.records[k].end());
     }
     return s;
   }

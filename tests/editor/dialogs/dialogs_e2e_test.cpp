@@ -9,10 +9,6 @@ namespace {
 
 using editor_test::ProgramRun;
 
-bool Has(const std::string &row, const std::string &text) {
-  return row.find(text) != std::string::npos;
-}
-
 TEST(VektoDialogs, InfoDialogsFromTheMainLoop) {
   ProgramRun run("dialogs");
   const std::string script =
@@ -27,16 +23,15 @@ TEST(VektoDialogs, InfoDialogsFromTheMainLoop) {
       "screen board.txt\nkey Esc\n"
       "key q\nkey y\n";
   ASSERT_EQ(run.Editor(script, "'&'"), 0) << run.output;
-  EXPECT_TRUE(Has(run.DumpRow("world.txt", 1), "World Info"));
-  EXPECT_TRUE(Has(run.DumpRow("world.txt", 2), "World Name:"));
-  EXPECT_TRUE(Has(run.DumpRow("world.txt", 18), "Health:          100"));
-  EXPECT_TRUE(Has(run.DumpRow("world.txt", 2),
-                  "\xE2\x96\xBA World Name:"));  // the arrow
+  EXPECT_TRUE(run.DumpRowHas("world.txt", 1, "World Info"));
+  EXPECT_TRUE(run.DumpRowHas("world.txt", 2, "World Name:"));
+  EXPECT_TRUE(run.DumpRowHas("world.txt", 18, "Health:          100"));
+  EXPECT_TRUE(run.DumpRowHas("world.txt", 2, "\xE2\x96\xBA World Name:"));  // the arrow
   EXPECT_EQ(run.DumpAttr("world.txt", 2, 5), 0x1B);
-  EXPECT_TRUE(Has(run.DumpRow("ammo.txt", 16), "Ammo:            -5"));
-  EXPECT_FALSE(Has(run.DumpRow("closed.txt", 1), "World Info"));
-  EXPECT_TRUE(Has(run.DumpRow("board.txt", 8), "Board Info"));
-  EXPECT_TRUE(Has(run.DumpRow("board.txt", 12), "Board Is Dark:       Yes"));
+  EXPECT_TRUE(run.DumpRowHas("ammo.txt", 16, "Ammo:            -5"));
+  EXPECT_FALSE(run.DumpRowHas("closed.txt", 1, "World Info"));
+  EXPECT_TRUE(run.DumpRowHas("board.txt", 8, "Board Info"));
+  EXPECT_TRUE(run.DumpRowHas("board.txt", 12, "Board Is Dark:       Yes"));
 }
 
 }  // namespace

@@ -11,10 +11,6 @@ namespace {
 
 using editor_test::ProgramRun;
 
-bool Has(const std::string &row, const std::string &text) {
-  return row.find(text) != std::string::npos;
-}
-
 // The character shown at a column (1-based) of a dump's row.
 char32_t CellAt(const std::string &row, int col) {
   const auto text = pc::DecodeUtf8(row);
@@ -46,19 +42,19 @@ TEST(VektoLibrary, F5PlacesTheChosenObjectAtTheCursor) {
       "key F5\nkey Enter\nkey Esc\nscreen kept.txt\n"
       "key q\nkey y\n";
   ASSERT_EQ(run.Editor(script, "'&'"), 0) << run.output;
-  EXPECT_FALSE(Has(run.DumpRow("refused.txt", 4), "Select A File:"))
+  EXPECT_FALSE(run.DumpRowHas("refused.txt", 4, "Select A File:"))
       << "nothing is placed over the player";
-  EXPECT_TRUE(Has(run.DumpRow("files.txt", 4), "Select A File:"));
-  EXPECT_TRUE(Has(run.DumpRow("files.txt", 13), "LIB.OVL"));
-  EXPECT_TRUE(Has(run.DumpRow("files.txt", 13), "Test things"));
-  EXPECT_TRUE(Has(run.DumpRow("list.txt", 4), "Select An Object:"));
-  EXPECT_TRUE(Has(run.DumpRow("list.txt", 13), "Smiley"));
-  EXPECT_TRUE(Has(run.DumpRow("list.txt", 14), "Guard"));
+  EXPECT_TRUE(run.DumpRowHas("files.txt", 4, "Select A File:"));
+  EXPECT_TRUE(run.DumpRowHas("files.txt", 13, "LIB.OVL"));
+  EXPECT_TRUE(run.DumpRowHas("files.txt", 13, "Test things"));
+  EXPECT_TRUE(run.DumpRowHas("list.txt", 4, "Select An Object:"));
+  EXPECT_TRUE(run.DumpRowHas("list.txt", 13, "Smiley"));
+  EXPECT_TRUE(run.DumpRowHas("list.txt", 14, "Guard"));
   EXPECT_EQ(run.DumpAttr("list.txt", 14, 51), 0x94) << "blinking red on blue";
   // The guard stands at the cursor, in its own colour.
   EXPECT_EQ(CellAt(run.DumpRow("placed.txt", 13), 31), U'G');
   EXPECT_EQ(run.DumpAttr("placed.txt", 13, 31), 0x94);
-  EXPECT_FALSE(Has(run.DumpRow("placed.txt", 4), "Select An Object:"));
+  EXPECT_FALSE(run.DumpRowHas("placed.txt", 4, "Select An Object:"));
   // Escape in the list places nothing: the guard is still there.
   EXPECT_EQ(CellAt(run.DumpRow("kept.txt", 13), 31), U'G');
 }
@@ -74,14 +70,14 @@ TEST(VektoHelp, HOpensTheShippedHelpAndItsLinksLead) {
       "key Esc\nscreen closed.txt\n"
       "key q\nkey y\n";
   ASSERT_EQ(run.Editor(script, "'&'"), 0) << run.output;
-  EXPECT_TRUE(Has(run.DumpRow("contents.txt", 4), "VEK Tolvane Help"));
-  EXPECT_TRUE(Has(run.DumpRow("contents.txt", 22), "Press [P] to Print"));
-  EXPECT_TRUE(Has(run.DumpRow("contents.txt", 13), "VEK Tolvane Help"));
-  EXPECT_TRUE(Has(run.DumpRow("contents.txt", 20), "Moving and drawing"));
-  EXPECT_TRUE(Has(run.DumpRow("topic.txt", 13), "Moving and drawing"));
-  EXPECT_FALSE(Has(run.DumpRow("topic.txt", 12), "Patterns"))
+  EXPECT_TRUE(run.DumpRowHas("contents.txt", 4, "VEK Tolvane Help"));
+  EXPECT_TRUE(run.DumpRowHas("contents.txt", 22, "Press [P] to Print"));
+  EXPECT_TRUE(run.DumpRowHas("contents.txt", 13, "VEK Tolvane Help"));
+  EXPECT_TRUE(run.DumpRowHas("contents.txt", 20, "Moving and drawing"));
+  EXPECT_TRUE(run.DumpRowHas("topic.txt", 13, "Moving and drawing"));
+  EXPECT_FALSE(run.DumpRowHas("topic.txt", 12, "Patterns"))
       << "the contents section does not show above the topic";
-  EXPECT_FALSE(Has(run.DumpRow("closed.txt", 4), "VEK Tolvane Help"));
+  EXPECT_FALSE(run.DumpRowHas("closed.txt", 4, "VEK Tolvane Help"));
 }
 
 }  // namespace

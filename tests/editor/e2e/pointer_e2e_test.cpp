@@ -5,8 +5,9 @@
 #include <string>
 
 #include "common/element_ids.h"
-#include "editor/core/editor.h"
 #include "editor/core/world_files.h"
+#include "editor/core/world_store.h"
+#include "editor/state/editor.h"
 #include "tests/editor/support/vekto_run.h"
 #include "tests/support/test_machine.h"
 

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "editor/core/commands.h"
 #include "editor/dialogs/screen.h"
 #include "editor/dialogs/widgets.h"
 #include "editor/font/font_file.h"
@@ -14,7 +13,7 @@
 
 namespace {
 
-using editor::Glyph;
+using editor::GlyphRows;
 namespace scan = pc::scan;
 namespace escan = editor::scan;
 
@@ -23,17 +22,17 @@ pc::Key X(uint8_t s) { return {0, s}; }
 const pc::Key kEsc = C(27);
 
 // An uneven glyph: no flip, mirror or shift gives it back by chance.
-constexpr Glyph kUneven = {0x80, 0xC0, 0x21, 0x00, 0x0F, 0x3A, 0x01,
-                           0x10, 0x00, 0x00, 0x44, 0x02, 0x00, 0xF1};
+constexpr GlyphRows kUneven = {0x80, 0xC0, 0x21, 0x00, 0x0F, 0x3A, 0x01,
+                               0x10, 0x00, 0x00, 0x44, 0x02, 0x00, 0xF1};
 
-Glyph Single(int row, int column) {
-  Glyph g{};
+GlyphRows Single(int row, int column) {
+  GlyphRows g{};
   g[row] = static_cast<uint8_t>(0x80 >> column);
   return g;
 }
 
-Glyph Rows(std::initializer_list<std::pair<int, uint8_t>> rows) {
-  Glyph g{};
+GlyphRows Rows(std::initializer_list<std::pair<int, uint8_t>> rows) {
+  GlyphRows g{};
   for (auto [r, b] : rows) g[r] = b;
   return g;
 }
@@ -46,16 +45,16 @@ class FontEditorTest : public editor_test::EditorTest {
     m->font.Set(e.font.data());
   }
 
-  Glyph FontGlyph(int ch) const {
-    Glyph g;
+  GlyphRows FontGlyph(int ch) const {
+    GlyphRows g;
     std::copy_n(e.font.begin() + ch * 14, 14, g.begin());
     return g;
   }
-  void SetFontGlyph(int ch, const Glyph &g) {
+  void SetFontGlyph(int ch, const GlyphRows &g) {
     std::copy(g.begin(), g.end(), e.font.begin() + ch * 14);
   }
-  Glyph AdapterGlyph(int ch) const {
-    Glyph g;
+  GlyphRows AdapterGlyph(int ch) const {
+    GlyphRows g;
     std::copy_n(m.machine->font.Glyph(static_cast<uint8_t>(ch)), 14, g.begin());
     return g;
   }
@@ -71,12 +70,12 @@ class FontEditorTest : public editor_test::EditorTest {
 
 // What each key does to the glyph of the current character.
 TEST_F(FontEditorTest, KeysChangeTheGlyph) {
-  auto rev = [](const Glyph &g) {
-    Glyph r;
+  auto rev = [](const GlyphRows &g) {
+    GlyphRows r;
     std::reverse_copy(g.begin(), g.end(), r.begin());
     return r;
   };
-  Glyph inverted, mirrored, rotatedLeft, shiftedUp, shiftedDown;
+  GlyphRows inverted, mirrored, rotatedLeft, shiftedUp, shiftedDown;
   for (int r = 0; r < 14; ++r) {
     inverted[r] = static_cast<uint8_t>(~kUneven[r]);
     uint8_t m = 0;
@@ -87,16 +86,16 @@ TEST_F(FontEditorTest, KeysChangeTheGlyph) {
     shiftedUp[r] = kUneven[(r + 1) % 14];
     shiftedDown[r] = kUneven[(r + 13) % 14];
   }
-  Glyph full;
+  GlyphRows full;
   full.fill(0xFF);
   // A '/' stroke of three pixels: (row 5, column 3), (4, 4), (3, 5).
-  const Glyph slash = Rows({{3, 0x04}, {4, 0x08}, {5, 0x10}});
+  const GlyphRows slash = Rows({{3, 0x04}, {4, 0x08}, {5, 0x10}});
 
   struct Case {
     const char *what;
-    Glyph start;
+    GlyphRows start;
     std::vector<pc::Key> keys;
-    Glyph want;
+    GlyphRows want;
   };
   const std::vector<Case> cases = {
       {"negative", kUneven, {C('n')}, inverted},
@@ -113,17 +112,17 @@ TEST_F(FontEditorTest, KeysChangeTheGlyph) {
        kUneven},
       {"shift up", kUneven, {X(escan::AltUp)}, shiftedUp},
       {"shift down", kUneven, {X(escan::AltDown)}, shiftedDown},
-      {"clear", kUneven, {X(scan::Del)}, Glyph{}},
-      {"plot at the cursor", Glyph{}, {C(' ')}, Single(0, 0)},
-      {"plot twice", Glyph{}, {C(' '), C(' ')}, Glyph{}},
-      {"left from column 0 is column 7", Glyph{}, {X(scan::Left), C(' ')}, Single(0, 7)},
-      {"up from row 0 is row 13", Glyph{}, {X(scan::Up), C(' ')}, Single(13, 0)},
+      {"clear", kUneven, {X(scan::Del)}, GlyphRows{}},
+      {"plot at the cursor", GlyphRows{}, {C(' ')}, Single(0, 0)},
+      {"plot twice", GlyphRows{}, {C(' '), C(' ')}, GlyphRows{}},
+      {"left from column 0 is column 7", GlyphRows{}, {X(scan::Left), C(' ')}, Single(0, 7)},
+      {"up from row 0 is row 13", GlyphRows{}, {X(scan::Up), C(' ')}, Single(13, 0)},
       {"right and down",
-       Glyph{},
+       GlyphRows{},
        {X(scan::Right), X(scan::Down), X(scan::Down), C(' ')},
        Single(2, 1)},
-      {"outline of nothing", Glyph{}, {C('o')}, Glyph{}},
-      {"outline of everything", full, {C('O')}, Glyph{}},
+      {"outline of nothing", GlyphRows{}, {C('o')}, GlyphRows{}},
+      {"outline of everything", full, {C('O')}, GlyphRows{}},
       {"outline of one pixel", Single(6, 3), {C('o')}, Rows({{5, 0x10}, {6, 0x28}, {7, 0x10}})},
       {"outline at the edge", Single(0, 0), {C('o')}, Rows({{0, 0x40}, {1, 0x80}})},
       {"slash thinned from below", slash, {C('e')}, Rows({{3, 0x04}})},
@@ -133,28 +132,28 @@ TEST_F(FontEditorTest, KeysChangeTheGlyph) {
        kUneven,
        {X(scan::F4)},
        [] {
-         Glyph g;
+         GlyphRows g;
          std::copy_n(pc::kStandardFont + 'A' * 14, 14, g.begin());
          return g;
        }()},
       {"draw mode plots from the starting pixel on",
-       Glyph{},
+       GlyphRows{},
        {C('\t'), X(scan::Right), X(scan::Right), X(scan::Right), X(scan::Right), X(scan::Right),
         X(scan::Right), X(scan::Right)},
        Rows({{0, 0xFF}})},
       {"draw mode never clears", full, {C('\t'), X(scan::Down)}, full},
       {"draw mode off again",
-       Glyph{},
+       GlyphRows{},
        {C('\t'), C('\t'), X(scan::Right), X(scan::Right)},
        Single(0, 0)},
   };
   for (const Case &c : cases) {
     e.font = e.standardFont;
     SetFontGlyph('A', c.start);
-    e.fontEditorChar = 'A';
+    e.fontEditor.currentChar = 'A';
     Run(c.keys);
     EXPECT_EQ(FontGlyph('A'), c.want) << c.what;
-    EXPECT_EQ(e.fontEditorChar, 'A') << c.what;
+    EXPECT_EQ(e.fontEditor.currentChar, 'A') << c.what;
   }
 }
 
@@ -166,7 +165,7 @@ TEST_F(FontEditorTest, ClicksTogglePixelsAndPickFromTheStrip) {
     int start;                                // the character edited first
     std::vector<std::pair<int, int>> clicks;  // column, row
     int button;
-    Glyph want;  // of the character started on
+    GlyphRows want;  // of the character started on
     int chosen;
   };
   const int a = 'A';
@@ -174,24 +173,24 @@ TEST_F(FontEditorTest, ClicksTogglePixelsAndPickFromTheStrip) {
       {"the first pixel", a, {{13, 7}}, 1, Single(0, 0), a},
       {"the right half of a pixel", a, {{20, 12}}, 1, Single(5, 3), a},
       {"the last pixel", a, {{28, 20}}, 1, Single(13, 7), a},
-      {"twice clears again", a, {{13, 7}, {14, 7}}, 1, Glyph{}, a},
+      {"twice clears again", a, {{13, 7}, {14, 7}}, 1, GlyphRows{}, a},
       {"two pixels", a, {{13, 7}, {15, 8}}, 1, Rows({{0, 0x80}, {1, 0x40}}), a},
-      {"right of the grid", a, {{29, 7}}, 1, Glyph{}, a},
-      {"below the grid", a, {{13, 21}}, 1, Glyph{}, a},
-      {"the right button", a, {{13, 7}}, 2, Glyph{}, a},
-      {"the strip's middle", a, {{40, 6}}, 1, Glyph{}, a},
-      {"three to the right on the strip", a, {{43, 6}}, 1, Glyph{}, a + 3},
-      {"the strip's first", a, {{31, 6}}, 1, Glyph{}, a - 9},
-      {"the strip's last", a, {{49, 6}}, 1, Glyph{}, a + 9},
-      {"past the strip", a, {{50, 6}}, 1, Glyph{}, a},
-      {"the strip wraps", 2, {{31, 6}}, 1, Glyph{}, 249},
+      {"right of the grid", a, {{29, 7}}, 1, GlyphRows{}, a},
+      {"below the grid", a, {{13, 21}}, 1, GlyphRows{}, a},
+      {"the right button", a, {{13, 7}}, 2, GlyphRows{}, a},
+      {"the strip's middle", a, {{40, 6}}, 1, GlyphRows{}, a},
+      {"three to the right on the strip", a, {{43, 6}}, 1, GlyphRows{}, a + 3},
+      {"the strip's first", a, {{31, 6}}, 1, GlyphRows{}, a - 9},
+      {"the strip's last", a, {{49, 6}}, 1, GlyphRows{}, a + 9},
+      {"past the strip", a, {{50, 6}}, 1, GlyphRows{}, a},
+      {"the strip wraps", 2, {{31, 6}}, 1, GlyphRows{}, 249},
   };
   m->mouse.reportEvents = true;
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
     e.font = e.standardFont;
-    SetFontGlyph(c.start, Glyph{});
-    e.fontEditorChar = c.start;
+    SetFontGlyph(c.start, GlyphRows{});
+    e.fontEditor.currentChar = c.start;
     for (const auto &[col, row] : c.clicks) {
       pc::MouseEvent ev;
       ev.col = col - 1;
@@ -203,15 +202,15 @@ TEST_F(FontEditorTest, ClicksTogglePixelsAndPickFromTheStrip) {
     }
     Run({});
     EXPECT_EQ(FontGlyph(c.start), c.want);
-    EXPECT_EQ(e.fontEditorChar, c.chosen);
+    EXPECT_EQ(e.fontEditor.currentChar, c.chosen);
   }
 }
 
 // Draw mode puts the pixel under the cursor in the font before the next key is
 // read, so the last one drawn is kept when that key leaves.
 TEST_F(FontEditorTest, DrawModeKeepsThePixelDrawnLast) {
-  SetFontGlyph('A', Glyph{});
-  e.fontEditorChar = 'A';
+  SetFontGlyph('A', GlyphRows{});
+  e.fontEditor.currentChar = 'A';
   Run({X(scan::Down), X(scan::Down), C('\t')});
   EXPECT_EQ(FontGlyph('A'), Single(2, 0));
   EXPECT_EQ(AdapterGlyph('A'), Single(2, 0));
@@ -231,35 +230,35 @@ TEST_F(FontEditorTest, CharacterSelectionWraps) {
       {10, {C('+'), C('+'), C('-')}, 11},
   };
   for (const Case &c : cases) {
-    e.fontEditorChar = c.start;
+    e.fontEditor.currentChar = c.start;
     Run(c.keys);
-    EXPECT_EQ(e.fontEditorChar, c.want) << "from " << c.start;
+    EXPECT_EQ(e.fontEditor.currentChar, c.want) << "from " << c.start;
   }
 }
 
 TEST_F(FontEditorTest, CopyPasteAndRevertTouchOnlyTheirCharacter) {
   SetFontGlyph('A', kUneven);
-  e.fontEditorChar = 'A';
+  e.fontEditor.currentChar = 'A';
   // Copy A onto B, clear C, then revert B.
   Run({X(scan::F2), C('+'), X(scan::F3), C('+'), X(scan::Del)});
   EXPECT_EQ(FontGlyph('B'), kUneven);
-  EXPECT_EQ(FontGlyph('C'), Glyph{});
+  EXPECT_EQ(FontGlyph('C'), GlyphRows{});
   Run({C('-'), X(scan::F4)});
   EXPECT_EQ(FontGlyph('A'), kUneven);
   EXPECT_TRUE(std::equal(pc::kStandardFont + 'B' * 14, pc::kStandardFont + ('B' + 1) * 14,
                          e.font.begin() + 'B' * 14));
-  EXPECT_EQ(FontGlyph('C'), Glyph{});
-  EXPECT_EQ(e.fontEditorChar, 'B') << "the editor reopens on its last character";
+  EXPECT_EQ(FontGlyph('C'), GlyphRows{});
+  EXPECT_EQ(e.fontEditor.currentChar, 'B') << "the editor reopens on its last character";
 }
 
 TEST_F(FontEditorTest, EveryChangeReachesTheAdapterGlyphByGlyph) {
-  e.fontEditorChar = 'A';
+  e.fontEditor.currentChar = 'A';
   const uint64_t version = m->font.version;
   std::vector<uint64_t> versions;
   m.frontend->beforeKey = [&](pc::Machine &mm) { versions.push_back(mm.font.version); };
   Run({X(scan::Del), C('+'), C('n')});
-  EXPECT_EQ(AdapterGlyph('A'), Glyph{});
-  Glyph inverted;
+  EXPECT_EQ(AdapterGlyph('A'), GlyphRows{});
+  GlyphRows inverted;
   for (int r = 0; r < 14; ++r) inverted[r] = static_cast<uint8_t>(~pc::kStandardFont['B' * 14 + r]);
   EXPECT_EQ(AdapterGlyph('B'), inverted);
   for (int ch = 0; ch < 256; ++ch) {
@@ -276,18 +275,18 @@ TEST_F(FontEditorTest, EveryChangeReachesTheAdapterGlyphByGlyph) {
 }
 
 TEST_F(FontEditorTest, WithoutTheLauncherTheFontChangesButTheAdapterKeepsItsOwn) {
-  e.launcherStarted = false;
-  e.fontEditorChar = 'A';
+  e.session.launcherStarted = false;
+  e.fontEditor.currentChar = 'A';
   const auto before = m->font.Table();
   Run({X(scan::Del)});
-  EXPECT_EQ(FontGlyph('A'), Glyph{});
+  EXPECT_EQ(FontGlyph('A'), GlyphRows{});
   EXPECT_EQ(m->font.Table(), before);
 }
 
 // The frame as shown on the first pass, character 3: the strip wraps.
 TEST_F(FontEditorTest, FrameShowsGridStripNumberAndLegend) {
   SetFontGlyph(3, Single(0, 1));
-  e.fontEditorChar = 3;
+  e.fontEditor.currentChar = 3;
   std::vector<std::string> rows;
   std::vector<std::vector<uint8_t>> attrs;
   m.frontend->beforeKey = [&](pc::Machine &) {
@@ -347,21 +346,21 @@ TEST_F(FontEditorTest, LeavingGivesTheScreenBack) {
 
 TEST_F(FontEditorTest, FileNameStartsAsFontComAndIsKept) {
   Run({});
-  EXPECT_EQ(e.fontEditorFileName, "FONT.COM");
-  e.fontEditorFileName = "MINE.COM";
+  EXPECT_EQ(e.fontEditor.fileName, "FONT.COM");
+  e.fontEditor.fileName = "MINE.COM";
   Run({});
-  EXPECT_EQ(e.fontEditorFileName, "MINE.COM");
+  EXPECT_EQ(e.fontEditor.fileName, "MINE.COM");
 }
 
 // These go through the shared dialogs: the file name field, the file and
 // character pickers.
 TEST_F(FontEditorTest, SaveWritesTheEditedFontUnderTheGivenName) {
-  e.fontEditorChar = 'A';
+  e.fontEditor.currentChar = 'A';
   std::vector<pc::Key> keys = {X(scan::Del), C('s')};
   for (int i = 0; i < 8; ++i) keys.push_back(X(scan::Del));  // FONT.COM away
   for (char c : std::string("MINE.COM\r")) keys.push_back(C(c));
   Run(keys);
-  EXPECT_EQ(e.fontEditorFileName, "MINE.COM");
+  EXPECT_EQ(e.fontEditor.fileName, "MINE.COM");
   ASSERT_TRUE(Exists("MINE.COM"));
   editor::FontString back{};
   std::string message;
@@ -378,7 +377,7 @@ TEST_F(FontEditorTest, SaveCancelledWritesNothing) {
   for (const auto &keys : {std::vector<pc::Key>{C('S'), kEsc}, emptied}) {
     Run(keys);
     EXPECT_FALSE(Exists("FONT.COM"));
-    EXPECT_EQ(e.fontEditorFileName, "FONT.COM");
+    EXPECT_EQ(e.fontEditor.fileName, "FONT.COM");
   }
 }
 
@@ -387,32 +386,32 @@ TEST_F(FontEditorTest, LoadReplacesTheWholeFont) {
   std::fill_n(other.begin() + 'Z' * 14, 14, 0x5A);
   std::string message;
   ASSERT_TRUE(editor::WriteFontProgram(e, "OTHER.COM", other, message));
-  e.fontEditorChar = 'Z';
-  SetFontGlyph('A', Glyph{});  // an edit the load replaces
+  e.fontEditor.currentChar = 'Z';
+  SetFontGlyph('A', GlyphRows{});  // an edit the load replaces
   Run({C('l'), C('\r'), C('n')});
   editor::FontString want = other;
   std::transform(want.begin() + 'Z' * 14, want.begin() + ('Z' + 1) * 14, want.begin() + 'Z' * 14,
                  [](uint8_t b) { return static_cast<uint8_t>(~b); });
   EXPECT_EQ(e.font, want) << "the loaded glyphs are edited from then on";
   EXPECT_EQ(m->font.Table(), want);
-  EXPECT_EQ(e.fontEditorFileName, "OTHER.COM");
+  EXPECT_EQ(e.fontEditor.fileName, "OTHER.COM");
 }
 
 TEST_F(FontEditorTest, EnterPicksTheCharacter) {
-  e.fontEditorChar = 5;
+  e.fontEditor.currentChar = 5;
   Run({C('\r'), C('a'), C('\r')});
-  EXPECT_EQ(e.fontEditorChar, 'a');
+  EXPECT_EQ(e.fontEditor.currentChar, 'a');
 }
 
 // The glyph operations on their own, where the key tests leave a corner out.
 TEST(GlyphOperations, ShiftsCarryTheEdgeRound) {
-  const Glyph top = Single(0, 0), bottom = Single(13, 7);
+  const GlyphRows top = Single(0, 0), bottom = Single(13, 7);
   EXPECT_EQ(editor::ShiftGlyphUp(top), Single(13, 0));
   EXPECT_EQ(editor::ShiftGlyphDown(bottom), Single(0, 7));
   EXPECT_EQ(editor::RotateGlyphLeft(top), Single(0, 7));
   EXPECT_EQ(editor::RotateGlyphRight(bottom), Single(13, 0));
   // Pairs that touch the other way ('\') are left alone.
-  const Glyph backslash = Rows({{3, 0x10}, {4, 0x08}});
+  const GlyphRows backslash = Rows({{3, 0x10}, {4, 0x08}});
   EXPECT_EQ(editor::ClearLowerOfRisingPairs(backslash), backslash);
   EXPECT_EQ(editor::ClearUpperOfRisingPairs(backslash), backslash);
 }
@@ -448,7 +447,7 @@ TEST_F(FontEditorTest, FileFaultsAreShownAndChangeNothing) {
     EXPECT_NE(screen.find(c.shown), std::string::npos) << c.what;
     EXPECT_EQ(e.font, before) << c.what;
     EXPECT_FALSE(Exists("FONT.COM")) << c.what;
-    EXPECT_EQ(e.fontEditorFileName, "FONT.COM") << c.what;
+    EXPECT_EQ(e.fontEditor.fileName, "FONT.COM") << c.what;
   }
 }
 

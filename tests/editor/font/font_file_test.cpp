@@ -221,7 +221,7 @@ TEST_F(FontAdapter, WholeFontIsInstalledAndAModeSetBringsTheStandardBack) {
 }
 
 TEST_F(FontAdapter, WithoutTheLauncherTheAdapterKeepsItsFont) {
-  e.launcherStarted = false;
+  e.session.launcherStarted = false;
   const auto before = m->font.Table();
   m->screen.columns = 40;
   editor::LoadGlyphToAdapter(e, 'A');

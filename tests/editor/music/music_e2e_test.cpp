@@ -10,10 +10,6 @@ namespace {
 
 using editor_test::ProgramRun;
 
-bool Has(const std::string &row, const std::string &text) {
-  return row.find(text) != std::string::npos;
-}
-
 TEST(VektoMusic, AltTPlaysTheProgramsTunesWithTheLevels) {
   ProgramRun run("music");
   run.WriteText("LIB.OVL",
@@ -32,19 +28,19 @@ TEST(VektoMusic, AltTPlaysTheProgramsTunesWithTheLevels) {
       "key Esc\nscreen stopped.txt\n"
       "key Esc\nkey Esc\nkey q\nkey y\n";
   ASSERT_EQ(run.Editor(script, "'&'"), 0) << run.output;
-  EXPECT_TRUE(Has(run.DumpRow("playing.txt", 5), "Octave: 2"));
-  EXPECT_TRUE(Has(run.DumpRow("playing.txt", 6), "Length: 8"));
-  EXPECT_TRUE(Has(run.DumpRow("playing.txt", 7), "VUs (V): Bars"));
-  EXPECT_TRUE(Has(run.DumpRow("playing.txt", 21), "ABCDEFG012456789"));
+  EXPECT_TRUE(run.DumpRowHas("playing.txt", 5, "Octave: 2"));
+  EXPECT_TRUE(run.DumpRowHas("playing.txt", 6, "Length: 8"));
+  EXPECT_TRUE(run.DumpRowHas("playing.txt", 7, "VUs (V): Bars"));
+  EXPECT_TRUE(run.DumpRowHas("playing.txt", 21, "ABCDEFG012456789"));
   // The notation lies over its own line: "/n/e#play " fills columns 10 to 19.
   EXPECT_EQ(run.DumpAttr("playing.txt", 13, 19), 0x13);
   int lit = 0;
   for (int col = 20; col <= 27; ++col) lit += run.DumpAttr("playing.txt", 13, col) == 0x1F;
   EXPECT_EQ(lit, 1) << "the character being played is white";
-  EXPECT_TRUE(Has(run.DumpRow("lines.txt", 7), "VUs (V): Lines"));
+  EXPECT_TRUE(run.DumpRowHas("lines.txt", 7, "VUs (V): Lines"));
   // Escape ends the walk: the program editor's own legend is back.
-  EXPECT_TRUE(Has(run.DumpRow("stopped.txt", 5), "Help"));
-  EXPECT_FALSE(Has(run.DumpRow("stopped.txt", 5), "Octave"));
+  EXPECT_TRUE(run.DumpRowHas("stopped.txt", 5, "Help"));
+  EXPECT_FALSE(run.DumpRowHas("stopped.txt", 5, "Octave"));
 }
 
 }  // namespace

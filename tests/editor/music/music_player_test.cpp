@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "editor/core/commands.h"
 #include "editor/dialogs/screen.h"
 #include "tests/editor/support/editor_fixture.h"
 
@@ -51,6 +50,7 @@ TEST(PlayedBy, MovementPrefixesAndThePlayCommand) {
       {"/cw n#play c", true, "c", 5},
       {"/opp rndp s#play c", true, "c", 11},
       {"/North#play c", true, "c", 6},
+      {"?ccw rndp north#play c", true, "c", 15},
       {"/jump#play cde", false, "", 0},
       {"/cw#play c", false, "", 0},  // a modifier needs a blank after it
       {"/cw", false, "", 0},
@@ -59,6 +59,7 @@ TEST(PlayedBy, MovementPrefixesAndThePlayCommand) {
       {"#playcde", false, "", 0},
       {"#play", false, "", 0},
       {"#play ", true, "", 0},
+      {"#PLAY  q", true, " q", 0},  // the notation keeps its blanks
       {" #play c", false, "", 0},
       {"@name", false, "", 0},
   };
@@ -69,7 +70,8 @@ TEST(PlayedBy, MovementPrefixesAndThePlayCommand) {
     EXPECT_EQ(got->notation, c.notation) << c.line;
     EXPECT_EQ(got->offset, c.offset) << c.line;
   }
-  EXPECT_EQ(PlayedBy("#play " + std::string(60, 'c'))->notation.size(), 42u);
+  // The notation is what a program line shows of it.
+  EXPECT_EQ(PlayedBy("#play " + std::string(60, 'c'))->notation, std::string(42, 'c'));
 }
 
 TEST_F(MusicPlayerTest, OctavesAndLengthsAsHeardAndShown) {
@@ -119,7 +121,7 @@ TEST_F(MusicPlayerTest, SharpsFlatsAndChannels) {
   };
   for (const Case &c : cases) {
     heard.clear();
-    e.vuLevels.fill(-1);
+    e.music.vuLevels.fill(-1);
     Play(c.notation);
     const auto notes = Notes();
     if (c.semitone == -99) {
@@ -129,7 +131,7 @@ TEST_F(MusicPlayerTest, SharpsFlatsAndChannels) {
       EXPECT_EQ(notes[0].hz, MusicMacro::Pitch(2, c.semitone)) << c.notation;
     }
     for (int ch = 0; ch < 16; ++ch)
-      EXPECT_EQ(e.vuLevels[static_cast<size_t>(ch)], ch == c.channel ? 11 : -1)
+      EXPECT_EQ(e.music.vuLevels[static_cast<size_t>(ch)], ch == c.channel ? 11 : -1)
           << c.notation << " channel " << ch;
   }
 }
@@ -148,7 +150,7 @@ TEST_F(MusicPlayerTest, DrumsSweepTheirTonesThenPause) {
   };
   for (const Case &c : cases) {
     heard.clear();
-    e.vuLevels.fill(-1);
+    e.music.vuLevels.fill(-1);
     Play(std::string(1, c.digit));
     ASSERT_EQ(heard.size(), 11u) << c.digit;
     for (size_t k = 0; k < 10; ++k) {
@@ -156,22 +158,22 @@ TEST_F(MusicPlayerTest, DrumsSweepTheirTonesThenPause) {
       EXPECT_NEAR(heard[k].seconds, 0.1 / pc::Clock::kTickHz, 1e-9);
     }
     EXPECT_NEAR(heard[10].gapSeconds, 2.0 / 32, 1e-9);  // the pause of 1/32
-    EXPECT_EQ(e.vuLevels[static_cast<size_t>(c.channel)], 11) << c.digit;
+    EXPECT_EQ(e.music.vuLevels[static_cast<size_t>(c.channel)], 11) << c.digit;
   }
   heard.clear();
-  e.vuLevels.fill(-1);
+  e.music.vuLevels.fill(-1);
   Play("3");
   EXPECT_TRUE(heard.empty()) << "3 is a length, not a drum";
-  EXPECT_EQ(e.vuLevels, (std::array<int8_t, 16>{-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
-                                                -1, -1, -1}));
+  EXPECT_EQ(e.music.vuLevels, (std::array<int8_t, 16>{-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
+                                                      -1, -1, -1, -1, -1}));
 }
 
 TEST_F(MusicPlayerTest, RestsSoundNothingAndLevelsDecayToMinusOne) {
   Play("cxxxxxxxxxxxxxxx");
   EXPECT_EQ(Notes().size(), 1u);
   EXPECT_EQ(heard.size(), 16u);  // the note and fifteen rests
-  EXPECT_EQ(e.vuLevels[2], -1);
-  EXPECT_EQ(e.vuLevels[0], -1);
+  EXPECT_EQ(e.music.vuLevels[2], -1);
+  EXPECT_EQ(e.music.vuLevels[0], -1);
 }
 
 TEST_F(MusicPlayerTest, PanelShowsNotationOverTheLineAndTheBars) {
@@ -206,27 +208,27 @@ TEST_F(MusicPlayerTest, EmptyNotationLeavesTheScreenAndSpeakerAlone) {
   EXPECT_EQ(Row(5).substr(60, 7), "keep me");
   EXPECT_TRUE(heard.empty());
   EXPECT_EQ(m->clock.Ticks(), before);
-  EXPECT_EQ(e.vuMode, 2);
+  EXPECT_EQ(e.music.vuMode, 2);
 }
 
 TEST_F(MusicPlayerTest, VKeyCyclesStylesAndTheStyleLasts) {
-  e.vuMode = 5;
+  e.music.vuMode = 5;
   m.Key('v');  // given while the first notes sound
   Play("cccccc");
-  EXPECT_EQ(e.vuMode, 6);
+  EXPECT_EQ(e.music.vuMode, 6);
   EXPECT_EQ(Row(7).substr(62, 16), "VUs (V): Rainbow");
   m.Key('V');
   Play("cccccc");
-  EXPECT_EQ(e.vuMode, 1);
+  EXPECT_EQ(e.music.vuMode, 1);
   Play("c");
   EXPECT_EQ(Row(7).substr(62, 13), "VUs (V): None");
 }
 
 TEST_F(MusicPlayerTest, EscapeStopsTheWalkAndKeepsTheStyle) {
-  e.vuMode = 4;
+  e.music.vuMode = 4;
   m.Key(27);
   TestMusic(e, {"#play cccccccccccc", "#play ddd"});
-  EXPECT_EQ(e.vuMode, 4);
+  EXPECT_EQ(e.music.vuMode, 4);
   EXPECT_EQ(m->speaker.Frequency(), 0);
   // The next walk starts in the same style.
   m.frontend->keys.clear();
@@ -237,7 +239,7 @@ TEST_F(MusicPlayerTest, EscapeStopsTheWalkAndKeepsTheStyle) {
 TEST_F(MusicPlayerTest, EscapeStopsWithinTheNotesAlreadyQueued) {
   m.Key(27);
   PlayTune(e, music, "cccccccccccc", 0);
-  EXPECT_LT(e.vuMode, 0);
+  EXPECT_LT(e.music.vuMode, 0);
   music.Stop();
   EXPECT_LE(Notes().size(), 3u);
 }
@@ -249,7 +251,7 @@ TEST_F(MusicPlayerTest, EscapeSilencesTheSpeakerAtOnce) {
   m.frontend->beforeKey = [&given](pc::Machine &mm) { given = mm.clock.Ticks(); };
   m.Key(27);
   PlayTune(e, music, "wcdefgab", 0);
-  EXPECT_LT(e.vuMode, 0);
+  EXPECT_LT(e.music.vuMode, 0);
   EXPECT_EQ(m->speaker.Frequency(), 0);
   EXPECT_LE(m->clock.Ticks() - given, 1u);
   EXPECT_EQ(Notes().size(), 1u) << "only the note sounding when Escape came";
@@ -284,17 +286,17 @@ TEST_F(MusicPlayerTest, WalkPlaysOnlyPlayLinesInOrder) {
             [&frames](size_t k) { frames.push_back(k); });
   EXPECT_EQ(frames, (std::vector<size_t>{0, 1, 2, 3, 4}));
   // The walk's own notes: C struck, then E; D never.
-  EXPECT_EQ(e.vuLevels[2], 10);
-  EXPECT_EQ(e.vuLevels[4], 11);
-  EXPECT_EQ(e.vuLevels[3], -1) << "never struck: decayed from the start";
-  EXPECT_EQ(e.vuMode, 2);
+  EXPECT_EQ(e.music.vuLevels[2], 10);
+  EXPECT_EQ(e.music.vuLevels[4], 11);
+  EXPECT_EQ(e.music.vuLevels[3], -1) << "never struck: decayed from the start";
+  EXPECT_EQ(e.music.vuMode, 2);
 }
 
 TEST_F(MusicPlayerTest, LevelsCarryOverToTheNextTune) {
   Play("c");
-  EXPECT_EQ(e.vuLevels[2], 11);
+  EXPECT_EQ(e.music.vuLevels[2], 11);
   Play("x");
-  EXPECT_EQ(e.vuLevels[2], 10);
+  EXPECT_EQ(e.music.vuLevels[2], 10);
   // Drawn before the rest: the bar still stood at 11.
   EXPECT_EQ(CharAt(9, 65), 219);
 }

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "common/note_table.h"
-#include "editor/core/commands.h"
-#include "editor/core/editor.h"
+#include "editor/music/music_player.h"
+#include "editor/state/editor.h"
 #include "frontends/sdl/sdl_frontend.h"
 #include "tests/support/square_tones.h"
 

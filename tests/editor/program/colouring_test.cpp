@@ -199,36 +199,6 @@ INSTANTIATE_TEST_SUITE_P(
         ShapeCase{"#try rndne", 41}, ShapeCase{"#zap touch", 45}, ShapeCase{"#zap 99999999999", 45},
         ShapeCase{"#send then", 0}, ShapeCase{"# die", 0}, ShapeCase{"#", 0}));
 
-// Movement prefixes as the music walk reads them.
-struct PlayCase {
-  const char *line;
-  bool plays;
-  const char *notation;
-  int offset;
-};
-
-class PlayLines : public ::testing::TestWithParam<PlayCase> {};
-
-TEST_P(PlayLines, NotationFollowsValidMovements) {
-  const PlayCase &c = GetParam();
-  const auto play = editor::PlayCommandOf(c.line);
-  ASSERT_EQ(play.has_value(), c.plays) << c.line;
-  if (!play) return;
-  EXPECT_EQ(play->notation, c.notation);
-  EXPECT_EQ(play->offset, c.offset);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Walk, PlayLines,
-    ::testing::Values(PlayCase{"/n/e#play cde", true, "cde", 4},
-                      PlayCase{"/jump#play cde", false, "", 0}, PlayCase{"#play t", true, "t", 0},
-                      PlayCase{"#PLAY  q", true, " q", 0}, PlayCase{"/cw#play c", false, "", 0},
-                      PlayCase{"?ccw rndp north#play c", true, "c", 15},
-                      PlayCase{"#playc", false, "", 0}, PlayCase{"/n", false, "", 0},
-                      PlayCase{"#play "
-                               "abcdefghijabcdefghijabcdefghijabcdefghijabcdefghij",
-                               true, "abcdefghijabcdefghijabcdefghijabcdefghijab", 0}));
-
 // Drawing: only the row asked for, the label bar up to the line width, and
 // never more cells than allowed.
 class ColourLineDrawing : public editor_test::EditorTest {};

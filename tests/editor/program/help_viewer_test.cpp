@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "editor/core/commands.h"
 #include "editor/dialogs/screen.h"
 #include "tests/editor/support/editor_fixture.h"
 

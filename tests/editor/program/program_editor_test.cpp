@@ -4,7 +4,7 @@
 
 #include <map>
 
-#include "editor/core/commands.h"
+#include "editor/dialogs/widgets.h"
 #include "editor/program/colouring.h"
 #include "tests/editor/support/editor_fixture.h"
 

@@ -11,7 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "editor/core/editor.h"
+#include "editor/dialogs/screen.h"
+#include "editor/state/editor.h"
 #include "tests/support/test_machine.h"
 
 namespace editor_test {

@@ -91,6 +91,10 @@ std::string ProgramRun::DumpRow(const std::string &dump, int row) const {
                                                               : std::string();
 }
 
+bool ProgramRun::DumpRowHas(const std::string &dump, int row, const std::string &text) const {
+  return DumpRow(dump, row).find(text) != std::string::npos;
+}
+
 int ProgramRun::DumpAttr(const std::string &dump, int row, int col) const {
   const std::vector<std::string> lines = Lines(Slurp(Path(dump)));
   const size_t at = 25 + 1 + static_cast<size_t>(row - 1);

@@ -27,6 +27,8 @@ struct ProgramRun {
   // Row 1..25 of a screen dump as UTF-8 text, and the attribute at (row, column).
   std::string DumpRow(const std::string &dump, int row) const;
   int DumpAttr(const std::string &dump, int row, int col) const;
+  // The row shows the text somewhere.
+  bool DumpRowHas(const std::string &dump, int row, const std::string &text) const;
 
   std::string dir;
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/core/commands.h"
+#include "editor/core/info_dialogs.h"
 #include "editor/dialogs/screen.h"
 #include "pc/font.h"
 #include "tests/editor/dialogs/dialog_fixture.h"

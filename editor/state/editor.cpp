@@ -1,4 +1,4 @@
-#include "editor/core/editor.h"
+#include "editor/state/editor.h"
 
 namespace editor {
 

@@ -1,4 +1,4 @@
-#include "editor/core/text_lines.h"
+#include "editor/state/text_lines.h"
 
 namespace editor {
 

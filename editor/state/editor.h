@@ -4,9 +4,14 @@
 // whole world: the header and the tables of titles and sizes live here, the
 // board being edited is unpacked into `board`, and every board's record is kept
 // byte for byte in the board store until the next save.
+//
+// This folder is the lowest of the editor: every other folder builds on it and
+// it on none of them. In this file: the board's sizes and a stat's byte
+// offsets; the configuration (EditorConfig); the board being edited
+// (EditBoard), the world header (WorldHeader) and a pattern slot; the records
+// the Editor is made of, each with the files that keep it; the Editor.
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -96,12 +101,101 @@ struct PatternSlot {
   StatBytes stat;  // empty = no stat
 };
 
-// Screen pages: everything is composed on the work page; the frontends show the
-// visible page.
-constexpr int kWorkPage = 0;
-constexpr int kVisiblePage = 1;
-constexpr int kSavedPage = 2;
-constexpr int kCleanPage = 3;
+// ---- The records of the editor's state, each with the files that keep it ----
+
+// This run of the editor: how it was started, where its data lives and the
+// code it ends with (start-up; the test run sets the code).
+struct Session {
+  bool launcherStarted = true;  // started by VEKTO.BAT: test runs and font loads work
+  // Where the installed data lives (FADES.DAT is looked for there when it is
+  // not in the current directory); empty: the current directory only.
+  std::string dataDir;
+  int exitCode = 0;
+};
+
+// What the main loop keeps from one pass to the next
+// (editor/core/main_loop.cpp; the cursor keys read shiftHeld).
+struct MainLoopState {
+  // A Shift key is down, as the keyboard port last said; it is forgotten when
+  // a pass comes more than 0.1 s after the one before.
+  bool shiftHeld = false;
+  double lastPassSeconds = 0;
+  bool quit = false;  // the loop ends (confirmed quit, test run)
+};
+
+// Where the cursor is and what the editing commands plot there (the main
+// loop's commands, editor/core/editing.cpp and the tools).
+struct EditingState {
+  int cursorX = 30;
+  int cursorY = 13;
+  bool drawMode = false;
+  bool defaultColours = true;
+  uint8_t currentColour = 15;
+  int pattern = 0;  // 0..5 built in, 7..15 buffer slots 1..9
+  std::array<PatternSlot, 9> buffer;
+};
+
+// The board store: every board's record, byte for byte as in a world file
+// (length word first), kept in memory, so that two editors in one folder never
+// meet and nothing is left behind however a run ends; and what the current
+// board was opened from (editor/core/world_store.cpp; the undo history and the
+// board size guard look in).
+struct BoardStore {
+  std::array<std::vector<uint8_t>, kBoardTables> records;
+  // The record the current board was opened from, and how the editor itself
+  // would write that board (empty until needed): a board left as it was goes
+  // back into the store byte for byte, bytes the editor does not keep
+  // included. canonical[k] keeps the editor's own form of a record that is not
+  // in it, so that switching to such a board and back costs no more than with
+  // any other.
+  // (A board opened from the store is compared with its record, which holds
+  // the opened record until the board is stored again.)
+  bool openedFromStore = false;
+  std::vector<uint8_t> openedRecord;
+  std::vector<uint8_t> openedCanonical;
+  std::array<std::vector<uint8_t>, kBoardTables> canonical;
+  // Counts the boards put into `board` whole (opened, loaded, new, cleared):
+  // while it stands, `board` is the same board edited in place.
+  uint64_t openings = 0;
+};
+
+// What the last key read stands for when it is not a key (editor/dialogs/screen.cpp).
+struct KeyInput {
+  // The pointer events of the pointer's key (pc::scan::Mouse).
+  std::vector<pc::MouseEvent> pointerEvents;
+  // The text of the paste's key (pc::scan::Paste).
+  std::string pastedText;
+};
+
+// Messages found before the screen was ready (start-up), shown once it is
+// (editor/dialogs/messages.cpp).
+struct MessageState {
+  std::vector<std::string> pending;
+};
+
+// The font editor's character and the font program name it offers for saving,
+// kept between its openings; the name is not the world's font file
+// (editor/font/font_editor.cpp).
+struct FontEditorState {
+  int currentChar = 0;
+  std::string fileName;
+};
+
+// The music test player's level display, kept for the whole run: its style
+// (1..6; 0 = not chosen yet; negative once the user stopped a tune) and the
+// level of each of its sixteen channels, -1..12 (editor/music/music_player.cpp).
+struct MusicPlayerState {
+  int vuMode = 0;
+  std::array<int8_t, 16> vuLevels{};
+};
+
+// A stroke drawn with the left button held on the board (editor/core/mouse.cpp;
+// the undo history takes a stroke as one step).
+struct MouseStroke {
+  bool drawing = false;
+  int lastX = 0, lastY = 0;  // the last cell drawn
+  int count = 0;             // strokes so far
+};
 
 // Kept by editor/core/undo.cpp and editor/core/recovery.cpp; created on first
 // use.
@@ -112,90 +206,33 @@ struct Editor {
   explicit Editor(pc::Machine &m) : machine(m) {}
   pc::Machine &machine;
 
-  EditorConfig config;
-
-  // Editing state.
-  int cursorX = 30;
-  int cursorY = 13;
-  bool drawMode = false;
-  bool defaultColours = true;
-  uint8_t currentColour = 15;
-  int pattern = 0;  // 0..5 built in, 7..15 buffer slots 1..9
-  bool shiftHeld = false;
-  double lastPassSeconds = 0;  // time of the previous main-loop pass (Shift timeout)
-  bool launcherStarted = true;
-  std::string worldFileName;
-  // Where the installed data lives (FADES.DAT is looked for there when it is
-  // not in the current directory); empty: the current directory only.
-  std::string dataDir;
-  std::array<PatternSlot, 9> buffer;
+  Session session;
+  EditorConfig config;  // VEKTO.CFG
+  MainLoopState loop;
+  EditingState editing;
 
   // The world.
+  std::string worldFileName;
   int boardTotal = 1;
   int currentBoardIndex = 0;
   std::array<std::string, kBoardTables> boardTitles;
   std::array<int32_t, kBoardTables> boardSizes{};
   WorldHeader header;
-  // One record per board, byte for byte as in a world file (length word first).
-  // Kept in memory, so that two editors in one folder never meet and nothing is
-  // left behind however a run ends.
-  std::array<std::vector<uint8_t>, kBoardTables> boardStore;
+  BoardStore store;
   EditBoard board;
-  // The record the current board was opened from, and how the editor itself
-  // would write that board (empty until needed): a board left as it was goes
-  // back into the store byte for byte, bytes the editor does not keep
-  // included. storeCanonical[k] keeps the editor's own form of a store entry
-  // that is not in it, so that switching to such a board and back costs no
-  // more than with any other.
-  // (A board opened from the store is compared with its store entry, which
-  // holds the opened record until the board is stored again.)
-  bool openedFromStore = false;
-  std::vector<uint8_t> openedRecord;
-  std::vector<uint8_t> openedCanonical;
-  std::array<std::vector<uint8_t>, kBoardTables> storeCanonical;
-  // Counts the boards put into `board` whole (opened, loaded, new, cleared):
-  // while it stands, `board` is the same board edited in place.
-  uint64_t boardOpenings = 0;
-
   // The current font string and the standard font read at start-up.
   std::array<uint8_t, kFontBytes> font{};
   std::array<uint8_t, kFontBytes> standardFont{};
-  // The font editor's character and the font program name it offers for
-  // saving, kept between its openings (not the world's font file).
-  int fontEditorChar = 0;
-  std::string fontEditorFileName;
 
-  // Set by the program editor while its music walk runs: draws the editor's
-  // frame with the k-th line handed to TestMusic (0-based) on the cursor row
-  // and shows it, so that the notation shown there lies over its own line.
-  std::function<void(int k)> showTuneLine;
-
-  // The music test player's level display, kept for the whole run: its style
-  // (1..6; 0 = not chosen yet; negative once the user stopped a tune) and the
-  // level of each of its sixteen channels (-1..12).
-  int vuMode = 0;
-  std::array<int8_t, 16> vuLevels{};
-
-  // The main loop ends when this is set (confirmed quit, test run).
-  bool quit = false;
-  int exitCode = 0;
-
-  // Messages found before the screen was ready (start-up), shown once it is.
-  std::vector<std::string> pendingMessages;
-
+  KeyInput input;
+  MessageState messages;
+  FontEditorState fontEditor;
+  MusicPlayerState music;
+  MouseStroke stroke;
   // Every change to the world since the start, for Ctrl+Z and Ctrl+Y.
   std::shared_ptr<UndoHistory> undo;
   // The copy of unsaved work kept outside the world's folder.
   std::shared_ptr<RecoveryKeeper> recovery;
-  // A stroke drawn with the left button held on the board: its last cell.
-  bool mouseDrawing = false;
-  int mouseLastX = 0, mouseLastY = 0;
-  int mouseStroke = 0;  // counts strokes; a stroke is undone as one step
-  // The pointer events the last key read stands for (when it was the
-  // pointer's key, pc::scan::Mouse).
-  std::vector<pc::MouseEvent> pointerEvents;
-  // The text the last key read stands for (when it was the paste's key, pc::scan::Paste).
-  std::string pastedText;
 };
 
 }  // namespace editor

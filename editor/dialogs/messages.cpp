@@ -1,4 +1,4 @@
-#include "editor/core/messages.h"
+#include "editor/dialogs/messages.h"
 
 #include <algorithm>
 
@@ -35,6 +35,8 @@ std::vector<std::string> WrapText(const std::string &text) {
   return lines;
 }
 
+std::string DosFailure(const pc::Dos &dos) { return "DOS error " + std::to_string(dos.lastError); }
+
 }  // namespace
 
 void ShowMessage(Editor &e, const std::string &text) {
@@ -52,11 +54,35 @@ void ShowMessage(Editor &e, const std::string &text) {
   CopyPage(e, kSavedPage, kWorkPage);
 }
 
-void PendingMessage(Editor &e, const std::string &text) { e.pendingMessages.push_back(text); }
+std::string ReadFailure(const pc::Dos &dos, const std::string &fileName) {
+  if (dos.lastError == pc::doserr::FileNotFound) return fileName + " was not found";
+  return fileName + " could not be read (" + DosFailure(dos) + ")";
+}
+
+std::string WriteFailure(const pc::Dos &dos, const std::string &fileName) {
+  const std::string what =
+      dos.lastErrorText.empty() ? fileName + " could not be written" : dos.lastErrorText;
+  return what + " (" + DosFailure(dos) + ")";
+}
+
+std::string WhatWasKept(const pc::Dos &dos, const std::string &fileName) {
+  return dos.Exists(fileName) ? "the old file is unchanged" : "nothing was written";
+}
+
+std::string SaveFailure(const pc::Dos &dos, const std::string &fileName) {
+  return WriteFailure(dos, fileName) + "; " + WhatWasKept(dos, fileName) + ".";
+}
+
+void BoardFullBox(Editor &e) {
+  ErrorBox(e, "Maximum board size of 32767 bytes reached...",
+           "Move some objects to another board.");
+}
+
+void PendingMessage(Editor &e, const std::string &text) { e.messages.pending.push_back(text); }
 
 void ShowPendingMessages(Editor &e) {
   std::vector<std::string> messages;
-  messages.swap(e.pendingMessages);
+  messages.swap(e.messages.pending);
   for (const std::string &m : messages) ShowMessage(e, m);
 }
 

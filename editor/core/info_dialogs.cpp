@@ -1,14 +1,14 @@
 // The Board Info and World Info dialogs: labelled rows with a selection arrow,
 // each changed by a toggle, a picker or a text field.
+#include "editor/core/info_dialogs.h"
+
 #include <algorithm>
 #include <array>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "editor/core/commands.h"
-#include "editor/core/messages.h"
-#include "editor/core/mouse.h"
+#include "editor/dialogs/messages.h"
 #include "editor/dialogs/page_keeper.h"
 #include "editor/dialogs/screen.h"
 #include "editor/dialogs/widgets.h"
