@@ -2,8 +2,7 @@
 # program, or a window or terminal library outside the frontends).
 # Run as: cmake -DROOT=<source tree> -P check_includes.cmake
 #
-# Each rule: a folder, the include prefixes (comma-separated) its files must not name, and
-# optionally the headers under those prefixes that they may name all the same.
+# Each rule: a folder, then the include prefixes (comma-separated) its files must not name.
 #
 # The layers, lowest first:
 #   the frontends (frontends/*/, on pc/'s interface alone), pc/, common/; frontends/ itself, the
@@ -14,15 +13,10 @@
 #           the board operations and the object language call each other) < editor < game.h
 #           (the whole game; the engine reaches the built-in editor only through
 #           GameState::runEditor, which the whole game sets);
-#   editor: the editor's records and services in core/ (listed below) < dialogs < program,
-#           music < font's editor < core's loops and tools. dialogs/screen.h and widgets.h are
-#           the screen pages every folder draws on, core's own files among them.
-#
-# core/commands.h is the one exception: it declares, below every folder, the operations the
-# main loop's keys reach, many of them defined in dialogs/, program/, font/ and music/, and
-# those folders include it to reach core's own. It is to be split by owner.
-set(EDITOR_RECORDS
-  "editor/core/editor.h,editor/core/mouse.h,editor/core/messages.h,editor/core/text_lines.h,editor/core/world_store.h,editor/core/world_files.h,editor/core/board_limit.h,editor/core/commands.h")
+#   editor: state/ (the editor's records) < dialogs/ (the screen pages, clicks, messages and
+#           pickers every folder draws with) < music/ < program/ (the program editor plays
+#           music lines); font/ beside music/ and program/, neither reaching it; core/ (the
+#           main loop, its commands and the world and board dialogs) on top.
 set(WINDOW_LIBRARIES "SDL,curses,ncurses,term.h,emscripten")
 set(RULES
   "game/world|game/engine/,game/elements/,game/editor/,game/oop/,game/platform/,game/game.h"
@@ -31,10 +25,11 @@ set(RULES
   "game/elements|game/editor/"
   "game/oop|game/editor/"
   "game|editor/,frontends/,${WINDOW_LIBRARIES}"
-  "editor/dialogs|editor/core/,editor/program/,editor/music/,editor/font/|${EDITOR_RECORDS},editor/font/font_file.h"
-  "editor/program|editor/core/,editor/music/,editor/font/|${EDITOR_RECORDS}"
-  "editor/music|editor/core/,editor/program/,editor/font/|${EDITOR_RECORDS}"
-  "editor/font|editor/core/,editor/music/|${EDITOR_RECORDS}"
+  "editor/state|editor/dialogs/,editor/music/,editor/font/,editor/program/,editor/core/"
+  "editor/dialogs|editor/music/,editor/font/,editor/program/,editor/core/"
+  "editor/music|editor/font/,editor/program/,editor/core/"
+  "editor/font|editor/music/,editor/program/,editor/core/"
+  "editor/program|editor/font/,editor/core/"
   "editor|game/,frontends/,${WINDOW_LIBRARIES}"
   "tools|editor/"
   "format|game/,editor/,tools/,pc/,frontends/,apps/,${WINDOW_LIBRARIES}"
@@ -71,12 +66,6 @@ foreach(rule IN LISTS RULES)
   list(GET parts 0 folder)
   list(GET parts 1 forbidden)
   string(REPLACE "," ";" forbidden "${forbidden}")
-  set(allowed "")
-  list(LENGTH parts count)
-  if(count GREATER 2)
-    list(GET parts 2 allowed)
-    string(REPLACE "," ";" allowed "${allowed}")
-  endif()
   file(GLOB_RECURSE sources "${ROOT}/${folder}/*.h" "${ROOT}/${folder}/*.cpp")
   foreach(source IN LISTS sources)
     file(STRINGS "${source}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]")
@@ -84,11 +73,8 @@ foreach(rule IN LISTS RULES)
       string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*[\"<]([^\">]*)[\">].*$" "\\1" header "${line}")
       starts_with_any(refused "${header}" "${forbidden}")
       if(refused)
-        starts_with_any(excepted "${header}" "${allowed}")
-        if(NOT excepted)
-          file(RELATIVE_PATH shown "${ROOT}" "${source}")
-          string(APPEND violations "  ${shown} includes ${header} (${folder}/ must not include it)\n")
-        endif()
+        file(RELATIVE_PATH shown "${ROOT}" "${source}")
+        string(APPEND violations "  ${shown} includes ${header} (${folder}/ must not include it)\n")
       endif()
     endforeach()
   endforeach()

@@ -1,2 +1,2 @@
 // A tool reaching into the world editor: the layering check must refuse this tree.
-#include "editor/core/editor.h"
+#include "editor/state/editor.h"

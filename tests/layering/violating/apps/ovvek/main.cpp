@@ -1,2 +1,2 @@
 // The game's program reaching the world editor: the layering check must refuse this tree.
-#include "editor/core/editor.h"
+#include "editor/state/editor.h"

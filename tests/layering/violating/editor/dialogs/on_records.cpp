@@ -1,5 +1,3 @@
-// A dialog on the editor's records and the font string: allowed, never reported.
-#include "editor/core/commands.h"
-#include "editor/core/editor.h"
-#include "editor/core/world_store.h"
-#include "editor/font/font_file.h"
+// A dialog on the editor's records below it: allowed, never reported.
+#include "editor/state/editor.h"
+#include "editor/state/text_lines.h"
