@@ -6,7 +6,7 @@ build=${1:-$here/build}
 shift || true
 
 packages=(build-essential cmake ninja-build pkg-config libsdl2-dev libncurses-dev libgtest-dev
-          libbenchmark-dev clang libclang-rt-14-dev python3 libpng-dev graphviz)
+          libbenchmark-dev clang libclang-rt-14-dev clang-format python3 libpng-dev graphviz)
 "$here/scripts/install_packages.sh" "${packages[@]}"
 
 jobs=$(nproc 2>/dev/null || echo 2)
