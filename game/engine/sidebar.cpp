@@ -74,8 +74,11 @@ void DrawTitleSidebar(Game& g) {
   Write(g, 62, 21, 0x70, " S ");
   Write(g, 62, 7, 0x30, " W ");
   Write(g, 65, 7, 0x1E, " World:");
-  const std::string name =
-      g.world.info.worldName.empty() ? "Untitled" : g.world.info.worldName.str();
+  // The name has the sidebar's last 11 columns; a longer one (a long file name, or a folder
+  // that was not there) is cut with a mark rather than running on into the next row.
+  constexpr size_t kNameColumns = 11;
+  std::string name = g.world.info.worldName.empty() ? "Untitled" : g.world.info.worldName.str();
+  if (name.size() > kNameColumns) name = name.substr(0, kNameColumns - 1) + Char(175);  // »
   Write(g, 69, 8, 0x1F, name);
   Write(g, 62, 11, 0x70, " P ");
   Write(g, 65, 11, 0x1F, " Play");

@@ -70,5 +70,35 @@ TEST(SidebarCountersTest, RedrawnCountersMatchAFullDrawingAfterEveryChange) {
   }
 }
 
+// The title's world name fits the sidebar's last 11 columns: a longer name is cut with a mark and
+// nothing runs on into the row below.
+TEST(TitleSidebarTest, TheWorldNameStaysInTheSidebar) {
+  struct Case {
+    const char* name;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"", "Untitled"},
+      {"TOWN", "TOWN"},
+      {"eleven_char", "eleven_char"},
+      {"castle_of_doom", "castle_of_\xAF"},
+      {"/tmp/nowhere/deeper", "/tmp/nowhe\xAF"},
+  };
+  for (const Case& c : cases) {
+    testing_support::TestMachine m;
+    Game g(*m);
+    g.state.playElement = kMonitor;
+    g.world.info.worldName = c.name;
+    DrawSidebarFrame(g);
+    std::string row8, row9start;
+    for (int col = 69; col < pc::TextScreen::kColumns; ++col)
+      row8 += static_cast<char>(g.pc.screen.Char(col, 8));
+    for (int col = 0; col < 4; ++col) row9start += static_cast<char>(g.pc.screen.Char(col, 9));
+    const std::string shown = c.shown;
+    EXPECT_EQ(row8, shown + std::string(11 - shown.size(), ' ')) << c.name;
+    EXPECT_EQ(row9start.find_first_not_of(std::string(" \0", 2)), std::string::npos) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace engine_test
