@@ -32,6 +32,17 @@ std::string WithoutExtension(const std::string& file) {
   return file.size() > 4 ? file.substr(0, file.size() - 4) : std::string();
 }
 
+// The file a played world is read from again: the one its name in the header names. The header
+// keeps 20 characters of the name, so when they are the start of the longer name of the file the
+// world came from, that file is the one.
+std::string WorldFileToPlayAgain(const Game& g) {
+  const std::string named = BareWorldFileName(g.world.info.worldName.str());
+  const std::string loaded = BareWorldFileName(g.world.fileName.str());
+  const bool cut = g.world.info.worldName.str().size() == format::kNameLength &&
+                   loaded.size() > named.size() && loaded.compare(0, named.size(), named) == 0;
+  return cut ? loaded : named;
+}
+
 void Zap(Game& g) {
   const Stat& p = g.world.board.stats[0];
   static constexpr int16_t kNeighbours[4][2] = {{0, -1}, {0, 1}, {-1, 0}, {1, 0}};
@@ -135,7 +146,7 @@ bool TitleCommand(Game& g, uint8_t key, bool& newPass, bool& quit) {
     case 'P': {
       bool play = true;
       if (g.world.info.playedFlag && !g.settings.debugMode) {
-        play = LoadWorld(g, BareWorldFileName(g.world.info.worldName.str()), ".OVV", false);
+        play = LoadWorld(g, WorldFileToPlayAgain(g), ".OVV", false);
         st.startBoard = g.world.info.currentBoard;
       }
       if (play) {

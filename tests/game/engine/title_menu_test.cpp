@@ -4,6 +4,7 @@
 #include "game/elements/elements.h"
 #include "game/engine/game_loop.h"
 #include "game/engine/sidebar.h"
+#include "game/engine/world_file.h"
 #include "game/platform/sound.h"
 #include "tests/game/engine/engine_fixture.h"
 
@@ -76,6 +77,31 @@ TEST_F(TitleTest, PlayStartsPausedAndReturnsToTheTitle) {
   EXPECT_EQ(stat(0).x, 31);
   EXPECT_EQ(g.world.info.playedFlag, 1);
   EXPECT_EQ(board().info.entryX, 30);  // EnterBoard ran before play
+}
+
+// Play after a game reads the world again by its name; a file name longer than the 20 characters
+// the header keeps of it is still read from its own file.
+TEST_F(TitleTest, PlayAgainReadsALongNamedWorldFromItsOwnFile) {
+  const std::string file = "the_castle_of_doom_part2";
+  board().title = "Long hall";
+  SaveWorld(g, file, ".OVV");
+  ASSERT_TRUE(LoadWorld(g, file, ".OVV", false));
+  g.world.info.worldName = file;  // kept cut, as the editor saves it
+  ASSERT_EQ(g.world.info.worldName.str().size(), 20u);
+  g.world.info.playedFlag = 1;
+  board().title = "changed in play";
+  g.elements[kPlayer].tick = [](Game& gg, int16_t) { gg.state.endPlay = true; };
+  m.Key('p');
+  m.Extended(pc::scan::Right);
+  m.Key('x');
+  m.Key('q');
+  m.Key('y');
+  try {
+    TitleMenu(g);
+  } catch (const testing_support::OutOfKeys&) {
+  }
+  EXPECT_EQ(board().title.str(), "Long hall");
+  EXPECT_EQ(g.world.fileName.str(), file);
 }
 
 // ---- Sidebar widgets --------------------------------------------------------------------------
