@@ -7,6 +7,7 @@
 #include "game/engine/world_file.h"
 #include "game/platform/sound.h"
 #include "tests/game/engine/engine_fixture.h"
+#include "tests/support/scratch_dir.h"
 
 namespace engine_test {
 namespace {
@@ -82,6 +83,8 @@ TEST_F(TitleTest, PlayStartsPausedAndReturnsToTheTitle) {
 // Play after a game reads the world again by its name; a file name longer than the 20 characters
 // the header keeps of it is still read from its own file.
 TEST_F(TitleTest, PlayAgainReadsALongNamedWorldFromItsOwnFile) {
+  const testing_support::ScratchDir folder{"ovvtitle"};
+  m->dos.root = folder.str();
   const std::string file = "the_castle_of_doom_part2";
   board().title = "Long hall";
   SaveWorld(g, file, ".OVV");
