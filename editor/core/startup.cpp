@@ -269,7 +269,19 @@ void ConfigDialog(Editor &e) {
       } else if (IsChar(k, ' ') || IsChar(k, 13)) {
         switch (kRows[selected]) {
           case 10: e.config.worldNameIsFileName = e.config.worldNameIsFileName == 1 ? 0 : 1; break;
-          case 11: e.config.standardBoard = TrimRight(FilePicker(e, "*.OVB")); break;
+          case 11: {
+            // Only a name the next start reads back may be kept: a long name the
+            // reader refuses would cost the file all four settings.
+            const std::string picked = TrimRight(FilePicker(e, "*.OVB"));
+            if (picked.size() > kBoardNameBytes && !LongBoardName(picked))
+              ShowMessage(e,
+                          "A standard board named in more than 12 characters may hold no "
+                          "blank: rename " +
+                              picked + " to use it.");
+            else
+              e.config.standardBoard = picked;
+            break;
+          }
           case 13: e.config.charForEmpty = CharacterPicker(e, e.config.charForEmpty); break;
           case 16: e.config.charForInvisible = CharacterPicker(e, e.config.charForInvisible); break;
           default: e.config.enterGrabs = e.config.enterGrabs == 1 ? 0 : 1; break;

@@ -94,6 +94,31 @@ TEST_F(ConfigFileTest, LongStandardBoardNameIsKeptWhole) {
   }
 }
 
+// A long board name the next start would refuse (a blank in it) is not taken in
+// the dialog: the message says why, and the settings stay readable.
+TEST_F(ConfigFileTest, ALongBoardNameTheReaderRefusesIsNotChosen) {
+  const std::string name = "castle of doom.ovb";
+  std::string message;
+  ASSERT_TRUE(editor::WriteBoardFile(e, name, message)) << message;
+  e.config.enterGrabs = 0;
+  std::string shown;
+  m.frontend->beforeKey = [&](pc::Machine &) {
+    const std::string row = Row(13, editor::kVisiblePage) + Row(12, editor::kVisiblePage);
+    if (row.find("rename") != std::string::npos) shown = row;
+  };
+  for (const pc::Key k :
+       {pc::Key{0, pc::scan::Down}, pc::Key{13, 0}, pc::Key{13, 0}, pc::Key{13, 0}})
+    m.frontend->keys.push_back(k);
+  m.Key(27);
+  editor::ConfigDialog(e);
+  m.frontend->beforeKey = nullptr;
+  EXPECT_EQ(e.config.standardBoard, "");
+  EXPECT_NE(shown.find("may hold no"), std::string::npos);
+  e.config = editor::EditorConfig{};
+  editor::ReadConfig(e);
+  EXPECT_EQ(e.config.enterGrabs, 0);  // the file was still one the reader takes
+}
+
 class MainLoopTest : public EditorTest {
  protected:
   // One pass with these keys already waiting.
