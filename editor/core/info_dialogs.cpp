@@ -221,9 +221,6 @@ void DrawWorldInfo(Editor &e, int g, int keyCursor) {
   PutChar(e, kWorldFirstRow + g, kWorldArrowCol, kArrow, kArrowAttr);
 }
 
-// The room for the font program's name in a world file.
-constexpr size_t kFontNameRoom = 12;
-
 // The world's font program, or the standard font when none is chosen. A font
 // program that cannot be read leaves the font and its name as they were.
 void ChooseFont(Editor &e) {
@@ -231,8 +228,8 @@ void ChooseFont(Editor &e) {
   while (!name.empty() && name.back() == ' ') name.pop_back();
   if (name.empty()) {
     e.font = e.standardFont;
-  } else if (name.size() > kFontNameRoom) {
-    ShowMessage(e, "A world names its font in at most " + std::to_string(kFontNameRoom) +
+  } else if (name.size() > format::kFontNameLength) {
+    ShowMessage(e, "A world names its font in at most " + std::to_string(format::kFontNameLength) +
                        " characters: rename " + name + " to use it.");
     return;
   } else {
