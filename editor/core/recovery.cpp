@@ -390,28 +390,6 @@ bool Prepare(RecoveryKeeper &k, std::string &why) {
   return !k.off;
 }
 
-bool AskRestore(Editor &e, const std::string &when) {
-  const std::string question = "Restore unsaved work from " + when + "? (Y/N)";
-  const int width = static_cast<int>(question.size()) + 4;
-  const int left = std::max(1, 31 - width / 2);
-  CopyPage(e, kWorkPage, kSavedPage);
-  DrawBox(e, 11, left, 13, left + width, 9, 8, 0, 1);
-  PutText(e, 12, left + 2, question, 0x1E);
-  for (;;) {
-    const pc::Key k = WaitForKey(e);
-    if (auto click = TakeClick(e, k)) {
-      // The Y and the N of the question.
-      const int y = left + 2 + static_cast<int>(question.size()) - 4;
-      if (click->row == 12 && click->col == y) return true;
-      if (click->row == 12 && click->col == y + 2) return false;
-      continue;
-    }
-    const uint8_t c = UpperCase(k.ascii);
-    if (c == 'Y') return true;
-    if (c == 'N' || c == 27) return false;
-  }
-}
-
 // A copy that cannot be read back is renamed, kept for the user and never offered again.
 void PutAside(Editor &e, const std::string &path, const std::string &why) {
   const std::string aside = AsideName(path);
@@ -552,12 +530,10 @@ void BeginEditingSession(Editor &e) {
                          " is taken.");
     return;
   }
-  if (!AskRestore(e, WhenText(copy))) {
+  if (!AskYesNoBox(e, "Restore unsaved work from " + WhenText(copy) + "? (Y/N)")) {
     ::unlink(copy.c_str());
-    CopyPage(e, kSavedPage, kWorkPage);
     return;
   }
-  CopyPage(e, kSavedPage, kWorkPage);
   std::vector<uint8_t> bytes, world;
   std::string owner, message;
   const std::string name = e.worldFileName;

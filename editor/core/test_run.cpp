@@ -350,36 +350,6 @@ bool TakeCarried(Carried &c, std::string &why) {
   return true;
 }
 
-// A yes/no question in a box of its own width; Esc is No.
-bool AskYesNoBox(Editor &e, const std::string &question) {
-  const int width = static_cast<int>(question.size()) + 4;
-  const int left = std::max(1, std::min(31 - width / 2, 80 - width));
-  CopyPage(e, kWorkPage, kSavedPage);
-  DrawBox(e, 11, left, 13, left + width, 9, 8, 0, 1);
-  PutText(e, 12, left + 2, question, 0x1E);
-  ShowWorkPage(e);
-  bool yes = false;
-  for (;;) {
-    const pc::Key k = WaitForKey(e);
-    if (auto click = TakeClick(e, k)) {
-      // The Y and the N of "(Y/N)".
-      const int y = left + 2 + static_cast<int>(question.size()) - 4;
-      if (click->row == 12 && (click->col == y || click->col == y + 2)) {
-        yes = click->col == y;
-        break;
-      }
-      continue;
-    }
-    const uint8_t c = UpperCase(k.ascii);
-    if (c == 'Y' || c == 'N' || c == 27) {
-      yes = c == 'Y';
-      break;
-    }
-  }
-  CopyPage(e, kSavedPage, kWorkPage);
-  return yes;
-}
-
 // The world as a save would write it is the file on disk.
 bool SameAsOnDisk(Editor &e) {
   std::vector<uint8_t> disk;

@@ -488,6 +488,34 @@ char AskYesNo(Editor &e) {
   }
 }
 
+bool AskYesNoBox(Editor &e, const std::string &question) {
+  const int width = static_cast<int>(question.size()) + 4;
+  const int left = std::max(1, std::min(31 - width / 2, 80 - width));
+  CopyPage(e, kWorkPage, kSavedPage);
+  DrawBox(e, 11, left, 13, left + width, 9, 8, 0, 1);
+  PutText(e, 12, left + 2, question, 0x1E);
+  bool yes = false;
+  for (;;) {
+    const pc::Key k = WaitForKey(e);
+    if (auto click = TakeClick(e, k)) {
+      // The Y and the N of "(Y/N)".
+      const int y = left + 2 + static_cast<int>(question.size()) - 4;
+      if (click->row == 12 && (click->col == y || click->col == y + 2)) {
+        yes = click->col == y;
+        break;
+      }
+      continue;
+    }
+    const uint8_t c = UpperCase(k.ascii);
+    if (c == 'Y' || c == 'N' || c == 27) {
+      yes = c == 'Y';
+      break;
+    }
+  }
+  CopyPage(e, kSavedPage, kWorkPage);
+  return yes;
+}
+
 int BoardPicker(Editor &e, int start, int mode) {
   WorkPageKeeper keep(e);
   const bool offerAdd = mode == 1 && e.boardTotal < kMaxBoards;

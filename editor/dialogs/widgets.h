@@ -50,6 +50,10 @@ std::string PromptFileName(Editor &e, std::string_view defaultName, std::string_
 void ErrorBox(Editor &e, std::string_view message, std::string_view advice);
 // "Are you sure? (Y/N)": 'Y' or 'N'.
 char AskYesNo(Editor &e);
+// A question ending in "(Y/N)" in a box of its own width on row 12: true for Y
+// or a click on its Y, false for N, Esc or a click on its N. The work page
+// comes back as it was (kept meanwhile on the saved page).
+bool AskYesNoBox(Editor &e, const std::string &question);
 // Board index, -1 for Esc, -2 for "(Add board)". Mode 1: board switch, 2: board
 // exit, else plain.
 int BoardPicker(Editor &e, int start, int mode);
