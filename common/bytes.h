@@ -12,6 +12,17 @@
 
 namespace common {
 
+// FNV-1a over bytes, continued from hash (kFnvStart for a fresh one): the editor's
+// fingerprints of files and histories and the names of its recovery copies.
+constexpr uint64_t kFnvStart = 1469598103934665603ULL;
+inline uint64_t Fnv1a(uint64_t hash, const uint8_t *data, size_t n) {
+  for (size_t i = 0; i < n; ++i) {
+    hash ^= data[i];
+    hash *= 1099511628211ULL;
+  }
+  return hash;
+}
+
 class ByteReader {
  public:
   ByteReader(const uint8_t *data, size_t size) : data_(data), size_(data ? size : 0) {}
@@ -58,6 +69,18 @@ class ByteReader {
     pos_ += 4;
     return true;
   }
+  bool U32(uint32_t &v) {
+    int32_t i = 0;
+    if (!I32(i)) return false;
+    v = static_cast<uint32_t>(i);
+    return true;
+  }
+  bool U64(uint64_t &v) {
+    uint32_t low = 0, high = 0;
+    if (!U32(low) || !U32(high)) return false;
+    v = uint64_t{high} << 32 | low;
+    return true;
+  }
   bool Bytes(uint8_t *out, size_t n) {
     if (!Have(n)) return false;
     for (size_t i = 0; i < n; ++i) out[i] = data_[pos_ + i];
@@ -73,6 +96,11 @@ class ByteReader {
     out.assign(data_ + pos_, data_ + pos_ + n);
     pos_ += n;
     return true;
+  }
+  // A block: its length in 32 bits, then its bytes; a length past the end fails.
+  bool Block(std::vector<uint8_t> &out) {
+    uint32_t n = 0;
+    return U32(n) && Bytes(out, n);
   }
   // A length-prefixed string: all 1 + N bytes, whatever the length byte says.
   template <int N>
@@ -111,7 +139,17 @@ class ByteWriter {
     const auto u = static_cast<uint32_t>(v);
     for (int i = 0; i < 4; ++i) out_.push_back(static_cast<uint8_t>(u >> (8 * i)));
   }
+  void U32(uint32_t v) { I32(static_cast<int32_t>(v)); }
+  void U64(uint64_t v) {
+    U32(static_cast<uint32_t>(v));
+    U32(static_cast<uint32_t>(v >> 32));
+  }
   void Bytes(const uint8_t *data, size_t n) { out_.insert(out_.end(), data, data + n); }
+  // A block as Block reads it back.
+  void Block(const std::vector<uint8_t> &b) {
+    U32(static_cast<uint32_t>(b.size()));
+    Bytes(b.data(), b.size());
+  }
   template <size_t N>
   void Bytes(const std::array<uint8_t, N> &a) {
     Bytes(a.data(), N);

@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/bytes.h"
 #include "pc/dos.h"
 
 #include "editor/core/board_view.h"
@@ -66,12 +67,7 @@ std::string Env(const char *name) {
 bool IsAbsolute(const std::string &path) { return !path.empty() && path[0] == '/'; }
 
 uint64_t Fnv1a(const std::string &s) {
-  uint64_t h = 1469598103934665603ULL;
-  for (unsigned char c : s) {
-    h ^= c;
-    h *= 1099511628211ULL;
-  }
-  return h;
+  return common::Fnv1a(common::kFnvStart, reinterpret_cast<const uint8_t *>(s.data()), s.size());
 }
 
 std::string BaseName(const std::string &path) { return fs::path(path).filename().string(); }

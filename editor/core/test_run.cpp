@@ -159,15 +159,6 @@ struct Carried {
 constexpr uint8_t kCarriedMagic[4] = {'V', 'K', 'T', 'R'};
 constexpr uint8_t kCarriedFormat = 1;
 
-uint64_t Fnv(uint64_t hash, const uint8_t *data, size_t n) {
-  for (size_t i = 0; i < n; ++i) {
-    hash ^= data[i];
-    hash *= 1099511628211ULL;
-  }
-  return hash;
-}
-constexpr uint64_t kFnvStart = 1469598103934665603ULL;
-
 // The launcher's folder: absolute, this user's, open to no one else. Empty
 // when none is given; why says what is wrong with one that is given.
 std::string CarryFolder(std::string &why) {
@@ -191,35 +182,15 @@ std::string ThisFolder(Editor &e) {
 }
 
 uint64_t HandOverFingerprint(Editor &e) {
-  uint64_t hash = kFnvStart;
+  uint64_t hash = common::kFnvStart;
   for (const char *name : {kTestWorld, kTestNotes, kTestFont}) {
     std::vector<uint8_t> bytes;
     const bool there = e.machine.dos.ReadFile(name, bytes);
     const uint64_t size = there ? bytes.size() : ~uint64_t{0};
-    hash = Fnv(hash, reinterpret_cast<const uint8_t *>(&size), sizeof size);
-    hash = Fnv(hash, bytes.data(), bytes.size());
+    hash = common::Fnv1a(hash, reinterpret_cast<const uint8_t *>(&size), sizeof size);
+    hash = common::Fnv1a(hash, bytes.data(), bytes.size());
   }
   return hash;
-}
-
-void PutU64(common::ByteWriter &w, uint64_t v) {
-  w.I32(static_cast<int32_t>(static_cast<uint32_t>(v)));
-  w.I32(static_cast<int32_t>(static_cast<uint32_t>(v >> 32)));
-}
-bool GetU64(common::ByteReader &r, uint64_t &v) {
-  int32_t low = 0, high = 0;
-  if (!r.I32(low) || !r.I32(high)) return false;
-  v = uint64_t{static_cast<uint32_t>(high)} << 32 | static_cast<uint32_t>(low);
-  return true;
-}
-void PutBlock(common::ByteWriter &w, const std::vector<uint8_t> &b) {
-  w.I32(static_cast<int32_t>(b.size()));
-  w.Bytes(b.data(), b.size());
-}
-bool GetBlock(common::ByteReader &r, std::vector<uint8_t> &b) {
-  int32_t n = 0;
-  return r.I32(n) && n >= 0 && static_cast<size_t>(n) <= r.remaining() &&
-         r.Bytes(b, static_cast<size_t>(n));
 }
 
 std::vector<uint8_t> CarriedBytes(const Carried &c) {
@@ -227,20 +198,20 @@ std::vector<uint8_t> CarriedBytes(const Carried &c) {
   common::ByteWriter w(out);
   w.Bytes(kCarriedMagic, sizeof kCarriedMagic);
   w.U8(kCarriedFormat);
-  PutU64(w, c.handOver);
-  PutBlock(w, {c.folder.begin(), c.folder.end()});
+  w.U64(c.handOver);
+  w.Block({c.folder.begin(), c.folder.end()});
   for (int v :
        {c.cursorX, c.cursorY, int(c.colour), c.pattern, int(c.drawMode), int(c.defaultColours)})
     w.U8(static_cast<uint8_t>(v));
   for (const PatternSlot &s : c.buffer) {
     w.U8(s.element);
     w.U8(s.colour);
-    PutBlock(w, s.stat);
+    w.Block(s.stat);
   }
   w.U8(c.savedVersion ? 1 : 0);
-  PutU64(w, c.savedVersion.value_or(0));
-  PutBlock(w, c.history);
-  PutU64(w, Fnv(kFnvStart, out.data(), out.size()));
+  w.U64(c.savedVersion.value_or(0));
+  w.Block(c.history);
+  w.U64(common::Fnv1a(common::kFnvStart, out.data(), out.size()));
   return out;
 }
 
@@ -257,15 +228,14 @@ bool ParseCarried(const std::vector<uint8_t> &bytes, Carried &c) {
   const size_t body = bytes.size() - 8;
   uint64_t sum = 0;
   common::ByteReader tail(bytes.data() + body, 8);
-  if (!GetU64(tail, sum) || sum != Fnv(kFnvStart, bytes.data(), body)) return false;
+  if (!tail.U64(sum) || sum != common::Fnv1a(common::kFnvStart, bytes.data(), body)) return false;
   common::ByteReader r(bytes.data(), body);
   uint8_t magic[sizeof kCarriedMagic] = {}, format = 0;
   std::vector<uint8_t> folder;
   uint8_t v[6] = {};
   if (!r.Bytes(magic, sizeof magic) ||
       !std::equal(std::begin(magic), std::end(magic), kCarriedMagic) || !r.U8(format) ||
-      format != kCarriedFormat || !GetU64(r, c.handOver) || !GetBlock(r, folder) ||
-      !r.Bytes(v, sizeof v))
+      format != kCarriedFormat || !r.U64(c.handOver) || !r.Block(folder) || !r.Bytes(v, sizeof v))
     return false;
   c.folder.assign(folder.begin(), folder.end());
   c.cursorX = v[0];
@@ -278,12 +248,10 @@ bool ParseCarried(const std::vector<uint8_t> &bytes, Carried &c) {
       c.pattern > 15 || c.pattern == 6 || v[4] > 1 || v[5] > 1)
     return false;
   for (PatternSlot &s : c.buffer)
-    if (!r.U8(s.element) || !r.U8(s.colour) || !GetBlock(r, s.stat) || !SoundStat(s.stat))
-      return false;
+    if (!r.U8(s.element) || !r.U8(s.colour) || !r.Block(s.stat) || !SoundStat(s.stat)) return false;
   uint8_t hasVersion = 0;
   uint64_t version = 0;
-  if (!r.U8(hasVersion) || hasVersion > 1 || !GetU64(r, version) || !GetBlock(r, c.history))
-    return false;
+  if (!r.U8(hasVersion) || hasVersion > 1 || !r.U64(version) || !r.Block(c.history)) return false;
   if (hasVersion == 1) c.savedVersion = version;
   return r.ok() && r.remaining() == 0;
 }

@@ -576,31 +576,9 @@ using common::ByteWriter;
 constexpr uint8_t kHistoryMagic[4] = {'U', 'N', 'D', 'O'};
 constexpr uint8_t kHistoryFormat = 1;
 
-void PutU32(ByteWriter &w, uint32_t v) { w.I32(static_cast<int32_t>(v)); }
-void PutU64(ByteWriter &w, uint64_t v) {
-  PutU32(w, static_cast<uint32_t>(v));
-  PutU32(w, static_cast<uint32_t>(v >> 32));
-}
 void PutText(ByteWriter &w, const std::string &s) {
   w.U16(static_cast<uint16_t>(s.size()));
   w.Bytes(reinterpret_cast<const uint8_t *>(s.data()), s.size());
-}
-void PutBytes(ByteWriter &w, const Bytes &b) {
-  PutU32(w, static_cast<uint32_t>(b.size()));
-  w.Bytes(b.data(), b.size());
-}
-
-bool GetU32(ByteReader &r, uint32_t &v) {
-  int32_t i = 0;
-  if (!r.I32(i)) return false;
-  v = static_cast<uint32_t>(i);
-  return true;
-}
-bool GetU64(ByteReader &r, uint64_t &v) {
-  uint32_t low = 0, high = 0;
-  if (!GetU32(r, low) || !GetU32(r, high)) return false;
-  v = uint64_t{high} << 32 | low;
-  return true;
 }
 bool GetText(ByteReader &r, std::string &s) {
   uint16_t n = 0;
@@ -609,23 +587,18 @@ bool GetText(ByteReader &r, std::string &s) {
   s.assign(b.begin(), b.end());
   return true;
 }
-bool GetBytes(ByteReader &r, Bytes &b) {
-  uint32_t n = 0;
-  return GetU32(r, n) && n <= r.remaining() && r.Bytes(b, n);
-}
-
 void PutDelta(ByteWriter &w, const Delta &d) {
   w.U8(static_cast<uint8_t>(d.word.size()));
   w.Bytes(d.word.data(), d.word.size());
-  PutU32(w, d.head);
-  PutU32(w, d.tail);
-  PutBytes(w, d.middle);
+  w.U32(d.head);
+  w.U32(d.tail);
+  w.Block(d.middle);
 }
 
 bool GetDelta(ByteReader &r, Delta &d) {
   uint8_t word = 0;
-  return r.U8(word) && word <= kLengthWord && r.Bytes(d.word, word) && GetU32(r, d.head) &&
-         GetU32(r, d.tail) && GetBytes(r, d.middle);
+  return r.U8(word) && word <= kLengthWord && r.Bytes(d.word, word) && r.U32(d.head) &&
+         r.U32(d.tail) && r.Block(d.middle);
 }
 
 void PutHeader(ByteWriter &w, const HeaderState &h) {
@@ -662,22 +635,15 @@ bool GetHeader(ByteReader &r, HeaderState &h) {
          NameOfThisFolder(x.fontFileName, true) && NameOfThisFolder(h.fileName, false);
 }
 
-uint64_t Mix(uint64_t hash, const uint8_t *data, size_t n) {
-  for (size_t i = 0; i < n; ++i) {
-    hash ^= data[i];
-    hash *= 1099511628211ULL;
-  }
-  return hash;
-}
 uint64_t Mix(uint64_t hash, const std::string &s) {
   const uint32_t n = static_cast<uint32_t>(s.size());
-  hash = Mix(hash, reinterpret_cast<const uint8_t *>(&n), sizeof n);
-  return Mix(hash, reinterpret_cast<const uint8_t *>(s.data()), s.size());
+  hash = common::Fnv1a(hash, reinterpret_cast<const uint8_t *>(&n), sizeof n);
+  return common::Fnv1a(hash, reinterpret_cast<const uint8_t *>(s.data()), s.size());
 }
 
 // The world the history stands on, as one number.
 uint64_t Fingerprint(const UndoHistory &h) {
-  uint64_t hash = 1469598103934665603ULL;
+  uint64_t hash = common::kFnvStart;
   for (const Bytes &record : h.shadow) hash = Mix(hash, std::string(record.begin(), record.end()));
   hash = Mix(hash, std::to_string(h.shadowBoard));
   hash = Mix(hash, h.shadowHeaderKey);
@@ -690,7 +656,7 @@ bool GetStep(ByteReader &r, Step &s) {
   int16_t before = 0, after = 0;
   uint8_t cursor[4] = {};
   uint16_t boards = 0;
-  if (!GetU64(r, s.id) || !r.I16(before) || !r.I16(after) || !r.Bytes(cursor, 4) || !r.U16(boards))
+  if (!r.U64(s.id) || !r.I16(before) || !r.I16(after) || !r.Bytes(cursor, 4) || !r.U16(boards))
     return false;
   s.boardBefore = before;
   s.boardAfter = after;
@@ -767,14 +733,14 @@ std::vector<uint8_t> UndoHistoryBytes(Editor &e) {
   ByteWriter w(out);
   w.Bytes(kHistoryMagic, sizeof kHistoryMagic);
   w.U8(kHistoryFormat);
-  PutU64(w, Fingerprint(h));
-  PutU64(w, h.nextId);
-  PutU64(w, h.baseId);
-  PutU32(w, static_cast<uint32_t>(h.position));
-  PutU32(w, static_cast<uint32_t>(h.steps.size()));
+  w.U64(Fingerprint(h));
+  w.U64(h.nextId);
+  w.U64(h.baseId);
+  w.U32(static_cast<uint32_t>(h.position));
+  w.U32(static_cast<uint32_t>(h.steps.size()));
   for (const Step &s : h.steps) {
     // A mouse stroke does not go on across a test run: no stroke is kept.
-    PutU64(w, s.id);
+    w.U64(s.id);
     w.I16(static_cast<int16_t>(s.boardBefore));
     w.I16(static_cast<int16_t>(s.boardAfter));
     for (int v : {s.cursorXBefore, s.cursorYBefore, s.cursorXAfter, s.cursorYAfter})
@@ -806,9 +772,8 @@ bool RestoreUndoHistory(Editor &e, const std::vector<uint8_t> &bytes) {
   uint32_t position = 0, count = 0;
   if (!r.Bytes(magic, sizeof magic) ||
       !std::equal(std::begin(magic), std::end(magic), kHistoryMagic) || !r.U8(format) ||
-      format != kHistoryFormat || !GetU64(r, fingerprint) || fingerprint != Fingerprint(h) ||
-      !GetU64(r, h.nextId) || !GetU64(r, h.baseId) || !GetU32(r, position) || !GetU32(r, count) ||
-      position > count)
+      format != kHistoryFormat || !r.U64(fingerprint) || fingerprint != Fingerprint(h) ||
+      !r.U64(h.nextId) || !r.U64(h.baseId) || !r.U32(position) || !r.U32(count) || position > count)
     return false;
   uint64_t lastId = h.baseId;
   for (uint32_t i = 0; i < count; ++i) {
