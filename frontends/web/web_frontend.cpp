@@ -267,11 +267,7 @@ void WebFrontend::OnPointer(pc::Machine& m, int flags) {
   } else {
     ev.kind = kind == event::PointerDown ? Kind::Press : Kind::Release;
     const int bit = ev.button == 1 ? 1 : ev.button == 2 ? 2 : 4;
-    if (ev.kind == Kind::Press) {
-      m.mouse.buttons |= bit;
-    } else {
-      m.mouse.buttons &= ~bit;
-    }
+    m.mouse.Button(bit, ev.kind == Kind::Press);
   }
   pointerCol_ = ev.col;
   pointerRow_ = ev.row;
