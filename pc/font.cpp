@@ -1,8 +1,6 @@
 #include "pc/font.h"
 
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 namespace pc {
 
@@ -18,17 +16,6 @@ void Font::Set(const uint8_t* table) {
 void Font::SetGlyph(uint8_t ch, const uint8_t* rows) {
   std::memcpy(glyphs_.data() + ch * kHeight, rows, kHeight);
   ++version;
-}
-
-std::vector<uint8_t> Font::ReadFontFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return {};
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                             std::istreambuf_iterator<char>());
-  if (bytes.size() == static_cast<size_t>(kBytes)) return bytes;
-  const uint8_t* table = ProgramTable(bytes);
-  if (!table) return {};
-  return std::vector<uint8_t>(table, table + kBytes);
 }
 
 std::vector<uint8_t> Font::TableOfFile(const std::vector<uint8_t>& bytes) {

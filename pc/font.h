@@ -23,9 +23,6 @@ class Font {
   void Reset();  // back to the standard font
   uint64_t version = 0;
 
-  // Reads a font file: a 3584-byte table, or a font program (the table ends one byte before
-  // the end of the file). Empty on failure.
-  static std::vector<uint8_t> ReadFontFile(const std::string& path);
   // The glyph table in the bytes of a font file as --font and a world's font take it: a plain
   // kBytes table, or a font program of kProgramBytes. Empty for any other file.
   static std::vector<uint8_t> TableOfFile(const std::vector<uint8_t>& bytes);
