@@ -69,9 +69,7 @@ namespace {
 
 // The program text the window's lines make, each line whole; kept counts the lines that fit.
 std::vector<uint8_t> ProgramFromWindow(const TextWindow& w, int& kept) {
-  std::vector<std::string> lines;
-  for (int a = 1; a <= w.lineCount; ++a) lines.push_back(WholeLine(w, a));
-  lines.insert(lines.end(), w.linesPast.begin(), w.linesPast.end());
+  const std::vector<std::string> lines = AllLines(w);
   return ProgramFromLines(lines, static_cast<int>(lines.size()), kept);
 }
 

@@ -259,6 +259,12 @@ std::string WholeLine(const TextWindow& window, int a) {
          (ValidLine(window, a) && i < window.hidden.size() ? window.hidden[i] : "");
 }
 
+std::vector<std::string> AllLines(const TextWindow& window) {
+  std::vector<std::string> lines = WholeLines(window);
+  lines.insert(lines.end(), window.linesPast.begin(), window.linesPast.end());
+  return lines;
+}
+
 void ClearWindow(TextWindow& window) {
   window.lines.clear();
   window.lines.shrink_to_fit();
@@ -544,9 +550,7 @@ void LoadTextFile(Platform& p, const std::string& name, TextWindow& window) {
 
 void SaveTextFile(Platform& p, const std::string& name, TextWindow& window) {
   std::vector<uint8_t> bytes;
-  std::vector<std::string> lines = WholeLines(window);
-  lines.insert(lines.end(), window.linesPast.begin(), window.linesPast.end());
-  for (const std::string& line : lines) {
+  for (const std::string& line : AllLines(window)) {
     bytes.insert(bytes.end(), line.begin(), line.end());
     bytes.push_back('\r');
     bytes.push_back('\n');

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "common/version.h"
 #include "game/world/records.h"
 
 namespace game {
@@ -39,7 +40,7 @@ struct WindowState {
   // One line telling how the last PrintWindow went (also shown in the window's title row).
   std::string printResult;
   // The program's version, printed after the order form.
-  std::string versionText = "1.0";
+  std::string versionText = common::kVersion;
 };
 
 // The label a "!" line links to: what stands between the "!" and the first ";", at most
@@ -53,6 +54,8 @@ void AddLine(TextWindow& window, const std::string& text);
 void AddWholeLine(TextWindow& window, const std::string& text);
 // Line a (1..lineCount) with the characters kept beside it.
 std::string WholeLine(const TextWindow& window, int a);
+// The text as it is written back: every line whole, then the lines past the window's room.
+std::vector<std::string> AllLines(const TextWindow& window);
 void ClearWindow(TextWindow& window);
 void OpenWindow(Platform& p, TextWindow& window);
 void CloseWindow(Platform& p, TextWindow& window);
