@@ -22,7 +22,6 @@ namespace {
 
 constexpr size_t kMaxNameLength = 50;
 constexpr const char* kConfigurationFile = "ovv.cfg";
-constexpr const char* kResourceFile = "OVV.DAT";
 constexpr const char* kSavedGameExtension = ".OVS";
 
 std::string Upper(std::string s) {
@@ -187,7 +186,8 @@ int RunGameProgram(Game& g, const std::vector<std::string>& args) {
   // The resource directory is read afresh; where the file is looked for stays as it was set.
   const std::string dataDir = g.resources.dataDir;
   g.resources = ResourceFile{};
-  g.resources.dataDir = dataDir.empty() ? pc::InstalledDataDir("ovvek", kResourceFile) : dataDir;
+  g.resources.dataDir =
+      dataDir.empty() ? pc::InstalledDataDir("ovvek", g.resources.fileName) : dataDir;
   g.settings.savedAttribute = ConsoleAttribute(g);
 
   g.settings.quitRequested = false;
