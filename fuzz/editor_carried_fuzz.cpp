@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "common/bytes.h"
 #include "editor/core/main_loop.h"
 #include "editor/core/test_run.h"
 #include "editor/core/undo.h"
@@ -31,12 +32,7 @@ const pc::Key kEdits[] = {
     {0, pc::scan::Down},  {'x', 0}, {26, 0}};
 
 uint64_t CheckSum(const std::vector<uint8_t> &bytes) {
-  uint64_t hash = 1469598103934665603ULL;
-  for (uint8_t b : bytes) {
-    hash ^= b;
-    hash *= 1099511628211ULL;
-  }
-  return hash;
+  return common::Fnv1a(common::kFnvStart, bytes.data(), bytes.size());
 }
 
 const std::string &CarryFolder(const editor_fuzzing::Session &s) {
