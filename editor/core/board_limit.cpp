@@ -44,9 +44,7 @@ bool BoardSizeGuard::Refused() {
 long ProgramRoom(const Editor &e, int slot) {
   if (slot < 1 || slot >= kStatTables) return kMaxProgramBytes;
   const StatBytes &s = e.board.statSlots[static_cast<size_t>(slot)];
-  const long own = s.size() > kStatRecordBytes
-                       ? std::min<long>(long(s.size()) - kStatRecordBytes, kMaxProgramBytes)
-                       : 0;
+  const long own = static_cast<long>(ProgramTextBytes(s));
   const long others = long(BoardRecordBytes(e)) - 2 - own;
   return std::min(kMaxProgramBytes, long(kMaxBoardRecordBytes) - others);
 }

@@ -28,10 +28,7 @@ constexpr uint8_t kGlyphDone = 178, kGlyphToDo = 176;
 
 std::string BoardName(int k) { return "Board " + std::to_string(k); }
 
-bool RecordFits(const std::vector<uint8_t> &record) {
-  return record.size() >= format::kRecordCountSize &&
-         record.size() - format::kRecordCountSize <= static_cast<size_t>(kMaxBoardRecordBytes);
-}
+bool RecordFits(const std::vector<uint8_t> &record) { return BoardFits(record.size()); }
 
 bool CheckRecordFits(const std::vector<uint8_t> &record, const std::string &what,
                      std::string &message) {

@@ -173,19 +173,12 @@ bool InstallRecord(Editor &e, const std::vector<uint8_t> &record, std::string &w
   return true;
 }
 
-// The program text a stat's bytes carry, as much of it as a record can hold.
-size_t TextOf(const StatBytes &s) {
-  return s.size() > kStatRecordBytes
-             ? std::min<size_t>(s.size() - kStatRecordBytes, format::kMaxProgramLength)
-             : 0;
-}
-
 void WriteStat(std::vector<uint8_t> &out, const StatBytes &s) {
   const size_t at = out.size();
   const size_t head = std::min<size_t>(s.size(), kStatRecordBytes);
   out.insert(out.end(), s.begin(), s.begin() + static_cast<long>(head));
   out.resize(at + kStatRecordBytes, 0);
-  const size_t text = TextOf(s);
+  const size_t text = ProgramTextBytes(s);
   // The length written always matches the text that follows, so the record
   // reads back as it was meant whatever a caller left in the field.
   uint8_t *record = out.data() + at;
@@ -350,6 +343,10 @@ std::vector<uint8_t> HeaderBytes(const Editor &e, const std::string &fileName) {
 std::vector<uint8_t> WorldFileBytes(Editor &e) {
   std::vector<uint8_t> bytes = HeaderBytes(e, e.worldFileName);
   const std::vector<uint8_t> current = EncodeBoardRecord(e);
+  size_t total = bytes.size() + current.size();
+  for (int k = 0; k < e.boardTotal; ++k)
+    if (k != e.currentBoardIndex) total += e.store.records[static_cast<size_t>(k)].size();
+  bytes.reserve(total);
   for (int k = 0; k < e.boardTotal; ++k) {
     const auto &record =
         k == e.currentBoardIndex ? current : e.store.records[static_cast<size_t>(k)];
@@ -374,9 +371,15 @@ size_t BoardRecordBytes(const Editor &e) {
   size_t stats = 0;
   for (size_t q = 1; q < static_cast<size_t>(kStatTables); ++q) {
     const StatBytes &s = b.statSlots[q];
-    if (!s.empty()) stats += kStatRecordBytes + TextOf(s);
+    if (!s.empty()) stats += kStatRecordBytes + ProgramTextBytes(s);
   }
   return kMostHeadBytes - format::kMostRunBytes + runBytes + stats;
+}
+
+size_t ProgramTextBytes(const StatBytes &s) {
+  return s.size() > kStatRecordBytes
+             ? std::min<size_t>(s.size() - kStatRecordBytes, format::kMaxProgramLength)
+             : 0;
 }
 
 bool BoardFits(size_t recordBytes) {

@@ -55,6 +55,8 @@ constexpr int kMaxBoardRecordBytes = static_cast<int>(format::kMaxBlockSize);
 size_t BoardRecordBytes(const Editor &e);
 // A record of that length can be saved.
 bool BoardFits(size_t recordBytes);
+// The program text a stat's bytes carry, as much of it as a record can hold.
+size_t ProgramTextBytes(const StatBytes &s);
 
 // The current board as a board record (length word first); sets its size.
 std::vector<uint8_t> EncodeBoardRecord(Editor &e);
