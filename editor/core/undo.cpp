@@ -159,8 +159,6 @@ struct KnownForm {
 constexpr size_t kKnownForms = 4;
 
 struct UndoHistory {
-  explicit UndoHistory(pc::Machine &m) : scratch(m) {}
-
   // The world as the history last saw it: the current board encoded, every
   // other board as the store holds it.
   std::vector<Bytes> shadow = std::vector<Bytes>(kBoardTables);
@@ -185,15 +183,12 @@ struct UndoHistory {
   // The store entry of the current board as last looked at.
   Bytes currentStored;
   int currentStoredBoard = -1;
-
-  // Boards are brought to the form the editor writes through this one.
-  Editor scratch;
 };
 
 namespace {
 
 UndoHistory &History(Editor &e) {
-  if (!e.undo) e.undo = std::make_shared<UndoHistory>(e.machine);
+  if (!e.undo) e.undo = std::make_shared<UndoHistory>();
   return *e.undo;
 }
 
@@ -201,14 +196,6 @@ Bytes RecordOf(Editor &e, int k) {
   if (k == e.currentBoardIndex) return EncodeBoardRecord(e);
   if (k < e.boardTotal) return e.store.records[static_cast<size_t>(k)];
   return {};
-}
-
-// The editor's own form of a record (empty when it is no board).
-Bytes EditorsForm(UndoHistory &h, const Bytes &record) {
-  std::string why;
-  h.scratch.currentBoardIndex = 0;
-  if (!DecodeBoardRecord(h.scratch, record, why)) return {};
-  return EncodeBoardRecord(h.scratch);
 }
 
 // A store entry seen for the first time may be a board in the form a file
@@ -227,7 +214,7 @@ void NoteForm(UndoHistory &h, int k, const Bytes &stored) {
 const Bytes *CameAs(UndoHistory &h, int k, const Bytes &record) {
   for (KnownForm &f : h.forms[static_cast<size_t>(k)]) {
     if (f.record == record) return nullptr;
-    if (f.canonical.empty()) f.canonical = EditorsForm(h, f.record);
+    if (f.canonical.empty()) f.canonical = EditorsForm(f.record);
     if (f.canonical == record) return &f.record;
   }
   return nullptr;
@@ -263,9 +250,7 @@ void Start(Editor &e, UndoHistory &h) {
 // A record as the editor would write it once opened: a board read from a file
 // may be laid out otherwise (a message, runs cut differently) and still be
 // the same board.
-bool SameBoard(UndoHistory &h, const Bytes &stored, const Bytes &encoded) {
-  return EditorsForm(h, stored) == encoded;
-}
+bool SameBoard(const Bytes &stored, const Bytes &encoded) { return EditorsForm(stored) == encoded; }
 
 void DropOldest(UndoHistory &h) {
   h.bytes -= h.steps.front().bytes;
@@ -378,7 +363,7 @@ bool Observe(Editor &e, UndoHistory &h, Step &s) {
     // A board opened or left may come or go back in another form (the
     // editor's own, or the one it was read in).
     const bool switched = (k == current) != (k == h.shadowBoard);
-    if (switched && (SameBoard(h, was, now) || SameBoard(h, now, was))) {
+    if (switched && (SameBoard(was, now) || SameBoard(now, was))) {
       Rebase(h, k, was, now);
       was = std::move(now);
       continue;
@@ -761,7 +746,7 @@ std::vector<uint8_t> UndoHistoryBytes(Editor &e) {
 }
 
 bool RestoreUndoHistory(Editor &e, const std::vector<uint8_t> &bytes) {
-  auto fresh = std::make_shared<UndoHistory>(e.machine);
+  auto fresh = std::make_shared<UndoHistory>();
   UndoHistory &h = *fresh;
   TakeShadow(e, h);
   h.started = true;

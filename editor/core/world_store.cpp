@@ -392,13 +392,14 @@ std::vector<uint8_t> EncodeRuns(const EditBoard &b) {
   return out;
 }
 
-std::vector<uint8_t> EncodeBoardRecord(Editor &e) {
-  const EditBoard &b = e.board;
-  const auto k = static_cast<size_t>(e.currentBoardIndex);
+namespace {
+
+// A board and its title as the editor writes them: the record, length word first.
+std::vector<uint8_t> EncodeRecord(const EditBoard &b, const std::string &title) {
   // Everything before the stats is composed in place, then copied out once.
   std::array<uint8_t, kMostHeadBytes> head;
   uint8_t *p = head.data() + format::kRecordCountSize;
-  p = format::PutTitle(p, PaddedName<format::kTitleLength>(e.boardTitles[k], kTitleKept));
+  p = format::PutTitle(p, PaddedName<format::kTitleLength>(title, kTitleKept));
   p = PutBoardRuns(p, b);
   p = format::PutBoardInfo(p, InfoOf(b));
   const size_t countAt = static_cast<size_t>(p - head.data());
@@ -421,8 +422,24 @@ std::vector<uint8_t> EncodeBoardRecord(Editor &e) {
   format::PutWord(out.data(), length <= static_cast<size_t>(kMaxBoardRecordBytes)
                                   ? static_cast<int16_t>(length)
                                   : kOversizeMark);
+  return out;
+}
+
+}  // namespace
+
+std::vector<uint8_t> EncodeBoardRecord(Editor &e) {
+  const auto k = static_cast<size_t>(e.currentBoardIndex);
+  std::vector<uint8_t> out = EncodeRecord(e.board, e.boardTitles[k]);
   e.boardSizes[k] = static_cast<int32_t>(out.size());
   return out;
+}
+
+std::vector<uint8_t> EditorsForm(const std::vector<uint8_t> &record) {
+  EditBoard opened;
+  std::string title, why;
+  size_t extent = 0;
+  if (!DecodeRecord(record, &opened, title, why, extent)) return {};
+  return EncodeRecord(opened, title);
 }
 
 bool InstallBoardRecord(Editor &e, const std::vector<uint8_t> &record, std::string &why) {
@@ -440,27 +457,6 @@ bool DecodeBoardRecord(Editor &e, const std::vector<uint8_t> &record, std::strin
 
 // ---- The board store ---------------------------------------------------------
 
-namespace {
-
-// How the editor would write the board of a record.
-std::vector<uint8_t> CanonicalOf(Editor &e, const std::vector<uint8_t> &record) {
-  EditBoard opened;
-  std::string title, why;
-  size_t extent = 0;
-  if (!DecodeRecord(record, &opened, title, why, extent)) return {};
-  const auto k = static_cast<size_t>(e.currentBoardIndex);
-  std::swap(e.board, opened);
-  std::swap(e.boardTitles[k], title);
-  const int32_t size = e.boardSizes[k];
-  std::vector<uint8_t> out = EncodeBoardRecord(e);
-  std::swap(e.board, opened);
-  std::swap(e.boardTitles[k], title);
-  e.boardSizes[k] = size;
-  return out;
-}
-
-}  // namespace
-
 void StoreCurrentBoard(Editor &e) {
   const auto k = static_cast<size_t>(e.currentBoardIndex);
   if (k >= e.store.records.size()) return;
@@ -468,7 +464,7 @@ void StoreCurrentBoard(Editor &e) {
   const std::vector<uint8_t> &opened =
       e.store.openedFromStore ? e.store.records[k] : e.store.openedRecord;
   if (!opened.empty() && record != opened) {
-    if (e.store.openedCanonical.empty()) e.store.openedCanonical = CanonicalOf(e, opened);
+    if (e.store.openedCanonical.empty()) e.store.openedCanonical = EditorsForm(opened);
     if (record == e.store.openedCanonical) {
       // Unchanged since it was opened: the record goes back as it came.
       if (!e.store.openedFromStore) e.store.records[k] = e.store.openedRecord;

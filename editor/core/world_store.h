@@ -60,6 +60,9 @@ size_t ProgramTextBytes(const StatBytes &s);
 
 // The current board as a board record (length word first); sets its size.
 std::vector<uint8_t> EncodeBoardRecord(Editor &e);
+// How the editor would write the board of a record: the record read and
+// written again, empty when it is no board.
+std::vector<uint8_t> EditorsForm(const std::vector<uint8_t> &record);
 // Replaces the current board by a record; sets its title and size. False with
 // why (what is wrong with the record) when it cannot be used; the board is then
 // left as it was.
