@@ -616,10 +616,12 @@
     }
     syncing = true;
     const instance = current;
+    // Other tabs read the folder again only when something of it was written.
+    const pushed = instance.dirty.size > 0;
     pushChanges(instance, (err) => {
       syncing = false;
       if (err) setStatus('Could not keep the files in this browser: ' + err, true);
-      else if (folderChannel) folderChannel.postMessage('changed');
+      else if (folderChannel && pushed) folderChannel.postMessage('changed');
       const again = syncAgain || instance.dirty.size > 0;
       syncAgain = false;
       if (again && !err) {
