@@ -21,6 +21,7 @@
 #include <cstring>
 #include <string>
 
+#include "pc/base64.h"
 #include "pc/bios_keys.h"
 #include "pc/clipboard.h"
 #include "pc/cp437.h"
@@ -75,21 +76,6 @@ void RestoreTerminal() {
 void LeaveAlsoWith(const char* sequence) {
   for (const char* p = sequence; *p && gSaved.leaveLength + 1 < sizeof gSaved.leave; ++p)
     gSaved.leave[gSaved.leaveLength++] = *p;
-}
-
-// A copy handed to the terminal's clipboard (the OSC 52 sequence, which terminals that allow it
-// and terminal multiplexers take).
-std::string Base64(const std::string& bytes) {
-  static constexpr char kDigits[] =
-      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  std::string out;
-  for (size_t i = 0; i < bytes.size(); i += 3) {
-    const size_t n = std::min<size_t>(3, bytes.size() - i);
-    uint32_t v = 0;
-    for (size_t k = 0; k < 3; ++k) v = v << 8 | (k < n ? static_cast<uint8_t>(bytes[i + k]) : 0u);
-    for (size_t k = 0; k < 4; ++k) out += k <= n ? kDigits[(v >> (18 - 6 * k)) & 63] : '=';
-  }
-  return out;
 }
 
 // Async-signal-safe: only write() and tcsetattr().
@@ -504,7 +490,8 @@ void TerminalFrontend::FollowPointer(pc::Machine& m) {
 void TerminalFrontend::FollowClipboard(pc::Machine& m) {
   if (m.clipboard.copyWaiting) {
     m.clipboard.copyWaiting = false;
-    std::fputs(("\033]52;c;" + Base64(pc::CopiedText(m.clipboard.copied)) + "\a").c_str(), gOut);
+    std::fputs(("\033]52;c;" + pc::Base64(pc::CopiedText(m.clipboard.copied)) + "\a").c_str(),
+               gOut);
     std::fflush(gOut);
   }
   if (pasteOn_ || !m.clipboard.takesPastes) return;

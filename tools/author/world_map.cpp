@@ -1,6 +1,5 @@
 #include "tools/author/world_map.h"
 
-#include <dirent.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -8,11 +7,13 @@
 #include <array>
 #include <cerrno>
 #include <cstdlib>
+#include <filesystem>
 #include <set>
 #include <tuple>
 
 #include "game/engine/board_ops.h"
 #include "game/engine/boards.h"
+#include "pc/base64.h"
 #include "tools/author/board_picture.h"
 #include "tools/author/png_file.h"
 #include "tools/author/quiet_game.h"
@@ -25,7 +26,6 @@ namespace author {
 
 namespace {
 
-constexpr std::array<const char*, 4> kExitNames = {"north", "south", "west", "east"};
 constexpr int kPictureShrink = 4;  // a node's picture: a quarter of the board's width and height
 
 std::string NodeOf(const WorldMap& map, int board) {
@@ -47,21 +47,6 @@ std::string Html(const std::string& s) {
   return out;
 }
 
-std::string Base64(const std::vector<uint8_t>& bytes) {
-  static const char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  std::string out;
-  for (size_t i = 0; i < bytes.size(); i += 3) {
-    const uint32_t n = static_cast<uint32_t>(bytes[i]) << 16 |
-                       (i + 1 < bytes.size() ? static_cast<uint32_t>(bytes[i + 1]) << 8 : 0) |
-                       (i + 2 < bytes.size() ? bytes[i + 2] : 0);
-    out += kDigits[n >> 18 & 63];
-    out += kDigits[n >> 12 & 63];
-    out += i + 1 < bytes.size() ? kDigits[n >> 6 & 63] : '=';
-    out += i + 2 < bytes.size() ? kDigits[n & 63] : '=';
-  }
-  return out;
-}
-
 // A folder of our own for dot's input and output, removed with everything in it.
 class ScratchFolder {
  public:
@@ -72,12 +57,8 @@ class ScratchFolder {
   }
   ~ScratchFolder() {
     if (path_.empty()) return;
-    if (DIR* d = ::opendir(path_.c_str())) {
-      while (dirent* e = ::readdir(d))
-        if (e->d_name[0] != '.') ::unlink((path_ + "/" + e->d_name).c_str());
-      ::closedir(d);
-    }
-    ::rmdir(path_.c_str());
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
   }
   ScratchFolder(const ScratchFolder&) = delete;
   ScratchFolder& operator=(const ScratchFolder&) = delete;
@@ -193,7 +174,8 @@ bool MapSvg(game::Game& g, const WorldMap& map, std::string& svg, std::string& w
   // dot refers to each picture by its path; the SVG carries the picture itself instead.
   for (size_t b = 0; b < pictures.size(); ++b) {
     const std::string from = "\"" + Html(pictures[b]) + "\"";
-    const std::string to = "\"data:image/png;base64," + Base64(pngs[b]) + "\"";
+    const std::string to =
+        "\"data:image/png;base64," + pc::Base64(pngs[b].data(), pngs[b].size()) + "\"";
     for (size_t at = svg.find(from); at != std::string::npos; at = svg.find(from, at + to.size()))
       svg.replace(at, from.size(), to);
   }
