@@ -1,5 +1,6 @@
 #pragma once
 // The small pieces of wording the authors' tools share.
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -7,6 +8,9 @@
 #include "common/colour_names.h"
 
 namespace author {
+
+// The board's exits in the order its info holds them.
+inline constexpr std::array<const char*, 4> kExitNames = {"north", "south", "west", "east"};
 
 inline std::string Lower(std::string_view s) {
   std::string out(s);

@@ -22,9 +22,6 @@ namespace {
 using game::ProgramProblem;
 using Kinds = game::ProgramProblemKind;
 
-constexpr std::array<const char*, 4> kExitNames = {"north", "south", "west", "east"};
-constexpr int kMaxRecordBytes = 32767;
-
 std::string Number(int n) { return std::to_string(n); }
 
 // What a program problem means and what to do about it.
@@ -319,7 +316,7 @@ void WorldChecker::CheckSize() {
   if (lost == 0) return;
   Add(0, 0, Severity::Error,
       "the board takes " + Number(static_cast<int>(needed)) + " bytes, more than the " +
-          Number(kMaxRecordBytes) +
+          Number(static_cast<int>(format::kMaxBlockSize)) +
           " a board record holds: the editor cannot save it, and the "
           "game leaves " +
           Number(lost) +
