@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/scratch_dir.h"
 #include "tools/worldsrc/world_source.h"
 
 namespace tool_test {
@@ -86,17 +87,7 @@ inline std::vector<uint8_t> Compiled(const std::string& source) {
 // A scratch folder for files, and ovvworld run in it.
 class ToolTest : public ::testing::Test {
  protected:
-  ToolTest() {
-    static int counter = 0;
-    dir = (std::filesystem::temp_directory_path() /
-           ("ovvtool-" + std::to_string(::getpid()) + "-" + std::to_string(counter++)))
-              .string();
-    std::filesystem::create_directories(dir);
-  }
-  ~ToolTest() override {
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
-  }
+  const testing_support::ScratchDir scratch{"ovvtool"};
 
   std::string Path(const std::string& name) const { return dir + "/" + name; }
   void Write(const std::string& name, const std::vector<uint8_t>& bytes) const {
@@ -104,10 +95,7 @@ class ToolTest : public ::testing::Test {
     out.write(reinterpret_cast<const char*>(bytes.data()),
               static_cast<std::streamsize>(bytes.size()));
   }
-  std::string Read(const std::string& name) const {
-    std::ifstream in(Path(name), std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
+  std::string Read(const std::string& name) const { return testing_support::Slurp(Path(name)); }
   // Runs ovvworld in the folder with the arguments (as a shell would split them), its output in
   // out and err; the exit status. env goes before the program (NAME=value ...).
   int Run(const std::string& args, const std::string& env = "") {
@@ -119,7 +107,7 @@ class ToolTest : public ::testing::Test {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
 
-  std::string dir, out, err;
+  std::string dir = scratch.str(), out, err;
 };
 
 }  // namespace tool_test
