@@ -14,18 +14,9 @@ jobs=$(nproc 2>/dev/null || echo 2)
 [ "$jobs" -gt 6 ] && jobs=6
 
 packages=(emscripten build-essential cmake ninja-build python3 libpng-dev)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "Installing: ${missing[*]}" >&2
-  sudo=""
-  [ "$(id -u)" -eq 0 ] || sudo="sudo"
-  if ! { $sudo apt-get update -qq && DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"; } >&2; then
-    echo "web build: cannot install ${missing[*]}" >&2
-    exit 3
-  fi
+if ! "$here/scripts/install_packages.sh" "${packages[@]}" >&2; then
+  echo "web build: cannot install what it needs (${packages[*]})" >&2
+  exit 3
 fi
 
 # Debian's emscripten loads its JavaScript modules (acorn) through Node's module path; a node
