@@ -37,7 +37,7 @@ void TitleStartUp(Game& g) {
   const std::string& world = g.settings.startWorld;
   if (!world.empty()) {
     ClearSidebarLine(g, 8);
-    WriteAt(g, 69, 8, 0x1F, world);
+    WriteSidebarWorldName(g, world);
     if (!LoadWorld(g, world, ".OVV", true)) NewWorld(g);
   }
   g.state.startBoard = g.world.info.currentBoard;

@@ -74,12 +74,8 @@ void DrawTitleSidebar(Game& g) {
   Write(g, 62, 21, 0x70, " S ");
   Write(g, 62, 7, 0x30, " W ");
   Write(g, 65, 7, 0x1E, " World:");
-  // The name has the sidebar's last 11 columns; a longer one (a long file name, or a folder
-  // that was not there) is cut with a mark rather than running on into the next row.
-  constexpr size_t kNameColumns = 11;
-  std::string name = g.world.info.worldName.empty() ? "Untitled" : g.world.info.worldName.str();
-  if (name.size() > kNameColumns) name = name.substr(0, kNameColumns - 1) + Char(175);  // »
-  Write(g, 69, 8, 0x1F, name);
+  WriteSidebarWorldName(g,
+                        g.world.info.worldName.empty() ? "Untitled" : g.world.info.worldName.str());
   Write(g, 62, 11, 0x70, " P ");
   Write(g, 65, 11, 0x1F, " Play");
   Write(g, 62, 12, 0x30, " R ");
@@ -97,6 +93,14 @@ void DrawTitleSidebar(Game& g) {
 }
 
 }  // namespace
+
+void WriteSidebarWorldName(Game& g, const std::string& name) {
+  // The name has the sidebar's last 11 columns; a longer one (a long file name, or a folder
+  // that was not there) is cut with a mark rather than running on into the next row.
+  constexpr size_t kNameColumns = 11;
+  Write(g, 69, 8, 0x1F,
+        name.size() > kNameColumns ? name.substr(0, kNameColumns - 1) + Char(175) : name);  // »
+}
 
 void DrawSidebarFrame(Game& g) {
   ClearSidebar(g);

@@ -34,6 +34,8 @@ struct SidebarState {
 void ClearSidebarLine(Game& g, int16_t row);
 void ClearSidebar(Game& g);
 void DrawSidebarFrame(Game& g);
+// The world's name under "World:" on the title's sidebar, cut with a mark where it does not fit.
+void WriteSidebarWorldName(Game& g, const std::string& name);
 void UpdateSidebar(Game& g);
 // As UpdateSidebar, for code that changes counters many times in a row (object programs): the
 // values are taken now and drawn by FlushSidebar, which the caller must reach before anything

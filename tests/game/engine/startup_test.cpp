@@ -293,6 +293,22 @@ TEST_F(StartupTest, StartWorldFromTheConfigurationFileIsShownOnTheTitleScreen) {
   EXPECT_EQ(g.world.info.playedFlag, 1);
 }
 
+// The start world's name is shown while it loads in the sidebar's 11 columns, cut with a mark,
+// not run on into the next row.
+TEST_F(StartupTest, ALongStartWorldNameStaysInTheSidebar) {
+  board().title = "Long hall";
+  SaveWorld(g, "castle_of_doom_and_more", ".OVV");
+  NewWorld(g);
+  g.settings.startWorld = "castle_of_doom_and_more";
+  m.Key('c');  // colour; then the title menu waits for keys that never come
+  try {
+    RunGameProgram(g, {});
+  } catch (const testing_support::OutOfKeys&) {
+  }
+  EXPECT_EQ(g.world.board.title.str(), "Long hall");
+  EXPECT_EQ(Row(8).substr(69, 11), "castle_of_\xAF");
+}
+
 TEST_F(StartupTest, ConsoleWrapsAndScrollsInsideItsWindow) {
   ConsoleWindow(g, 11, 3, 15, 4);  // five columns, two rows
   ConsoleSetAttribute(g, 0x1E);
